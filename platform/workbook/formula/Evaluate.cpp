@@ -577,7 +577,9 @@ struct Calculation::Impl {
 
     struct Criterion {
         enum Op { Eq, Ne, Lt, Le, Gt, Ge } op = Eq;
-        enum Kind { Number, Text, Bool, Blank, None } kind = None;
+        // Blank: an empty cell or an empty text ("" as the criteria); Empty: a truly empty
+        // cell only ("=" and "<>" with nothing after them).
+        enum Kind { Number, Text, Bool, Blank, Empty, None } kind = None;
         double num = 0;
         std::string text;
         bool b = false;
@@ -594,6 +596,7 @@ struct Calculation::Impl {
             case Text: return c.kind == Val::Text && wildcardMatch(text, c.str);
             case Bool: return c.kind == Val::Bool && c.b == b;
             case Blank: return c.kind == Val::Empty || (c.kind == Val::Text && c.str.empty());
+            case Empty: return c.kind == Val::Empty;
             case None: return false;
             }
             return false;
@@ -629,15 +632,18 @@ struct Calculation::Impl {
         static constexpr std::pair<const char*, Criterion::Op> ops[] = {
             {"<>", Criterion::Ne}, {"<=", Criterion::Le}, {">=", Criterion::Ge},
             {"<", Criterion::Lt}, {">", Criterion::Gt}, {"=", Criterion::Eq}};
+        bool withOperator = false;
         for (const auto& [text, op] : ops) {
             if (s.substr(0, std::char_traits<char>::length(text)) == text) {
                 c.op = op;
                 s.remove_prefix(std::char_traits<char>::length(text));
+                withOperator = true;
                 break;
             }
         }
         if (s.empty()) {
-            c.kind = Criterion::Blank;
+            // A formula's "" is a value, not an empty cell: "=" passes over it, "<>" takes it.
+            c.kind = withOperator ? Criterion::Empty : Criterion::Blank;
         } else if (auto d = detail::textToNumber(s)) {
             c.kind = Criterion::Number;
             c.num = *d;
