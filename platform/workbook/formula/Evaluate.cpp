@@ -126,8 +126,21 @@ int compareText(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// Counts one more level for as long as it lives.
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
 constexpr int kMaxCellDepth = 150;
 constexpr int kMaxNameDepth = 32;
+// Nested steps of the tree walk: a cell reached deeper than kDeferEvalDepth is computed on
+// its own first (as a cell past kMaxCellDepth is); kMaxEvalDepth is the hard bound.
+constexpr int kDeferEvalDepth = 400;
+constexpr int kMaxEvalDepth = 1000;
 
 }  // namespace evaluation
 
@@ -141,6 +154,7 @@ struct Calculation::Impl {
     std::unordered_map<std::string, ParsedFormula> parsed;  // nullptr: the text does not parse
     int depth = 0;
     int nameDepth = 0;
+    int evalDepth = 0;
 
     explicit Impl(const Host& h) : host(h) {}
 
@@ -186,7 +200,7 @@ struct Calculation::Impl {
         CellKey key{basic::UCase(sheet), row, col};
         if (auto it = cache.find(key); it != cache.end()) return it->second;
         if (inProgress.count(key) || pending.count(key)) return makeError(ErrorCode::Circular);
-        if (depth >= kMaxCellDepth) throw DeferredCell{key, sheet};
+        if (depth >= kMaxCellDepth || evalDepth >= kDeferEvalDepth) throw DeferredCell{key, sheet};
         return compute(key, sheet, cell.formula, row, col);
     }
 
@@ -319,6 +333,11 @@ struct Calculation::Impl {
 
     // ------------------------------------------------------------------ tree walk
     Val eval(const Node& n, const Ctx& ctx) {
+        // Parsing bounds how deep one formula nests; names inside names and cells inside
+        // cells add up, so the walk itself is bounded too: past the bound the formula gives
+        // an error value instead of running out of stack.
+        if (evalDepth >= kMaxEvalDepth) return Val::error(ErrorCode::Value);
+        DepthGuard guard(evalDepth);
         switch (n.type) {
         case NodeType::Number: return Val::number(n.number);
         case NodeType::String: return Val::text(n.text);
@@ -358,18 +377,26 @@ struct Calculation::Impl {
         const Node* root = tree(*text);
         if (!root) return Val::error(ErrorCode::Name);
         if (nameDepth >= kMaxNameDepth) return Val::error(ErrorCode::Circular);
-        ++nameDepth;
-        struct Guard {
-            int& d;
-            ~Guard() { --d; }
-        } guard{nameDepth};
+        DepthGuard guard(nameDepth);
         return eval(*root, Ctx{scope, ctx.row, ctx.col});
     }
 
+    // Operators of one level chain to the left (1+2+3 is (1+2)+3), and a formula may hold
+    // thousands of them: the chain is walked with a loop, only the right operands recurse.
     Val evalBinary(const Node& n, const Ctx& ctx) {
-        Val a = scalar(eval(*n.children[0], ctx), ctx);
-        Val b = scalar(eval(*n.children[1], ctx), ctx);
-        const std::string& op = n.text;
+        std::vector<const Node*> chain;
+        const Node* leftmost = &n;
+        while (leftmost->type == NodeType::Binary) {
+            chain.push_back(leftmost);
+            leftmost = leftmost->children[0].get();
+        }
+        Val acc = scalar(eval(*leftmost, ctx), ctx);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            acc = applyBinary((*it)->text, acc, scalar(eval(*(*it)->children[1], ctx), ctx));
+        return acc;
+    }
+
+    static Val applyBinary(const std::string& op, const Val& a, const Val& b) {
         if (a.kind == Val::Error) return a;
         if (b.kind == Val::Error) return b;
         if (op == "&") return Val::text(toText(a) + toText(b));

@@ -142,7 +142,8 @@ public:
 // the object model keeps one per workbook and calls invalidate() after every write (cell
 // value or formula, insert, delete, copy, name or sheet change), which makes the values it
 // reads back always current. A cell reached again while it is being computed gives
-// ErrorCode::Circular for the formulas on the cycle; it never loops.
+// ErrorCode::Circular for the formulas on the cycle; it never loops. Nesting is bounded:
+// a formula reached through names and cells nested too deep to follow gives #VALUE!.
 class Calculation {
 public:
     explicit Calculation(const Host& host);

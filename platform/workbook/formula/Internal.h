@@ -74,6 +74,13 @@ struct Node {
     std::string sheet;
     RefValueText ref;
     std::vector<std::unique_ptr<Node>> children;
+
+    Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    // Takes the tree apart with a loop: a long chain (1+1+…+1) would overflow the stack
+    // if each node destroyed its children itself.
+    ~Node();
 };
 
 // Number text as the General format shows it: up to 15 significant digits.

@@ -123,7 +123,8 @@ private:
             return n;
         }
         auto p = primary();
-        while (atOperator("%")) {
+        for (int percents = 0; atOperator("%"); ++percents) {
+            if (percents >= kMaxNesting) fail("The formula is nested too deeply");
             ++pos_;
             auto n = std::make_unique<Node>();
             n->type = NodeType::Percent;
@@ -226,6 +227,17 @@ private:
 };
 
 }  // namespace
+
+detail::Node::~Node() {
+    std::vector<std::unique_ptr<Node>> pending;
+    for (auto& c : children) pending.push_back(std::move(c));
+    while (!pending.empty()) {
+        std::unique_ptr<Node> n = std::move(pending.back());
+        pending.pop_back();
+        for (auto& c : n->children) pending.push_back(std::move(c));
+        n->children.clear();
+    }
+}
 
 ParsedFormula parse(std::string_view formulaText) {
     auto e = std::make_shared<Expression>();
