@@ -225,7 +225,13 @@ int64_t largestNumber(const std::string& text) {
 // fn rewrites one text; firstRow > 0 says that only texts naming a row at or past it can change.
 template <class Fn>
 void rewriteFormulas(BookModel& book, Worksheet* edited, Fn fn, int32_t firstRow = 0) {
-    const std::string& editedName = edited->model().name;
+    // A formula elsewhere can only reach the edited sheet by naming it, as a formula writes
+    // the name: inside quotes an apostrophe is doubled ('Bob''s'!A5).
+    std::string writtenName;
+    for (char ch : edited->model().name) {
+        writtenName += ch;
+        if (ch == '\'') writtenName += ch;
+    }
     for (const auto& s : book.sheets) {
         SheetModel& m = s->model();
         if (m.chart) continue;
@@ -233,9 +239,8 @@ void rewriteFormulas(BookModel& book, Worksheet* edited, Fn fn, int32_t firstRow
         for (auto& [r, row] : m.rows)
             for (auto& c : row.cells) {
                 if (c.formula.empty()) continue;
-                // A formula elsewhere can only reach the edited sheet by naming it (names are
-                // handled on their own).
-                if (!same && !containsNoCase(c.formula, editedName)) continue;
+                // Names are handled on their own, below.
+                if (!same && !containsNoCase(c.formula, writtenName)) continue;
                 if (firstRow > 0 && largestNumber(c.formula) < firstRow) continue;
                 std::string next = fn(c.formula, m.name);
                 if (next != c.formula) {
