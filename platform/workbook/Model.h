@@ -268,6 +268,10 @@ std::vector<Part> ReadZip(const std::string& path);
 void WriteZip(const std::string& path, const std::vector<Part>& parts);
 std::vector<Part> NewPackageParts();
 
+// The longest formula a spreadsheet keeps, counted in letters (not bytes).
+constexpr size_t MaxFormulaLetters = 8192;
+size_t LetterCount(std::string_view text);
+
 // XML text helpers
 void NormalizePrefixes(pugi::xml_document& doc);
 void AppendEscaped(std::string& out, std::string_view text, bool attribute);

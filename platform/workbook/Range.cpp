@@ -430,9 +430,8 @@ void Range::setValue(const basic::Variant& value) {
         if (!typed->formula.empty()) {
             if (auto err = formula::syntaxError(typed->formula)) Fail(*err);
             // A spreadsheet program drops a longer formula from the file as damaged.
-            size_t letters = 0;
-            for (char ch : typed->formula) letters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-            if (letters > 8192)
+            size_t letters = detail::LetterCount(typed->formula);
+            if (letters > detail::MaxFormulaLetters)
                 Fail("A formula holds at most 8,192 characters; this one has " + std::to_string(letters) + ".");
         }
     }

@@ -859,6 +859,8 @@ std::shared_ptr<Workbook> Workbook::fromTemplate(const std::string& templatePath
         wb->model_->loadPackage(detail::ReadZip(path));
     } catch (const basic::Error& e) {
         Fail("The template \"" + path + "\" cannot be opened: " + e.description());
+    } catch (const std::exception&) {
+        Fail("The template \"" + path + "\" cannot be opened: it is damaged or too large to read.");
     }
     wb->newName_ = baseName(path) + "1";
     wb->dirty_ = false;
@@ -872,6 +874,9 @@ std::shared_ptr<Workbook> Workbook::open(const std::string& path) {
         wb->model_->loadPackage(detail::ReadZip(path));
     } catch (const basic::Error& e) {
         Fail("The workbook \"" + path + "\" cannot be opened: " + e.description());
+    } catch (const std::exception&) {
+        // Memory running out on a damaged or outsized file, say: the caller gets the engine's error.
+        Fail("The workbook \"" + path + "\" cannot be opened: it is damaged or too large to read.");
     }
     wb->model_->pristine = true;
     std::error_code ec;
