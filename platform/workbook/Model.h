@@ -225,7 +225,7 @@ struct BookModel : public formula::Host {
     bool isTemplate = false;
     bool structureDirty = true;     // workbook part, relationships and content types
     bool pristine = false;          // read from a file and not changed since
-    double dateOffset = 0;          // 1462 for a workbook on the 1904 date system
+    bool date1904 = false;          // the workbook counts its dates from 1 January 1904
 
     // The package as read, so parts the engine does not handle go out unchanged.
     std::vector<Part> parts;
@@ -249,6 +249,13 @@ struct BookModel : public formula::Host {
     basic::Variant valueOf(const Worksheet* ws, int32_t row, int32_t col) const;
     void changed();                    // after any edit: values are recomputed, the book is unsaved
     formula::Calculation& calculation() const;
+
+    // Cells hold dates as the file's serial numbers; the value model counts days from
+    // 30 December 1899. The file's 1900 date system counts 1 January 1900 as 1 and keeps a
+    // 29 February 1900 (serial 60) that never was, so it runs one day behind before
+    // 1 March 1900; the 1904 system counts from 1 January 1904.
+    double fileSerial(double dateSerial) const;
+    double dateSerial(double fileSerial) const;
 
     // Edits that move cells: formulas of every sheet and the defined names follow.
     void shiftInsert(Worksheet* ws, const Area& area, formula::ShiftDirection dir);

@@ -259,7 +259,7 @@ void parseSheet(SheetModel& m, const std::string& xml, const std::vector<std::st
                 // ISO 8601 date text
                 int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
                 if (std::sscanf(vt, "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 3)
-                    cell.value = basic::Date::fromParts(y, mo, d, h, mi, s).serial();
+                    cell.value = book.fileSerial(basic::Date::fromParts(y, mo, d, h, mi, s).serial());
             } else if (v && *vt) {
                 double num = 0;
                 std::from_chars(vt, vt + std::strlen(vt), num);
@@ -314,7 +314,6 @@ void parseSheet(SheetModel& m, const std::string& xml, const std::vector<std::st
     }
     m.page.fitToPage = root.child("sheetPr").child("pageSetUpPr").attribute("fitToPage").as_bool();
     m.protectedSheet = root.child("sheetProtection").attribute("sheet").as_bool();
-    (void)book;
 }
 
 // Shared strings written with the sheets that changed: the strings read from the file keep
@@ -907,8 +906,7 @@ void BookModel::loadPackage(std::vector<Part> ps) {
     if (stylesPart.empty()) stylesPart = "xl/styles.xml";
 
     auto root = workbookDom->child("workbook");
-    // Serial numbers of a workbook on the 1904 date system count from 1 Jan 1904.
-    dateOffset = root.child("workbookPr").attribute("date1904").as_bool() ? 1462 : 0;
+    date1904 = root.child("workbookPr").attribute("date1904").as_bool();
     activeTab = root.child("bookViews").child("workbookView").attribute("activeTab").as_int();
     sheets.clear();
     for (auto s : root.child("sheets").children("sheet")) {

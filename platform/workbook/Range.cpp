@@ -114,7 +114,8 @@ std::string generalText(double d) {
     return s;
 }
 
-std::string displayText(const basic::Variant& v, const std::string& code, bool isDate, double dateOffset = 0) {
+// `book` turns a date cell's serial number into a date; without it the number is taken as one.
+std::string displayText(const basic::Variant& v, const std::string& code, bool isDate, const detail::BookModel* book = nullptr) {
     if (v.isEmpty()) return "";
     if (auto code2 = formula::errorCodeOf(v)) return formula::errorText(*code2);
     const auto& st = v.storage();
@@ -129,7 +130,7 @@ std::string displayText(const basic::Variant& v, const std::string& code, bool i
     if (code.empty() || basic::EqualsNoCase(code, "General")) return generalText(d);
     if (code == "@") return generalText(d);
     try {
-        if (isDate) return basic::Format(basic::Variant(basic::Date(d + dateOffset)), formatPattern(code, true));
+        if (isDate) return basic::Format(basic::Variant(basic::Date(book ? book->dateSerial(d) : d)), formatPattern(code, true));
         return basic::Format(basic::Variant(d), formatPattern(code, false));
     } catch (const basic::Error&) {
         return generalText(d);
@@ -357,7 +358,7 @@ basic::Variant Range::Value() const {
     basic::Variant v = Value2();
     if (auto d = std::get_if<double>(&v.storage())) {
         const auto& st = bookOf(sheet_).styles;
-        if (st.isDateFormat(xfAt(*this, row1_, col1_).numFmtId)) return basic::Date(*d + bookOf(sheet_).dateOffset);
+        if (st.isDateFormat(xfAt(*this, row1_, col1_).numFmtId)) return basic::Date(bookOf(sheet_).dateSerial(*d));
     }
     return v;
 }
@@ -393,14 +394,14 @@ void putValue(detail::BookModel& bm, SheetModel& m, int32_t row, int32_t col, co
             c.value = basic::Variant();
         } else {
             c.value = typed->value;
-            if (auto d = std::get_if<basic::Date>(&typed->value.storage())) c.value = d->serial() - bm.dateOffset;
+            if (auto d = std::get_if<basic::Date>(&typed->value.storage())) c.value = bm.fileSerial(d->serial());
             if (!typed->numberFormat.empty() && isGeneral(bm, c)) setCellFormat(bm, c, typed->numberFormat);
             if (c.value.isEmpty() && c.xf == 0) m.eraseCell(row, col);
         }
         return;
     }
     if (auto d = std::get_if<basic::Date>(&st)) {
-        c.value = d->serial() - bm.dateOffset;
+        c.value = bm.fileSerial(d->serial());
         if (isGeneral(bm, c)) setCellFormat(bm, c, d->timePart() != 0 && d->serial() >= 1 ? "m/d/yyyy h:mm" : "m/d/yyyy");
     } else if (auto cur = std::get_if<basic::Currency>(&st)) {
         c.value = cur->toDouble();
@@ -457,7 +458,7 @@ std::string Range::Formula() const {
     if (auto code = formula::errorCodeOf(c->value)) return formula::errorText(*code);
     if (auto d = std::get_if<double>(&st)) {
         if (bookOf(sheet_).styles.isDateFormat(bookOf(sheet_).styles.xf(c->xf).numFmtId))
-            return displayText(basic::Variant(*d), "m/d/yyyy", true, bookOf(sheet_).dateOffset);
+            return displayText(basic::Variant(*d), "m/d/yyyy", true, &bookOf(sheet_));
         return detail::NumberText(*d);
     }
     return "";
@@ -480,7 +481,7 @@ std::string Range::Text() const {
     basic::Variant v = Value2();
     const auto& st = bookOf(sheet_).styles;
     const XfSpec& x = xfAt(*this, row1_, col1_);
-    return displayText(v, st.numberFormat(x.numFmtId), st.isDateFormat(x.numFmtId), bookOf(sheet_).dateOffset);
+    return displayText(v, st.numberFormat(x.numFmtId), st.isDateFormat(x.numFmtId), &bookOf(sheet_));
 }
 
 std::string Range::NumberFormat() const {

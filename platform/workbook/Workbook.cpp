@@ -195,6 +195,18 @@ void BookModel::changed() {
     owner->dirty_ = true;
 }
 
+double BookModel::fileSerial(double serial) const {
+    if (date1904) return serial - 1462;
+    // 31 December 1899 becomes the file's "0 January 1900".
+    return serial >= 1 && serial < 61 ? serial - 1 : serial;
+}
+
+double BookModel::dateSerial(double serial) const {
+    if (date1904) return serial + 1462;
+    // Serial 60, the 29 February that never was, is read as 28 February.
+    return serial >= 1 && serial < 60 ? serial + 1 : serial;
+}
+
 namespace {
 
 // The largest run of digits in a formula outside its quoted texts and sheet names: every

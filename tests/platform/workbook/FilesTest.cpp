@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -513,4 +514,62 @@ TEST(WorkbookInput, FormulasLibreOfficeComputedKeepTheirValues) {
     EXPECT_NE(xml.find("VLOOKUP"), std::string::npos) << xml;
     EXPECT_NE(wbtest::partOf(path, "xl/workbook.xml").find("fullCalcOnLoad=\"1\""), std::string::npos);
     EXPECT_EQ(Workbook::open(path)->Worksheets(1)->Range("A2").Value(), Variant(10.0));
+}
+
+TEST(WorkbookInput, DatesBeforeMarch1900KeepTheFilesLeapDay) {
+    // The file format's 1900 date system counts a 29 February 1900 (serial 60): before
+    // 1 March 1900 its serials run one behind the value model's, from then on they agree.
+    std::string path = wbtest::out("early-dates.xlsx");
+    struct Case {
+        int year, month, day;
+        const char* serial;  // in the file
+        const char* text;    // as "m/d/yyyy" shows it
+    };
+    const Case cases[] = {
+        {1900, 1, 1, "1", "1/1/1900"},      {1900, 1, 15, "15", "1/15/1900"},   {1900, 2, 28, "59", "2/28/1900"},
+        {1900, 3, 1, "61", "3/1/1900"},     {2004, 3, 15, "38061", "3/15/2004"},
+    };
+    {
+        auto wb = Workbook::create();
+        auto ws = wb->Worksheets(1);
+        int row = 1;
+        for (const auto& c : cases) {
+            ws->Cells(row, 1).setValue(basic::DateSerial(c.year, c.month, c.day));
+            ws->Cells(row, 2).setValue(Variant(c.text));  // typed as a user types it
+            ++row;
+        }
+        ws->Range("C2").setFormula("=A2+1");
+        ws->Range("C2").setNumberFormat("m/d/yyyy");
+        row = 1;
+        for (const auto& c : cases) {
+            EXPECT_EQ(ws->Cells(row, 1).Value(), Variant(basic::DateSerial(c.year, c.month, c.day))) << c.text;
+            EXPECT_EQ(ws->Cells(row, 1).Text(), c.text);
+            EXPECT_EQ(ws->Cells(row, 2).Value(), Variant(basic::DateSerial(c.year, c.month, c.day))) << c.text;
+            ++row;
+        }
+        EXPECT_EQ(ws->Range("C2").Text(), "1/16/1900");
+        wb->SaveAs(path);
+    }
+    auto xml = wbtest::partOf(path, "xl/worksheets/sheet1.xml");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string cell = "<c r=\"A" + std::to_string(i + 1) + "\"";
+        auto at = xml.find(cell);
+        ASSERT_NE(at, std::string::npos) << cell;
+        EXPECT_EQ(xml.substr(xml.find("<v>", at) + 3, std::strlen(cases[i].serial) + 4), std::string(cases[i].serial) + "</v>")
+            << cases[i].text;
+    }
+    // Read back, and read as another program wrote it: 15 is 15 January 1900; 60, the day
+    // that never was, reads as 28 February.
+    rewritePackage(path, [](std::map<std::string, std::string>& p) {
+        auto& sheet = p["xl/worksheets/sheet1.xml"];
+        sheet.insert(sheet.find("</sheetData>"),
+                     R"(<row r="20"><c r="A20" t="d"><v>1900-01-15T00:00:00</v></c><c r="B20"><v>60</v></c></row>)");
+    });
+    auto wb = Workbook::open(path);
+    auto ws = wb->Worksheets(1);
+    int row = 1;
+    for (const auto& c : cases) EXPECT_EQ(ws->Cells(row++, 1).Value(), Variant(basic::DateSerial(c.year, c.month, c.day))) << c.text;
+    EXPECT_EQ(ws->Range("A20").Value2(), Variant(15.0));
+    ws->Range("B20").setNumberFormat("m/d/yyyy");
+    EXPECT_EQ(ws->Range("B20").Value(), Variant(basic::DateSerial(1900, 2, 28)));
 }
