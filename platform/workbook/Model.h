@@ -122,6 +122,10 @@ struct CellData {
     uint32_t xf = 0;
     basic::Variant value;        // constant, or the cached value of a formula
     std::string formula;         // without "="; empty when none
+    // The value of a formula this engine does not compute, as the program that wrote the
+    // file computed it; `stale` once one of its inputs has changed since.
+    bool foreignValue = false;
+    bool stale = false;
     bool hasValue() const { return !value.isEmpty() || !formula.empty(); }
 };
 
@@ -237,6 +241,13 @@ struct BookModel : public formula::Host {
 
     mutable std::unique_ptr<formula::Calculation> calc;
 
+    struct NotedEdit {
+        const Worksheet* sheet;
+        Area area;
+    };
+    mutable std::vector<NotedEdit> notedEdits;
+    mutable std::set<std::string> notedNames;  // upper case
+
     // formula::Host
     bool sheetExists(std::string_view sheet) const override;
     Cell cell(std::string_view sheet, int row, int col) const override;
@@ -256,6 +267,16 @@ struct BookModel : public formula::Host {
     // 1 March 1900; the 1904 system counts from 1 January 1904.
     double fileSerial(double dateSerial) const;
     double dateSerial(double fileSerial) const;
+
+    // Values of formulas this engine does not compute stand only while their inputs are
+    // unchanged. Edits of cell contents and names are noted as they happen and checked when
+    // such a value is read or saved; an edit that moves cells is checked before they move.
+    bool watchesForeignValues = false;  // some cell holds a foreign value not yet stale
+    void noteEdit(const Worksheet* ws, const Area& area);
+    void noteNameEdit(std::string_view name);
+    void settleStale() const;                      // the noted edits
+    void settleStaleBeforeMove(const Worksheet* ws, const Area& area, formula::ShiftDirection dir, bool insert);
+    void settleStaleBeforeSheetRemoval(const Worksheet* ws);
 
     // Edits that move cells: formulas of every sheet and the defined names follow.
     void shiftInsert(Worksheet* ws, const Area& area, formula::ShiftDirection dir);

@@ -282,6 +282,7 @@ void parseSheet(SheetModel& m, const std::string& xml, const std::vector<std::st
                     damaged("the formula of the cell " + formula::addressText(Area::cell(cr, cc)) + " is longer than " +
                             std::to_string(MaxFormulaLetters) + " characters");
                 if (!text.empty()) cell.formula = std::move(text);
+                cell.foreignValue = !cell.formula.empty() && !cell.value.isEmpty() && !formula::computable(cell.formula);
             }
             if (cr != rowNum) {
                 m.cellRef(cr, cc) = std::move(cell);
@@ -929,6 +930,12 @@ void BookModel::loadPackage(std::vector<Part> ps) {
         newSheet(std::move(m));
     }
     if (activeTab < 0 || activeTab >= int(sheets.size())) activeTab = 0;
+    watchesForeignValues = false;
+    for (const auto& ws : sheets)
+        for (const auto& [r, row] : ws->model().rows)
+            for (const auto& c : row.cells) watchesForeignValues |= c.foreignValue;
+    notedEdits.clear();
+    notedNames.clear();
     names.clear();
     for (auto d : root.child("definedNames").children("definedName")) {
         NameData nd;
@@ -955,6 +962,7 @@ void BookModel::loadPackage(std::vector<Part> ps) {
 // Saving
 // ---------------------------------------------------------------------------------------
 std::vector<Part> BookModel::savePackage(bool asTemplate) {
+    settleStale();  // a foreign value gone stale changes what its sheet holds
     bool anySheetDirty = false;
     for (const auto& ws : sheets)
         if (ws->model().dirty) anySheetDirty = true;

@@ -379,12 +379,14 @@ void putValue(detail::BookModel& bm, SheetModel& m, int32_t row, int32_t col, co
         if (CellData* c = m.cell(row, col)) {
             c->value = basic::Variant();
             c->formula.clear();
+            c->foreignValue = c->stale = false;
             if (c->xf == 0) m.eraseCell(row, col);
         }
         return;
     }
     CellData& c = m.cellRef(row, col);
     c.formula.clear();
+    c.foreignValue = c.stale = false;
     const auto& st = v.storage();
     if (typed) {
         if (!typed->formula.empty()) {
@@ -445,6 +447,7 @@ void Range::setValue(const basic::Variant& value) {
     for (int32_t r = a.row1; r <= a.row2; ++r)
         for (int32_t c = a.col1; c <= a.col2; ++c)
             putValue(bm, m, r, c, value, r - a.row1, c - a.col1, typed ? &*typed : nullptr);
+    bm.noteEdit(sheet_.get(), a);
     touch(sheet_);
 }
 
@@ -757,7 +760,9 @@ void Range::Merge() {
         if (r == a.row1 && c.col == a.col1) return;
         c.value = basic::Variant();
         c.formula.clear();
+        c.foreignValue = c.stale = false;
     });
+    bookOf(sheet_).noteEdit(sheet_.get(), a);
     m.merges.push_back(a);
     touch(sheet_);
 }
@@ -953,6 +958,7 @@ void Range::Insert(int32_t shift) {
             if (g.row2 >= a.row1 && overlaps(g, formula::Area{a.row1, a.col1, MaxRows, a.col2}) &&
                 !(g.col1 >= a.col1 && g.col2 <= a.col2))
                 Fail("This operation would move part of a merged cell.");
+        bm.settleStaleBeforeMove(sheet_.get(), a, formula::ShiftDirection::Down, true);
         moveRows(m, a.row1, a.col1, a.col2, n, isEntireRows());
         for (auto& g : m.merges) {
             if (g.col1 < a.col1 || g.col2 > a.col2) continue;
@@ -983,6 +989,7 @@ void Range::Insert(int32_t shift) {
             if (g.col2 >= a.col1 && overlaps(g, formula::Area{a.row1, a.col1, a.row2, MaxColumns}) &&
                 !(g.row1 >= a.row1 && g.row2 <= a.row2))
                 Fail("This operation would move part of a merged cell.");
+        bm.settleStaleBeforeMove(sheet_.get(), a, formula::ShiftDirection::Right, true);
         moveColumns(m, a.col1, a.row1, a.row2, n, isEntireColumns());
         for (auto& g : m.merges) {
             if (g.row1 < a.row1 || g.row2 > a.row2) continue;
@@ -1028,6 +1035,7 @@ void Range::Delete(int32_t shift) {
             if (overlaps(g, moving) && !inside(g, a) && (g.col1 < a.col1 || g.col2 > a.col2 || (g.row1 < a.row1 && g.row2 >= a.row1) ||
                                                          (g.row1 <= a.row2 && g.row2 > a.row2)))
                 Fail("This operation would change part of a merged cell.");
+        bm.settleStaleBeforeMove(sheet_.get(), a, formula::ShiftDirection::Down, false);
         // Drop the deleted cells, then move the ones below up.
         if (isEntireRows()) {
             for (int32_t r = a.row1; r <= a.row2; ++r) m.rows.erase(r);
@@ -1064,6 +1072,7 @@ void Range::Delete(int32_t shift) {
             if (overlaps(g, moving) && !inside(g, a) && (g.row1 < a.row1 || g.row2 > a.row2 || (g.col1 < a.col1 && g.col2 >= a.col1) ||
                                                          (g.col1 <= a.col2 && g.col2 > a.col2)))
                 Fail("This operation would change part of a merged cell.");
+        bm.settleStaleBeforeMove(sheet_.get(), a, formula::ShiftDirection::Right, false);
         for (auto it = m.rows.lower_bound(a.row1); it != m.rows.end() && it->first <= a.row2; ++it) {
             auto& cells = it->second.cells;
             cells.erase(std::remove_if(cells.begin(), cells.end(), [&](const CellData& c) { return c.col >= a.col1 && c.col <= a.col2; }),
@@ -1098,6 +1107,7 @@ void Range::Copy(const Range& destination) const {
     if (row2_ + dr > MaxRows || col2_ + dc > MaxColumns) Fail("The copy would reach past the end of the sheet.");
     struct Item { int32_t row; CellData cell; };
     std::vector<Item> items;
+    sb.settleStale();  // the copies take the cells as they stand
     forExisting(src, a, [&](int32_t r, CellData& c) { items.push_back({r, c}); });
     std::vector<std::pair<int32_t, RowData>> rowAttrs;
     if (isEntireRows())
@@ -1119,10 +1129,16 @@ void Range::Copy(const Range& destination) const {
     }
     dst.merges.erase(std::remove_if(dst.merges.begin(), dst.merges.end(), [&](const formula::Area& g) { return overlaps(g, target); }),
                      dst.merges.end());
+    const bool sameSheet = dws.get() == sheet_.get();
     for (auto& it : items) {
         CellData c = std::move(it.cell);
         c.col += dc;
-        if (!c.formula.empty()) c.formula = formula::shiftForCopy(c.formula, dr, dc);
+        if (!c.formula.empty()) {
+            std::string moved = formula::shiftForCopy(c.formula, dr, dc);
+            // A foreign value stands for the copy only where the copy reads the same cells.
+            if (c.foreignValue && (!sameSheet || moved != c.formula)) c.stale = true;
+            c.formula = std::move(moved);
+        }
         c.xf = translateXf(c.xf, sb.styles, db.styles);
         dst.rows[it.row + dr].get(c.col) = std::move(c);
     }
@@ -1145,6 +1161,7 @@ void Range::Copy(const Range& destination) const {
         }
     for (auto it = dst.rows.lower_bound(target.row1); it != dst.rows.end() && it->first <= target.row2;)
         it = it->second.cells.empty() && !it->second.hasAttributes() ? dst.rows.erase(it) : std::next(it);
+    db.noteEdit(dws.get(), target);
     touch(dws);
 }
 
@@ -1163,9 +1180,11 @@ void Range::ClearContents() {
     forExisting(m, a, [&](int32_t r, CellData& c) {
         c.value = basic::Variant();
         c.formula.clear();
+        c.foreignValue = c.stale = false;
         if (c.xf == 0) drop.emplace_back(r, c.col);
     });
     for (auto [r, c] : drop) m.eraseCell(r, c);
+    bookOf(sheet_).noteEdit(sheet_.get(), a);
     touch(sheet_);
 }
 
@@ -1204,6 +1223,7 @@ void Range::Sort(int32_t order) {
     // Booleans, then errors; empty keys go last whatever the order.
     struct Line { int32_t row; basic::Variant key; std::vector<CellData> cells; };
     std::vector<Line> lines;
+    bm.settleStale();
     for (int32_t r = row1_; r <= row2_; ++r) {
         Line l{r, bm.valueOf(sheet_.get(), r, col1_), {}};
         lines.push_back(std::move(l));
@@ -1245,10 +1265,15 @@ void Range::Sort(int32_t order) {
     for (size_t i = 0; i < lines.size(); ++i) {
         int32_t r = row1_ + int32_t(i);
         for (auto& c : lines[i].cells) {
-            if (!c.formula.empty()) c.formula = formula::shiftForCopy(c.formula, r - lines[i].row, 0);
+            if (!c.formula.empty()) {
+                std::string moved = formula::shiftForCopy(c.formula, r - lines[i].row, 0);
+                if (c.foreignValue && moved != c.formula) c.stale = true;
+                c.formula = std::move(moved);
+            }
             m.rows[r].get(c.col) = std::move(c);
         }
     }
+    bm.noteEdit(sheet_.get(), formula::Area{row1_, col1_, row2_, col2_});
     touch(sheet_);
 }
 

@@ -163,7 +163,8 @@ public:
 
     // Value of the top-left cell: Empty, double, std::string, bool, basic::Date (a number in
     // a cell formatted as a date), or an error value (formula::isError). A formula gives
-    // its computed value.
+    // its computed value; one calling a function the engine does not compute gives the value
+    // stored in the file until one of its inputs changes, and #N/A from then on.
     basic::Variant Value() const;
     // Every cell gets the value. Text is read as typed input ("1,234" → 1234, "=A1+1" → a
     // formula); Empty and Null clear the contents; a Date gets a date format and Currency a

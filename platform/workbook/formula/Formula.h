@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/basic/Variant.h"
 
@@ -107,6 +108,14 @@ std::optional<std::string> syntaxError(std::string_view formulaText);
 // Whether the text parses and every function it calls is one this engine computes. A
 // formula another program computed keeps that program's value where this is false.
 bool computable(std::string_view formulaText);
+// What a formula reads: the areas it refers to (sheet "" for the sheet it stands on) and
+// the defined names it uses (with the sheet part written before them, "" when none).
+// A text that cannot be split into tokens reads nothing.
+struct Precedents {
+    std::vector<SheetArea> areas;
+    std::vector<std::pair<std::string, std::string>> names;  // sheet part, name
+};
+Precedents precedentsOf(std::string_view formulaText);
 
 // ---------------------------------------------------------------------------------------
 // Evaluation

@@ -260,6 +260,21 @@ bool computable(std::string_view formulaText) {
     }
 }
 
+Precedents precedentsOf(std::string_view formulaText) {
+    Precedents out;
+    std::vector<Token> tokens;
+    try {
+        tokens = detail::tokenize(formulaText);
+    } catch (const basic::Error&) {
+        return out;
+    }
+    for (const auto& t : tokens) {
+        if (t.type == TokenType::Reference && t.ref.kind != RefKind::Error) out.areas.push_back({t.sheet, t.ref.area()});
+        else if (t.type == TokenType::Name) out.names.emplace_back(t.sheet, t.text);
+    }
+    return out;
+}
+
 std::optional<std::string> syntaxError(std::string_view formulaText) {
     try {
         parse(formulaText);
