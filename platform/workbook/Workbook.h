@@ -403,7 +403,9 @@ public:
     // see TemplateFile); its name is the template's base name followed by 1.
     static std::shared_ptr<Workbook> fromTemplate(const std::string& templatePath);
     // Opens a workbook file (.xlsx, .xlsm, .xltx). An old binary .xls file is refused
-    // with a message asking to save it as .xlsx first.
+    // with a message asking to save it as .xlsx first; a damaged one (cells outside the
+    // sheet, missing shared strings, over-long formulas, oversized parts) with error 1004
+    // naming the part. Entries named outside the package are left behind.
     static std::shared_ptr<Workbook> open(const std::string& path);
 
     std::string Name() const;           // file name, or "Book1" / "Template1" before the first save
