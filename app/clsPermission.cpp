@@ -1,6 +1,6 @@
 #include "app/clsPermission.h"
 
-#include "app/common/FrameWork.h"
+#include "common/FrameWork.h"
 #include "data/SQLExec.h"
 #include "platform/basic/Strings.h"
 

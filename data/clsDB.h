@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/common/clsUtil.h"
+#include "common/clsUtil.h"
 #include "data/SQLExec.h"
 #include "data/clsDBTree.h"
 
@@ -33,12 +33,6 @@ public:
     const std::string& Connection() const { return dbExec_->ConnectString(); }
     // The gateway's one command layer, the same object on every call.
     const std::shared_ptr<SQLExec>& DBExec() const { return dbExec_; }
-
-    // The program's one gateway, which start-up makes and keeps for the whole run; records
-    // that write through the gateway's shared command layer reach it here. nullptr before
-    // start-up and after the program's end.
-    static clsDB* Program();
-    static void setProgram(clsDB* gateway);
 
     // ---- reference lookups ----
     std::shared_ptr<ado::Recordset> GetProducts();
@@ -116,3 +110,11 @@ private:
     // Batch ID → the highest sales row ID when an import took the batch.
     std::map<int32_t, int32_t> importStart_;
 };
+
+// The program's one gateway. Start-up (app/LedgraMain.cpp) makes it and installs it here for
+// the whole run; windows, controllers, generators and records that write through the shared
+// command layer reach it by gDB(). Raises error 91 when none is installed (before start-up,
+// after the program's end).
+clsDB& gDB();
+// Start-up's hand-over; nullptr takes the gateway back at the program's end.
+void SetProgramGateway(std::shared_ptr<clsDB> gateway);
