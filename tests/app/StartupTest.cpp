@@ -13,10 +13,11 @@
 
 #include "app/CRegistry.h"
 #include "app/LedgraMain.h"
+#include "app/Shell.h"
 #include "app/clsAppSetting.h"
 #include "app/clsPermission.h"
-#include "app/common/FrameWork.h"
-#include "app/common/FrameWorkForms.h"
+#include "common/FrameWork.h"
+#include "common/forms/FrameWorkForms.h"
 #include "app/fMain.h"
 #include "data/SQLExec.h"
 #include "data/clsDB.h"
@@ -26,6 +27,7 @@
 #include "platform/forms/Form.h"
 #include "platform/os/Settings.h"
 #include "platform/os/System.h"
+#include "support/Raised.h"
 #include "support/Screenshot.h"
 #include "support/TestFolder.h"
 #include "support/WindowTest.h"
@@ -493,7 +495,8 @@ TEST_F(StartupTest, AboutBoxShowsVersionAndSaysSystemInfoIsUnavailable) {
 
 TEST_F(StartupTest, TheGatewayStartUpMakesIsTheProgramGateway) {
     ASSERT_TRUE(Main());
-    EXPECT_EQ(clsDB::Program(), &gDB());   // the records that write through the shared command layer reach it
+    // The records that write through the shared command layer reach the gateway start-up made.
+    EXPECT_EQ(gDB().Connection(), connection_);
     EndProgram();
-    EXPECT_EQ(clsDB::Program(), nullptr);
+    EXPECT_EQ(testsupport::errorNumber([] { gDB(); }), basic::err::ObjectVariableNotSet);
 }

@@ -1,5 +1,5 @@
 #include "DataTestDb.h"
-#include "app/common/clsDateUtil.h"
+#include "common/clsDateUtil.h"
 #include "data/clsDB.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
@@ -338,12 +338,12 @@ TEST_F(RecordTest, PaymentDetailLinesGoThroughTheProgramGateway) {
     auto payment = bound<clsRetailerRegionPayment>();
     payment->setRetailerRegionID(99);
     // Without a program gateway there is no shared command layer to write through.
-    clsDB::setProgram(nullptr);
+    SetProgramGateway(nullptr);
     EXPECT_EQ(errorOf([&] { payment->AddTransRow(1, {}, {}, 1, 1, 0, {}, "", "R", 1, 5); }).number(),
               basic::err::ObjectVariableNotSet);
     struct ProgramGateway {
-        explicit ProgramGateway(clsDB* g) { clsDB::setProgram(g); }
-        ~ProgramGateway() { clsDB::setProgram(nullptr); }
+        explicit ProgramGateway(clsDB* g) { SetProgramGateway(std::shared_ptr<clsDB>(g, [](clsDB*) {})); }
+        ~ProgramGateway() { SetProgramGateway(nullptr); }
     } program(&gateway);
 
     struct Case { int32_t tier, baseType, written; };

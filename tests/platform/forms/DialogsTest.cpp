@@ -12,7 +12,7 @@
 
 #include <gtest/gtest-spi.h>
 
-#include "platform/forms/Dialogs.h"
+#include "platform/forms/QtDialogs.h"
 #include "support/TestFolder.h"
 #include "tests/support/WindowTest.h"
 
