@@ -1,5 +1,4 @@
 #include "DataTestDb.h"
-#include "common/clsDateUtil.h"
 #include "data/clsDB.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
