@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/workbook/Workbook.h"
+#include "support/Soffice.h"
 #include "WorkbookTestSupport.h"
 
 using namespace workbook;
@@ -15,7 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool haveSoffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
 
 // One workbook that uses every feature the engine writes.
 std::string writeEverything(const fs::path& dir) {
@@ -67,7 +67,7 @@ std::string writeEverything(const fs::path& dir) {
 }  // namespace
 
 TEST(WorkbookLibreOffice, OpensEveryFileTheEngineWrote) {
-    if (!haveSoffice()) GTEST_SKIP() << "LibreOffice (soffice) is not installed; written files were not opened";
+    LEDGRA_SOFFICE_OR_SKIP(soffice);
     fs::path dir = wbtest::scratch() / "libreoffice";
     fs::remove_all(dir);
     fs::create_directories(dir / "in");
@@ -94,7 +94,7 @@ TEST(WorkbookLibreOffice, OpensEveryFileTheEngineWrote) {
             files.push_back(target);
         }
     }
-    std::string cmd = "cd '" + (dir / "in").string() + "' && timeout 300 soffice -env:UserInstallation=file://" +
+    std::string cmd = "cd '" + (dir / "in").string() + "' && timeout 300 '" + soffice + "' -env:UserInstallation=file://" +
                       (dir / "profile").string() + " --headless --convert-to csv --outdir '" + (dir / "csv").string() + "'";
     for (const auto& f : files) cmd += " '" + f.filename().string() + "'";
     cmd += " >'" + (dir / "soffice.log").string() + "' 2>&1";
