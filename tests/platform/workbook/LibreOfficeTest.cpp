@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/workbook/Workbook.h"
+#include "support/Soffice.h"
 #include "WorkbookTestSupport.h"
 #include "tests/platform/workbook/formula/LibreOffice.h"
 
@@ -88,8 +89,7 @@ std::string csvCell(const std::vector<std::vector<std::string>>& rows, size_t ro
 }  // namespace
 
 TEST(WorkbookLibreOffice, OpensEveryFileTheEngineWrote) {
-    const std::string soffice = formula_test::findSoffice();
-    if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed; written files were not opened";
+    LEDGRA_SOFFICE_OR_SKIP(soffice);
     // Only files this test wrote itself, in a folder of its own.
     fs::path dir = fs::absolute(testsupport::FreshTestFolder("libreoffice"));
     fs::create_directories(dir / "in");
