@@ -767,7 +767,7 @@ void createDatabase(const std::string& connectionString, const std::string& admi
     if (pool->idle.size() < kMaxIdlePerFile) pool->idle.push_back(std::move(physical));
 }
 
-std::string currentLogin() { return basic::UCase(basic::Trim(os::LoginName())); }
+std::string currentLogin() { return os::CurrentLoginKey(); }
 
 size_t idleConnections(const std::string& connectionString) {
     auto pool = poolFor(pathOf(connectionString));

@@ -8,6 +8,7 @@
 #include "database/sqlite/Sqlite.h"
 #include "platform/ado/Ado.h"
 #include "platform/basic/Strings.h"
+#include "platform/os/System.h"
 
 namespace ledgradb {
 namespace {
@@ -98,7 +99,7 @@ int runInit(const std::string& connection, const std::vector<std::string>& args,
     std::string admin;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--admin" && i + 1 < args.size())
-            admin = basic::UCase(basic::Trim(args[++i]));
+            admin = os::LoginKey(args[++i]);
         else
             throw UsageError{"init takes only --admin LOGIN."};
     }
@@ -124,13 +125,13 @@ int runAddUser(const std::string& connection, const std::vector<std::string>& ar
     session.setTimeout(0);
     session.begin();
     try {
-        addUser(session, basic::UCase(basic::Trim(args[0])), args[1], args[2]);
+        addUser(session, os::LoginKey(args[0]), args[1], args[2]);
         session.commit();
     } catch (...) {
         session.rollback();
         throw;
     }
-    out << "Added " << basic::UCase(basic::Trim(args[0])) << ".\n";
+    out << "Added " << os::LoginKey(args[0]) << ".\n";
     return 0;
 }
 

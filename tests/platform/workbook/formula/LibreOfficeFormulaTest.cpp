@@ -48,8 +48,7 @@ const char* const kFormulas[] = {
 };
 
 TEST(FormulaLanguage, SameValuesAsLibreOffice) {
-    std::string soffice = formula_test::findSoffice();
-    if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: comparison with it skipped";
+    LEDGRA_SOFFICE_OR_SKIP(soffice);
 
     auto book = workbook::Workbook::create();
     auto data = book->Worksheets(1);
@@ -171,8 +170,7 @@ TEST(FormulaLanguage, EditsAndCriteriaAsLibreOfficeHasThem) {
         }
     }
 
-    std::string soffice = formula_test::findSoffice();
-    if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: comparison with it skipped";
+    LEDGRA_SOFFICE_OR_SKIP(soffice);
     int compared = formula_test::compareWithLibreOffice(*book, soffice, formula_test::freshTestDir("edits_vs_libreoffice"));
     EXPECT_GE(compared, 11);
 }
