@@ -49,6 +49,14 @@ std::string openOutcome(const std::string& path) {
     }
 }
 
+// A stack the program could run on: 4 MB, half of what a process's main thread gets. The
+// sanitizers' checks make every stack frame many times larger.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kStack = size_t(64) << 20;
+#else
+constexpr size_t kStack = size_t(4) << 20;
+#endif
+
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string repeated(const std::string& head, const std::string& unit, int times, const std::string& tail = "") {
@@ -148,7 +156,7 @@ TEST(WorkbookDamaged, DeepFormulasGiveValuesOrErrorsNeverACrash) {
     auto dir = testsupport::FreshTestFolder("damaged");
     // 10,000 terms with no stored value: longer than any formula the spreadsheet keeps.
     std::string tooLong = bookWithRows(dir, "too-long.xlsx", "<row r=\"1\"><c r=\"A1\"><f>" + repeated("1", "+1", 9999) + "</f></c></row>");
-    auto refused = wbtest::RunInChild([&] { return openOutcome(tooLong); }, {.stack = size_t(4) << 20});
+    auto refused = wbtest::RunInChild([&] { return openOutcome(tooLong); }, {.stack = kStack});
     ASSERT_TRUE(refused.clean()) << refused.describe();
     EXPECT_TRUE(contains(refused.report, "error 1004: ")) << refused.report;
     EXPECT_TRUE(contains(refused.report, "part xl/worksheets/sheet1.xml is damaged: the formula of the cell A1 is longer than 8192"))
@@ -186,7 +194,7 @@ TEST(WorkbookDamaged, DeepFormulasGiveValuesOrErrorsNeverACrash) {
             for (const char* cell : {"A1", "B1", "C1", "D1", "E1", "F1"}) out += ws->Range(cell).Text() + ";";
             return out;
         },
-        {.stack = size_t(4) << 20});
+        {.stack = kStack});
     ASSERT_TRUE(computed.clean()) << computed.describe();
     EXPECT_EQ(computed.report, "4096;1;1;1E-200;#VALUE!;45001;");
 }
