@@ -252,6 +252,7 @@ struct BookModel : public formula::Host {
     bool sheetExists(std::string_view sheet) const override;
     Cell cell(std::string_view sheet, int row, int col) const override;
     std::pair<int, int> extent(std::string_view sheet) const override;
+    void forEachCellIn(std::string_view sheet, const Area& area, const std::function<bool(int, int)>& fn) const override;
     std::optional<std::string> definedName(std::string_view name, std::string_view currentSheet) const override;
 
     Worksheet* sheetByName(std::string_view name) const;      // worksheets only

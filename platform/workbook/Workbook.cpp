@@ -164,6 +164,19 @@ std::pair<int, int> BookModel::extent(std::string_view sheet) const {
     return {e->row2, e->col2};
 }
 
+void BookModel::forEachCellIn(std::string_view sheet, const Area& area, const std::function<bool(int, int)>& fn) const {
+    Worksheet* ws = sheetByName(sheet);
+    if (!ws) return;
+    const SheetModel& m = ws->model();
+    // Formulas computed on the way only read the cells, so the walk stays valid.
+    for (auto r = m.rows.lower_bound(area.row1); r != m.rows.end() && r->first <= area.row2; ++r) {
+        const auto& cells = r->second.cells;
+        auto c = std::lower_bound(cells.begin(), cells.end(), area.col1, [](const CellData& x, int32_t v) { return x.col < v; });
+        for (; c != cells.end() && c->col <= area.col2; ++c)
+            if (!fn(r->first, c->col)) return;
+    }
+}
+
 std::optional<std::string> BookModel::definedName(std::string_view name, std::string_view currentSheet) const {
     const NameData* global = nullptr;
     for (const auto& n : names) {

@@ -284,14 +284,10 @@ struct Calculation::Impl {
         return Val::error(ErrorCode::Value);
     }
 
-    // Visits the cells of a range that lie inside the used part of its sheet (the rest are
-    // empty). Stops early when fn returns false.
+    // Visits the cells of a range that may hold something (the rest are empty). Stops early
+    // when fn returns false.
     void forEachCell(const RangeRef& r, const std::function<bool(int, int, const Val&)>& fn) {
-        auto [lastRow, lastCol] = host.extent(r.sheet);
-        int row2 = std::min(r.area.row2, lastRow), col2 = std::min(r.area.col2, lastCol);
-        for (int row = r.area.row1; row <= row2; ++row)
-            for (int col = r.area.col1; col <= col2; ++col)
-                if (!fn(row, col, cellVal(r.sheet, row, col))) return;
+        host.forEachCellIn(r.sheet, r.area, [&](int row, int col) { return fn(row, col, cellVal(r.sheet, row, col)); });
     }
 
     static std::optional<double> toNumber(const Val& v, ErrorCode& err) {
@@ -704,23 +700,32 @@ struct Calculation::Impl {
         }
         const Area& ra = range.ref.area;
         int dRow = sum.area.row1 - ra.row1, dCol = sum.area.col1 - ra.col1;
-        // Empty cells may match too: walk as far as either sheet is used.
-        auto [lastRowR, lastColR] = host.extent(range.ref.sheet);
-        auto [lastRowS, lastColS] = host.extent(sum.sheet);
-        int row2 = std::min({ra.row2, std::max(lastRowR, lastRowS - dRow), sum.area.row2 - dRow});
-        int col2 = std::min({ra.col2, std::max(lastColR, lastColS - dCol), sum.area.col2 - dCol});
+        // Only cells of the sum range that hold something can add to the total; the criteria
+        // cell beside each, empty or not, says whether it does.
         double total = 0;
-        for (int row = ra.row1; row <= row2; ++row) {
-            for (int col = ra.col1; col <= col2; ++col) {
-                if (!crit.matches(cellVal(range.ref.sheet, row, col))) continue;
-                Val s = cellVal(sum.sheet, row + dRow, col + dCol);
-                if (s.kind == Val::Error) return s;
-                if (s.kind == Val::Number) total = approxAdd(total, s.num);
+        std::optional<Val> failure;
+        host.forEachCellIn(sum.sheet, sum.area, [&](int row, int col) {
+            if (!crit.matches(cellVal(range.ref.sheet, row - dRow, col - dCol))) return true;
+            Val s = cellVal(sum.sheet, row, col);
+            if (s.kind == Val::Error) {
+                failure = s;
+                return false;
             }
-        }
+            if (s.kind == Val::Number) total = approxAdd(total, s.num);
+            return true;
+        });
+        if (failure) return *failure;
         return Val::number(total);
     }
 };
+
+void Host::forEachCellIn(std::string_view sheet, const Area& area, const std::function<bool(int, int)>& fn) const {
+    auto [lastRow, lastCol] = extent(sheet);
+    int row2 = std::min(area.row2, lastRow), col2 = std::min(area.col2, lastCol);
+    for (int row = area.row1; row <= row2; ++row)
+        for (int col = area.col1; col <= col2; ++col)
+            if (!fn(row, col)) return;
+}
 
 Calculation::Calculation(const Host& host) : impl_(std::make_unique<Impl>(host)) {}
 Calculation::~Calculation() = default;

@@ -7,6 +7,7 @@
 // "=SUM(F5:F12)", a defined name's reference text is "'Jan 2005'!$F$5"; every function
 // below accepts both, and the shifting functions give back the text in the form they got.
 // Rows and columns are 1-based everywhere. Sheet names are compared without regard to case.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,6 +137,11 @@ public:
     // Last used row and column of a sheet ({0, 0} when empty): whole rows and columns
     // (SUM(A:A)) are read only that far.
     virtual std::pair<int, int> extent(std::string_view sheet) const = 0;
+    // Calls fn(row, col) for the cells of `area` on `sheet` that may hold something, row by
+    // row and left to right, until fn returns false; the cells left out are empty. This walks
+    // the area as far as the sheet's extent; a host that knows which cells it holds visits
+    // only those, so a range over a large, sparse sheet costs what the sheet holds.
+    virtual void forEachCellIn(std::string_view sheet, const Area& area, const std::function<bool(int, int)>& fn) const;
     // The reference text of a defined name as seen from currentSheet: the sheet-scoped name
     // of currentSheet first, then the workbook-scoped one; names compared without case.
     // nullopt when there is no such name (the formula then gives #NAME?).
