@@ -17,6 +17,16 @@ template <class R> struct Texts : R {
     using R::updateSQL;
 };
 
+// The rows of a query on a client cursor, at the first row.
+inline std::shared_ptr<ado::Recordset> clientRows(const std::string& connection, const std::string& sql) {
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->setCursorLocation(ado::adUseClient);
+    auto c = std::make_shared<ado::Connection>();
+    c->Open(connection);
+    rs->Open(sql, c);
+    return rs;
+}
+
 // Installs `gateway` as the program's gateway for the fixture's life, then takes it back.
 class ProgramGateway {
 public:
@@ -33,15 +43,7 @@ protected:
         r->setConnectString(cs);
         return r;
     }
-    // The rows of a query on a client cursor, at the first row.
-    std::shared_ptr<ado::Recordset> row(const std::string& sql) {
-        auto rs = std::make_shared<ado::Recordset>();
-        rs->setCursorLocation(ado::adUseClient);
-        auto c = std::make_shared<ado::Connection>();
-        c->Open(cs);
-        rs->Open(sql, c);
-        return rs;
-    }
+    std::shared_ptr<ado::Recordset> row(const std::string& sql) { return clientRows(cs, sql); }
     // A record filled from the first row of a query.
     template <class R> std::shared_ptr<R> loaded(const std::string& sql) {
         auto r = std::make_shared<R>();
