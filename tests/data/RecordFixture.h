@@ -38,6 +38,8 @@ public:
 
 class RecordTest : public DataTest {
 protected:
+    // A test that sets the clock gets the real one back.
+    void TearDown() override { basic::Date::setClock(nullptr); }
     template <class R> std::shared_ptr<R> bound() {
         auto r = std::make_shared<R>();
         r->setConnectString(cs);

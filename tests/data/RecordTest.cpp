@@ -1,5 +1,4 @@
 #include "RecordFixture.h"
-#include "common/clsDateUtil.h"
 #include "data/clsDB.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
@@ -129,11 +128,13 @@ TEST_F(RecordTest, CoefficientThroughItsProcedures) {
 }
 
 TEST_F(RecordTest, PaymentDefaultsAndProcedures) {
-    clsDateUtil dates;
-    basic::Date today = basic::Date::today();
+    // The last second of a quarter: a new payment's period is the quarter it is made in.
+    basic::Date::setClock([] { return basic::Date::fromParts(2009, 6, 30, 23, 59, 59); });
+    const basic::Date today = basic::Date::fromParts(2009, 6, 30);
+    const basic::Date quarterStart = basic::Date::fromParts(2009, 4, 1);
     auto payment = bound<clsRetailerRegionPayment>();
-    EXPECT_EQ(payment->PeriodDates(0), dates.GetQuarterStart(today));
-    EXPECT_EQ(payment->PeriodDates(1), dates.GetQuarterEnd(today));
+    EXPECT_EQ(payment->PeriodDates(0), quarterStart);
+    EXPECT_EQ(payment->PeriodDates(1), today);
     EXPECT_EQ(errorOf([&] { payment->PeriodDates(2); }).number(), basic::err::SubscriptOutOfRange);
     EXPECT_EQ(errorOf([&] { payment->setPeriodDates(-1, today); }).number(), basic::err::SubscriptOutOfRange);
 
@@ -144,7 +145,7 @@ TEST_F(RecordTest, PaymentDefaultsAndProcedures) {
     ASSERT_GT(id, 0);
     EXPECT_TRUE(scalar("SELECT RetailerRegionPaymentNote FROM RetailerRegionPayment").isNull());
     EXPECT_EQ(basic::Format(scalar("SELECT RetailerRegionPaymentDate FROM RetailerRegionPayment"), "yyyy-mm-dd"), "1899-12-30");
-    EXPECT_EQ(scalar("SELECT PeriodStartDate FROM RetailerRegionPayment").toDate(), dates.GetQuarterStart(today));
+    EXPECT_EQ(scalar("SELECT PeriodStartDate FROM RetailerRegionPayment").toDate(), quarterStart);
 
     payment->setRetailerRegionPaymentNote("O'Neil");
     payment->setRetailerRegionPaymentDate(basic::Date::fromParts(2009, 3, 31));
@@ -166,7 +167,7 @@ TEST_F(RecordTest, PaymentDefaultsAndProcedures) {
     read.Clear();
     EXPECT_EQ(read.RetailerRegionPaymentID(), 0);
     EXPECT_EQ(read.RetailerRegionPaymentDate(), basic::Date(0.0));
-    EXPECT_EQ(read.PeriodDates(0), dates.GetQuarterStart(today));
+    EXPECT_EQ(read.PeriodDates(0), quarterStart);
     EXPECT_TRUE(read.IsDirty());
 
     // The delete takes the payment's dependants with it and reports the payment row.
