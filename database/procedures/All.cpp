@@ -15,6 +15,9 @@ void RegisterAll() {
         RegisterKestrin();
         RegisterPayments();
         RegisterSales();
+        RegisterRegionQueries();
+        RegisterRelations();
+        RegisterMillAllocationQueries();
     });
 }
 

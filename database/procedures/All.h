@@ -1,6 +1,8 @@
 #pragma once
 // Registers every stored procedure of the domain files with the registry (Procedures.h).
 // Call once at start-up, before the first "exec"; calling it again does nothing more.
+#include <string>
+
 namespace procedures {
 
 void RegisterAll();
@@ -13,6 +15,14 @@ void RegisterBuilders();        // Builders.cpp: builder regions, base amounts a
 void RegisterDistributors();    // Distributors.cpp: distributor regions, coefficients, sales, mill links
 void RegisterKestrin();         // Kestrin.cpp: Kestrin accounts, point entries and their mills
 void RegisterPayments();        // Payments.cpp: retailer region payments
-void RegisterSales();           // Sales.cpp: retailer region sales, import check sums
+void RegisterSales();           // Sales.cpp: retailer region sales, sales sums of a subtree, import check sums
+void RegisterRegionQueries();   // RegionQueries.cpp: a retailer region, duplicate finders, retirements, coefficients
+void RegisterRelations();       // Relations.cpp: distributor-retailer and builder-retailer relations, projected volumes
+void RegisterMillAllocationQueries();   // MillAllocationQueries.cpp: a region's allocated mills and their criteria
+
+// The counted other rebates of the retailer region given as the one '?': not the program
+// assignments (type 99), not inactive ones, by key. Every procedure that lists a region's
+// other rebates (the rebate wizard's work tables too) uses this row set.
+std::string CountedOtherRebatesSQL();
 
 }  // namespace procedures
