@@ -26,13 +26,10 @@
 
 #include "common/FrameWork.h"
 #include "common/clsUtil.h"
+#include "data/GatewayErrors.h"
 #include "platform/ado/Ado.h"
 #include "platform/basic/Error.h"
 #include "platform/basic/Strings.h"
-
-// The number of the error a gateway method raises for an argument it refuses to put into a
-// statement (an ID list holding more than IDs, a date text that is no date).
-constexpr int32_t kGatewayArgumentError = basic::err::UserBase + 0x645;
 
 namespace clsdb_detail {
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/clsUtil.h"
+#include "data/GatewayErrors.h"
 #include "data/SQLExec.h"
 #include "data/clsDBTree.h"
 
