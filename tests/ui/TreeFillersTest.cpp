@@ -1,6 +1,7 @@
 // The builder, distributor and distributor-retailer tree fillers on a fixture database.
 #include "UiTest.h"
 #include "data/StatementLog.h"
+#include "data/clsDB.h"
 #include "platform/controls/TreeView.h"
 #include "support/Raised.h"
 #include "ui/BuilderTree.h"
@@ -109,4 +110,20 @@ TEST_F(TreeFillersTest, FillerErrorsCarryTheirTagsAndKeepTheNodesAdded) {
         auto e = testsupport::caught(c.call);
         EXPECT_EQ(e.source().rfind(c.tags, 0), 0u) << e.source();
     }
+}
+
+TEST_F(TreeFillersTest, TheDistributorsOfOneRetailerTree) {
+    fillCustomers();
+    // Acme Lumber (1) buys from Ajax and Bolt Distribution, its store 4 from KPX; Bolt Supply (7) from Ajax.
+    auto rs = gDB().DBExec()->RunSQLReturnRS("exec DistroRetailTreePopulate 1", {});
+    std::vector<std::string> rows;
+    for (; !rs->EOF_(); rs->MoveNext())
+        rows.push_back(basic::CStr((*rs)(basic::Variant("DistributorRegionID"))) + " " +
+                       basic::CStr((*rs)(basic::Variant("DistributorRegionName"))) + " / " +
+                       basic::CStr((*rs)(basic::Variant("RetailerRegionDesc"))));
+    EXPECT_EQ(rows, (std::vector<std::string>{"11 Ajax Wholesale / Acme Lumber", "16 Bolt Distribution / Acme Lumber",
+                                              "4 KPX / Acme Lumber"}));
+    EXPECT_EQ(rs->Fields().Count(), 13);
+    rs = gDB().DBExec()->RunSQLReturnRS("exec DistroRetailTreePopulate 2", {});
+    EXPECT_EQ(basic::CStr((*rs)(basic::Variant("DistributorRegionName"))), "KPX");
 }
