@@ -1,5 +1,6 @@
 #include "ui/StatusBarCtrl.h"
 
+#include "platform/basic/Error.h"
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/StatusBar.h"
 

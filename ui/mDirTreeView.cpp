@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/basic/Error.h"
 #include "platform/basic/Strings.h"
 #include "platform/os/System.h"
 
