@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/clsDB.h"
+#include "data/clsDistributorCoefficient.h"
 #include "data/clsRetailerRegionCoefficient.h"
 #include "platform/basic/Strings.h"
 #include "platform/controls/grid/Grid.h"
@@ -26,6 +27,18 @@ int32_t rowDataID(const controls::Grid& grid, long row) {
     return data.isEmpty() ? 0 : data.toLong();
 }
 
+// A coefficient row as the two record routines read it: the coefficient rounded to two
+// decimals (0 when not a number), the year (1900), the product (1), the row data as the ID (0).
+struct CoefficientRow {
+    double coefficient;
+    int32_t year, productTypeID, id;
+};
+CoefficientRow readCoefficientRow(const controls::Grid& grid, long row, const std::string& yearText) {
+    const basic::Variant coefficient = twoDecimals(grid, row, 2);
+    return {basic::IsNumeric(coefficient) ? basic::CDbl(coefficient) : 0, numberOr(basic::Variant(yearText), 1900),
+            numberOr(basic::Variant(grid.TextMatrix(row, 1)), 1), rowDataID(grid, row)};
+}
+
 void setList(controls::Grid& grid, int16_t column, ado::Recordset& rs, const std::string& textField,
              const std::string& keyField) {
     grid.setColComboList(column, controls::Grid::BuildComboList(rs, textField, keyField));
@@ -37,14 +50,28 @@ std::shared_ptr<clsRetailerRegionCoefficient> LoadRetailRegionCoef(const control
                                                                    const std::string& yearText, int32_t retailerRegionID) {
     try {
         auto record = gDB().CreateRetailerRegionCoefficient();
-        const basic::Variant coefficient = twoDecimals(grid, row, 2);
-        record->setCoefficient(basic::IsNumeric(coefficient) ? basic::CDbl(coefficient) : 0);
-        record->setCoefYear(numberOr(basic::Variant(yearText), 1900));
-        record->setProductTypeID(numberOr(basic::Variant(grid.TextMatrix(row, 1)), 1));
-        record->setRetailerRegionCoefficientID(rowDataID(grid, row));
+        const CoefficientRow values = readCoefficientRow(grid, row, yearText);
+        record->setCoefficient(values.coefficient);
+        record->setCoefYear(values.year);
+        record->setProductTypeID(values.productTypeID);
+        record->setRetailerRegionCoefficientID(values.id);
         record->setRetailerRegionID(retailerRegionID);
         return record;
     } catch (...) { basic::Reraise("[LedgraGrid_LoadRetailRegionCoef]"); }
+}
+
+std::shared_ptr<clsDistributorCoefficient> LoadDistributorCoef(const controls::Grid& grid, int16_t row,
+                                                               const std::string& yearText, int32_t distributorRegionID) {
+    try {
+        auto record = gDB().CreateDistributorCoefficient();
+        const CoefficientRow values = readCoefficientRow(grid, row, yearText);
+        record->setCoefficient(values.coefficient);
+        record->setCoefYear(values.year);
+        record->setDistributorRegionID(distributorRegionID);
+        record->setProductTypeID(basic::Variant(values.productTypeID));
+        record->setDistributorCoefficientID(values.id);
+        return record;
+    } catch (...) { basic::Reraise("[LedgraGrid_LoadDistributorCoef]"); }
 }
 
 bool SumIsHundredPercent(const controls::Grid& grid, int16_t column) {

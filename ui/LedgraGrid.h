@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class clsDistributorCoefficient;
 class clsRetailerRegionCoefficient;
 namespace controls { class Grid; }
 
@@ -17,6 +18,9 @@ namespace LedgraGrid {
 // data as the record's ID (0 when the row has none) and the region.
 std::shared_ptr<clsRetailerRegionCoefficient> LoadRetailRegionCoef(const controls::Grid& grid, int16_t row,
                                                                    const std::string& yearText, int32_t retailerRegionID);
+// The same for a distributor region.
+std::shared_ptr<clsDistributorCoefficient> LoadDistributorCoef(const controls::Grid& grid, int16_t row,
+                                                               const std::string& yearText, int32_t distributorRegionID);
 // The numbers of the column, each rounded to two decimals, add up to exactly 1 (100%).
 bool SumIsHundredPercent(const controls::Grid& grid, int16_t column);
 // Column 1 holds a number and column 2 is not empty.

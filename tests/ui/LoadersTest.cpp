@@ -4,13 +4,14 @@
 #include <set>
 
 #include "UiTest.h"
-#include "data/StatementLog.h"
+#include "data/RecordingRunner.h"
 #include "platform/controls/CodeCombo.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/grid/Grid.h"
 #include "support/Raised.h"
 #include "ui/LedgraForm.h"
 #include "ui/LedgraGrid.h"
+#include "data/clsDistributorCoefficient.h"
 #include "data/clsRetailerRegionCoefficient.h"
 
 using basic::Variant;
@@ -292,7 +293,7 @@ TEST_F(LoadersTest, GridColumnLists) {
 TEST_F(LoadersTest, RegionPickListColumnsFromTheProcedure) {
     fillCustomers();
     grid->setCols(3);
-    datatest::StatementLog log;
+    datatest::RecordingRunner log;
     LedgraGrid::LoadRegionPicklist(*grid, 1, "R", 0, 1, 0, -1, 0, 0);
     EXPECT_EQ(log.texts().back(), "EXEC GetRegionPicklist 'R', 0, 1, 0, -1, 0, 0");
     // Acme Lumber's tree only, stores named with their state and number.
@@ -341,10 +342,27 @@ TEST_F(LoadersTest, CoefficientRowsAsRecords) {
     EXPECT_DOUBLE_EQ(c->Coefficient(), 0.13);
     EXPECT_EQ(c->ProductTypeID(), 1);
     EXPECT_EQ(c->CoefYear(), 1900);
+    // A distributor's row by the same rules.
+    auto d = LedgraGrid::LoadDistributorCoef(*grid, 2, "2008", 11);
+    EXPECT_DOUBLE_EQ(d->Coefficient(), 0);
+    EXPECT_EQ(d->ProductTypeID().toLong(), 1);
+    EXPECT_EQ(d->DistributorCoefficientID(), 17);
+    EXPECT_EQ(d->CoefYear(), 2008);
+    EXPECT_EQ(d->DistributorRegionID(), 11);
+    auto fresh = LedgraGrid::LoadDistributorCoef(*grid, 1, "2008", 11);
+    EXPECT_EQ(fresh->ProductTypeID().toLong(), 3);
+    // Nothing is saved until the editor saves the record, which then inserts it.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM DistributorCoefficient").toLong(), 0);
+    fresh->UpdateRow();
+    EXPECT_EQ(scalar("SELECT Coefficient FROM DistributorCoefficient WHERE ProductTypeID = 3").toDouble(), 0.26);
+
     grid->setRowData(4, Variant("abc"));
     auto e = caught([&] { LedgraGrid::LoadRetailRegionCoef(*grid, 4, "2007", 40); });
     EXPECT_EQ(e.number(), basic::err::TypeMismatch);
     EXPECT_EQ(e.source().rfind("[LedgraGrid_LoadRetailRegionCoef]", 0), 0u);
+    EXPECT_EQ(caught([&] { LedgraGrid::LoadDistributorCoef(*grid, 4, "2007", 11); }).source().rfind(
+                  "[LedgraGrid_LoadDistributorCoef]", 0),
+              0u);
 
     struct Entry { long row; bool ok; };
     row(4, "2", "abc");

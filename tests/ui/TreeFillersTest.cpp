@@ -1,6 +1,6 @@
 // The builder, distributor and distributor-retailer tree fillers on a fixture database.
 #include "UiTest.h"
-#include "data/StatementLog.h"
+#include "data/RecordingRunner.h"
 #include "data/clsDB.h"
 #include "platform/controls/TreeView.h"
 #include "support/Raised.h"
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(TreeFillersTest, BuilderTreeGenerationByGeneration) {
     fillCustomers();
-    datatest::StatementLog log;
+    datatest::RecordingRunner log;
     BuilderTree::BuilderPopulateTree(*tree, "Closed", "Open", 0x10000);
     EXPECT_EQ(shown(), (std::vector<std::string>{
                            "TVR21 Harbor Homes BUILDER [Closed]", "  TVR22 Harbor Homes North BUILDER [Closed]",
