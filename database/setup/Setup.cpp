@@ -29,9 +29,14 @@ void Install() {
     dialect::Install();
     // "exec" texts and procedure calls of the program and of the console find their bodies here.
     procedures::RegisterAll();
+    // Only the default file is made on first use, so that a new user can start at once; a
+    // path given in a setting that is not there is a mistake to report, not a new database.
     sqlite::setDatabaseSetup({schema::currentVersion(), schema::create, schema::readVersion, schema::upgrade,
-                              schema::enrollAdministrator, schema::addUser});
+                              schema::enrollAdministrator, schema::addUser,
+                              [](const std::string& path) { return path == sqlite::pathOf(DefaultDatabaseFile()); }});
 }
+
+std::string DefaultDatabaseFile() { return userFolder("XDG_DATA_HOME", ".local/share") + "/ledgra/ledgra.db"; }
 
 std::string ConnectionSettingsFile() {
     return userFolder("XDG_CONFIG_HOME", ".config") + "/ledgra/connection";
@@ -50,7 +55,7 @@ std::string DefaultConnectionString() {
         if (value.empty() || value.front() == '#') continue;
         return value;
     }
-    return "sqlite:" + userFolder("XDG_DATA_HOME", ".local/share") + "/ledgra/ledgra.db";
+    return "sqlite:" + DefaultDatabaseFile();
 }
 
 }  // namespace database

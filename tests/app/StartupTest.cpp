@@ -40,7 +40,9 @@ protected:
         dir_ = testsupport::FreshTestFolder("startup");
         ::setenv("LEDGRA_CONFIG_DIR", (dir_ / "config").c_str(), 1);
         ::setenv("LEDGRA_MACHINE_SETTINGS_DIR", (dir_ / "machine").c_str(), 1);
-        connection_ = "sqlite:" + (dir_ / "ledgra.db").string();
+        // The default location, the one file made on first use.
+        ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        connection_ = "sqlite:" + (dir_ / "data" / "ledgra" / "ledgra.db").string();
         ::setenv("LEDGRA_CONNECTION", connection_.c_str(), 1);
         database::Install();
         os::setLoginNameForTests(std::string(" jdoe "));
@@ -50,6 +52,7 @@ protected:
         EndProgram();
         os::setLoginNameForTests(std::nullopt);
         ::unsetenv("LEDGRA_CONNECTION");
+        ::unsetenv("XDG_DATA_HOME");
         WindowTest::TearDown();
     }
     // A database whose only user is `admin`.

@@ -108,6 +108,8 @@ TEST(SqliteProvider, ARemovedFileIsNotWrittenThroughPooledConnections) {
     std::string cs = adotest::freshDatabase("removed");
     { auto s = openSession(cs); }  // one idle connection on the old file
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(sqlite::pathOf(cs) + suffix);
+    EXPECT_EQ(adotest::errorNumber([&] { openSession(cs); }), provider::ConnectionFailed);   // not there any more
+    sqlite::createDatabase(cs);
     auto s = openSession(cs);  // a new, empty file
     EXPECT_EQ(s->executeNative("SELECT COUNT(*) FROM sqlite_master").results.front().rows.front().front().toLong(), 0);
     s->executeNative("CREATE TABLE Fresh (x INT)");
@@ -137,15 +139,17 @@ TEST(SqliteProvider, ConnectionInitializersRunOnEveryNewPhysicalConnection) {
                                 nullptr, nullptr);
     });
     std::string cs = "sqlite:" + adotest::freshPath("init");
+    sqlite::createDatabase(cs);   // leaves one connection in the pool
     int before = calls;
     {
         auto a = openSession(cs);
         auto b = openSession(cs);  // a second physical connection while the first is busy
+        EXPECT_EQ(a->executeNative("SELECT answer()").results.front().rows.front().front().toLong(), 42);
         EXPECT_EQ(b->executeNative("SELECT answer()").results.front().rows.front().front().toLong(), 42);
     }
-    EXPECT_EQ(calls - before, 2);
+    EXPECT_EQ(calls - before, 1);
     auto c = openSession(cs);  // from the pool
-    EXPECT_EQ(calls - before, 2);
+    EXPECT_EQ(calls - before, 1);
 }
 
 class FirstUseTest : public ::testing::Test {
@@ -175,16 +179,26 @@ sqlite::DatabaseSetup versionedSetup(int current, std::vector<std::string>* log)
     return setup;
 }
 
-TEST_F(FirstUseTest, ANewFileIsCreatedWithTheSchemaAndTheRunningLoginAsAdministrator) {
+TEST_F(FirstUseTest, OnlyTheFileMadeOnFirstUseIsCreatedWithTheRunningLoginAsAdministrator) {
     std::vector<std::string> log;
-    sqlite::setDatabaseSetup(versionedSetup(3, &log));
+    sqlite::DatabaseSetup setup = versionedSetup(3, &log);
+    std::string path = adotest::freshPath("first-use");
+    setup.createdOnFirstUse = [path](const std::string& p) { return p == path; };
+    sqlite::setDatabaseSetup(setup);
     sqlite::registerProvider();
-    std::string cs = "sqlite:" + adotest::freshPath("first-use") + "";
+    std::string cs = "sqlite:" + path;
     auto connection = std::make_shared<Connection>();
     connection->Open(cs);
     connection->Close();
     connection->Open(cs);
     EXPECT_EQ(log, (std::vector<std::string>{"create", "enroll " + sqlite::currentLogin()}));
+    // Any other missing file is a failed connection, and nothing is made there.
+    std::string other = adotest::freshPath("first-use-elsewhere");
+    basic::Error e = adotest::caught([&] { Connection().Open("sqlite:" + other); });
+    EXPECT_EQ(e.number(), provider::ConnectionFailed);
+    EXPECT_EQ(e.source(), ProviderSource);
+    EXPECT_EQ(e.description(), "There is no database at \"" + other + "\".");
+    EXPECT_FALSE(std::filesystem::exists(other));
     EXPECT_FALSE(sqlite::currentLogin().empty());
     EXPECT_EQ(adotest::scalar(cs, "SELECT Login FROM Users WHERE Admin = 1").toString(), sqlite::currentLogin());
 }
@@ -195,12 +209,15 @@ TEST_F(FirstUseTest, AFailedCreationLeavesNoFileBehind) {
         s.executeNative("CREATE TABLE Half (x INT)");
         basic::Raise(5, "schema", "broken schema");
     };
+    setup.createdOnFirstUse = [](const std::string&) { return true; };
     sqlite::setDatabaseSetup(setup);
     sqlite::registerProvider();
     std::string path = adotest::freshPath("failed-create");
     auto connection = std::make_shared<Connection>();
     EXPECT_EQ(adotest::caught([&] { connection->Open("sqlite:" + path); }).description(), "broken schema");
     EXPECT_FALSE(std::filesystem::exists(path));
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".failed-create"), std::string::npos) << entry.path();
 }
 
 TEST_F(FirstUseTest, AnOlderFileIsUpgradedAndANewerOneRefused) {

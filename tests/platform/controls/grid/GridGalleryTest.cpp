@@ -26,6 +26,7 @@ TEST_F(GridTest, GalleryBoundWithAliasedHeadings) {
     sqlite::registerProvider();
     std::string path = (testsupport::ScratchRoot() / ("gallery-" + std::to_string(getpid()) + ".db")).string();
     testsupport::RemoveDatabaseFiles(path);
+    sqlite::createDatabase("sqlite:" + path);
     auto connection = std::make_shared<ado::Connection>();
     connection->Open("sqlite:" + path);
     connection->session().executeNative(R"(
