@@ -421,8 +421,8 @@ private:
             if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return basic::Variant(sqlite3_column_double(stmt, i) != 0);
             return readAny(stmt, i);
         case Reader::Money:
-            if (storage == SQLITE_INTEGER) return basic::Variant(basic::Currency::fromInt(sqlite3_column_int64(stmt, i)));
-            if (storage == SQLITE_FLOAT) return basic::Variant(basic::Currency::fromDouble(sqlite3_column_double(stmt, i)));
+            if (storage == SQLITE_INTEGER) return moneyValue(static_cast<int64_t>(sqlite3_column_int64(stmt, i)));
+            if (storage == SQLITE_FLOAT) return moneyValue(sqlite3_column_double(stmt, i));
             return readAny(stmt, i);
         case Reader::Date:
             if (storage == SQLITE_TEXT) {

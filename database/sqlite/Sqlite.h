@@ -73,6 +73,13 @@ std::string currentLogin();
 // Storage forms.
 std::string dateText(basic::Date date);                       // 'YYYY-MM-DD HH:MM:SS.fff'
 std::optional<basic::Date> parseDateText(std::string_view text);  // also 'YYYY-MM-DD[ HH:MM[:SS]]'
+// A money column's stored number as the program reads it: Currency, exact to four decimals
+// wherever the stored number holds them (every amount below 2^39, and every whole amount),
+// the legal maximum and minimum included. A number beyond the range of money (stored before
+// the database refused such values) is read as a Double, so the row can still be read and
+// mended.
+basic::Variant moneyValue(double stored);
+basic::Variant moneyValue(int64_t stored);
 // Declared column type → field type; sets *definedSize for text types (0 when unknown).
 ado::DataType typeOfDeclared(std::string_view declared, int32_t* definedSize = nullptr);
 
