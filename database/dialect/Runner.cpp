@@ -370,8 +370,10 @@ ado::Outcome Runner::run(ado::Session& session, ado::Statement& statement) {
                 DescribeResult(r, native->columns);
                 out.results.push_back(std::move(r));
             }
-        } else if (o.rowsAffected >= 0) {
-            out.rowsAffected = o.rowsAffected;
+        } else {
+            if (o.rowsAffected >= 0) out.rowsAffected = o.rowsAffected;
+            // A statement passed through as written (PRAGMA integrity_check) may return rows too.
+            for (auto& r : o.results) out.results.push_back(std::move(r));
         }
         if (st.kind == Statement::Kind::DropTable || st.kind == Statement::Kind::Raw) catalog.reset();
     }

@@ -278,14 +278,39 @@ void enrollAdministrator(ado::Session& session, const std::string& login) {
     });
 }
 
+bool userExists(ado::Session& session, const std::string& login) {
+    auto out = session.executeNative("SELECT 1 FROM Users WHERE LoginID = ?", {basic::Variant(trimUpper(login))});
+    return !out.results.empty() && !out.results[0].rows.empty();
+}
+
+bool isAdministrator(ado::Session& session, const std::string& login) {
+    auto out = session.executeNative(
+        "SELECT 1 FROM Users AS u INNER JOIN UserPermissions AS p ON p.ID = u.PermissionID "
+        "WHERE u.LoginID = ? AND p.Permission = ?",
+        {basic::Variant(trimUpper(login)), basic::Variant(int32_t{kAdministratorMask})});
+    return !out.results.empty() && !out.results[0].rows.empty();
+}
+
+bool hasAdministrator(ado::Session& session) {
+    auto out = session.executeNative(
+        "SELECT 1 FROM Users AS u INNER JOIN UserPermissions AS p ON p.ID = u.PermissionID WHERE p.Permission = ?",
+        {basic::Variant(int32_t{kAdministratorMask})});
+    return !out.results.empty() && !out.results[0].rows.empty();
+}
+
 void addUser(ado::Session& session, const std::string& login, const std::string& name, const std::string& level) {
     requireSqlite(session);
     std::string who = trimUpper(login);
     if (who.empty()) throw std::invalid_argument("No login given for the new user.");
     auto found = session.executeNative("SELECT ID FROM UserPermissions WHERE CAST(ID AS TEXT) = ? OR Name = ?",
                                        {basic::Variant(level), basic::Variant(level)});
-    if (found.results.empty() || found.results[0].rows.empty())
-        throw std::invalid_argument("There is no permission level \"" + level + "\".");
+    if (found.results.empty() || found.results[0].rows.empty()) {
+        std::string names;
+        auto all = session.executeNative("SELECT Name FROM UserPermissions ORDER BY ID");
+        if (!all.results.empty())
+            for (const auto& row : all.results[0].rows) names += (names.empty() ? "" : ", ") + asText(row[0]);
+        throw std::invalid_argument("There is no permission level \"" + level + "\"; the levels are " + names + ".");
+    }
     basic::Variant levelID(static_cast<int32_t>(asInteger(found.results[0].rows[0][0])));
     basic::Variant w(who), n(name.empty() ? who : name);
     inTransaction(session, [&] {

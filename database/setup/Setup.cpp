@@ -31,9 +31,18 @@ void Install() {
     procedures::RegisterAll();
     // Only the default file is made on first use, so that a new user can start at once; a
     // path given in a setting that is not there is a mistake to report, not a new database.
-    sqlite::setDatabaseSetup({schema::currentVersion(), schema::create, schema::readVersion, schema::upgrade,
-                              schema::enrollAdministrator, schema::addUser,
-                              [](const std::string& path) { return path == sqlite::pathOf(DefaultDatabaseFile()); }});
+    sqlite::DatabaseSetup setup;
+    setup.currentVersion = schema::currentVersion();
+    setup.create = schema::create;
+    setup.readVersion = schema::readVersion;
+    setup.upgrade = schema::upgrade;
+    setup.enrollAdministrator = schema::enrollAdministrator;
+    setup.createdOnFirstUse = [](const std::string& path) { return path == sqlite::pathOf(DefaultDatabaseFile()); };
+    setup.addUser = schema::addUser;
+    setup.userExists = schema::userExists;
+    setup.isAdministrator = schema::isAdministrator;
+    setup.hasAdministrator = schema::hasAdministrator;
+    sqlite::setDatabaseSetup(std::move(setup));
 }
 
 std::string DefaultDatabaseFile() { return userFolder("XDG_DATA_HOME", ".local/share") + "/ledgra/ledgra.db"; }

@@ -40,9 +40,13 @@ struct DatabaseSetup {
     std::function<int(ado::Session&)> readVersion;                  // version of an existing file; 0 = none
     std::function<void(ado::Session&, int from)> upgrade;           // from an older version to current
     std::function<void(ado::Session&, const std::string& login)> enrollAdministrator;
-    std::function<void(ado::Session&, const std::string& login, const std::string& name,
-                       const std::string& level)> addUser;          // ledgra-db add-user
     std::function<bool(const std::string& path)> createdOnFirstUse; // may this missing file be made on first use?
+    // The console's user administration (ledgra-db).
+    std::function<void(ado::Session&, const std::string& login, const std::string& name,
+                       const std::string& level)> addUser;          // adds the user, or changes the one there
+    std::function<bool(ado::Session&, const std::string& login)> userExists;
+    std::function<bool(ado::Session&, const std::string& login)> isAdministrator;
+    std::function<bool(ado::Session&)> hasAdministrator;            // any user at all
 };
 // Used from the next file opened on; files already opened in this run are not checked again.
 void setDatabaseSetup(DatabaseSetup setup);
