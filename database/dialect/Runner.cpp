@@ -133,7 +133,10 @@ void convertValue(basic::Variant& v, ado::DataType type) {
     const auto& s = v.storage();
     switch (type) {
     case ado::adCurrency:
-        if (auto d = std::get_if<double>(&s)) v = basic::Variant(basic::Currency::fromRaw(std::llround(*d * 10000.0)));
+        // A number beyond the range of money (stored before such values were refused) stays a
+        // Double, so the rest of the result can still be read.
+        if (auto d = std::get_if<double>(&s); d && functions::InMoneyRange(*d))
+            v = basic::Variant(basic::Currency::fromRaw(functions::MoneyTenThousandths(*d)));
         else if (auto i = std::get_if<int32_t>(&s)) v = basic::Variant(basic::Currency::fromRaw(static_cast<int64_t>(*i) * 10000));
         break;
     case ado::adDate:

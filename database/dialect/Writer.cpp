@@ -224,8 +224,7 @@ private:
             double v = e.kind == Expr::Kind::Hex ? static_cast<double>(std::strtoull(e.text.c_str(), nullptr, 16))
                                                 : std::strtod(numberText(e.text).c_str(), nullptr);
             if (target == SqlType::Date) {
-                // Days from 1 Jan 1900 within years 1 to 9999, as the server reads a number.
-                if (!(v >= -693595 && v < 2958464)) SqlError("Arithmetic overflow error converting expression to data type datetime.");
+                if (!functions::InDateRange(v)) SqlError(functions::kDateOverflow);
                 functions::SqlDateTime d = functions::SqlDateTime::fromSerial(v + 2);
                 r.sql = dateLiteral(d);
                 r.type = SqlType::Date;

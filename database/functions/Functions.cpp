@@ -46,6 +46,13 @@ NumberKind ParseNumberText(std::string_view text, int64_t& i, double& d) {
 
 bool InMoneyRange(double value) { return value <= 922337203685477.5807 && value >= -922337203685477.5808; }
 
+int64_t MoneyTenThousandths(double value) {
+    const double scaled = value * 10000.0;
+    if (scaled >= 9223372036854775807.0) return INT64_MAX;   // 2^63 as a Double
+    if (scaled <= -9223372036854775808.0) return INT64_MIN;
+    return std::llround(scaled);
+}
+
 double RoundMoney(double value) {
     return std::fabs(value) >= 549755813888.0 ? value : std::round(value * 10000.0) / 10000.0;
 }
@@ -64,8 +71,14 @@ void resultDate(sqlite3_context* ctx, const SqlDateTime& d) {
 // A value as a date: ISO or program date text, or a day count from 1 Jan 1900.
 bool toDate(sqlite3_context* ctx, sqlite3_value* v, SqlDateTime& out) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: out = SqlDateTime::fromDayNumber(sqlite3_value_int64(v)); return true;
-    case SQLITE_FLOAT: out = SqlDateTime::fromSerial(sqlite3_value_double(v) + 2); return true;
+    case SQLITE_INTEGER: case SQLITE_FLOAT:
+        if (!InDateRange(sqlite3_value_double(v))) {
+            sqlite3_result_error(ctx, kDateOverflow, -1);
+            return false;
+        }
+        if (sqlite3_value_type(v) == SQLITE_INTEGER) out = SqlDateTime::fromDayNumber(sqlite3_value_int64(v));
+        else out = SqlDateTime::fromSerial(sqlite3_value_double(v) + 2);
+        return true;
     default: {
         std::string s = valueText(v);
         if (auto d = ParseSqlDate(s)) { out = *d; return true; }

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "database/functions/Functions.h"
+#include "database/functions/SqlDate.h"
 #include "platform/basic/Strings.h"
 
 namespace schema {
@@ -62,11 +64,11 @@ Type readType(const std::string& word, int& size, const std::string& line) {
 const char* const kNowSqlite = "(strftime('%Y-%m-%d %H:%M:%f','now','localtime'))";
 
 // The server's ranges. Money: a 64-bit count of ten-thousandths. Dates: years 1 to 9999,
-// written as a day count from 1 Jan 1900 (0001-01-01 is day -693595, 10000-01-01 day 2958464).
+// as a day count from 1 Jan 1900 (database/functions/SqlDate.h).
 const char* const kMoneyMax = "922337203685477.5807";
 const char* const kMoneyMin = "-922337203685477.5808";
-const char* const kFirstDay = "-693595";
-const char* const kDayAfterLast = "2958464";
+const std::string kFirstDay = std::to_string(functions::kFirstDayNumber);
+const std::string kDayAfterLast = std::to_string(functions::kDayNumberPastLast);
 // The server function (database/functions) that reads every date text form into the stored one.
 const char* const kDateFunction = "srv_datetime";
 // The server function of CAST(… AS money): four decimals, halves away from zero.
@@ -269,7 +271,7 @@ std::vector<std::string> sqliteTriggers(const Table& t) {
                             ") = 'real' THEN " + nn + " <> " + kMoneyFunction + "(" + nn + ") ELSE 0 END");
             checks.push_back("SELECT RAISE(ABORT, 'Error converting a text value to data type money.') "
                              "WHERE typeof(" + nn + ") IN ('text', 'blob') AND trim(" + nn + ") <> ''");
-            checks.push_back("SELECT RAISE(ABORT, 'Arithmetic overflow error converting expression to data type money.') "
+            checks.push_back("SELECT RAISE(ABORT, '" + std::string(functions::kMoneyOverflow) + "') "
                              "WHERE typeof(" + nn + ") IN ('integer', 'real') AND (" + outside + ")");
             sets.push_back(n + " = CASE WHEN typeof(" + n + ") = 'text' THEN 0 ELSE " + kMoneyFunction + "(" + n + ") END");
         } else if (c.type == Type::Int || c.type == Type::IntKey) {
@@ -289,7 +291,7 @@ std::vector<std::string> sqliteTriggers(const Table& t) {
             conds.push_back("typeof(" + nn + ") IN ('integer', 'real') OR (typeof(" + nn + ") = 'text' AND (length(" +
                             nn + ") <> 23 OR " + nn + " NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] *'))");
             // A day count outside years 1 to 9999 is refused, as a text date outside them is.
-            checks.push_back("SELECT RAISE(ABORT, 'Arithmetic overflow error converting expression to data type datetime.') "
+            checks.push_back("SELECT RAISE(ABORT, '" + std::string(functions::kDateOverflow) + "') "
                              "WHERE typeof(" + nn + ") IN ('integer', 'real') AND (" + nn + " < " + kFirstDay + " OR " +
                              nn + " >= " + kDayAfterLast + ")");
             std::string zero = c.notNull ? "'1900-01-01 00:00:00.000'" : "NULL";
