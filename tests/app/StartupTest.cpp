@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
@@ -265,6 +267,42 @@ TEST_F(StartupTest, MachineSettingsThatCannotBeWrittenDoNotStopStartUp) {
     EXPECT_TRUE(script().asked().empty());
     ASSERT_NE(forms::Find<fMain>(), nullptr);
     EXPECT_TRUE(forms::Find<fMain>()->CanManage());
+}
+
+TEST_F(StartupTest, AConfiguredDatabaseThatIsNotThereIsAFailedConnectionAndNothingIsMade) {
+    const fs::path typo = dir_ / "shraed" / "ledgra.db";
+    ::setenv("LEDGRA_CONNECTION", ("sqlite:" + typo.string()).c_str(), 1);
+    script().answerMsgBox(forms::vbOK);
+    ASSERT_TRUE(Main());
+    ASSERT_EQ(script().asked().size(), 1u);
+    EXPECT_EQ(script().last().title, "DB Connect Failed");
+    EXPECT_EQ(gAppSetting().Permissions()->UserName(), "Guest");
+    EXPECT_FALSE(gAppSetting().Permissions()->IsAdministrator());
+    EXPECT_FALSE(fs::exists(dir_ / "shraed"));
+    EXPECT_FALSE(fs::exists(dir_ / "data"));   // nor at the default location
+}
+
+TEST_F(StartupTest, AnotherProgramsDatabaseIsRefusedWithAClearMessageAndLeftAsItWas) {
+    const fs::path other = dir_ / "recipes.db";
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(other.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE Recipes (Name TEXT); INSERT INTO Recipes VALUES ('bread')", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const std::string before = testsupport::ReadFileText(other);
+    ::setenv("LEDGRA_CONNECTION", ("sqlite:" + other.string()).c_str(), 1);
+    script().answerMsgBox(forms::vbOK);
+    EXPECT_FALSE(Main());
+    ASSERT_EQ(script().asked().size(), 1u);
+    EXPECT_EQ(script().last().title, "Fatal Error");
+    EXPECT_NE(script().last().prompt.find("is a database of another program (it has tables but no Ledgra schema version)"),
+              std::string::npos)
+        << script().last().prompt;
+    EXPECT_EQ(testsupport::ReadFileText(other), before);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(fs::exists(other.string() + suffix)) << suffix;
 }
 
 TEST_F(StartupTest, UnknownLoginIsFatalAndClosesEverything) {
