@@ -47,7 +47,10 @@ void UnloadAllForms() {
     }
 }
 
-Form::Form(QWidget* parent) : QDialog(parent) { setFrameFlags(); }
+Form::Form(QWidget* parent) : QDialog(parent) {
+    setFrameFlags();
+    KeepDisabledTextReadable(this);
+}
 
 Form::~Form() {
     if (loaded_) removeFromList(this);

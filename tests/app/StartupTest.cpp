@@ -26,6 +26,7 @@
 #include "database/sqlite/Sqlite.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Look.h"
 #include "platform/os/Settings.h"
 #include "platform/os/System.h"
 #include "support/Screenshot.h"
@@ -190,6 +191,15 @@ TEST_F(StartupTest, GuestPanelDisablesOnlyTheManagersAreas) {
     EXPECT_EQ(panel.lblKPX->toolTip().toStdString(), "View and Edit information about KPX import data");
     EXPECT_EQ(panel.lblRovell->toolTip().toStdString(), "View and Edit information about KPX import data");
     EXPECT_EQ(panel.lblRovell->text().toStdString(), "Rovell Import");
+
+    // A disabled label reads on the panel's background (contrast at least 4.5:1).
+    for (const Case& c : cases) {
+        if (c.enabled) continue;
+        const QPalette p = c.label->palette();
+        EXPECT_GE(forms::ContrastRatio(p.color(QPalette::Disabled, QPalette::WindowText), p.color(QPalette::Window)), 4.5)
+            << c.label->objectName().toStdString();
+        EXPECT_NE(p.color(QPalette::Disabled, QPalette::WindowText), p.color(QPalette::Active, QPalette::WindowText));
+    }
 
     click(panel.cmdRovell);
     click(panel.cmdKPX);   // disabled: nothing opens
