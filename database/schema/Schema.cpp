@@ -59,23 +59,6 @@ void requireSqlite(ado::Session& session) {
         throw std::runtime_error("The schema cannot yet be created on a " + session.backend() + " database.");
 }
 
-// Runs `work` in a transaction of its own unless the caller already holds one.
-template <class F>
-void inTransaction(ado::Session& session, F&& work) {
-    if (session.inTransaction()) {
-        work();
-        return;
-    }
-    session.begin();
-    try {
-        work();
-        session.commit();
-    } catch (...) {
-        session.rollback();
-        throw;
-    }
-}
-
 void run(ado::Session& session, const std::string& sql) {
     try {
         session.executeNative(sql);
@@ -232,7 +215,7 @@ std::vector<std::string> sqliteCreateScript() {
 
 void create(ado::Session& session) {
     requireSqlite(session);
-    inTransaction(session, [&] { bringUpToDate(session); });
+    ado::InTransaction(session, [&] { bringUpToDate(session); });
 }
 
 int readVersion(ado::Session& session) {
@@ -249,7 +232,7 @@ void upgrade(ado::Session& session, int fromVersion) {
         throw std::runtime_error("The database was made by a newer version of the program (schema version " +
                                  std::to_string(fromVersion) + "; this program knows " +
                                  std::to_string(kCurrentVersion) + ").");
-    inTransaction(session, [&] {
+    ado::InTransaction(session, [&] {
         for (const auto& step : upgradeSteps())
             if (step.version > fromVersion)
                 for (const auto& s : step.sqlite) run(session, s);
@@ -262,7 +245,7 @@ void enrollAdministrator(ado::Session& session, const std::string& login) {
     std::string who = trimUpper(login);
     if (who.empty()) throw std::invalid_argument("No login to enrol as administrator.");
     basic::Variant w(who);
-    inTransaction(session, [&] {
+    ado::InTransaction(session, [&] {
         session.executeNative(
             "INSERT INTO Users (LoginID, Name, PermissionID) SELECT ?, ?, ? "
             "WHERE NOT EXISTS (SELECT 1 FROM Users WHERE LoginID = ?)",
@@ -313,7 +296,7 @@ void addUser(ado::Session& session, const std::string& login, const std::string&
     }
     basic::Variant levelID(static_cast<int32_t>(asInteger(found.results[0].rows[0][0])));
     basic::Variant w(who), n(name.empty() ? who : name);
-    inTransaction(session, [&] {
+    ado::InTransaction(session, [&] {
         session.executeNative("INSERT INTO Users (LoginID, Name, PermissionID) SELECT ?, ?, ? "
                               "WHERE NOT EXISTS (SELECT 1 FROM Users WHERE LoginID = ?)",
                               {w, n, levelID, w});

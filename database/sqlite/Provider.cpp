@@ -787,17 +787,12 @@ void checkDatabase(const std::string& path, std::unique_ptr<Physical>& physical)
                          "The database \"" + path + "\" has schema version " + std::to_string(version) +
                              " and this program cannot upgrade it to version " + std::to_string(setup.currentVersion) + ".");
         session.setTimeout(0);
-        session.begin();
-        try {
+        ado::InTransaction(session, [&] {
             // Another program may have upgraded the file while this one waited for the lock.
             version = setup.readVersion(session);
             if (version > setup.currentVersion) refuseNewer(version);
             if (version < setup.currentVersion) setup.upgrade(session, version);
-            session.commit();
-        } catch (...) {
-            session.rollback();
-            throw;
-        }
+        });
     }
     // Several programs share the file: readers never wait for a writer in WAL mode. A file
     // made by this program is in WAL mode already; one copied or converted elsewhere is put

@@ -110,19 +110,6 @@ private:
     std::shared_ptr<ado::Connection> connection_ = std::make_shared<ado::Connection>();
 };
 
-template <class F>
-void inTransaction(ado::Session& session, F&& work) {
-    session.setTimeout(0);
-    session.begin();
-    try {
-        work();
-        session.commit();
-    } catch (...) {
-        session.rollback();
-        throw;
-    }
-}
-
 int runSql(const std::string& connection, const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
     bool csv = false;
     std::string text;
@@ -188,7 +175,8 @@ int runInit(const std::string& connection, const std::vector<std::string>& args,
         conn->Open(connection);
         if (!setup.hasAdministrator || !setup.enrollAdministrator || setup.hasAdministrator(conn->session()))
             throw Refused{"a database exists already at " + path};
-        inTransaction(conn->session(), [&] { setup.enrollAdministrator(conn->session(), admin); });
+        conn->session().setTimeout(0);
+        ado::InTransaction(conn->session(), [&] { setup.enrollAdministrator(conn->session(), admin); });
         out << path << " had no administrator; " << admin << " is its administrator now.\n";
         return 0;
     }
@@ -214,7 +202,8 @@ int runAddUser(const std::string& connection, const std::vector<std::string>& ar
     AdministeredDatabase db(connection);
     if (!setup.addUser) throw Refused{"this build has no schema installed, so it cannot add users"};
     ado::Session& session = db.session();
-    inTransaction(session, [&] {
+    session.setTimeout(0);
+    ado::InTransaction(session, [&] {
         const bool exists = setup.userExists && setup.userExists(session, login);
         if (exists && !update) throw Refused{"user " + login + " exists; use --update to change it"};
         if (!exists && update) throw Refused{"there is no user " + login + " to update; leave out --update to add one"};

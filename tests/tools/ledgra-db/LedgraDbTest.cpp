@@ -135,7 +135,9 @@ TEST_F(LedgraDbTest, ErrorsSayWhatAndWhereAndLeaveAnExitStatus) {
         SCOPED_TRACE(c.args.front());
         EXPECT_EQ(run(c.args), c.status);
         EXPECT_EQ(err.str().substr(0, c.error.size()), c.error);
-        if (c.status == 2) EXPECT_NE(err.str().find(usage), std::string::npos);
+        if (c.status == 2) {
+            EXPECT_NE(err.str().find(usage), std::string::npos);
+        }
         // Not the provider text of another platform.
         EXPECT_EQ(err.str().find("OLE DB"), std::string::npos) << err.str();
     }
