@@ -1,11 +1,12 @@
 # make run    build Ledgra and start it on its embedded database
 # make test   build Ledgra and run every test
 # make bench  build and run the benchmarks
+# make sanitize  build and run every test again under AddressSanitizer and UndefinedBehaviorSanitizer
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench deps configure build clean
+.PHONY: run test bench sanitize deps configure build clean
 
 deps:
 	@scripts/deps.sh
@@ -23,6 +24,18 @@ run: build
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# A second build folder, so the normal build stays as it is. Any sanitizer report fails the test.
+# Warnings are the normal build's to stop: at -O1 with sanitizers GCC warns falsely in its own headers.
+SANITIZE_FLAGS = -O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
+sanitize: deps
+	@cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SANITIZE_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DLEDGRA_WERROR=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD)-sanitize -j $(JOBS)
+	@cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
 bench:
 	@scripts/deps.sh --bench
 	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGRA_BUILD_TESTS=OFF -DLEDGRA_BUILD_BENCH=ON >/dev/null
@@ -30,4 +43,4 @@ bench:
 	@for b in $$(find $(BUILD)-bench/bench -type f -executable -name 'bench_*'); do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-sanitize

@@ -1,20 +1,24 @@
 #include "app/LedgraMain.h"
 
+#include <QApplication>
 #include <memory>
 
+#include "app/Areas.h"
+#include "app/Shell.h"
 #include "app/clsAppSetting.h"
 #include "app/fMain.h"
-#include "app/common/FrameWorkForms.h"
+#include "common/forms/FrameWorkForms.h"
 #include "data/clsDB.h"
+#include "database/setup/Setup.h"
+#include "platform/ado/Backend.h"
 #include "platform/basic/Strings.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/QtDialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/os/System.h"
 
 namespace {
-std::unique_ptr<clsAppSetting> appSetting;
-std::unique_ptr<clsDB> db;
 
 // The exception being handled as an Error (a foreign one becomes error 5 with its text).
 basic::Error currentError() {
@@ -26,60 +30,47 @@ basic::Error currentError() {
 }
 }  // namespace
 
-clsAppSetting& gAppSetting() {
-    if (!appSetting) appSetting = std::make_unique<clsAppSetting>();
-    return *appSetting;
-}
-
-clsDB& gDB() {
-    if (!db) {
-        db = std::make_unique<clsDB>();
-        clsDB::setProgram(db.get());
-    }
-    return *db;
+int RunProgram(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Ledgra");
+    // Hidden windows stay loaded; the program ends when the last loaded window unloads.
+    QApplication::setQuitOnLastWindowClosed(false);
+    forms::SetAppTitle("Ledgra");
+    forms::SetDialogProvider(forms::MakeQtDialogProvider());
+    database::Install();
+    RegisterAreas();
+    forms::SetLastFormUnloadedHandler([] { QApplication::quit(); });
+    if (!Main()) return 1;
+    const int code = QApplication::exec();
+    EndProgram();
+    return code;
 }
 
 void EndProgram() {
-    clsDB::setProgram(nullptr);
-    db.reset();
-    appSetting.reset();
+    SetProgramGateway(nullptr);
+    SetAppSetting(nullptr);
 }
 
-std::string GetLoginName() { return basic::Trim(basic::UCase(os::LoginName())); }
-
-basic::Date MinimumValidDate() { return basic::DateSerial(2003, 1, 1); }
-
-std::string RegionTypeImageKey(const std::string& code) {
-    if (code == "D") return "LetterD";
-    if (code == "R") return "LetterR";
-    if (code == "B") return "LetterB";
-    return "";
-}
-
-std::string RegionTypeKeyName(const std::string& code) {
-    if (code == "D") return "DISTRO";
-    if (code == "R") return "RETAIL";
-    if (code == "B") return "BUILDER";
-    return "";
-}
+std::string GetLoginName() { return os::CurrentLoginKey(); }
 
 bool Main() {
     try {
-        appSetting = std::make_unique<clsAppSetting>();
-        appSetting->setDBMode(0);
+        SetAppSetting(std::make_unique<clsAppSetting>());
+        clsAppSetting& appSetting = gAppSetting();
+        appSetting.setDBMode(0);
         forms::SetFormBackColor(0xFFC0C0);
-        db = std::make_unique<clsDB>();
-        clsDB::setProgram(db.get());
-        db->setConnection(appSetting->Connection());
-        appSetting->Permissions()->setDBExec(db->DBExec());
-        appSetting->Permissions()->setLoginID(GetLoginName());
+        auto db = std::make_shared<clsDB>();
+        SetProgramGateway(db);
+        db->setConnection(appSetting.Connection());
+        appSetting.Permissions()->setDBExec(db->DBExec());
+        appSetting.Permissions()->setLoginID(GetLoginName());
         // The machine-settings clean-up may fail (no right to write there) without harm.
-        try { appSetting->SaveDBMode(0); } catch (...) {}
-        try { appSetting->setInstallDir(""); } catch (...) {}
+        try { appSetting.SaveDBMode(0); } catch (...) {}
+        try { appSetting.setInstallDir(""); } catch (...) {}
     } catch (...) {
         // Every failure of start-up ends here, not only the program's own errors.
         const basic::Error e = currentError();
-        if (e.source() == kProviderSource) {
+        if (e.source() == ado::ProviderSource) {
             forms::MsgBox("An Error has occurred: \r\nFailed to connect to Database.\r\n"
                           "If you think the Database settings are incorrect, you can try to edit them.\r\n"
                           "Otherwise, please exit the application and try again later.\r\n\r\n(Error Number 0x" +

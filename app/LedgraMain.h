@@ -1,16 +1,12 @@
 #pragma once
-// Start-up and the program-wide globals: the settings object, the data gateway and the
-// shared window background colour.
+// Start-up: the one place that builds the program's services (the settings object, the data
+// gateway, the dialog provider, the database backends and the areas of the main panel) and
+// hands them on. Everything else reaches them through gAppSetting(), gDB() and forms::Dialogs().
 #include <string>
 
-#include "platform/basic/Date.h"
-
-class clsAppSetting;
-class clsDB;
-
-// The one settings object and the one data gateway, made by Main.
-clsAppSetting& gAppSetting();
-clsDB& gDB();
+// The whole program: Qt application, backends, Qt dialogs, the areas, Main, the event loop
+// and the end. Returns the process's exit code.
+int RunProgram(int argc, char* argv[]);
 
 // Creates the globals, connects, identifies the user, cleans the machine settings and
 // shows the main panel. False when start-up ended the program (the fatal path, or a main
@@ -21,12 +17,3 @@ void EndProgram();
 
 // The login running the program, upper-cased and trimmed.
 std::string GetLoginName();
-// The earliest payment period date the payment editors accept: 1 January 2003.
-basic::Date MinimumValidDate();
-// "D" → "LetterD", "R" → "LetterR", "B" → "LetterB", else "" (case counts).
-std::string RegionTypeImageKey(const std::string& regionTypeCode);
-// "D" → "DISTRO", "R" → "RETAIL", "B" → "BUILDER", else "" (case counts).
-std::string RegionTypeKeyName(const std::string& regionTypeCode);
-
-// The source a failed connection carries; start-up tells a failed connection by it.
-inline constexpr const char* kProviderSource = "Microsoft OLE DB Provider for SQL Server";

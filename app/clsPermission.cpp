@@ -1,6 +1,6 @@
 #include "app/clsPermission.h"
 
-#include "app/common/FrameWork.h"
+#include "common/FrameWork.h"
 #include "data/SQLExec.h"
 #include "platform/basic/Strings.h"
 
@@ -36,8 +36,10 @@ void clsPermission::setLoginID(const std::string& login) {
             permissionID_ = basic::CLng((*rs)("PermissionID"));
             userNotes_ = basic::CStr(FrameWork::ConvertType((*rs)("Notes"), basic::vbString));
             id_ = id;
-            exec().ExecSQL("UPDATE Users SET DateLastUsed = CAST('" + nowText() + "' AS DATETIME), LastVersionUsed = '" +
-                           FrameWork::GetVersionString() + "' WHERE ID = " + std::to_string(id_));
+            exec().ExecSQL("UPDATE Users SET DateLastUsed = CAST(" + util_.SQLFormatChar(Variant(nowText()), false) +
+                           " AS DATETIME), LastVersionUsed = " +
+                           util_.SQLFormatChar(Variant(FrameWork::GetVersionString()), false) +
+                           " WHERE ID = " + std::to_string(id_));
         } else if (!administrator_) {
             if (rs) rs->Close();
             basic::Raise(ErrUnauthorized, "clsPermission", "Unauthorized use of Ledgra.");
@@ -47,18 +49,18 @@ void clsPermission::setLoginID(const std::string& login) {
 }
 
 void clsPermission::Save() {
-    const std::string now = nowText();
+    const std::string now = util_.SQLFormatChar(Variant(nowText()), false);
     const std::string login = util_.SQLFormatChar(Variant(loginID_), false);
     // An empty name is kept as an empty text: a Null name would make the user's next start-up fail.
     const std::string name = util_.SQLFormatChar(Variant(userName_), false);
     const std::string group = util_.SQLFormatNumber(Variant(permissionID_), false);
     if (id_ != 0) {
         exec().ExecSQL("UPDATE Users SET LoginID = " + login + ", Name = " + name + ", PermissionID = " + group +
-                       ", Notes = " + util_.SQLFormatChar(Variant(userNotes_), false) + ", LastModified = '" + now +
-                       "' WHERE ID = " + std::to_string(id_));
+                       ", Notes = " + util_.SQLFormatChar(Variant(userNotes_), false) + ", LastModified = " + now +
+                       " WHERE ID = " + std::to_string(id_));
     } else {
         id_ = exec().RunInsertSQLReturnID(
             "INSERT INTO Users (LoginID, Name, PermissionID, Notes, DateCreated, LastModified) VALUES (" + login + ", " +
-            name + ", " + group + ", " + util_.SQLFormatChar(Variant(userNotes_), true) + ", '" + now + "', '" + now + "')");
+            name + ", " + group + ", " + util_.SQLFormatChar(Variant(userNotes_), true) + ", " + now + ", " + now + ")");
     }
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/common/clsUtil.h"
+#include "common/clsUtil.h"
 
 class SQLExec;
 

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/LedgraMain.h"
+#include "app/Shell.h"
 #include "app/clsAppSetting.h"
-#include "app/common/FrameWork.h"
-#include "app/common/FrameWorkForms.h"
+#include "common/FrameWork.h"
+#include "common/forms/FrameWorkForms.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/forms/Dialogs.h"
 

@@ -3,7 +3,13 @@
 #   ledgra_test(name SOURCES ... [DEPS ...] [QT])     one GoogleTest executable, its tests registered with CTest
 #   ledgra_bench(name SOURCES ... [DEPS ...])         one Google Benchmark executable
 
-set(LEDGRA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# Our own code builds clean at -Wall -Wextra; warnings stop the build (third-party headers come
+# in as system headers and are not checked). -DLEDGRA_WERROR=OFF keeps them as warnings.
+option(LEDGRA_WERROR "Treat warnings in the project's own code as errors" ON)
+set(LEDGRA_WARNINGS -Wall -Wextra)
+if(LEDGRA_WERROR)
+  list(APPEND LEDGRA_WARNINGS -Werror)
+endif()
 
 function(_ledgra_use_qt target)
   find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
@@ -50,5 +56,6 @@ function(ledgra_bench name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${LEDGRA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/common/FrameWork.h"
+#include "common/FrameWork.h"
 #include "platform/ado/Ado.h"
 
 namespace clsdb_detail {

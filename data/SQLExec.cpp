@@ -1,6 +1,6 @@
 #include "data/SQLExec.h"
 
-#include "app/common/FrameWork.h"
+#include "common/FrameWork.h"
 #include "platform/basic/Strings.h"
 
 namespace sqlexec_detail {

@@ -1,7 +1,7 @@
 // The gateway's core and its reference lookups.
 #include "data/clsDB.h"
 
-#include "app/common/clsDateUtil.h"
+#include "common/clsDateUtil.h"
 #include "data/FirstRow.h"
 #include "data/clsProduct.h"
 #include "data/clsRetailerRegionRebateInfo.h"
@@ -9,12 +9,20 @@
 
 using namespace clsdb_detail;
 
-namespace clsdb_detail {
-clsDB* programGateway = nullptr;
+namespace {
+std::shared_ptr<clsDB>& programGateway() {
+    static std::shared_ptr<clsDB> gateway;
+    return gateway;
+}
+}  // namespace
+
+clsDB& gDB() {
+    if (!programGateway())
+        basic::Raise(basic::err::ObjectVariableNotSet, "Ledgra", "Object variable or With block variable not set");
+    return *programGateway();
 }
 
-clsDB* clsDB::Program() { return programGateway; }
-void clsDB::setProgram(clsDB* gateway) { programGateway = gateway; }
+void SetProgramGateway(std::shared_ptr<clsDB> gateway) { programGateway() = std::move(gateway); }
 
 std::shared_ptr<ado::Recordset> clsDB::GetProducts() {
     try { return simple("exec GetProducts"); } catch (...) { basic::Reraise("[clsDB_GetProducts]"); }
@@ -222,14 +230,4 @@ bool clsDB::GetRetailRebateVisualOption(int32_t retailerRegionID, int32_t option
         closeQuietly(rs);
         return found;
     } catch (...) { basic::Reraise("[clsDB_GetRetailRebateVisualOption]"); }
-}
-
-int32_t clsDB::GetRebateProgramRebateBaseTypeFromTier(int32_t tierID) {
-    try {
-        // A tier whose attributes are exactly 0x4000 is excluded.
-        auto rs = dbExec_->RunSQLReturnRS_RW("SELECT ta.RebateBaseTypeID FROM RebateTieredAmt AS ta Where ta.TierID = " +
-                                                 std::to_string(tierID) + " AND ISNULL(ta.Attributes, 0) <> 0x4000",
-                                             {});
-        return firstLong(rs);
-    } catch (...) { basic::Reraise("[clsDB_GetRebateProgramRebateBaseTypeFromTier]"); }
 }

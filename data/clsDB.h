@@ -6,14 +6,17 @@
 // through one command-layer call and hands back a recordset, a value or a record; failures
 // come back with "[clsDB_<method>]" put in front of their source.
 //
-// This file holds the core, the reference lookups, the retailer tree readers, the record
-// factories and the retailer sales import batches; the query catalogue adds its methods here.
+// One class, defined in one source file per domain: clsDB.cpp (the core and reference
+// lookups), clsDBFactories.cpp (the record factories), clsDB_Trees.cpp (the customer tree
+// readers), clsDB_SalesImport.cpp (the retailer sales import batches) and a clsDB_<Domain>.cpp
+// for each domain of the query catalogue. Each domain's declarations sit in its own section
+// below, headed by the name of its source file.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "app/common/clsUtil.h"
+#include "common/clsUtil.h"
 #include "data/SQLExec.h"
 #include "data/clsDBTree.h"
 
@@ -33,12 +36,6 @@ public:
     const std::string& Connection() const { return dbExec_->ConnectString(); }
     // The gateway's one command layer, the same object on every call.
     const std::shared_ptr<SQLExec>& DBExec() const { return dbExec_; }
-
-    // The program's one gateway, which start-up makes and keeps for the whole run; records
-    // that write through the gateway's shared command layer reach it here. nullptr before
-    // start-up and after the program's end.
-    static clsDB* Program();
-    static void setProgram(clsDB* gateway);
 
     // ---- reference lookups ----
     std::shared_ptr<ado::Recordset> GetProducts();
@@ -71,11 +68,11 @@ public:
     std::shared_ptr<clsRetailerRegionRebateInfo> GetRetailerRegionRebateInfo(int32_t retailerRegionID);
     bool GetRetailRebateVisualOption(int32_t retailerRegionID, int32_t optionTypeID);
 
-    // ---- rebate program tiers ----
+    // ---- rebate program tiers (clsDB_Programs.cpp) ----
     // The tier's rebate base type; 0 when the tier is missing, excluded or has none.
     int32_t GetRebateProgramRebateBaseTypeFromTier(int32_t tierID);
 
-    // ---- retailer tree readers ----
+    // ---- customer tree readers (clsDB_Trees.cpp) ----
     // rootID below 1: every top-level retailer; attributeMask -1: no filter, with bit
     // 0x10000: the other bits and not inactive; stateCode empty: no state filter.
     std::shared_ptr<clsDBTree> GetRetailerRegionTree(int32_t rootID, int32_t attributeMask, bool shortNames,
@@ -85,14 +82,14 @@ public:
     // The subtree's IDs in pre-order, joined by ", "; empty when there is none.
     std::string GetRetailerRegionTree_FlatString(int32_t rootID);
 
-    // ---- record factories: a new record bound to the gateway's connection string ----
+    // ---- record factories: a new record bound to the gateway's connection string (clsDBFactories.cpp) ----
     std::shared_ptr<clsProduct> CreateProduct();
     std::shared_ptr<clsMill> CreateMill();
     std::shared_ptr<clsRetailerRegionCoefficient> CreateRetailerRegionCoefficient();
     std::shared_ptr<clsRetailerRegionPayment> CreateRetailerRegionPayment();
     std::shared_ptr<clsRetailerRegionRebateInfo> CreateRetailerRegionRebateInfo();
 
-    // ---- retailer sales import batches ----
+    // ---- retailer sales import batches (clsDB_SalesImport.cpp) ----
     // The new batch's ID, or -1 when no identity came back.
     int32_t CreateRetailerSalesBatch(const std::string& batchSerialNumber, const std::string& batchDate);
     // The ID of a batch with that serial, 0 when there is none.
@@ -116,3 +113,11 @@ private:
     // Batch ID → the highest sales row ID when an import took the batch.
     std::map<int32_t, int32_t> importStart_;
 };
+
+// The program's one gateway. Start-up (app/LedgraMain.cpp) makes it and installs it here for
+// the whole run; windows, controllers, generators and records that write through the shared
+// command layer reach it by gDB(). Raises error 91 when none is installed (before start-up,
+// after the program's end).
+clsDB& gDB();
+// Start-up's hand-over; nullptr takes the gateway back at the program's end.
+void SetProgramGateway(std::shared_ptr<clsDB> gateway);

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "app/common/clsUtil.h"
+#include "common/clsUtil.h"
 #include "data/SQLExec.h"
 #include "platform/ado/Ado.h"
 

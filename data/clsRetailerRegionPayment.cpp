@@ -1,6 +1,6 @@
 #include "data/clsRetailerRegionPayment.h"
 
-#include "app/common/FrameWork.h"
+#include "common/FrameWork.h"
 #include "data/clsDB.h"
 #include "platform/basic/Strings.h"
 
@@ -53,8 +53,7 @@ std::string clsRetailerRegionPayment::values() const {
 int32_t clsRetailerRegionPayment::AddTransRow(int32_t, basic::Currency, basic::Currency amount, int32_t regionID,
                                               int32_t tierID, int32_t, basic::Currency, const std::string&,
                                               const std::string&, int32_t regionPaymentID, int32_t baseTypeID) {
-    clsDB* gateway = clsDB::Program();
-    if (!gateway) basic::Raise(basic::err::ObjectVariableNotSet, "Ledgra", "Object variable or With block variable not set");
+    clsDB* gateway = &gDB();
     // The tier lookup carries its own tag only.
     if (baseTypeID == 0) baseTypeID = gateway->GetRebateProgramRebateBaseTypeFromTier(tierID);
     try {

@@ -4,7 +4,7 @@
 // payment's period is the current calendar quarter.
 #include <array>
 
-#include "app/common/clsDateUtil.h"
+#include "common/clsDateUtil.h"
 #include "data/clsRecord.h"
 
 class clsRetailerRegionPayment : public clsRecord {

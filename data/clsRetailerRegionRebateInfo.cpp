@@ -1,6 +1,6 @@
 #include "data/clsRetailerRegionRebateInfo.h"
 
-#include "app/common/Numbers.h"
+#include "common/Numbers.h"
 
 std::string clsRetailerRegionRebateInfo::RebateText() const { return "Rebate " + Numbers::DisplayPercentage(rebatePercent_); }
 

@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev libzip-dev libpugixml-dev
   qt6-base-dev libgl-dev
   xdg-utils
+  libreoffice-calc-nogui
 )
 if [ "${1:-}" = "--bench" ]; then packages+=(libxlsxwriter-dev); fi
 missing=()

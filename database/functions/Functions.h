@@ -16,8 +16,9 @@
 //             return rows.empty() ? basic::Variant::Null() : rows[0][0];
 //         }});
 //
-// Register before the first connection opens (at start-up, or from a static initializer);
-// the dialect then writes "dbo.udf_ProperName(…)" as a call of it. The query text is the
+// Register before the first connection opens, from a registration function that start-up
+// calls (schema::registerUserFunctions, called by database::Install, is the list); never from
+// a static initializer, which the linker drops from a static library. The dialect then writes "dbo.udf_ProperName(…)" as a call of it. The query text is the
 // backend's own SQL with '?' parameters, kept to plain SELECTs so it serves every engine.
 // Arguments arrive as Null, Long/Double or String (dates as 'YYYY-MM-DD HH:MM:SS.fff' text).
 #include <functional>

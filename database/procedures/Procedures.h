@@ -5,7 +5,11 @@
 // in one transaction and reports rows, the rows affected, the new row's identity and the
 // output parameters ("@retval").
 //
-// Adding a procedure (one file per domain, registered at start-up or from a static initializer):
+// Adding a procedure: write it in its domain's file (database/procedures/<Domain>.cpp), inside
+// that file's Register<Domain>() function, which RegisterAll() in All.cpp calls once at
+// start-up (database::Install). A new domain file adds its function to All.h and one line to
+// All.cpp. Never register from a static initializer: the linker drops an object file of a
+// static library that nothing references, and the registration silently never happens.
 //
 //     procedures::Register({"KestrinAccountAddRow",
 //         {{"@KestrinAccountID", ado::adInteger, 4, ado::adParamInput, basic::Variant::Null()},

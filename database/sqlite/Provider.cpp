@@ -123,6 +123,7 @@ struct Physical {
     ino_t inode = 0;
     int busyTimeoutMs = 30000;          // how long a statement waits for a lock another connection holds
     Clock::time_point busySince;        // when the current wait began
+    sqlite3_vfs* vfs = nullptr;         // the file system layer of the connection, which also sleeps
 
     ~Physical() {
         for (auto& [text, c] : cache) sqlite3_finalize(c.stmt);
@@ -156,7 +157,11 @@ int waitWhileBusy(void* p, int count) {
         return 0;
     thread_local std::minstd_rand random(static_cast<unsigned>(::getpid()) * 7919u +
                                          static_cast<unsigned>(now.time_since_epoch().count()));
-    std::this_thread::sleep_for(std::chrono::microseconds(100 + random() % 900));
+    const int microseconds = 100 + static_cast<int>(random() % 900);
+    if (physical->vfs)
+        physical->vfs->xSleep(physical->vfs, microseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
     return 1;
 }
 
@@ -213,6 +218,7 @@ std::unique_ptr<Physical> openPhysical(const std::string& path, bool create = fa
     if (rc != SQLITE_OK) openFailed(path, physical->db, rc);
     sqlite3* db = physical->db;
     sqlite3_extended_result_codes(db, 1);
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &physical->vfs);
     sqlite3_busy_handler(db, waitWhileBusy, physical.get());
     execSimple(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", path);
     sqlite3_collation_needed(db, nullptr, collationNeeded);
@@ -927,7 +933,7 @@ bool holdsDatabase(const std::string& connectionString) {
     return !holdsNoObjects(*physical);
 }
 
-std::string currentLogin() { return basic::UCase(basic::Trim(os::LoginName())); }
+std::string currentLogin() { return os::CurrentLoginKey(); }
 
 size_t idleConnections(const std::string& connectionString) {
     auto pool = poolFor(pathOf(connectionString));

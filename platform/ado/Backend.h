@@ -107,7 +107,7 @@ public:
 
     // The key columns of a base table, in key order; empty when the table has none or is
     // unknown. Updatable recordsets find the row to write by them.
-    virtual std::vector<std::string> primaryKey(const std::string& table) { return {}; }
+    virtual std::vector<std::string> primaryKey(const std::string& /*table*/) { return {}; }
 };
 
 // Runs `work` in a transaction of its own on `session` — committed when it ends, rolled back

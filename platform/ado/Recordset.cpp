@@ -93,7 +93,7 @@ void Recordset::attach(std::shared_ptr<Connection> connection, ResultSet result,
     rebuildView();
 }
 
-void Recordset::Open(const std::shared_ptr<Command>& source, int cursorType, int lockType, int options) {
+void Recordset::Open(const std::shared_ptr<Command>& source, int cursorType, int lockType, int /*options*/) {
     if (open_) basic::Raise(adoerr::InvalidArgument, kRecordsetSource, "Operation is not allowed when the object is open.");
     if (!source) basic::Raise(adoerr::InvalidArgument, kRecordsetSource, "No command to open the recordset from.");
     Outcome outcome = source->run();
@@ -124,7 +124,7 @@ void Recordset::Close() {
     pos_ = -1;
 }
 
-void Recordset::requireOpen(const char* what) const {
+void Recordset::requireOpen(const char* /*what*/) const {
     if (!open_)
         basic::Raise(adoerr::ObjectClosed, kRecordsetSource, "Operation is not allowed when the object is closed.");
 }

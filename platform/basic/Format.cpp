@@ -289,7 +289,7 @@ std::string formatNumberSection(const Decimal& value, std::string_view section, 
     return out;
 }
 
-std::string formatNumber(const Variant& value, const Decimal& d, const std::vector<std::string>& sections) {
+std::string formatNumber(const Decimal& d, const std::vector<std::string>& sections) {
     // The runtime picks the section from the value before rounding.
     const std::string& positive = sections[0];
     if (d.negative && !d.isZero()) {
@@ -527,7 +527,7 @@ std::string formatPattern(const Variant& value, std::string_view pattern) {
     }
     auto d = decimalOf(value);
     if (!d) return textOf(value);
-    return formatNumber(value, *d, sections);
+    return formatNumber(*d, sections);
 }
 
 std::string generalNumber(const Variant& v) {

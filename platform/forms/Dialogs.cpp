@@ -1,5 +1,7 @@
 #include "platform/forms/Dialogs.h"
 
+#include "platform/basic/Error.h"
+
 namespace forms {
 
 std::vector<int> ButtonsOf(int style) {
@@ -30,14 +32,26 @@ std::shared_ptr<DialogProvider>& providerStorage() {
     static std::shared_ptr<DialogProvider> provider;
     return provider;
 }
+std::function<void(const std::string&)>& modalShowGuard() {
+    static std::function<void(const std::string&)> guard;
+    return guard;
+}
 }  // namespace
+
+void SetModalShowGuard(std::function<void(const std::string& caption)> guard) { modalShowGuard() = std::move(guard); }
+
+void CheckModalShow(const std::string& caption) {
+    if (modalShowGuard()) modalShowGuard()(caption);
+}
 
 const std::string& AppTitle() { return appTitleStorage(); }
 void SetAppTitle(std::string title) { appTitleStorage() = std::move(title); }
 
 DialogProvider& Dialogs() {
     auto& p = providerStorage();
-    if (!p) p = MakeQtDialogProvider();
+    if (!p)
+        basic::Raise(basic::err::ObjectVariableNotSet, "Ledgra",
+                     "No dialog provider is installed: nothing can ask the user anything.");
     return *p;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Message boxes, input boxes, the file and folder dialogs and the print dialog, behind one seam.
 // Code that must ask the user something calls the free functions below; the program
-// answers them with Qt dialogs, tests with a script (tests/support/DialogScript.h).
-// No Qt header here: non-window code may include this file.
+// answers them with Qt dialogs (installed by start-up, platform/forms/QtDialogs.h), tests
+// with a script (tests/support/DialogScript.h).
+// This file and Dialogs.cpp are the library ledgra_dialogs, which links no Qt: the common
+// utilities, the data layer and records may ask the user through it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,15 +90,17 @@ public:
     virtual PrintSettings printSetup(const PrintRequest& request);
 };
 
-// The provider in use; the Qt one unless a test installed another.
+// The provider in use. Raises error 91 when none is installed (the program installs the
+// Qt dialogs at start-up; tests install a script).
 DialogProvider& Dialogs();
-// Installs a provider and returns the previous one (nullptr restores the Qt dialogs).
+// Installs a provider and returns the previous one (nullptr leaves none).
 std::shared_ptr<DialogProvider> SetDialogProvider(std::shared_ptr<DialogProvider> provider);
-std::shared_ptr<DialogProvider> MakeQtDialogProvider();
 
 // Asked before a window is shown modally, with its caption; it may raise to refuse (the
 // data layer refuses while a unit of work holds the database). nullptr removes it.
 void SetModalShowGuard(std::function<void(const std::string& caption)> guard);
+// Runs the guard, if any; the window layer calls it before every modal show.
+void CheckModalShow(const std::string& caption);
 
 // The calls the program makes. An empty title takes AppTitle().
 int MsgBox(const std::string& prompt, int style = vbOKOnly, const std::string& title = "", QWidget* owner = nullptr);

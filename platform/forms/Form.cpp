@@ -67,17 +67,8 @@ void Form::Load() {
     emit loaded();
 }
 
-namespace {
-std::function<void(const std::string&)>& modalShowGuard() {
-    static std::function<void(const std::string&)> guard;
-    return guard;
-}
-}  // namespace
-
-void SetModalShowGuard(std::function<void(const std::string& caption)> guard) { modalShowGuard() = std::move(guard); }
-
 void Form::Show(bool modal) {
-    if (modal && modalShowGuard()) modalShowGuard()(caption());
+    if (modal) CheckModalShow(caption());
     Load();
     if (!loaded_) return;   // Form_Load unloaded the window again
     if (!modal) {

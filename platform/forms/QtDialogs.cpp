@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QStringList>
 
-#include "platform/forms/Dialogs.h"
+#include "platform/forms/QtDialogs.h"
 
 namespace forms {
 namespace {

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/basic/Strings.h"
+
 namespace os {
 
 namespace system_detail {
@@ -37,6 +39,10 @@ std::string LoginName() {
     if (user.empty()) user = system_detail::envText("LOGNAME");
     return user;
 }
+
+std::string LoginKey(const std::string& login) { return basic::UCase(basic::Trim(login)); }
+
+std::string CurrentLoginKey() { return LoginKey(LoginName()); }
 
 std::string NetworkUserName() { return LoginName(); }
 

@@ -11,6 +11,11 @@ namespace os {
 // else $USER or $LOGNAME); empty when none can be found.
 std::string LoginName();
 
+// A login as the user table keys it: trimmed and upper-cased ("  jdoe " → "JDOE").
+std::string LoginKey(const std::string& login);
+// The running login as the user table keys it: LoginKey(LoginName()).
+std::string CurrentLoginKey();
+
 // The network user name: on Linux the same account as the login.
 std::string NetworkUserName();
 

@@ -7,6 +7,7 @@
 
 #include "platform/basic/Strings.h"
 #include "platform/workbook/Model.h"
+#include "platform/workbook/NumberText.h"
 
 namespace workbook {
 
@@ -97,22 +98,6 @@ std::string formatPattern(const std::string& code, bool date) {
     return out;
 }
 
-std::string generalText(double d) {
-    if (d == std::floor(d) && std::fabs(d) < 1e15) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", d);
-        return buf;
-    }
-    // Up to eleven significant digits, as a standard-width column shows.
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.10G", d);
-    std::string s = buf;
-    if (s.find('E') == std::string::npos && s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == '.') s.pop_back();
-    }
-    return s;
-}
 
 std::string displayText(const basic::Variant& v, const std::string& code, bool isDate, double dateOffset = 0) {
     if (v.isEmpty()) return "";
@@ -126,13 +111,13 @@ std::string displayText(const basic::Variant& v, const std::string& code, bool i
     } catch (const basic::Error&) {
         return v.toString();
     }
-    if (code.empty() || basic::EqualsNoCase(code, "General")) return generalText(d);
-    if (code == "@") return generalText(d);
+    if (code.empty() || basic::EqualsNoCase(code, "General")) return GeneralShownText(d);
+    if (code == "@") return GeneralShownText(d);
     try {
         if (isDate) return basic::Format(basic::Variant(basic::Date(d + dateOffset)), formatPattern(code, true));
         return basic::Format(basic::Variant(d), formatPattern(code, false));
     } catch (const basic::Error&) {
-        return generalText(d);
+        return GeneralShownText(d);
     }
 }
 

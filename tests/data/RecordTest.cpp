@@ -1,5 +1,4 @@
 #include "DataTestDb.h"
-#include "app/common/clsDateUtil.h"
 #include "data/clsDB.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
@@ -12,6 +11,7 @@ using basic::Variant;
 
 class RecordTest : public DataTest {
 protected:
+    void TearDown() override { basic::Date::setClock(nullptr); }
     template <class R> std::shared_ptr<R> bound() {
         auto r = std::make_shared<R>();
         r->setConnectString(cs);
@@ -164,11 +164,13 @@ TEST_F(RecordTest, APaymentKeepsItsFourDecimalsUpToTheLegalBounds) {
 }
 
 TEST_F(RecordTest, PaymentDefaultsAndProcedures) {
-    clsDateUtil dates;
-    basic::Date today = basic::Date::today();
+    // The last second of a quarter: a new payment's period is the quarter it is made in.
+    basic::Date::setClock([] { return basic::Date::fromParts(2009, 6, 30, 23, 59, 59); });
+    const basic::Date today = basic::Date::fromParts(2009, 6, 30);
+    const basic::Date quarterStart = basic::Date::fromParts(2009, 4, 1);
     auto payment = bound<clsRetailerRegionPayment>();
-    EXPECT_EQ(payment->PeriodDates(0), dates.GetQuarterStart(today));
-    EXPECT_EQ(payment->PeriodDates(1), dates.GetQuarterEnd(today));
+    EXPECT_EQ(payment->PeriodDates(0), quarterStart);
+    EXPECT_EQ(payment->PeriodDates(1), today);
     EXPECT_EQ(errorOf([&] { payment->PeriodDates(2); }).number(), basic::err::SubscriptOutOfRange);
     EXPECT_EQ(errorOf([&] { payment->setPeriodDates(-1, today); }).number(), basic::err::SubscriptOutOfRange);
 
@@ -179,7 +181,7 @@ TEST_F(RecordTest, PaymentDefaultsAndProcedures) {
     ASSERT_GT(id, 0);
     EXPECT_TRUE(scalar("SELECT RetailerRegionPaymentNote FROM RetailerRegionPayment").isNull());
     EXPECT_EQ(basic::Format(scalar("SELECT RetailerRegionPaymentDate FROM RetailerRegionPayment"), "yyyy-mm-dd"), "1899-12-30");
-    EXPECT_EQ(scalar("SELECT PeriodStartDate FROM RetailerRegionPayment").toDate(), dates.GetQuarterStart(today));
+    EXPECT_EQ(scalar("SELECT PeriodStartDate FROM RetailerRegionPayment").toDate(), quarterStart);
 
     payment->setRetailerRegionPaymentNote("O'Neil");
     payment->setRetailerRegionPaymentDate(basic::Date::fromParts(2009, 3, 31));
@@ -201,7 +203,7 @@ TEST_F(RecordTest, PaymentDefaultsAndProcedures) {
     read.Clear();
     EXPECT_EQ(read.RetailerRegionPaymentID(), 0);
     EXPECT_EQ(read.RetailerRegionPaymentDate(), basic::Date(0.0));
-    EXPECT_EQ(read.PeriodDates(0), dates.GetQuarterStart(today));
+    EXPECT_EQ(read.PeriodDates(0), quarterStart);
     EXPECT_TRUE(read.IsDirty());
 
     // The delete takes the payment's dependants with it and reports the payment row.
@@ -353,12 +355,12 @@ TEST_F(RecordTest, PaymentDetailLinesGoThroughTheProgramGateway) {
     auto payment = bound<clsRetailerRegionPayment>();
     payment->setRetailerRegionID(99);
     // Without a program gateway there is no shared command layer to write through.
-    clsDB::setProgram(nullptr);
+    SetProgramGateway(nullptr);
     EXPECT_EQ(errorOf([&] { payment->AddTransRow(1, {}, {}, 1, 1, 0, {}, "", "R", 1, 5); }).number(),
               basic::err::ObjectVariableNotSet);
     struct ProgramGateway {
-        explicit ProgramGateway(clsDB* g) { clsDB::setProgram(g); }
-        ~ProgramGateway() { clsDB::setProgram(nullptr); }
+        explicit ProgramGateway(clsDB* g) { SetProgramGateway(std::shared_ptr<clsDB>(g, [](clsDB*) {})); }
+        ~ProgramGateway() { SetProgramGateway(nullptr); }
     } program(&gateway);
 
     struct Case { int32_t tier, baseType, written; };

@@ -63,6 +63,7 @@ TEST_F(clsDBTest, Products) {
     db.DeleteProduct(id);
     EXPECT_FALSE(db.GetProduct(id));
     EXPECT_NO_THROW(db.DeleteProduct(12345));   // nothing to delete is no error
+    EXPECT_EQ(column(db.GetProducts(), "ProductDesc").size(), 9u);   // and the other products stay
 }
 
 TEST_F(clsDBTest, Managers) {

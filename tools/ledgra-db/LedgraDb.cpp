@@ -11,6 +11,7 @@
 #include "database/sqlite/Sqlite.h"
 #include "platform/ado/Ado.h"
 #include "platform/basic/Strings.h"
+#include "platform/os/System.h"
 
 namespace ledgradb {
 namespace {
@@ -160,7 +161,7 @@ int runInit(const std::string& connection, const std::vector<std::string>& args,
     std::string admin;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--admin" && i + 1 < args.size())
-            admin = basic::UCase(basic::Trim(args[++i]));
+            admin = os::LoginKey(args[++i]);
         else
             throw UsageError{"init takes only --admin LOGIN"};
     }
@@ -196,7 +197,7 @@ int runAddUser(const std::string& connection, const std::vector<std::string>& ar
         else args.push_back(a);
     }
     if (args.size() != 3) throw UsageError{"add-user needs LOGIN NAME LEVEL"};
-    const std::string login = basic::UCase(basic::Trim(args[0]));
+    const std::string login = os::LoginKey(args[0]);
     if (login.empty()) throw UsageError{"add-user needs a LOGIN"};
     const auto& setup = sqlite::databaseSetup();
     AdministeredDatabase db(connection);

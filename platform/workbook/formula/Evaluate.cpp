@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/workbook/formula/Internal.h"
+#include "platform/workbook/NumberText.h"
 
 namespace formula {
 
@@ -310,7 +311,7 @@ struct Calculation::Impl {
 
     static std::string toText(const Val& v) {
         switch (v.kind) {
-        case Val::Number: return detail::generalNumberText(v.num);
+        case Val::Number: return workbook::FormulaNumberText(v.num);
         case Val::Text: return v.str;
         case Val::Bool: return v.b ? "TRUE" : "FALSE";
         default: return "";

@@ -76,9 +76,6 @@ struct Node {
     std::vector<std::unique_ptr<Node>> children;
 };
 
-// Number text as the General format shows it: up to 15 significant digits.
-std::string generalNumberText(double value);
-
 // Text to number the way arithmetic on text does ("1,234", "$5", "10%", "3/15/2004").
 std::optional<double> textToNumber(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/workbook/formula/Internal.h"
+#include "platform/workbook/NumberText.h"
 
 namespace formula {
 
@@ -45,7 +46,7 @@ private:
         case TokenType::LeftParen: return "(";
         case TokenType::RightParen: return ")";
         case TokenType::Comma: return ",";
-        case TokenType::Number: return detail::generalNumberText(t.number);
+        case TokenType::Number: return workbook::FormulaNumberText(t.number);
         default: return t.text.empty() ? "value" : t.text;
         }
     }

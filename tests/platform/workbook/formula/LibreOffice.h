@@ -13,27 +13,17 @@
 
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/formula/Formula.h"
+#include "support/Soffice.h"
 #include "support/TestFolder.h"
 
 namespace formula_test {
 
 namespace fs = std::filesystem;
 
-inline std::string findSoffice() {
-    const char* path = std::getenv("PATH");
-    if (!path) return "";
-    std::stringstream dirs(path);
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        for (const char* exe : {"soffice", "libreoffice"}) {
-            fs::path p = fs::path(dir) / exe;
-            if (!dir.empty() && fs::exists(p)) return p.string();
-        }
-    }
-    return "";
-}
+inline std::string findSoffice() { return testsupport::FindSoffice(); }
 
-inline fs::path freshTestDir(const std::string& name) { return fs::absolute(testsupport::ScratchFolder(name, true)); }
+// An empty folder of this process and test alone.
+inline fs::path freshTestDir(const std::string& name) { return fs::absolute(testsupport::FreshTestFolder(name)); }
 
 inline std::vector<std::vector<std::string>> readCsv(const fs::path& file) {
     std::string text = testsupport::ReadFileText(file);

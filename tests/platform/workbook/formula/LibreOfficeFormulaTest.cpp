@@ -45,8 +45,7 @@ const char* const kFormulas[] = {
 };
 
 TEST(FormulaLanguage, SameValuesAsLibreOffice) {
-    std::string soffice = formula_test::findSoffice();
-    if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: comparison with it skipped";
+    LEDGRA_SOFFICE_OR_SKIP(soffice);
 
     auto book = workbook::Workbook::create();
     auto data = book->Worksheets(1);

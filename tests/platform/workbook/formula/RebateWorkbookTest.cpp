@@ -161,8 +161,7 @@ TEST(RebateWorkbook, EngineComputesTheTotalsAndAllocations) {
 }
 
 TEST(RebateWorkbook, SameValuesAsLibreOfficeAfterRecalculation) {
-    std::string soffice = formula_test::findSoffice();
-    if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: comparison with it skipped";
+    LEDGRA_SOFFICE_OR_SKIP(soffice);
     auto w = buildRebateWorkbook();
     int compared = formula_test::compareWithLibreOffice(*w.book, soffice, formula_test::freshTestDir("rebate_vs_libreoffice"));
     EXPECT_GE(compared, 30);  // the comparison did cover the formulas

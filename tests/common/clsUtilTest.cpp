@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/common/clsUtil.h"
+#include "common/clsUtil.h"
 #include "platform/os/System.h"
 
 using basic::Variant;

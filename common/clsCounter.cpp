@@ -1,4 +1,4 @@
-#include "app/common/clsCounter.h"
+#include "common/clsCounter.h"
 
 #include "platform/basic/Error.h"
 

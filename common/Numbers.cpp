@@ -1,4 +1,4 @@
-#include "app/common/Numbers.h"
+#include "common/Numbers.h"
 
 #include "platform/basic/Strings.h"
 

@@ -3,7 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/common/FrameWorkForms.h"
+#include "common/forms/FrameWorkForms.h"
+#include "common/forms/NumbersForms.h"
 #include "platform/forms/Form.h"
 #include "support/WindowTest.h"
 
@@ -62,7 +63,7 @@ TEST_F(FatalErrorTest, FormCenterCanGoNegative) {
     EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(0, 0));
 }
 
-#include "app/common/clsUtil.h"
+#include "common/clsUtil.h"
 
 TEST_F(FatalErrorTest, FieldIsNumericAsksOnlyForBadValues) {
     clsUtil util;
@@ -76,7 +77,7 @@ TEST_F(FatalErrorTest, FieldIsNumericAsksOnlyForBadValues) {
 
 #include <QLineEdit>
 
-#include "app/common/Numbers.h"
+#include "common/Numbers.h"
 
 TEST_F(FatalErrorTest, DigitsOnlyTextBoxFiltersTypedCharacters) {
     QLineEdit box;

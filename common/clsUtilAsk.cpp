@@ -1,5 +1,5 @@
 // The one clsUtil routine that talks to the user.
-#include "app/common/clsUtil.h"
+#include "common/clsUtil.h"
 #include "platform/basic/Strings.h"
 #include "platform/forms/Dialogs.h"
 

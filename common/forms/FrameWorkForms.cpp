@@ -1,9 +1,9 @@
-#include "app/common/FrameWorkForms.h"
+#include "common/forms/FrameWorkForms.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/common/FrameWork.h"
+#include "common/FrameWork.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 

@@ -1,4 +1,4 @@
-#include "app/common/Collectors.h"
+#include "common/Collectors.h"
 
 #include "platform/basic/Error.h"
 

@@ -1,4 +1,4 @@
-#include "app/common/FrameWork.h"
+#include "common/FrameWork.h"
 
 #include <limits>
 

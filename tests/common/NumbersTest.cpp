@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/common/Numbers.h"
+#include "common/Numbers.h"
 
 using basic::Variant;
 

@@ -6,12 +6,7 @@
 
 #include "platform/basic/Variant.h"
 
-class QLineEdit;
-
 namespace Numbers {
-
-// Makes a text box refuse typed characters other than digits (pasted text is not filtered).
-void ForceTextBoxNumeric(QLineEdit* box, bool on);
 
 double VarToDouble(const basic::Variant& value);       // Null, blank or non-numeric → 0
 double ConvertPercentage(std::string_view text);       // "5", "5%" and "0.05" all → 0.05

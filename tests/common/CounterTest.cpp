@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/common/clsCounter.h"
+#include "common/clsCounter.h"
 #include "platform/basic/Error.h"
 
 TEST(clsCounter, DecimalThenLetters) {

@@ -2,7 +2,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "app/common/Numbers.h"
+#include "common/forms/NumbersForms.h"
 #include "platform/basic/Error.h"
 
 namespace {

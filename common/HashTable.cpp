@@ -1,4 +1,4 @@
-#include "app/common/HashTable.h"
+#include "common/HashTable.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/common/clsDateUtil.h"
+#include "common/clsDateUtil.h"
 
 using basic::Date;
 

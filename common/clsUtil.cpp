@@ -1,4 +1,4 @@
-#include "app/common/clsUtil.h"
+#include "common/clsUtil.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/common/Collectors.h"
-#include "app/common/FrameWork.h"
+#include "common/Collectors.h"
+#include "common/FrameWork.h"
 
 using basic::Variant;
 using namespace FrameWork;

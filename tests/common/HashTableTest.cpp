@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/common/HashTable.h"
+#include "common/HashTable.h"
 
 using basic::Variant;
 

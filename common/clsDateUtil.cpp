@@ -1,4 +1,4 @@
-#include "app/common/clsDateUtil.h"
+#include "common/clsDateUtil.h"
 
 #include "platform/basic/Variant.h"
 

@@ -1,0 +1,43 @@
+#pragma once
+// LibreOffice, the outside judge of the workbooks the engine writes. A test that needs it
+// starts with LEDGRA_SOFFICE_OR_SKIP(soffice): where LibreOffice is not installed the test
+// is skipped on a developer's machine, and fails where LEDGRA_REQUIRE_SOFFICE=1 (CI sets it,
+// so no comparison is silently left out there).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace testsupport {
+
+// The LibreOffice program on PATH ("soffice" or "libreoffice"), or "" when there is none.
+inline std::string FindSoffice() {
+    const char* path = std::getenv("PATH");
+    if (!path) return "";
+    std::stringstream dirs(path);
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (dir.empty()) continue;
+        for (const char* exe : {"soffice", "libreoffice"}) {
+            std::filesystem::path p = std::filesystem::path(dir) / exe;
+            if (std::filesystem::exists(p)) return p.string();
+        }
+    }
+    return "";
+}
+
+inline bool SofficeRequired() {
+    const char* required = std::getenv("LEDGRA_REQUIRE_SOFFICE");
+    return required && std::string(required) == "1";
+}
+
+}  // namespace testsupport
+
+#define LEDGRA_SOFFICE_OR_SKIP(var)                                                                  \
+    const std::string var = testsupport::FindSoffice();                                              \
+    if (var.empty()) {                                                                               \
+        if (testsupport::SofficeRequired()) FAIL() << "LibreOffice (soffice) is required but not installed"; \
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed: the comparison with it is skipped";   \
+    }
