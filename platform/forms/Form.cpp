@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/forms/Dialogs.h"
+
 namespace forms {
 namespace {
 
