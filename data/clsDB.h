@@ -20,11 +20,25 @@
 #include "data/SQLExec.h"
 #include "data/clsDBTree.h"
 
+class clsBuilderActual;
+class clsBuilderKestrin;
+class clsBuilderKestrinMillAlloc;
+class clsBuilderRebateBaseAmt;
+class clsBuilderRebateBaseType;
+class clsBuilderRegion;
+class clsCustomerAddress;
+class clsDistributorCoefficient;
+class clsDistributorRegion;
+class clsDistributorRetailerRegion;
+class clsKestrinAccount;
 class clsMill;
 class clsProduct;
+class clsRetailerOtherRebateInfo;
+class clsRetailerRegion;
 class clsRetailerRegionCoefficient;
 class clsRetailerRegionPayment;
 class clsRetailerRegionRebateInfo;
+class clsRetailerRegionSales;
 
 class clsDB : public basic::Object {
 public:
@@ -83,11 +97,28 @@ public:
     std::string GetRetailerRegionTree_FlatString(int32_t rootID);
 
     // ---- record factories: a new record bound to the gateway's connection string (clsDBFactories.cpp) ----
+    // In the gateway's order; nothing is sent but the record's test connection.
     std::shared_ptr<clsProduct> CreateProduct();
     std::shared_ptr<clsMill> CreateMill();
+    std::shared_ptr<clsCustomerAddress> CreateCustomerAddress();
+    std::shared_ptr<clsDistributorRegion> CreateDistributorRegion();
+    std::shared_ptr<clsDistributorCoefficient> CreateDistributorCoefficient();
+    std::shared_ptr<clsRetailerRegionSales> CreateRetailerRegionSales();
+    // A new sales amount under the relation (its DistroRetailID), marked dirty; nothing is stored.
+    std::shared_ptr<clsRetailerRegionSales> CreateRetailerRegionSalesFromDistroRetail(
+        const clsDistributorRetailerRegion& relation);
     std::shared_ptr<clsRetailerRegionCoefficient> CreateRetailerRegionCoefficient();
+    std::shared_ptr<clsRetailerRegion> CreateRetailerRegion();
     std::shared_ptr<clsRetailerRegionPayment> CreateRetailerRegionPayment();
+    std::shared_ptr<clsBuilderRegion> CreateBuilderRegion();
+    std::shared_ptr<clsBuilderRebateBaseAmt> CreateBuilderRebateBaseAmt();
+    std::shared_ptr<clsBuilderRebateBaseType> CreateBuilderRebateBaseType();
+    std::shared_ptr<clsBuilderActual> CreateBuilderActual();
+    std::shared_ptr<clsKestrinAccount> CreateKestrinAccount();
+    std::shared_ptr<clsBuilderKestrin> CreateBuilderKestrin();
+    std::shared_ptr<clsBuilderKestrinMillAlloc> CreateBuilderKestrinMillAlloc();
     std::shared_ptr<clsRetailerRegionRebateInfo> CreateRetailerRegionRebateInfo();
+    std::shared_ptr<clsRetailerOtherRebateInfo> CreateRetailerOtherRebateInfo();
 
     // ---- retailer sales import batches (clsDB_SalesImport.cpp) ----
     // The new batch's ID, or -1 when no identity came back.

@@ -1,6 +1,5 @@
 #include "data/clsRetailerRegionPayment.h"
 
-#include "common/FrameWork.h"
 #include "data/clsDB.h"
 #include "platform/basic/Strings.h"
 
@@ -92,7 +91,7 @@ void clsRetailerRegionPayment::readFields(ado::Fields& fields) {
     id_ = column(fields, "RetailerRegionPaymentID").toLong();
     paymentDate_ = column(fields, "RetailerRegionPaymentDate").toDate();
     amount_ = column(fields, "RetailerRegionPaymentAmt").toCurrency();
-    note_ = FrameWork::ConvertType(column(fields, "RetailerRegionPaymentNote"), basic::vbString).toString();
+    note_ = columnAsText(fields, "RetailerRegionPaymentNote");
     retailerRegionID_ = column(fields, "RetailerRegionID").toLong();
     periodDates_[0] = periodColumn(fields, "PeriodStartDate", "PaymentStartDate").toDate();
     periodDates_[1] = periodColumn(fields, "PeriodEndDate", "PaymentEndDate").toDate();

@@ -1,4 +1,4 @@
-#include "DataTestDb.h"
+#include "RecordFixture.h"
 #include "data/clsDB.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
@@ -8,24 +8,6 @@
 
 using namespace datatest;
 using basic::Variant;
-
-class RecordTest : public DataTest {
-protected:
-    void TearDown() override { basic::Date::setClock(nullptr); }
-    template <class R> std::shared_ptr<R> bound() {
-        auto r = std::make_shared<R>();
-        r->setConnectString(cs);
-        return r;
-    }
-    std::shared_ptr<ado::Recordset> row(const std::string& sql) {
-        auto rs = std::make_shared<ado::Recordset>();
-        rs->setCursorLocation(ado::adUseClient);
-        auto c = std::make_shared<ado::Connection>();
-        c->Open(cs);
-        rs->Open(sql, c);
-        return rs;
-    }
-};
 
 TEST_F(RecordTest, MillInsertsUpdatesAndDeletesInline) {
     auto mill = bound<clsMill>();
@@ -272,15 +254,6 @@ TEST_F(RecordTest, RebateInformationAndTheNewestRowOfARegion) {
     EXPECT_EQ(loose->CreationDate(), basic::Date(0.0));
 }
 
-namespace {
-// The statements a record builds, read through its own class.
-template <class R> struct Texts : R {
-    using R::deleteSQL;
-    using R::insertSQL;
-    using R::updateSQL;
-};
-}  // namespace
-
 TEST_F(RecordTest, StatementsAreBuiltAsWritten) {
     const basic::Date paid = basic::Date::fromParts(2009, 3, 31);
     Texts<clsMill> mill;
@@ -358,10 +331,7 @@ TEST_F(RecordTest, PaymentDetailLinesGoThroughTheProgramGateway) {
     SetProgramGateway(nullptr);
     EXPECT_EQ(errorOf([&] { payment->AddTransRow(1, {}, {}, 1, 1, 0, {}, "", "R", 1, 5); }).number(),
               basic::err::ObjectVariableNotSet);
-    struct ProgramGateway {
-        explicit ProgramGateway(clsDB* g) { SetProgramGateway(std::shared_ptr<clsDB>(g, [](clsDB*) {})); }
-        ~ProgramGateway() { SetProgramGateway(nullptr); }
-    } program(&gateway);
+    ProgramGateway program(gateway);
 
     struct Case { int32_t tier, baseType, written; };
     const Case cases[] = {

@@ -1,10 +1,25 @@
 #include "data/clsDB.h"
 
-#include "DataTestDb.h"
+#include "RecordFixture.h"
+#include "RecordingRunner.h"
+#include "data/clsBuilderActual.h"
+#include "data/clsBuilderKestrin.h"
+#include "data/clsBuilderKestrinMillAlloc.h"
+#include "data/clsBuilderRebateBaseAmt.h"
+#include "data/clsBuilderRebateBaseType.h"
+#include "data/clsBuilderRegion.h"
+#include "data/clsCustomerAddress.h"
+#include "data/clsDistributorCoefficient.h"
+#include "data/clsDistributorRegion.h"
+#include "data/clsDistributorRetailerRegion.h"
+#include "data/clsKestrinAccount.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
+#include "data/clsRetailerOtherRebateInfo.h"
+#include "data/clsRetailerRegion.h"
 #include "data/clsRetailerRegionCoefficient.h"
 #include "data/clsRetailerRegionPayment.h"
+#include "data/clsRetailerRegionSales.h"
 
 using namespace datatest;
 using basic::Variant;
@@ -264,6 +279,57 @@ TEST_F(clsDBTest, FactoriesMakeNewBoundRecordsAndSendNothing) {
     EXPECT_EQ(db.GetMillName(a->MillID()), "Fresh");
 }
 
+// The customer, relation and sales records: each factory sends nothing (its record's test
+// connection is no statement), and the record it returns is new and reaches the database.
+TEST_F(clsDBTest, CustomerRecordFactoriesMakeNewBoundRecords) {
+    datatest::ProgramGateway program(db);   // the retailer region inserts through it
+    struct Case { const char* name; std::function<std::shared_ptr<clsRecord>()> make; };
+    const Case cases[] = {
+        {"CreateCustomerAddress", [&] { return db.CreateCustomerAddress(); }},
+        {"CreateDistributorRegion", [&] { return db.CreateDistributorRegion(); }},
+        {"CreateDistributorCoefficient", [&] { return db.CreateDistributorCoefficient(); }},
+        {"CreateRetailerRegionSales", [&] { return db.CreateRetailerRegionSales(); }},
+        {"CreateRetailerRegion", [&] { return db.CreateRetailerRegion(); }},
+        {"CreateBuilderRegion", [&] { return db.CreateBuilderRegion(); }},
+        {"CreateBuilderRebateBaseAmt", [&] { return db.CreateBuilderRebateBaseAmt(); }},
+        {"CreateBuilderRebateBaseType", [&] { return db.CreateBuilderRebateBaseType(); }},
+        {"CreateBuilderActual", [&] { return db.CreateBuilderActual(); }},
+        {"CreateKestrinAccount", [&] { return db.CreateKestrinAccount(); }},
+        {"CreateBuilderKestrin", [&] { return db.CreateBuilderKestrin(); }},
+        {"CreateBuilderKestrinMillAlloc", [&] { return db.CreateBuilderKestrinMillAlloc(); }},
+        {"CreateRetailerOtherRebateInfo", [&] { return db.CreateRetailerOtherRebateInfo(); }},
+    };
+    for (const auto& c : cases) {
+        datatest::RecordingRunner sent;
+        auto a = c.make();
+        auto b = c.make();
+        ASSERT_TRUE(a && b) << c.name;
+        EXPECT_NE(a.get(), b.get()) << c.name;
+        EXPECT_FALSE(a->IsDirty()) << c.name;
+        EXPECT_EQ(sent.count(), 0u) << c.name;
+        EXPECT_GT(a->AddRow(), 0) << c.name;   // a new record inserts, bound to the gateway's database
+    }
+    EXPECT_EQ(db.CreateCustomerAddress()->AddressID(), 0);
+    EXPECT_EQ(db.CreateDistributorRegion()->Key(), "DR0");
+    EXPECT_EQ(db.CreateRetailerRegion()->Key(), "RR0");
+    EXPECT_EQ(db.CreateBuilderRegion()->Key(), "BR0");
+}
+
+TEST_F(clsDBTest, SalesFromARelationAreTiedToItAndNotStored) {
+    run("INSERT INTO DistributorRetailerRegion (DistributorRegionID, RetailerRegionID, AllocatePercent) VALUES (3, 12, 1)");
+    clsDistributorRetailerRegion pair;
+    pair.PopulateFromRow(datatest::clientRows(cs, "SELECT * FROM DistributorRetailerRegion")->Fields(), cs);
+    datatest::RecordingRunner sent;
+    auto sales = db.CreateRetailerRegionSalesFromDistroRetail(pair);
+    EXPECT_EQ(sent.count(), 0u);
+    EXPECT_EQ(sales->RetailerRegionSalesID(), 0);
+    EXPECT_EQ(sales->DistroRetailID(), pair.DistroRetailID());
+    EXPECT_TRUE(sales->IsDirty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales"), 0);
+    EXPECT_GT(sales->AddRow(), 0);
+    EXPECT_EQ(count("SELECT RetailerRegionID FROM RetailerRegionSales"), 12);
+}
+
 TEST_F(clsDBTest, FactoriesFailWithTheirTagWhenTheDatabaseIsUnreachable) {
     clsDB offline;
     try { offline.setConnection("nowhere:/db"); } catch (const basic::Error&) {}
@@ -274,6 +340,21 @@ TEST_F(clsDBTest, FactoriesFailWithTheirTagWhenTheDatabaseIsUnreachable) {
         {[&] { offline.CreateRetailerRegionCoefficient(); }, "[clsDB_CreateRetailerRegionCoefficient]"},
         {[&] { offline.CreateRetailerRegionPayment(); }, "[clsDB_CreateRetailerRegionPayment]"},
         {[&] { offline.CreateRetailerRegionRebateInfo(); }, "[clsDB_CreateRetailerRegionRebateInfo]"},
+        {[&] { offline.CreateCustomerAddress(); }, "[clsDB_CreateCustomerAddress]"},
+        {[&] { offline.CreateDistributorRegion(); }, "[clsDB_CreateDistributorRegion]"},
+        {[&] { offline.CreateDistributorCoefficient(); }, "[clsDB_CreateDistributorCoefficient]"},
+        {[&] { offline.CreateRetailerRegionSales(); }, "[clsDB_createRetailerRegionSales]"},
+        {[&] { offline.CreateRetailerRegionSalesFromDistroRetail(clsDistributorRetailerRegion()); },
+         "[clsDB_CreateRetailerRegionSalesFromDistroRetail][clsDB_createRetailerRegionSales]"},
+        {[&] { offline.CreateRetailerRegion(); }, "[clsDB_CreateRetailerRegion]"},
+        {[&] { offline.CreateBuilderRegion(); }, "[clsDB_CreateBuilderRegion]"},
+        {[&] { offline.CreateBuilderRebateBaseAmt(); }, "[clsDB_CreateBuilderRebateBaseAmt]"},
+        {[&] { offline.CreateBuilderRebateBaseType(); }, "[clsDB_CreateBuilderRebateBaseType]"},
+        {[&] { offline.CreateBuilderActual(); }, "[clsDB_CreateBuilderActual]"},
+        {[&] { offline.CreateKestrinAccount(); }, "[clsDB_CreateKestrinAccount]"},
+        {[&] { offline.CreateBuilderKestrin(); }, "[clsDB_CreateBuilderKestrin]"},
+        {[&] { offline.CreateBuilderKestrinMillAlloc(); }, "[clsDB_CreateBuilderKestrinMillAlloc]"},
+        {[&] { offline.CreateRetailerOtherRebateInfo(); }, "[clsDB_CreateRetailerOtherRebateInfo]"},
     };
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.call).source(), c.tag + ado::ProviderSource);
 }
