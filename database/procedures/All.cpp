@@ -12,6 +12,9 @@ void RegisterAll() {
         RegisterCustomers();
         RegisterPayments();
         RegisterSales();
+        RegisterMillAllocation();
+        RegisterRebatePrograms();
+        RegisterAccruals();
     });
 }
 
