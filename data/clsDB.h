@@ -20,10 +20,23 @@
 #include "data/SQLExec.h"
 #include "data/clsDBTree.h"
 
+class clsBuilderMillAllocPayment;
+class clsBuilderRegionAccrual;
+class clsBuilderRegionPayment;
+class clsBuilderRegionPaymentAdjust;
 class clsMill;
 class clsProduct;
+class clsRetailMillAlloc;
+class clsRetailMillAllocAdjust;
+class clsRetailMillAllocByPercent;
+class clsRetailMillAllocByProduct;
+class clsRetailMillAllocByRetailer;
+class clsRetailMillAllocByState;
+class clsRetailMillAllocPayment;
+class clsRetailerRegionAccrual;
 class clsRetailerRegionCoefficient;
 class clsRetailerRegionPayment;
+class clsRetailerRegionPaymentAdjust;
 class clsRetailerRegionRebateInfo;
 
 class clsDB : public basic::Object {
@@ -87,7 +100,20 @@ public:
     std::shared_ptr<clsMill> CreateMill();
     std::shared_ptr<clsRetailerRegionCoefficient> CreateRetailerRegionCoefficient();
     std::shared_ptr<clsRetailerRegionPayment> CreateRetailerRegionPayment();
+    std::shared_ptr<clsRetailMillAllocPayment> CreateRetailMillAllocPayment();
+    std::shared_ptr<clsBuilderRegionPayment> CreateBuilderRegionPayment();
+    std::shared_ptr<clsBuilderRegionPaymentAdjust> CreateBuilderRegionPaymentAdjust();
+    std::shared_ptr<clsBuilderMillAllocPayment> CreateBuilderMillAllocPayment();
+    std::shared_ptr<clsBuilderRegionAccrual> CreateBuilderRegionAccrual();
     std::shared_ptr<clsRetailerRegionRebateInfo> CreateRetailerRegionRebateInfo();
+    std::shared_ptr<clsRetailMillAlloc> CreateRetailMillAlloc();
+    std::shared_ptr<clsRetailMillAllocByProduct> CreateRetailMillAllocByProduct();
+    std::shared_ptr<clsRetailMillAllocByState> CreateRetailMillAllocByState();
+    std::shared_ptr<clsRetailMillAllocByRetailer> CreateRetailMillAllocByRetailer();
+    std::shared_ptr<clsRetailMillAllocByPercent> CreateRetailMillAllocByPercent();
+    std::shared_ptr<clsRetailerRegionPaymentAdjust> CreateRetailerRegionPaymentAdjust();
+    std::shared_ptr<clsRetailerRegionAccrual> CreateRetailerRegionAccrual();
+    std::shared_ptr<clsRetailMillAllocAdjust> CreateRetailMillAllocAdjust();
 
     // ---- retailer sales import batches (clsDB_SalesImport.cpp) ----
     // The new batch's ID, or -1 when no identity came back.
