@@ -1,10 +1,17 @@
 #include "data/clsDB.h"
 
 #include "DataTestDb.h"
+#include "RecordingRunner.h"
+#include "data/clsBuilderMillAllocPayment.h"
+#include "data/clsBuilderRegionPayment.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
 #include "data/clsRetailerRegionCoefficient.h"
+#include "data/clsRegionAccrual.h"
+#include "data/clsRetailMillAlloc.h"
+#include "data/clsRetailMillAllocPayment.h"
 #include "data/clsRetailerRegionPayment.h"
+#include "data/clsRetailerRegionPaymentAdjust.h"
 
 using namespace datatest;
 using basic::Variant;
@@ -257,6 +264,29 @@ TEST_F(clsDBTest, FactoriesMakeNewBoundRecordsAndSendNothing) {
     EXPECT_EQ(db.CreateProduct()->ProductTypeID(), 0);
     EXPECT_EQ(db.CreateRetailerRegionCoefficient()->RetailerRegionCoefficientID(), 0);
     EXPECT_EQ(db.CreateRetailerRegionPayment()->RetailerRegionPaymentID(), 0);
+    // The mill allocation, payment and accrual records: new, unstored, and nothing sent.
+    RecordingRunner sent;
+    const std::vector<std::pair<std::string, std::function<int32_t()>>> fresh = {
+        {"RetailMillAlloc", [&] { return db.CreateRetailMillAlloc()->RetailMillAllocID(); }},
+        {"RetailMillAllocByProduct", [&] { return db.CreateRetailMillAllocByProduct()->RetailMillAllocByProductID(); }},
+        {"RetailMillAllocByState", [&] { return db.CreateRetailMillAllocByState()->RetailMillAllocByStateID(); }},
+        {"RetailMillAllocByRetailer", [&] { return db.CreateRetailMillAllocByRetailer()->RetailMillAllocByRetailerID(); }},
+        {"RetailMillAllocByPercent", [&] { return db.CreateRetailMillAllocByPercent()->RetailMillAllocByPercentID(); }},
+        {"RetailMillAllocPayment", [&] { return db.CreateRetailMillAllocPayment()->RetailMillAllocPaymentID(); }},
+        {"RetailMillAllocAdjust", [&] { return db.CreateRetailMillAllocAdjust()->RetailMillAllocAdjID(); }},
+        {"BuilderMillAllocPayment", [&] { return db.CreateBuilderMillAllocPayment()->BuilderMillAllocPaymentID(); }},
+        {"RetailerRegionPaymentAdjust", [&] { return db.CreateRetailerRegionPaymentAdjust()->RetailerRegionPaymentAdjID(); }},
+        {"BuilderRegionPayment", [&] { return db.CreateBuilderRegionPayment()->BuilderRegionPaymentID(); }},
+        {"BuilderRegionPaymentAdjust", [&] { return db.CreateBuilderRegionPaymentAdjust()->BuilderRegionPaymentAdjID(); }},
+        {"RetailerRegionAccrual", [&] { return db.CreateRetailerRegionAccrual()->RetailerRegionAccrualID(); }},
+        {"BuilderRegionAccrual", [&] { return db.CreateBuilderRegionAccrual()->BuilderRegionAccrualID(); }},
+    };
+    for (const auto& [name, id] : fresh) EXPECT_EQ(id(), 0) << name;
+    EXPECT_EQ(sent.count(), 0u);
+    auto percent = db.CreateRetailMillAllocByPercent();
+    EXPECT_NE(percent.get(), db.CreateRetailMillAllocByPercent().get());
+    EXPECT_GT(percent->AddRow(), 0);   // bound to the gateway's database
+
     // The record reaches the database the gateway is bound to.
     a->setMillName("Fresh");
     EXPECT_GT(a->AddRow(), 0);
@@ -273,6 +303,19 @@ TEST_F(clsDBTest, FactoriesFailWithTheirTagWhenTheDatabaseIsUnreachable) {
         {[&] { offline.CreateRetailerRegionCoefficient(); }, "[clsDB_CreateRetailerRegionCoefficient]"},
         {[&] { offline.CreateRetailerRegionPayment(); }, "[clsDB_CreateRetailerRegionPayment]"},
         {[&] { offline.CreateRetailerRegionRebateInfo(); }, "[clsDB_CreateRetailerRegionRebateInfo]"},
+        {[&] { offline.CreateRetailMillAllocPayment(); }, "[clsDB_createretailmillallocpayment]"},
+        {[&] { offline.CreateBuilderRegionPayment(); }, "[clsDB_CreateBuilderRegionPayment]"},
+        {[&] { offline.CreateBuilderRegionPaymentAdjust(); }, "[clsDB_CreateBuilderRegionPaymentAdjust]"},
+        {[&] { offline.CreateBuilderMillAllocPayment(); }, "[clsDB_CreateBuilderMillAllocPayment]"},
+        {[&] { offline.CreateBuilderRegionAccrual(); }, "[clsDB_CreateBuilderRegionAccrual]"},
+        {[&] { offline.CreateRetailMillAlloc(); }, "[clsDB_CreateRetailMillAlloc]"},
+        {[&] { offline.CreateRetailMillAllocByProduct(); }, "[clsDB_CreateRetailMillAllocByProduct]"},
+        {[&] { offline.CreateRetailMillAllocByState(); }, "[clsDB_CreateRetailMillAllocByState]"},
+        {[&] { offline.CreateRetailMillAllocByRetailer(); }, "[clsDB_CreateRetailMillAllocByRetailer]"},
+        {[&] { offline.CreateRetailMillAllocByPercent(); }, "[clsDB_createretailmillallocByPercent]"},
+        {[&] { offline.CreateRetailerRegionPaymentAdjust(); }, "[clsDB_CreateRetailerRegionPaymentAdjust]"},
+        {[&] { offline.CreateRetailerRegionAccrual(); }, "[clsDB_CreateRetailerRegionAccrual]"},
+        {[&] { offline.CreateRetailMillAllocAdjust(); }, "[clsDB_CreateRetailMillAllocAdjust]"},
     };
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.call).source(), c.tag + ado::ProviderSource);
 }
