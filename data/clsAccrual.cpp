@@ -87,20 +87,14 @@ void clsAccrual::setDateOfEstimate(const std::string& date) {
     estimateDate_ = basic::IsDate(Variant(date)) ? Variant(date) : Variant::Null();
 }
 
-basic::Date clsAccrual::DateCreated() {
+basic::Date clsAccrual::linesDate(bool latest) {
     const std::string condition = "HeaderID = " + std::to_string(id_);
-    Variant allocations = gDB().GetDateCreated("AccrualAllocations", condition);
-    Variant details = gDB().GetDateCreated("AccrualDetails", condition);
-    Variant earliest = util_.MinDate(allocations, details);
-    return earliest.isEmpty() || earliest.isNull() ? basic::Date::now() : basic::CDate(earliest);
-}
-
-basic::Date clsAccrual::LastModified() {
-    const std::string condition = "HeaderID = " + std::to_string(id_);
-    Variant allocations = gDB().GetLastModified("AccrualAllocations", condition);
-    Variant details = gDB().GetLastModified("AccrualDetails", condition);
-    Variant latest = util_.MaxDate(allocations, details);
-    return latest.isEmpty() || latest.isNull() ? basic::Date::now() : basic::CDate(latest);
+    auto ask = [&](const std::string& table) {
+        return latest ? gDB().GetLastModified(table, condition) : gDB().GetDateCreated(table, condition);
+    };
+    Variant allocations = ask("AccrualAllocations"), details = ask("AccrualDetails");
+    Variant picked = latest ? util_.MaxDate(allocations, details) : util_.MinDate(allocations, details);
+    return picked.isEmpty() || picked.isNull() ? basic::Date::now() : basic::CDate(picked);
 }
 
 void clsAccrual::setDescription(const Variant& value) {

@@ -46,8 +46,8 @@ public:
     // A text that is no date leaves the plan without an estimate date.
     void setDateOfEstimate(const std::string& date);
     // The earliest creation and latest change of the plan's lines; now when it has none.
-    basic::Date DateCreated();
-    basic::Date LastModified();
+    basic::Date DateCreated() { return linesDate(false); }
+    basic::Date LastModified() { return linesDate(true); }
     int32_t RegionID() const { return regionID_; }
     void setRegionID(int32_t id) { regionID_ = id; }
     // Text or Null; an empty text is held as Null.
@@ -97,6 +97,8 @@ private:
     static std::string compareText(const basic::Variant& value);
     static void AppendSetField(std::string& list, const std::string& column, const std::string& literal);
     void LoadFieldSizes();
+    // The earliest creation (or latest change) among the plan's lines of both kinds.
+    basic::Date linesDate(bool latest);
     void addLine(int32_t headerID, const std::string& insertPrefix, const std::string& insertSuffix);
     int32_t headerOrSelf(int32_t headerID) const { return headerID == -1 ? id_ : headerID; }
     bool isBuilder() const { return regionTypeCode_ == "B"; }

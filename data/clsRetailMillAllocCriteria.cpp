@@ -42,24 +42,9 @@ std::string clsRetailMillAllocByState::valueSQL() const { return util_.SQLFormat
 
 void clsRetailMillAllocByState::readValue(ado::Fields& fields) { state_ = column(fields, "RetailStoreState").toString(); }
 
-clsRetailMillAllocByProduct::clsRetailMillAllocByProduct()
-    : clsRetailMillAllocCriterion("RetailMillAllocByProduct", "RetailMillAllocByProduct", "RetailMillAllocByProductID") {}
+void clsRetailMillAllocNumberCriterion::setValue(const Variant& value) { value_ = numberOrNull(value); }
 
-void clsRetailMillAllocByProduct::setProductTypeID(const Variant& value) { value_ = numberOrNull(value); }
-
-std::string clsRetailMillAllocByProduct::valueSQL() const { return util_.SQLFormatNumber(value_, true); }
-
-void clsRetailMillAllocByProduct::readValue(ado::Fields& fields) { value_ = column(fields, "ProductTypeID"); }
-
-clsRetailMillAllocByRetailer::clsRetailMillAllocByRetailer()
-    : clsRetailMillAllocCriterion("RetailMillAllocByRetailerRegion", "RetailMillAllocByRetailerRegion",
-                                  "RetailMillAllocByRetailerID") {}
-
-void clsRetailMillAllocByRetailer::setRetailerRegionID(const Variant& value) { value_ = numberOrNull(value); }
-
-std::string clsRetailMillAllocByRetailer::valueSQL() const { return util_.SQLFormatNumber(value_, true); }
-
-void clsRetailMillAllocByRetailer::readValue(ado::Fields& fields) { value_ = column(fields, "RetailerRegionID"); }
+std::string clsRetailMillAllocNumberCriterion::valueSQL() const { return util_.SQLFormatNumber(value_, true); }
 
 std::string clsRetailMillAllocByPercent::insertSQL() const {
     return "exec RetailMillAllocByPercentAddRow " + util_.SQLFormatNumber(Variant(percent_), false) + "," +

@@ -57,46 +57,51 @@ private:
     std::string state_;
 };
 
+// A criterion whose value is a number or Null (a product type, a retailer region).
+class clsRetailMillAllocNumberCriterion : public clsRetailMillAllocCriterion {
+protected:
+    clsRetailMillAllocNumberCriterion(std::string recordName, std::string procedure, const char* idColumn,
+                                      const char* valueColumn)
+        : clsRetailMillAllocCriterion(std::move(recordName), std::move(procedure), idColumn), valueColumn_(valueColumn) {}
+
+    // A number, or Null for anything else.
+    void setValue(const basic::Variant& value);
+    std::string valueSQL() const override;
+    void clearValue() override { value_ = basic::Variant::Null(); }
+    void readValue(ado::Fields& fields) override { value_ = column(fields, valueColumn_); }
+
+    basic::Variant value_;
+
+private:
+    const char* valueColumn_;
+};
+
 // A product-type criterion (RetailMillAllocByProduct).
-class clsRetailMillAllocByProduct : public clsRetailMillAllocCriterion {
+class clsRetailMillAllocByProduct : public clsRetailMillAllocNumberCriterion {
 public:
-    clsRetailMillAllocByProduct();
+    clsRetailMillAllocByProduct()
+        : clsRetailMillAllocNumberCriterion("RetailMillAllocByProduct", "RetailMillAllocByProduct",
+                                            "RetailMillAllocByProductID", "ProductTypeID") {}
     std::string typeName() const override { return "clsRetailMillAllocByProduct"; }
 
     int32_t RetailMillAllocByProductID() const { return id_; }
     void setRetailMillAllocByProductID(int32_t id) { id_ = id; }
-    // A number, or Null for anything else.
     const basic::Variant& ProductTypeID() const { return value_; }
-    void setProductTypeID(const basic::Variant& value);
-
-protected:
-    std::string valueSQL() const override;
-    void clearValue() override { value_ = basic::Variant::Null(); }
-    void readValue(ado::Fields& fields) override;
-
-private:
-    basic::Variant value_;
+    void setProductTypeID(const basic::Variant& value) { setValue(value); }
 };
 
 // A retailer-region criterion (RetailMillAllocByRetailerRegion, key RetailMillAllocByRetailerID).
-class clsRetailMillAllocByRetailer : public clsRetailMillAllocCriterion {
+class clsRetailMillAllocByRetailer : public clsRetailMillAllocNumberCriterion {
 public:
-    clsRetailMillAllocByRetailer();
+    clsRetailMillAllocByRetailer()
+        : clsRetailMillAllocNumberCriterion("RetailMillAllocByRetailerRegion", "RetailMillAllocByRetailerRegion",
+                                            "RetailMillAllocByRetailerID", "RetailerRegionID") {}
     std::string typeName() const override { return "clsRetailMillAllocByRetailer"; }
 
     int32_t RetailMillAllocByRetailerID() const { return id_; }
     void setRetailMillAllocByRetailerID(int32_t id) { id_ = id; }
-    // A number, or Null for anything else.
     const basic::Variant& RetailerRegionID() const { return value_; }
-    void setRetailerRegionID(const basic::Variant& value);
-
-protected:
-    std::string valueSQL() const override;
-    void clearValue() override { value_ = basic::Variant::Null(); }
-    void readValue(ado::Fields& fields) override;
-
-private:
-    basic::Variant value_;
+    void setRetailerRegionID(const basic::Variant& value) { setValue(value); }
 };
 
 // The mill's fraction of the region's total rebate (RetailMillAllocByPercent); every value
