@@ -443,3 +443,19 @@ TEST_F(MillAllocationTest, AChainOfPaymentsWalksInSavingOrder) {
     head.reset();   // whoever holds the head keeps the chain
     EXPECT_TRUE(tail.expired());
 }
+
+TEST_F(MillAllocationTest, RebateInformationRowsOfARegionAreDatedApart) {
+    // Rows added within one millisecond would tie for "the newest": each is dated after the last.
+    run("INSERT INTO RetailerRegionRebateInfo (RetailerRegionID, CreationDate, RebatePercent) VALUES (17, '2999-01-01', 0.01)");
+    for (int i = 0; i < 3; ++i) run("exec RetailerRegionRebateInfoAddRow 0.05,17,-1");
+    run("exec RetailerRegionRebateInfoAddRow 0.05,18,0");
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT CreationDate) FROM RetailerRegionRebateInfo WHERE RetailerRegionID = 17"), 4);
+    EXPECT_EQ(count("SELECT RetailerRegionRebateInfoID FROM RetailerRegionRebateInfo WHERE RetailerRegionID = 17 "
+                    "ORDER BY CreationDate DESC"),
+              4);
+    EXPECT_EQ(text("SELECT CreationDate FROM RetailerRegionRebateInfo WHERE RetailerRegionRebateInfoID = 2"),
+              text("SELECT CAST('2999-01-01 00:00:00.001' AS DATETIME)"));
+    // Another region's row keeps the database's date.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionRebateInfo WHERE RetailerRegionID = 18 AND CreationDate > '2999-01-01'"),
+              0);
+}
