@@ -1,6 +1,5 @@
 #include "data/clsBuilderMillAllocPayment.h"
 
-#include "data/RecordRules.h"
 
 using basic::Variant;
 

@@ -20,12 +20,24 @@
 #include "data/SQLExec.h"
 #include "data/clsDBTree.h"
 
+class clsBuilderActual;
+class clsBuilderKestrin;
+class clsBuilderKestrinMillAlloc;
 class clsBuilderMillAllocPayment;
+class clsBuilderRebateBaseAmt;
+class clsBuilderRebateBaseType;
+class clsBuilderRegion;
 class clsBuilderRegionAccrual;
 class clsBuilderRegionPayment;
 class clsBuilderRegionPaymentAdjust;
+class clsCustomerAddress;
+class clsDistributorCoefficient;
+class clsDistributorRegion;
+class clsDistributorRetailerRegion;
+class clsKestrinAccount;
 class clsMill;
 class clsProduct;
+class clsRebateProgram;
 class clsRetailMillAlloc;
 class clsRetailMillAllocAdjust;
 class clsRetailMillAllocByPercent;
@@ -33,11 +45,14 @@ class clsRetailMillAllocByProduct;
 class clsRetailMillAllocByRetailer;
 class clsRetailMillAllocByState;
 class clsRetailMillAllocPayment;
-class clsRetailerRegionAccrual;
+class clsRetailerOtherRebateInfo;
+class clsRetailerRegion;
 class clsRetailerRegionCoefficient;
+class clsRetailerRegionAccrual;
 class clsRetailerRegionPayment;
 class clsRetailerRegionPaymentAdjust;
 class clsRetailerRegionRebateInfo;
+class clsRetailerRegionSales;
 
 class clsDB : public basic::Object {
 public:
@@ -96,16 +111,35 @@ public:
     std::string GetRetailerRegionTree_FlatString(int32_t rootID);
 
     // ---- record factories: a new record bound to the gateway's connection string (clsDBFactories.cpp) ----
+    // In the gateway's order; nothing is sent but the record's test connection.
     std::shared_ptr<clsProduct> CreateProduct();
     std::shared_ptr<clsMill> CreateMill();
+    std::shared_ptr<clsCustomerAddress> CreateCustomerAddress();
+    // A new program of the region kind ("B", "R"); an empty text leaves the kind empty.
+    std::shared_ptr<clsRebateProgram> CreateRebateProgram(const std::string& regionTypeCode);
+    std::shared_ptr<clsDistributorRegion> CreateDistributorRegion();
+    std::shared_ptr<clsDistributorCoefficient> CreateDistributorCoefficient();
+    std::shared_ptr<clsRetailerRegionSales> CreateRetailerRegionSales();
+    // A new sales amount under the relation (its DistroRetailID), marked dirty; nothing is stored.
+    std::shared_ptr<clsRetailerRegionSales> CreateRetailerRegionSalesFromDistroRetail(
+        const clsDistributorRetailerRegion& relation);
     std::shared_ptr<clsRetailerRegionCoefficient> CreateRetailerRegionCoefficient();
+    std::shared_ptr<clsRetailerRegion> CreateRetailerRegion();
     std::shared_ptr<clsRetailerRegionPayment> CreateRetailerRegionPayment();
     std::shared_ptr<clsRetailMillAllocPayment> CreateRetailMillAllocPayment();
+    std::shared_ptr<clsBuilderRegion> CreateBuilderRegion();
     std::shared_ptr<clsBuilderRegionPayment> CreateBuilderRegionPayment();
     std::shared_ptr<clsBuilderRegionPaymentAdjust> CreateBuilderRegionPaymentAdjust();
     std::shared_ptr<clsBuilderMillAllocPayment> CreateBuilderMillAllocPayment();
+    std::shared_ptr<clsBuilderRebateBaseAmt> CreateBuilderRebateBaseAmt();
+    std::shared_ptr<clsBuilderRebateBaseType> CreateBuilderRebateBaseType();
     std::shared_ptr<clsBuilderRegionAccrual> CreateBuilderRegionAccrual();
+    std::shared_ptr<clsBuilderActual> CreateBuilderActual();
+    std::shared_ptr<clsKestrinAccount> CreateKestrinAccount();
+    std::shared_ptr<clsBuilderKestrin> CreateBuilderKestrin();
+    std::shared_ptr<clsBuilderKestrinMillAlloc> CreateBuilderKestrinMillAlloc();
     std::shared_ptr<clsRetailerRegionRebateInfo> CreateRetailerRegionRebateInfo();
+    std::shared_ptr<clsRetailerOtherRebateInfo> CreateRetailerOtherRebateInfo();
     std::shared_ptr<clsRetailMillAlloc> CreateRetailMillAlloc();
     std::shared_ptr<clsRetailMillAllocByProduct> CreateRetailMillAllocByProduct();
     std::shared_ptr<clsRetailMillAllocByState> CreateRetailMillAllocByState();

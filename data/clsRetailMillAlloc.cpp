@@ -1,7 +1,6 @@
 #include "data/clsRetailMillAlloc.h"
 
 #include "data/FirstRow.h"
-#include "data/RecordRules.h"
 #include "data/clsDB.h"
 
 using basic::Variant;

@@ -1,6 +1,5 @@
 #include "data/clsRetailMillAllocCriteria.h"
 
-#include "data/RecordRules.h"
 
 using basic::Variant;
 

@@ -1,6 +1,5 @@
 #include "data/clsRetailMillAllocPayment.h"
 
-#include "data/RecordRules.h"
 
 using basic::Variant;
 

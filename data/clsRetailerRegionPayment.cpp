@@ -1,9 +1,7 @@
 #include "data/clsRetailerRegionPayment.h"
 
-#include "common/FrameWork.h"
 #include "data/SQLText.h"
 #include "data/clsDB.h"
-#include "platform/basic/Strings.h"
 
 namespace {
 // The stored period columns; rows read under the record's own property names work too.
@@ -80,7 +78,7 @@ void clsRetailerRegionPayment::readFields(ado::Fields& fields) {
     id_ = column(fields, "RetailerRegionPaymentID").toLong();
     paymentDate_ = column(fields, "RetailerRegionPaymentDate").toDate();
     amount_ = column(fields, "RetailerRegionPaymentAmt").toCurrency();
-    note_ = FrameWork::ConvertType(column(fields, "RetailerRegionPaymentNote"), basic::vbString).toString();
+    note_ = columnAsText(fields, "RetailerRegionPaymentNote");
     retailerRegionID_ = column(fields, "RetailerRegionID").toLong();
     period_.set(0, periodColumn(fields, "PeriodStartDate", "PaymentStartDate").toDate());
     period_.set(1, periodColumn(fields, "PeriodEndDate", "PaymentEndDate").toDate());

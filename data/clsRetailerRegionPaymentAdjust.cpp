@@ -1,6 +1,5 @@
 #include "data/clsRetailerRegionPaymentAdjust.h"
 
-#include "data/RecordRules.h"
 
 using basic::Variant;
 

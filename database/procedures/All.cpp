@@ -10,6 +10,9 @@ void RegisterAll() {
         RegisterReferenceData();
         RegisterPrograms();
         RegisterCustomers();
+        RegisterBuilders();
+        RegisterDistributors();
+        RegisterKestrin();
         RegisterPayments();
         RegisterSales();
         RegisterMillAllocation();

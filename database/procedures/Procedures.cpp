@@ -155,6 +155,19 @@ ado::Outcome Call::execute(std::string_view text, const std::vector<basic::Varia
     return o;
 }
 
+basic::Variant Call::value(std::string_view text, const std::vector<basic::Variant>& parameters) {
+    ado::Outcome o = executor_(text, parameters);
+    if (o.results.empty() || o.results[0].rows.empty() || o.results[0].rows[0].empty()) return basic::Variant::Null();
+    return o.results[0].rows[0][0];
+}
+
+basic::Variant DateOrNull(const basic::Variant& value, std::string_view procedure) {
+    if (value.isNull() || value.isEmpty() || value.isMissing() || (value.isNumber() && value.toDouble() == 0) ||
+        (value.isString() && basic::TrimWhitespace(value.toString()).empty()))
+        return basic::Variant::Null();
+    return ConvertArgument(value, Parameter{"", ado::adDate, 8}, procedure);
+}
+
 void Call::returnRows(std::string_view text, const std::vector<basic::Variant>& parameters) {
     ado::Outcome o = executor_(text, parameters);
     for (auto& r : o.results) results_.push_back(std::move(r));

@@ -1,4 +1,5 @@
-// Procedures of the rebate programs and the rebate workbook's options.
+// Procedures of the rebate programs: a retailer region's rebate information, its other rebates
+// and program assignments, and the rebate workbook's options.
 #include "database/procedures/All.h"
 #include "database/procedures/Procedures.h"
 
@@ -37,6 +38,44 @@ void RegisterPrograms() {
     Register({"RetailerRegionRebateInfoDeleteRow", {{"@RetailerRegionRebateInfoID", ado::adInteger, 4}}, [](Call& call) {
                   call.execute("DELETE FROM RetailerRegionRebateInfo WHERE RetailerRegionRebateInfoID = ?",
                                {call["@RetailerRegionRebateInfoID"]});
+              }});
+    // A retailer region's other rebates and, with type 99, its program assignments. Dates come
+    // as dates or as 0 for none; the database dates the row and leaves the store kinds at their
+    // defaults. The update never changes the assigned program.
+    Register({"RetailerRegionOtherRebateInfoAddRow",
+              {{"@RebateActive", ado::adBoolean, 1}, {"@OtherRebatePercent", ado::adDouble, 8},
+               {"@RetailRebateTypeID", ado::adInteger, 4}, {"@RetailerRegionID", ado::adInteger, 4},
+               {"@RebateProgramID", ado::adInteger, 4}, {"@RenewalDate", ado::adVariant},
+               {"@ExpirationDate", ado::adVariant}, {"@PriceProtection", ado::adBoolean, 1},
+               {"@AutoRenewal", ado::adBoolean, 1}},
+              [](Call& call) {
+                  call.execute("INSERT INTO RetailerRegionOtherRebateInfo (RebateActive, OtherRebatePercent, "
+                               "RetailRebateTypeID, RetailerRegionID, RebateProgramID, RenewalDate, ExpirationDate, "
+                               "PriceProtection, AutoRenewal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                               {call["@RebateActive"], call["@OtherRebatePercent"], call["@RetailRebateTypeID"],
+                                call["@RetailerRegionID"], call["@RebateProgramID"],
+                                DateOrNull(call["@RenewalDate"], call.name()),
+                                DateOrNull(call["@ExpirationDate"], call.name()), call["@PriceProtection"],
+                                call["@AutoRenewal"]});
+              }});
+    Register({"RetailerRegionOtherRebateInfoUpdateRow",
+              {{"@RetailerRegionOtherRebateID", ado::adInteger, 4}, {"@RebateActive", ado::adBoolean, 1},
+               {"@OtherRebatePercent", ado::adDouble, 8}, {"@RetailRebateTypeID", ado::adInteger, 4},
+               {"@RetailerRegionID", ado::adInteger, 4}, {"@PriceProtection", ado::adBoolean, 1},
+               {"@AutoRenewal", ado::adBoolean, 1}, {"@RenewalDate", ado::adVariant}, {"@ExpirationDate", ado::adVariant}},
+              [](Call& call) {
+                  call.execute("UPDATE RetailerRegionOtherRebateInfo SET RebateActive = ?, OtherRebatePercent = ?, "
+                               "RetailRebateTypeID = ?, RetailerRegionID = ?, PriceProtection = ?, AutoRenewal = ?, "
+                               "RenewalDate = ?, ExpirationDate = ? WHERE RetailerRegionOtherRebateID = ?",
+                               {call["@RebateActive"], call["@OtherRebatePercent"], call["@RetailRebateTypeID"],
+                                call["@RetailerRegionID"], call["@PriceProtection"], call["@AutoRenewal"],
+                                DateOrNull(call["@RenewalDate"], call.name()),
+                                DateOrNull(call["@ExpirationDate"], call.name()), call["@RetailerRegionOtherRebateID"]});
+              }});
+    Register({"RetailerRegionOtherRebateInfoDeleteRow", {{"@RetailerRegionOtherRebateID", ado::adInteger, 4}},
+              [](Call& call) {
+                  call.execute("DELETE FROM RetailerRegionOtherRebateInfo WHERE RetailerRegionOtherRebateID = ?",
+                               {call["@RetailerRegionOtherRebateID"]});
               }});
     // One row when the region has chosen the option (region first, then the option type).
     Register({"GetRetailRebateVisualOption",

@@ -122,6 +122,10 @@ struct CellData {
     uint32_t xf = 0;
     basic::Variant value;        // constant, or the cached value of a formula
     std::string formula;         // without "="; empty when none
+    // The value of a formula this engine does not compute, as the program that wrote the
+    // file computed it; `stale` once one of its inputs has changed since.
+    bool foreignValue = false;
+    bool stale = false;
     bool hasValue() const { return !value.isEmpty() || !formula.empty(); }
 };
 
@@ -225,7 +229,7 @@ struct BookModel : public formula::Host {
     bool isTemplate = false;
     bool structureDirty = true;     // workbook part, relationships and content types
     bool pristine = false;          // read from a file and not changed since
-    double dateOffset = 0;          // 1462 for a workbook on the 1904 date system
+    bool date1904 = false;          // the workbook counts its dates from 1 January 1904
 
     // The package as read, so parts the engine does not handle go out unchanged.
     std::vector<Part> parts;
@@ -237,10 +241,18 @@ struct BookModel : public formula::Host {
 
     mutable std::unique_ptr<formula::Calculation> calc;
 
+    struct NotedEdit {
+        const Worksheet* sheet;
+        Area area;
+    };
+    mutable std::vector<NotedEdit> notedEdits;
+    mutable std::set<std::string> notedNames;  // upper case
+
     // formula::Host
     bool sheetExists(std::string_view sheet) const override;
     Cell cell(std::string_view sheet, int row, int col) const override;
     std::pair<int, int> extent(std::string_view sheet) const override;
+    void forEachCellIn(std::string_view sheet, const Area& area, const std::function<bool(int, int)>& fn) const override;
     std::optional<std::string> definedName(std::string_view name, std::string_view currentSheet) const override;
 
     Worksheet* sheetByName(std::string_view name) const;      // worksheets only
@@ -249,6 +261,23 @@ struct BookModel : public formula::Host {
     basic::Variant valueOf(const Worksheet* ws, int32_t row, int32_t col) const;
     void changed();                    // after any edit: values are recomputed, the book is unsaved
     formula::Calculation& calculation() const;
+
+    // Cells hold dates as the file's serial numbers; the value model counts days from
+    // 30 December 1899. The file's 1900 date system counts 1 January 1900 as 1 and keeps a
+    // 29 February 1900 (serial 60) that never was, so it runs one day behind before
+    // 1 March 1900; the 1904 system counts from 1 January 1904.
+    double fileSerial(double dateSerial) const;
+    double dateSerial(double fileSerial) const;
+
+    // Values of formulas this engine does not compute stand only while their inputs are
+    // unchanged. Edits of cell contents and names are noted as they happen and checked when
+    // such a value is read or saved; an edit that moves cells is checked before they move.
+    bool watchesForeignValues = false;  // some cell holds a foreign value not yet stale
+    void noteEdit(const Worksheet* ws, const Area& area);
+    void noteNameEdit(std::string_view name);
+    void settleStale() const;                      // the noted edits
+    void settleStaleBeforeMove(const Worksheet* ws, const Area& area, formula::ShiftDirection dir, bool insert);
+    void settleStaleBeforeSheetRemoval(const Worksheet* ws);
 
     // Edits that move cells: formulas of every sheet and the defined names follow.
     void shiftInsert(Worksheet* ws, const Area& area, formula::ShiftDirection dir);
@@ -267,6 +296,10 @@ struct BookModel : public formula::Host {
 std::vector<Part> ReadZip(const std::string& path);
 void WriteZip(const std::string& path, const std::vector<Part>& parts);
 std::vector<Part> NewPackageParts();
+
+// The longest formula a spreadsheet keeps, counted in letters (not bytes).
+constexpr size_t MaxFormulaLetters = 8192;
+size_t LetterCount(std::string_view text);
 
 // XML text helpers
 void NormalizePrefixes(pugi::xml_document& doc);

@@ -106,19 +106,25 @@ std::string stringItemText(pugi::xml_node si) {
     return decodeEscapes(std::move(s));
 }
 
-// Cell reference "AB12" → row, col; false when malformed.
+// Cell reference "AB12" → row, col; false when malformed or outside the sheet.
 bool parseCellRef(const char* s, int32_t& row, int32_t& col) {
     int32_t c = 0, r = 0;
     const char* p = s;
-    while (*p >= 'A' && *p <= 'Z') c = c * 26 + (*p++ - 'A' + 1);
-    while (*p >= 'a' && *p <= 'z') c = c * 26 + (*p++ - 'a' + 1);
+    for (; (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'); ++p) {
+        c = c * 26 + ((*p | 0x20) - 'a' + 1);
+        if (c > MaxColumns) return false;
+    }
     if (c == 0) return false;
-    while (*p >= '0' && *p <= '9') r = r * 10 + (*p++ - '0');
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        r = r * 10 + (*p - '0');
+        if (r > MaxRows) return false;
+    }
     if (r == 0 || *p) return false;
     row = r;
     col = c;
     return true;
 }
+
 
 // A cell's formula element, when it has a formula.
 void appendFormula(std::string& out, const std::string& formula) {
@@ -176,6 +182,7 @@ const char* const kNewSheet =
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><dimension ref="A1"/><sheetViews><sheetView workbookViewId="0"/></sheetViews><sheetFormatPr defaultRowHeight="15"/><sheetData/><pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/></worksheet>)";
 
 void parseSheet(SheetModel& m, const std::string& xml, const std::vector<std::string>& sst, const BookModel& book) {
+    auto damaged = [&](const std::string& what) { Fail("The workbook's part " + m.partName + " is damaged: " + what + "."); };
     m.dom = parseXml(xml, m.partName.c_str());
     auto root = m.dom->child("worksheet");
     if (!root) Fail("The sheet " + m.name + " has no worksheet element.");
@@ -201,9 +208,10 @@ void parseSheet(SheetModel& m, const std::string& xml, const std::vector<std::st
     auto sheetData = root.child("sheetData");
     int32_t lastRow = 0;
     for (auto r : sheetData.children("row")) {
-        int32_t rowNum = r.attribute("r").as_int(lastRow + 1);
+        int64_t rowAt = r.attribute("r").as_llong(int64_t(lastRow) + 1);
+        if (rowAt < 1 || rowAt > MaxRows) damaged("row " + std::to_string(rowAt) + " lies outside the sheet");
+        int32_t rowNum = int32_t(rowAt);
         lastRow = rowNum;
-        if (rowNum < 1 || rowNum > MaxRows) continue;
         RowData& row = m.rows[rowNum];
         if (auto ht = r.attribute("ht")) {
             row.height = ht.as_double();
@@ -217,7 +225,10 @@ void parseSheet(SheetModel& m, const std::string& xml, const std::vector<std::st
         for (auto c : r.children("c")) {
             int32_t cr = rowNum, cc = lastCol + 1;
             if (auto ref = c.attribute("r")) {
-                if (!parseCellRef(ref.value(), cr, cc)) continue;
+                if (!parseCellRef(ref.value(), cr, cc))
+                    damaged(std::string("the cell \"") + ref.value() + "\" lies outside the sheet or is no cell address");
+            } else if (cc > MaxColumns) {
+                damaged("row " + std::to_string(rowNum) + " has more cells than the sheet has columns");
             }
             lastCol = cc;
             CellData cell;
@@ -228,8 +239,13 @@ void parseSheet(SheetModel& m, const std::string& xml, const std::vector<std::st
             const char* vt = v.text().get();
             if (std::strcmp(t, "s") == 0) {
                 if (v) {
-                    unsigned idx = v.text().as_uint();
-                    cell.value = idx < sst.size() ? sst[idx] : std::string();
+                    // A cell pointing past the shared strings would read as "" and lose its text.
+                    unsigned long long idx = 0;
+                    auto [end, ec] = std::from_chars(vt, vt + std::strlen(vt), idx);
+                    if (ec != std::errc() || *end || idx >= sst.size())
+                        damaged(std::string("the cell ") + formula::addressText(Area::cell(cr, cc)) + " points at shared string \"" +
+                                vt + "\" of " + std::to_string(sst.size()));
+                    cell.value = sst[idx];
                 }
             } else if (std::strcmp(t, "str") == 0) {
                 if (v) cell.value = decodeEscapes(vt);
@@ -243,7 +259,7 @@ void parseSheet(SheetModel& m, const std::string& xml, const std::vector<std::st
                 // ISO 8601 date text
                 int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
                 if (std::sscanf(vt, "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 3)
-                    cell.value = basic::Date::fromParts(y, mo, d, h, mi, s).serial();
+                    cell.value = book.fileSerial(basic::Date::fromParts(y, mo, d, h, mi, s).serial());
             } else if (v && *vt) {
                 double num = 0;
                 std::from_chars(vt, vt + std::strlen(vt), num);
@@ -260,7 +276,13 @@ void parseSheet(SheetModel& m, const std::string& xml, const std::vector<std::st
                         text = formula::shiftForCopy(it->second.text, cr - it->second.row, cc - it->second.col);
                     }
                 }
+                // The spreadsheet refuses longer formulas, and one this long could nest deeper
+                // than anything should follow.
+                if (LetterCount(text) > MaxFormulaLetters)
+                    damaged("the formula of the cell " + formula::addressText(Area::cell(cr, cc)) + " is longer than " +
+                            std::to_string(MaxFormulaLetters) + " characters");
                 if (!text.empty()) cell.formula = std::move(text);
+                cell.foreignValue = !cell.formula.empty() && !cell.value.isEmpty() && !formula::computable(cell.formula);
             }
             if (cr != rowNum) {
                 m.cellRef(cr, cc) = std::move(cell);
@@ -275,8 +297,10 @@ void parseSheet(SheetModel& m, const std::string& xml, const std::vector<std::st
     sheetData.remove_children();
     for (auto mc : root.child("mergeCells").children("mergeCell"))
         if (auto a = formula::parseAddress(mc.attribute("ref").value())) m.merges.push_back(*a);
-    for (auto b : root.child("rowBreaks").children("brk")) m.rowBreaks.insert(b.attribute("id").as_int() + 1);
-    for (auto b : root.child("colBreaks").children("brk")) m.colBreaks.insert(b.attribute("id").as_int() + 1);
+    for (auto b : root.child("rowBreaks").children("brk"))
+        if (auto id = b.attribute("id").as_llong(); id >= 0 && id < MaxRows) m.rowBreaks.insert(int32_t(id) + 1);
+    for (auto b : root.child("colBreaks").children("brk"))
+        if (auto id = b.attribute("id").as_llong(); id >= 0 && id < MaxColumns) m.colBreaks.insert(int32_t(id) + 1);
     if (auto hf = root.child("headerFooter")) {
         m.page.header = ParseHeaderFooter(hf.child("oddHeader").text().get());
         m.page.footer = ParseHeaderFooter(hf.child("oddFooter").text().get());
@@ -291,7 +315,6 @@ void parseSheet(SheetModel& m, const std::string& xml, const std::vector<std::st
     }
     m.page.fitToPage = root.child("sheetPr").child("pageSetUpPr").attribute("fitToPage").as_bool();
     m.protectedSheet = root.child("sheetProtection").attribute("sheet").as_bool();
-    (void)book;
 }
 
 // Shared strings written with the sheets that changed: the strings read from the file keep
@@ -681,6 +704,12 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
     }
 }
 
+size_t LetterCount(std::string_view text) {
+    size_t n = 0;
+    for (char ch : text) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    return n;
+}
+
 std::string NumberText(double v) {
     if (!std::isfinite(v)) return "0";
     char buf[32];
@@ -718,34 +747,60 @@ std::string HeaderFooterText(const HeaderFooter& hf) {
 // ---------------------------------------------------------------------------------------
 // Zip
 // ---------------------------------------------------------------------------------------
+namespace {
+
+// The largest part the engine reads, far above any sheet the program reads or writes.
+constexpr zip_uint64_t kMaxPartBytes = zip_uint64_t(1) << 30;
+
+// Entry names that climb out of the package ("../x") or are absolute ("/x", "C:/x") are
+// never parts of a workbook.
+bool isPartName(std::string_view name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
+    size_t start = 0;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] != '/' && name[i] != '\\') continue;
+        std::string_view seg = name.substr(start, i - start);
+        if (seg == "..") return false;
+        if (start == 0 && seg.find(':') != std::string_view::npos) return false;
+        start = i + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<Part> ReadZip(const std::string& path) {
     int err = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &err);
     if (!za) Fail("\"" + path + "\" is not a workbook this program can read (not an .xlsx file).");
+    std::unique_ptr<zip_t, void (*)(zip_t*)> archive(za, zip_discard);
+    auto damaged = [&](const std::string& name, const std::string& why) {
+        Fail("\"" + path + "\" is damaged: its part " + name + " " + why + ".");
+    };
     std::vector<Part> parts;
+    std::vector<char> buffer(64 * 1024);
     zip_int64_t n = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(za, i, 0, &st) != 0) continue;
+        if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
         std::string name = st.name;
         if (!name.empty() && name.back() == '/') continue;
-        zip_file_t* f = zip_fopen_index(za, i, 0);
-        if (!f) {
-            zip_close(za);
-            Fail("\"" + path + "\" is damaged: its part " + name + " cannot be read.");
-        }
+        if (!isPartName(name)) continue;
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxPartBytes) damaged(name, "is larger than a workbook part can be");
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen_index(za, i, 0), zip_fclose);
+        if (!f) damaged(name, "cannot be read");
+        // The size the entry claims is not trusted: the buffer grows with what inflates.
         std::string data;
-        data.resize(st.size);
-        zip_int64_t got = st.size ? zip_fread(f, data.data(), st.size) : 0;
-        zip_fclose(f);
-        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
-            zip_close(za);
-            Fail("\"" + path + "\" is damaged: its part " + name + " cannot be read.");
+        for (;;) {
+            zip_int64_t got = zip_fread(f.get(), buffer.data(), buffer.size());
+            if (got < 0) damaged(name, "cannot be read");
+            if (got == 0) break;
+            if (data.size() + zip_uint64_t(got) > kMaxPartBytes) damaged(name, "is larger than a workbook part can be");
+            data.append(buffer.data(), size_t(got));
         }
-        if (name[0] == '/') name.erase(0, 1);
+        if ((st.valid & ZIP_STAT_SIZE) && data.size() != st.size) damaged(name, "cannot be read");
         parts.push_back({std::move(name), std::move(data)});
     }
-    zip_discard(za);
     return parts;
 }
 
@@ -852,8 +907,7 @@ void BookModel::loadPackage(std::vector<Part> ps) {
     if (stylesPart.empty()) stylesPart = "xl/styles.xml";
 
     auto root = workbookDom->child("workbook");
-    // Serial numbers of a workbook on the 1904 date system count from 1 Jan 1904.
-    dateOffset = root.child("workbookPr").attribute("date1904").as_bool() ? 1462 : 0;
+    date1904 = root.child("workbookPr").attribute("date1904").as_bool();
     activeTab = root.child("bookViews").child("workbookView").attribute("activeTab").as_int();
     sheets.clear();
     for (auto s : root.child("sheets").children("sheet")) {
@@ -876,6 +930,12 @@ void BookModel::loadPackage(std::vector<Part> ps) {
         newSheet(std::move(m));
     }
     if (activeTab < 0 || activeTab >= int(sheets.size())) activeTab = 0;
+    watchesForeignValues = false;
+    for (const auto& ws : sheets)
+        for (const auto& [r, row] : ws->model().rows)
+            for (const auto& c : row.cells) watchesForeignValues |= c.foreignValue;
+    notedEdits.clear();
+    notedNames.clear();
     names.clear();
     for (auto d : root.child("definedNames").children("definedName")) {
         NameData nd;
@@ -902,6 +962,7 @@ void BookModel::loadPackage(std::vector<Part> ps) {
 // Saving
 // ---------------------------------------------------------------------------------------
 std::vector<Part> BookModel::savePackage(bool asTemplate) {
+    settleStale();  // a foreign value gone stale changes what its sheet holds
     bool anySheetDirty = false;
     for (const auto& ws : sheets)
         if (ws->model().dirty) anySheetDirty = true;

@@ -99,7 +99,8 @@ std::string formatPattern(const std::string& code, bool date) {
 }
 
 
-std::string displayText(const basic::Variant& v, const std::string& code, bool isDate, double dateOffset = 0) {
+// `book` turns a date cell's serial number into a date; without it the number is taken as one.
+std::string displayText(const basic::Variant& v, const std::string& code, bool isDate, const detail::BookModel* book = nullptr) {
     if (v.isEmpty()) return "";
     if (auto code2 = formula::errorCodeOf(v)) return formula::errorText(*code2);
     const auto& st = v.storage();
@@ -114,7 +115,7 @@ std::string displayText(const basic::Variant& v, const std::string& code, bool i
     if (code.empty() || basic::EqualsNoCase(code, "General")) return GeneralShownText(d);
     if (code == "@") return GeneralShownText(d);
     try {
-        if (isDate) return basic::Format(basic::Variant(basic::Date(d + dateOffset)), formatPattern(code, true));
+        if (isDate) return basic::Format(basic::Variant(basic::Date(book ? book->dateSerial(d) : d)), formatPattern(code, true));
         return basic::Format(basic::Variant(d), formatPattern(code, false));
     } catch (const basic::Error&) {
         return GeneralShownText(d);
@@ -342,7 +343,7 @@ basic::Variant Range::Value() const {
     basic::Variant v = Value2();
     if (auto d = std::get_if<double>(&v.storage())) {
         const auto& st = bookOf(sheet_).styles;
-        if (st.isDateFormat(xfAt(*this, row1_, col1_).numFmtId)) return basic::Date(*d + bookOf(sheet_).dateOffset);
+        if (st.isDateFormat(xfAt(*this, row1_, col1_).numFmtId)) return basic::Date(bookOf(sheet_).dateSerial(*d));
     }
     return v;
 }
@@ -363,12 +364,14 @@ void putValue(detail::BookModel& bm, SheetModel& m, int32_t row, int32_t col, co
         if (CellData* c = m.cell(row, col)) {
             c->value = basic::Variant();
             c->formula.clear();
+            c->foreignValue = c->stale = false;
             if (c->xf == 0) m.eraseCell(row, col);
         }
         return;
     }
     CellData& c = m.cellRef(row, col);
     c.formula.clear();
+    c.foreignValue = c.stale = false;
     const auto& st = v.storage();
     if (typed) {
         if (!typed->formula.empty()) {
@@ -378,14 +381,14 @@ void putValue(detail::BookModel& bm, SheetModel& m, int32_t row, int32_t col, co
             c.value = basic::Variant();
         } else {
             c.value = typed->value;
-            if (auto d = std::get_if<basic::Date>(&typed->value.storage())) c.value = d->serial() - bm.dateOffset;
+            if (auto d = std::get_if<basic::Date>(&typed->value.storage())) c.value = bm.fileSerial(d->serial());
             if (!typed->numberFormat.empty() && isGeneral(bm, c)) setCellFormat(bm, c, typed->numberFormat);
             if (c.value.isEmpty() && c.xf == 0) m.eraseCell(row, col);
         }
         return;
     }
     if (auto d = std::get_if<basic::Date>(&st)) {
-        c.value = d->serial() - bm.dateOffset;
+        c.value = bm.fileSerial(d->serial());
         if (isGeneral(bm, c)) setCellFormat(bm, c, d->timePart() != 0 && d->serial() >= 1 ? "m/d/yyyy h:mm" : "m/d/yyyy");
     } else if (auto cur = std::get_if<basic::Currency>(&st)) {
         c.value = cur->toDouble();
@@ -415,9 +418,8 @@ void Range::setValue(const basic::Variant& value) {
         if (!typed->formula.empty()) {
             if (auto err = formula::syntaxError(typed->formula)) Fail(*err);
             // A spreadsheet program drops a longer formula from the file as damaged.
-            size_t letters = 0;
-            for (char ch : typed->formula) letters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-            if (letters > 8192)
+            size_t letters = detail::LetterCount(typed->formula);
+            if (letters > detail::MaxFormulaLetters)
                 Fail("A formula holds at most 8,192 characters; this one has " + std::to_string(letters) + ".");
         }
     }
@@ -430,6 +432,7 @@ void Range::setValue(const basic::Variant& value) {
     for (int32_t r = a.row1; r <= a.row2; ++r)
         for (int32_t c = a.col1; c <= a.col2; ++c)
             putValue(bm, m, r, c, value, r - a.row1, c - a.col1, typed ? &*typed : nullptr);
+    bm.noteEdit(sheet_.get(), a);
     touch(sheet_);
 }
 
@@ -443,7 +446,7 @@ std::string Range::Formula() const {
     if (auto code = formula::errorCodeOf(c->value)) return formula::errorText(*code);
     if (auto d = std::get_if<double>(&st)) {
         if (bookOf(sheet_).styles.isDateFormat(bookOf(sheet_).styles.xf(c->xf).numFmtId))
-            return displayText(basic::Variant(*d), "m/d/yyyy", true, bookOf(sheet_).dateOffset);
+            return displayText(basic::Variant(*d), "m/d/yyyy", true, &bookOf(sheet_));
         return detail::NumberText(*d);
     }
     return "";
@@ -466,7 +469,7 @@ std::string Range::Text() const {
     basic::Variant v = Value2();
     const auto& st = bookOf(sheet_).styles;
     const XfSpec& x = xfAt(*this, row1_, col1_);
-    return displayText(v, st.numberFormat(x.numFmtId), st.isDateFormat(x.numFmtId), bookOf(sheet_).dateOffset);
+    return displayText(v, st.numberFormat(x.numFmtId), st.isDateFormat(x.numFmtId), &bookOf(sheet_));
 }
 
 std::string Range::NumberFormat() const {
@@ -742,7 +745,9 @@ void Range::Merge() {
         if (r == a.row1 && c.col == a.col1) return;
         c.value = basic::Variant();
         c.formula.clear();
+        c.foreignValue = c.stale = false;
     });
+    bookOf(sheet_).noteEdit(sheet_.get(), a);
     m.merges.push_back(a);
     touch(sheet_);
 }
@@ -938,6 +943,7 @@ void Range::Insert(int32_t shift) {
             if (g.row2 >= a.row1 && overlaps(g, formula::Area{a.row1, a.col1, MaxRows, a.col2}) &&
                 !(g.col1 >= a.col1 && g.col2 <= a.col2))
                 Fail("This operation would move part of a merged cell.");
+        bm.settleStaleBeforeMove(sheet_.get(), a, formula::ShiftDirection::Down, true);
         moveRows(m, a.row1, a.col1, a.col2, n, isEntireRows());
         for (auto& g : m.merges) {
             if (g.col1 < a.col1 || g.col2 > a.col2) continue;
@@ -968,6 +974,7 @@ void Range::Insert(int32_t shift) {
             if (g.col2 >= a.col1 && overlaps(g, formula::Area{a.row1, a.col1, a.row2, MaxColumns}) &&
                 !(g.row1 >= a.row1 && g.row2 <= a.row2))
                 Fail("This operation would move part of a merged cell.");
+        bm.settleStaleBeforeMove(sheet_.get(), a, formula::ShiftDirection::Right, true);
         moveColumns(m, a.col1, a.row1, a.row2, n, isEntireColumns());
         for (auto& g : m.merges) {
             if (g.row1 < a.row1 || g.row2 > a.row2) continue;
@@ -1013,6 +1020,7 @@ void Range::Delete(int32_t shift) {
             if (overlaps(g, moving) && !inside(g, a) && (g.col1 < a.col1 || g.col2 > a.col2 || (g.row1 < a.row1 && g.row2 >= a.row1) ||
                                                          (g.row1 <= a.row2 && g.row2 > a.row2)))
                 Fail("This operation would change part of a merged cell.");
+        bm.settleStaleBeforeMove(sheet_.get(), a, formula::ShiftDirection::Down, false);
         // Drop the deleted cells, then move the ones below up.
         if (isEntireRows()) {
             for (int32_t r = a.row1; r <= a.row2; ++r) m.rows.erase(r);
@@ -1049,6 +1057,7 @@ void Range::Delete(int32_t shift) {
             if (overlaps(g, moving) && !inside(g, a) && (g.row1 < a.row1 || g.row2 > a.row2 || (g.col1 < a.col1 && g.col2 >= a.col1) ||
                                                          (g.col1 <= a.col2 && g.col2 > a.col2)))
                 Fail("This operation would change part of a merged cell.");
+        bm.settleStaleBeforeMove(sheet_.get(), a, formula::ShiftDirection::Right, false);
         for (auto it = m.rows.lower_bound(a.row1); it != m.rows.end() && it->first <= a.row2; ++it) {
             auto& cells = it->second.cells;
             cells.erase(std::remove_if(cells.begin(), cells.end(), [&](const CellData& c) { return c.col >= a.col1 && c.col <= a.col2; }),
@@ -1083,6 +1092,7 @@ void Range::Copy(const Range& destination) const {
     if (row2_ + dr > MaxRows || col2_ + dc > MaxColumns) Fail("The copy would reach past the end of the sheet.");
     struct Item { int32_t row; CellData cell; };
     std::vector<Item> items;
+    sb.settleStale();  // the copies take the cells as they stand
     forExisting(src, a, [&](int32_t r, CellData& c) { items.push_back({r, c}); });
     std::vector<std::pair<int32_t, RowData>> rowAttrs;
     if (isEntireRows())
@@ -1104,10 +1114,16 @@ void Range::Copy(const Range& destination) const {
     }
     dst.merges.erase(std::remove_if(dst.merges.begin(), dst.merges.end(), [&](const formula::Area& g) { return overlaps(g, target); }),
                      dst.merges.end());
+    const bool sameSheet = dws.get() == sheet_.get();
     for (auto& it : items) {
         CellData c = std::move(it.cell);
         c.col += dc;
-        if (!c.formula.empty()) c.formula = formula::shiftForCopy(c.formula, dr, dc);
+        if (!c.formula.empty()) {
+            std::string moved = formula::shiftForCopy(c.formula, dr, dc);
+            // A foreign value stands for the copy only where the copy reads the same cells.
+            if (c.foreignValue && (!sameSheet || moved != c.formula)) c.stale = true;
+            c.formula = std::move(moved);
+        }
         c.xf = translateXf(c.xf, sb.styles, db.styles);
         dst.rows[it.row + dr].get(c.col) = std::move(c);
     }
@@ -1130,6 +1146,7 @@ void Range::Copy(const Range& destination) const {
         }
     for (auto it = dst.rows.lower_bound(target.row1); it != dst.rows.end() && it->first <= target.row2;)
         it = it->second.cells.empty() && !it->second.hasAttributes() ? dst.rows.erase(it) : std::next(it);
+    db.noteEdit(dws.get(), target);
     touch(dws);
 }
 
@@ -1148,9 +1165,11 @@ void Range::ClearContents() {
     forExisting(m, a, [&](int32_t r, CellData& c) {
         c.value = basic::Variant();
         c.formula.clear();
+        c.foreignValue = c.stale = false;
         if (c.xf == 0) drop.emplace_back(r, c.col);
     });
     for (auto [r, c] : drop) m.eraseCell(r, c);
+    bookOf(sheet_).noteEdit(sheet_.get(), a);
     touch(sheet_);
 }
 
@@ -1189,6 +1208,7 @@ void Range::Sort(int32_t order) {
     // Booleans, then errors; empty keys go last whatever the order.
     struct Line { int32_t row; basic::Variant key; std::vector<CellData> cells; };
     std::vector<Line> lines;
+    bm.settleStale();
     for (int32_t r = row1_; r <= row2_; ++r) {
         Line l{r, bm.valueOf(sheet_.get(), r, col1_), {}};
         lines.push_back(std::move(l));
@@ -1230,10 +1250,15 @@ void Range::Sort(int32_t order) {
     for (size_t i = 0; i < lines.size(); ++i) {
         int32_t r = row1_ + int32_t(i);
         for (auto& c : lines[i].cells) {
-            if (!c.formula.empty()) c.formula = formula::shiftForCopy(c.formula, r - lines[i].row, 0);
+            if (!c.formula.empty()) {
+                std::string moved = formula::shiftForCopy(c.formula, r - lines[i].row, 0);
+                if (c.foreignValue && moved != c.formula) c.stale = true;
+                c.formula = std::move(moved);
+            }
             m.rows[r].get(c.col) = std::move(c);
         }
     }
+    bm.noteEdit(sheet_.get(), formula::Area{row1_, col1_, row2_, col2_});
     touch(sheet_);
 }
 

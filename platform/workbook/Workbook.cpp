@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
+#include <tuple>
 
 #include "platform/basic/Strings.h"
 #include "platform/workbook/Model.h"
@@ -142,7 +145,12 @@ formula::Host::Cell BookModel::cell(std::string_view sheet, int row, int col) co
     const CellData* c = ws->model().cell(row, col);
     if (!c) return out;
     // A formula this engine cannot compute stands for the value the program that wrote the
-    // file computed, so the formulas that use it compute with that value.
+    // file computed, so the formulas that use it compute with that value while it stands.
+    if (!c->formula.empty() && c->foreignValue) {
+        settleStale();
+        out.value = c->stale ? formula::makeError(formula::ErrorCode::NA) : c->value;
+        return out;
+    }
     if (!c->formula.empty() && (c->value.isEmpty() || formula::computable(c->formula))) out.formula = c->formula;
     else out.value = c->value;
     return out;
@@ -154,6 +162,19 @@ std::pair<int, int> BookModel::extent(std::string_view sheet) const {
     auto e = ws->model().extent(true);
     if (!e) return {0, 0};
     return {e->row2, e->col2};
+}
+
+void BookModel::forEachCellIn(std::string_view sheet, const Area& area, const std::function<bool(int, int)>& fn) const {
+    Worksheet* ws = sheetByName(sheet);
+    if (!ws) return;
+    const SheetModel& m = ws->model();
+    // Formulas computed on the way only read the cells, so the walk stays valid.
+    for (auto r = m.rows.lower_bound(area.row1); r != m.rows.end() && r->first <= area.row2; ++r) {
+        const auto& cells = r->second.cells;
+        auto c = std::lower_bound(cells.begin(), cells.end(), area.col1, [](const CellData& x, int32_t v) { return x.col < v; });
+        for (; c != cells.end() && c->col <= area.col2; ++c)
+            if (!fn(r->first, c->col)) return;
+    }
 }
 
 std::optional<std::string> BookModel::definedName(std::string_view name, std::string_view currentSheet) const {
@@ -181,8 +202,12 @@ basic::Variant BookModel::valueOf(const Worksheet* ws, int32_t row, int32_t col)
     if (c->formula.empty()) return c->value;
     // A formula read from a file carries the value the program that wrote it computed:
     // that value stands while nothing has changed, and also later where our evaluator does
-    // not know a function the formula uses.
+    // not know a function the formula uses, until one of the formula's inputs changes.
     if (pristine && !c->value.isEmpty()) return c->value;
+    if (c->foreignValue) {
+        settleStale();
+        return c->stale ? formula::makeError(formula::ErrorCode::NA) : c->value;
+    }
     if (!c->value.isEmpty() && !formula::computable(c->formula)) return c->value;
     basic::Variant v = calculation().value(ws->model().name, row, col);
     if (!c->value.isEmpty() && formula::errorCodeOf(v) == formula::ErrorCode::Name) return c->value;
@@ -193,6 +218,193 @@ void BookModel::changed() {
     pristine = false;
     if (calc) calc->invalidate();
     owner->dirty_ = true;
+}
+
+double BookModel::fileSerial(double serial) const {
+    if (date1904) return serial - 1462;
+    // 31 December 1899 becomes the file's "0 January 1900".
+    return serial >= 1 && serial < 61 ? serial - 1 : serial;
+}
+
+double BookModel::dateSerial(double serial) const {
+    if (date1904) return serial + 1462;
+    // Serial 60, the 29 February that never was, is read as 28 February.
+    return serial >= 1 && serial < 60 ? serial + 1 : serial;
+}
+
+// ---------------------------------------------------------------------------------------
+// Values of formulas this engine does not compute
+// ---------------------------------------------------------------------------------------
+namespace {
+
+bool areasMeet(const Area& a, const Area& b) {
+    return a.row1 <= b.row2 && b.row1 <= a.row2 && a.col1 <= b.col2 && b.col1 <= a.col2;
+}
+
+// Whether an area of a sheet holds something that changed.
+using Touches = std::function<bool(const Worksheet*, const Area&)>;
+
+struct AreaKey {
+    const Worksheet* sheet;
+    int row1, col1, row2, col2;
+    auto operator<=>(const AreaKey&) const = default;
+};
+
+// Whether the inputs of `formulaText` on `ws`, followed through the formulas in the cells
+// they read and the names they use, reach a change. `clean` holds the areas already known
+// to reach none.
+bool reachesChange(const BookModel& book, const Worksheet* ws, const std::string& formulaText, const Touches& touches,
+                   const std::set<std::string>& changedNames, std::set<AreaKey>& clean) {
+    struct Item {
+        const Worksheet* sheet;
+        std::string text;
+    };
+    std::vector<Item> work{{ws, formulaText}};
+    std::set<AreaKey> seen;
+    std::set<std::tuple<const Worksheet*, int32_t, int32_t>> seenCells;
+    std::set<std::string> seenNames;
+    while (!work.empty()) {
+        Item item = std::move(work.back());
+        work.pop_back();
+        formula::Precedents p = formula::precedentsOf(item.text);
+        for (const auto& ref : p.areas) {
+            const Worksheet* target = ref.sheet.empty() ? item.sheet : book.sheetByName(ref.sheet);
+            if (!target) continue;
+            AreaKey key{target, ref.area.row1, ref.area.col1, ref.area.row2, ref.area.col2};
+            if (clean.count(key) || !seen.insert(key).second) continue;
+            if (touches(target, ref.area)) return true;
+            const SheetModel& m = target->model();
+            for (auto r = m.rows.lower_bound(ref.area.row1); r != m.rows.end() && r->first <= ref.area.row2; ++r) {
+                const auto& cells = r->second.cells;
+                auto c = std::lower_bound(cells.begin(), cells.end(), ref.area.col1,
+                                          [](const CellData& x, int32_t v) { return x.col < v; });
+                for (; c != cells.end() && c->col <= ref.area.col2; ++c) {
+                    if (c->formula.empty()) continue;
+                    if (c->stale) return true;
+                    if (seenCells.emplace(target, r->first, c->col).second) work.push_back({target, c->formula});
+                }
+            }
+        }
+        for (const auto& [sheetPart, name] : p.names) {
+            std::string upper = basic::UCase(name);
+            if (changedNames.count(upper)) return true;
+            std::string scope = sheetPart.empty() ? item.sheet->model().name : sheetPart;
+            auto text = book.definedName(name, scope);
+            if (!text || !seenNames.insert(upper + "!" + basic::UCase(scope)).second) continue;
+            const Worksheet* scopeSheet = book.sheetByName(scope);
+            work.push_back({scopeSheet ? scopeSheet : item.sheet, *text});
+        }
+    }
+    clean.insert(seen.begin(), seen.end());
+    return false;
+}
+
+}  // namespace
+
+void BookModel::noteEdit(const Worksheet* ws, const Area& area) {
+    if (!watchesForeignValues) return;
+    if (!notedEdits.empty()) {
+        // Cells written one after another along a row or down a column make one area.
+        Area& last = notedEdits.back().area;
+        if (notedEdits.back().sheet == ws) {
+            if (last.row1 == area.row1 && last.row2 == area.row2 && area.col1 <= last.col2 + 1 && last.col1 <= area.col2 + 1) {
+                last.col1 = std::min(last.col1, area.col1);
+                last.col2 = std::max(last.col2, area.col2);
+                return;
+            }
+            if (last.col1 == area.col1 && last.col2 == area.col2 && area.row1 <= last.row2 + 1 && last.row1 <= area.row2 + 1) {
+                last.row1 = std::min(last.row1, area.row1);
+                last.row2 = std::max(last.row2, area.row2);
+                return;
+            }
+        }
+    }
+    notedEdits.push_back({ws, area});
+    if (notedEdits.size() >= 512) settleStale();
+}
+
+void BookModel::noteNameEdit(std::string_view name) {
+    if (!watchesForeignValues) return;
+    std::string upper = basic::UCase(name);
+    if (upper.size() > 6 && upper.compare(0, 6, "_XLNM.") == 0) upper.erase(0, 6);
+    notedNames.insert(std::move(upper));
+}
+
+namespace {
+
+// Marks stale the foreign values whose inputs reach a change; the rest keep being watched.
+void markStale(const BookModel& book, const Touches& touches, const std::set<std::string>& changedNames, bool& watching) {
+    std::set<AreaKey> clean;
+    bool anyLeft = false;
+    for (const auto& s : book.sheets) {
+        SheetModel& m = s->model();
+        if (m.chart) continue;
+        for (auto& [r, row] : m.rows)
+            for (auto& c : row.cells) {
+                if (!c.foreignValue || c.stale) continue;
+                if (reachesChange(book, s.get(), c.formula, touches, changedNames, clean)) {
+                    c.stale = true;
+                    m.dirty = true;
+                } else {
+                    anyLeft = true;
+                }
+            }
+    }
+    watching = anyLeft;
+}
+
+}  // namespace
+
+void BookModel::settleStale() const {
+    if (notedEdits.empty() && notedNames.empty()) return;
+    auto noted = [this](const Worksheet* ws, const Area& a) {
+        for (const auto& e : notedEdits)
+            if (e.sheet == ws && areasMeet(e.area, a)) return true;
+        return false;
+    };
+    auto& self = const_cast<BookModel&>(*this);
+    markStale(*this, noted, notedNames, self.watchesForeignValues);
+    notedEdits.clear();
+    notedNames.clear();
+}
+
+void BookModel::settleStaleBeforeMove(const Worksheet* ws, const Area& area, formula::ShiftDirection dir, bool insert) {
+    if (!watchesForeignValues) return;
+    // What an insert or delete changes for a reference: all or part of its cells deleted,
+    // cells inserted inside it, or other cells moved into it while it stays where it is.
+    const bool down = dir == formula::ShiftDirection::Down;
+    const Area band = down ? Area{area.row1, area.col1, MaxRows, area.col2} : Area{area.row1, area.col1, area.row2, MaxColumns};
+    auto touches = [&](const Worksheet* s, const Area& a) {
+        for (const auto& e : notedEdits)
+            if (e.sheet == s && areasMeet(e.area, a)) return true;
+        if (s != ws) return false;
+        auto after = insert ? formula::shiftAreaForInsert(a, area, dir) : formula::shiftAreaForDelete(a, area, dir);
+        if (!after || after->rows() != a.rows() || after->columns() != a.columns()) return true;
+        return *after == a && areasMeet(a, band);
+    };
+    markStale(*this, touches, notedNames, watchesForeignValues);
+    notedEdits.clear();
+    notedNames.clear();
+}
+
+void BookModel::settleStaleBeforeSheetRemoval(const Worksheet* ws) {
+    if (!watchesForeignValues) return;
+    auto touches = [&](const Worksheet* s, const Area& a) {
+        if (s == ws) return true;
+        for (const auto& e : notedEdits)
+            if (e.sheet == s && areasMeet(e.area, a)) return true;
+        return false;
+    };
+    std::set<std::string> names = notedNames;
+    for (const auto& n : this->names)
+        if (n.scope == ws) {
+            std::string upper = basic::UCase(n.name);
+            if (upper.size() > 6 && upper.compare(0, 6, "_XLNM.") == 0) upper.erase(0, 6);
+            names.insert(std::move(upper));
+        }
+    markStale(*this, touches, names, watchesForeignValues);
+    notedEdits.clear();
+    notedNames.clear();
 }
 
 namespace {
@@ -225,7 +437,13 @@ int64_t largestNumber(const std::string& text) {
 // fn rewrites one text; firstRow > 0 says that only texts naming a row at or past it can change.
 template <class Fn>
 void rewriteFormulas(BookModel& book, Worksheet* edited, Fn fn, int32_t firstRow = 0) {
-    const std::string& editedName = edited->model().name;
+    // A formula elsewhere can only reach the edited sheet by naming it, as a formula writes
+    // the name: inside quotes an apostrophe is doubled ('Bob''s'!A5).
+    std::string writtenName;
+    for (char ch : edited->model().name) {
+        writtenName += ch;
+        if (ch == '\'') writtenName += ch;
+    }
     for (const auto& s : book.sheets) {
         SheetModel& m = s->model();
         if (m.chart) continue;
@@ -233,9 +451,8 @@ void rewriteFormulas(BookModel& book, Worksheet* edited, Fn fn, int32_t firstRow
         for (auto& [r, row] : m.rows)
             for (auto& c : row.cells) {
                 if (c.formula.empty()) continue;
-                // A formula elsewhere can only reach the edited sheet by naming it (names are
-                // handled on their own).
-                if (!same && !containsNoCase(c.formula, editedName)) continue;
+                // Names are handled on their own, below.
+                if (!same && !containsNoCase(c.formula, writtenName)) continue;
                 if (firstRow > 0 && largestNumber(c.formula) < firstRow) continue;
                 std::string next = fn(c.formula, m.name);
                 if (next != c.formula) {
@@ -292,6 +509,7 @@ void BookModel::renameSheet(Worksheet* ws, const std::string& newName) {
 }
 
 void BookModel::removeSheet(Worksheet* ws) {
+    settleStaleBeforeSheetRemoval(ws);
     const std::string name = ws->model().name;
     int idx = sheetIndex(ws);
     names.erase(std::remove_if(names.begin(), names.end(), [&](const NameData& n) { return n.scope == ws; }), names.end());
@@ -499,6 +717,7 @@ void Worksheet::Activate() {
 std::shared_ptr<Worksheet> Worksheet::Copy(const std::shared_ptr<Worksheet>& after) {
     auto book = Parent();
     auto& bm = book->model();
+    bm.settleStale();  // the copy takes the cells as they stand
     auto m = std::make_unique<SheetModel>();
     const SheetModel& src = *model_;
     // "Master (2)", "Master (3)" … cut so that the name stays within 31 characters.
@@ -651,6 +870,7 @@ DefinedName Worksheet::AddName(const std::string& name, const std::string& refer
     }
     checkName(name);
     std::string ref = qualify(refersTo, model_->name);
+    bm.noteNameEdit(name);
     for (auto& n : bm.names)
         if (n.scope == this && nameMatches(n.name, name)) {
             n.refersTo = ref;
@@ -812,6 +1032,7 @@ void setSheetName(const std::shared_ptr<Worksheet>& ws, const char* name, const 
             bm.names.push_back(d);
         }
     }
+    bm.noteNameEdit(name);
     bm.structureDirty = true;
     bm.changed();
 }
@@ -854,6 +1075,8 @@ std::shared_ptr<Workbook> Workbook::fromTemplate(const std::string& templatePath
         wb->model_->loadPackage(detail::ReadZip(path));
     } catch (const basic::Error& e) {
         Fail("The template \"" + path + "\" cannot be opened: " + e.description());
+    } catch (const std::exception&) {
+        Fail("The template \"" + path + "\" cannot be opened: it is damaged or too large to read.");
     }
     wb->newName_ = baseName(path) + "1";
     wb->dirty_ = false;
@@ -867,6 +1090,9 @@ std::shared_ptr<Workbook> Workbook::open(const std::string& path) {
         wb->model_->loadPackage(detail::ReadZip(path));
     } catch (const basic::Error& e) {
         Fail("The workbook \"" + path + "\" cannot be opened: " + e.description());
+    } catch (const std::exception&) {
+        // Memory running out on a damaged or outsized file, say: the caller gets the engine's error.
+        Fail("The workbook \"" + path + "\" cannot be opened: it is damaged or too large to read.");
     }
     wb->model_->pristine = true;
     std::error_code ec;
@@ -1023,6 +1249,7 @@ DefinedName Workbook::AddName(const std::string& name, const std::string& refers
     auto active = ActiveSheet();
     std::string ref = qualify(refersTo, active ? active->Name() : "");
     auto self = shared_from_this();
+    model_->noteNameEdit(name);
     for (auto& n : model_->names)
         if (!n.scope && nameMatches(n.name, name)) {
             n.refersTo = ref;
@@ -1055,6 +1282,7 @@ void Workbook::DeleteName(std::string_view name, const std::shared_ptr<Worksheet
     v.erase(std::remove_if(v.begin(), v.end(), [&](const NameData& n) { return n.scope == scope.get() && nameMatches(n.name, name); }),
             v.end());
     if (v.size() != before) {
+        model_->noteNameEdit(name);
         model_->structureDirty = true;
         model_->changed();
     }

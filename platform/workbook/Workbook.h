@@ -163,7 +163,8 @@ public:
 
     // Value of the top-left cell: Empty, double, std::string, bool, basic::Date (a number in
     // a cell formatted as a date), or an error value (formula::isError). A formula gives
-    // its computed value.
+    // its computed value; one calling a function the engine does not compute gives the value
+    // stored in the file until one of its inputs changes, and #N/A from then on.
     basic::Variant Value() const;
     // Every cell gets the value. Text is read as typed input ("1,234" → 1234, "=A1+1" → a
     // formula); Empty and Null clear the contents; a Date gets a date format and Currency a
@@ -402,7 +403,9 @@ public:
     // see TemplateFile); its name is the template's base name followed by 1.
     static std::shared_ptr<Workbook> fromTemplate(const std::string& templatePath);
     // Opens a workbook file (.xlsx, .xlsm, .xltx). An old binary .xls file is refused
-    // with a message asking to save it as .xlsx first.
+    // with a message asking to save it as .xlsx first; a damaged one (cells outside the
+    // sheet, missing shared strings, over-long formulas, oversized parts) with error 1004
+    // naming the part. Entries named outside the package are left behind.
     static std::shared_ptr<Workbook> open(const std::string& path);
 
     std::string Name() const;           // file name, or "Book1" / "Template1" before the first save

@@ -61,6 +61,19 @@ protected:
         e->setConnectString(connection_);
         return e;
     }
+    // What a user at a permission level may do.
+    struct Rights { bool admin, manager, readOnly, entry, auditor, mgr; };
+    static void expectRights(const std::shared_ptr<SQLExec>& e, const std::string& login, const Rights& r) {
+        clsPermission p;
+        p.setDBExec(e);
+        p.setLoginID(login);
+        EXPECT_EQ(p.IsAdministrator(), r.admin);
+        EXPECT_EQ(p.IsDataManager(), r.manager);
+        EXPECT_EQ(p.IsReadOnly(), r.readOnly);
+        EXPECT_EQ(p.IsDataEntry(), r.entry);
+        EXPECT_EQ(p.IsAuditor(), r.auditor);
+        EXPECT_EQ(p.IsManager(), r.mgr);
+    }
     fs::path dir_;
     std::string connection_;
 };
@@ -281,27 +294,30 @@ TEST_F(StartupTest, UnknownLoginIsFatalAndClosesEverything) {
 
 TEST_F(StartupTest, PermissionTestsFollowTheMask) {
     makeDatabaseFor("JDOE");
-    struct Case { int level; bool admin, manager, readOnly, entry, auditor; };
     auto e = exec();
-    // One user per permission level; the masks come from the reference rows.
-    auto levels = e->RunSQLReturnRS("SELECT ID, Permission FROM UserPermissions ORDER BY ID");
+    // Every level a new database ships with, its mask and what a user at that level may do.
+    struct Case { const char* level; uint32_t mask; Rights rights; };
+    const Case cases[] = {
+        {"Administrator", 0x4CCCCCCDu, {true, false, false, false, false, false}},
+        {"Data Manager", 0x10001u, {false, true, false, false, false, false}},
+        {"Data Entry", 0x1001u, {false, false, false, true, false, false}},
+        {"Auditor", 0x101u, {false, false, false, false, true, false}},
+        {"Manager", 0x11u, {false, false, false, false, false, true}},
+        {"Read Only", 0x0u, {false, false, true, false, false, false}},
+    };
+    auto levels = e->RunSQLReturnRS("SELECT COUNT(*) AS N FROM UserPermissions");
+    EXPECT_EQ(basic::CLng((*levels)("N")), static_cast<int32_t>(std::size(cases)));
     int users = 0;
-    for (; !levels->isEOF(); levels->MoveNext()) {
-        const int32_t mask = basic::CLng((*levels)("Permission"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        auto level = e->RunSQLReturnRS("SELECT ID, Permission FROM UserPermissions WHERE Name = '" + std::string(c.level) + "'");
+        ASSERT_FALSE(level->isEOF());
+        EXPECT_EQ(basic::CLng((*level)("Permission")), static_cast<int32_t>(c.mask));
         const std::string login = "U" + std::to_string(++users);
         e->ExecSQL("INSERT INTO Users (LoginID, Name, PermissionID) VALUES ('" + login + "', 'User', " +
-                   basic::CStr((*levels)("ID")) + ")");
-        clsPermission p;
-        p.setDBExec(e);
-        p.setLoginID(login);
-        EXPECT_EQ(p.IsAdministrator(), mask == clsPermission::AdministratorMask) << login;
-        EXPECT_EQ(p.IsDataManager(), (mask & 0x10000) != 0);
-        EXPECT_EQ(p.IsReadOnly(), (mask & 1) == 0);
-        EXPECT_EQ(p.IsDataEntry(), (mask & 0x1000) != 0);
-        EXPECT_EQ(p.IsAuditor(), (mask & 0x100) != 0);
-        EXPECT_EQ(p.IsManager(), (mask & 0x10) != 0);
+                   basic::CStr((*level)("ID")) + ")");
+        expectRights(e, login, c.rights);
     }
-    EXPECT_GE(users, 2);
     clsPermission guest;
     EXPECT_TRUE(guest.IsReadOnly());
     EXPECT_FALSE(guest.IsAdministrator() || guest.IsDataManager() || guest.IsDataEntry() || guest.IsAuditor());
@@ -310,20 +326,20 @@ TEST_F(StartupTest, PermissionTestsFollowTheMask) {
 TEST_F(StartupTest, PermissionTestsOnChosenMasks) {
     makeDatabaseFor("JDOE");
     auto e = exec();
-    struct Case { uint32_t mask; bool admin, manager, readOnly, entry, auditor, mgr; };
+    struct Case { uint32_t mask; Rights rights; };
     const Case cases[] = {
         // The administrator's word has none of the single bits but 0x1.
-        {0x4CCCCCCDu, true, false, false, false, false, false},
-        {0x4CCCCCCCu, false, false, true, false, false, false},   // one bit less
-        {0x4CCCCCCFu, false, false, false, false, false, false},  // one bit more
-        {0x4CCDCCCDu, false, true, false, false, false, false},   // and the data manager's bit
-        {0x10001u, false, true, false, false, false, false},
-        {0x1000u, false, false, true, true, false, false},
-        {0x100u, false, false, true, false, true, false},
-        {0x10u, false, false, true, false, false, true},
-        {0x1u, false, false, false, false, false, false},
-        {0x0u, false, false, true, false, false, false},
-        {0xFFFFFFFFu, false, true, false, true, true, true},
+        {0x4CCCCCCDu, {true, false, false, false, false, false}},
+        {0x4CCCCCCCu, {false, false, true, false, false, false}},   // one bit less
+        {0x4CCCCCCFu, {false, false, false, false, false, false}},  // one bit more
+        {0x4CCDCCCDu, {false, true, false, false, false, false}},   // and the data manager's bit
+        {0x10001u, {false, true, false, false, false, false}},
+        {0x1000u, {false, false, true, true, false, false}},
+        {0x100u, {false, false, true, false, true, false}},
+        {0x10u, {false, false, true, false, false, true}},
+        {0x1u, {false, false, false, false, false, false}},
+        {0x0u, {false, false, true, false, false, false}},
+        {0xFFFFFFFFu, {false, true, false, true, true, true}},
     };
     int id = 100;
     for (const Case& c : cases) {
@@ -333,16 +349,8 @@ TEST_F(StartupTest, PermissionTestsOnChosenMasks) {
                    std::to_string(static_cast<int32_t>(c.mask)) + ")");
         e->ExecSQL("INSERT INTO Users (LoginID, Name, PermissionID) VALUES ('" + login + "', 'User', " +
                    std::to_string(id) + ")");
-        clsPermission p;
-        p.setDBExec(e);
-        p.setLoginID(login);
         SCOPED_TRACE(login);
-        EXPECT_EQ(p.IsAdministrator(), c.admin);
-        EXPECT_EQ(p.IsDataManager(), c.manager);
-        EXPECT_EQ(p.IsReadOnly(), c.readOnly);
-        EXPECT_EQ(p.IsDataEntry(), c.entry);
-        EXPECT_EQ(p.IsAuditor(), c.auditor);
-        EXPECT_EQ(p.IsManager(), c.mgr);
+        expectRights(e, login, c.rights);
     }
 }
 

@@ -1,5 +1,4 @@
-#include "DataTestDb.h"
-#include "common/clsDateUtil.h"
+#include "RecordFixture.h"
 #include "data/clsDB.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
@@ -9,23 +8,6 @@
 
 using namespace datatest;
 using basic::Variant;
-
-class RecordTest : public DataTest {
-protected:
-    template <class R> std::shared_ptr<R> bound() {
-        auto r = std::make_shared<R>();
-        r->setConnectString(cs);
-        return r;
-    }
-    std::shared_ptr<ado::Recordset> row(const std::string& sql) {
-        auto rs = std::make_shared<ado::Recordset>();
-        rs->setCursorLocation(ado::adUseClient);
-        auto c = std::make_shared<ado::Connection>();
-        c->Open(cs);
-        rs->Open(sql, c);
-        return rs;
-    }
-};
 
 TEST_F(RecordTest, MillInsertsUpdatesAndDeletesInline) {
     auto mill = bound<clsMill>();
@@ -146,11 +128,13 @@ TEST_F(RecordTest, CoefficientThroughItsProcedures) {
 }
 
 TEST_F(RecordTest, PaymentDefaultsAndProcedures) {
-    clsDateUtil dates;
-    basic::Date today = basic::Date::today();
+    // The last second of a quarter: a new payment's period is the quarter it is made in.
+    basic::Date::setClock([] { return basic::Date::fromParts(2009, 6, 30, 23, 59, 59); });
+    const basic::Date today = basic::Date::fromParts(2009, 6, 30);
+    const basic::Date quarterStart = basic::Date::fromParts(2009, 4, 1);
     auto payment = bound<clsRetailerRegionPayment>();
-    EXPECT_EQ(payment->PeriodDates(0), dates.GetQuarterStart(today));
-    EXPECT_EQ(payment->PeriodDates(1), dates.GetQuarterEnd(today));
+    EXPECT_EQ(payment->PeriodDates(0), quarterStart);
+    EXPECT_EQ(payment->PeriodDates(1), today);
     EXPECT_EQ(errorOf([&] { payment->PeriodDates(2); }).number(), basic::err::SubscriptOutOfRange);
     EXPECT_EQ(errorOf([&] { payment->setPeriodDates(-1, today); }).number(), basic::err::SubscriptOutOfRange);
 
@@ -161,7 +145,7 @@ TEST_F(RecordTest, PaymentDefaultsAndProcedures) {
     ASSERT_GT(id, 0);
     EXPECT_TRUE(scalar("SELECT RetailerRegionPaymentNote FROM RetailerRegionPayment").isNull());
     EXPECT_EQ(basic::Format(scalar("SELECT RetailerRegionPaymentDate FROM RetailerRegionPayment"), "yyyy-mm-dd"), "1899-12-30");
-    EXPECT_EQ(scalar("SELECT PeriodStartDate FROM RetailerRegionPayment").toDate(), dates.GetQuarterStart(today));
+    EXPECT_EQ(scalar("SELECT PeriodStartDate FROM RetailerRegionPayment").toDate(), quarterStart);
 
     payment->setRetailerRegionPaymentNote("O'Neil");
     payment->setRetailerRegionPaymentDate(basic::Date::fromParts(2009, 3, 31));
@@ -183,7 +167,7 @@ TEST_F(RecordTest, PaymentDefaultsAndProcedures) {
     read.Clear();
     EXPECT_EQ(read.RetailerRegionPaymentID(), 0);
     EXPECT_EQ(read.RetailerRegionPaymentDate(), basic::Date(0.0));
-    EXPECT_EQ(read.PeriodDates(0), dates.GetQuarterStart(today));
+    EXPECT_EQ(read.PeriodDates(0), quarterStart);
     EXPECT_TRUE(read.IsDirty());
 
     // The delete takes the payment's dependants with it and reports the payment row.
@@ -254,15 +238,6 @@ TEST_F(RecordTest, RebateInformationAndTheNewestRowOfARegion) {
     EXPECT_TRUE(loose->RetailerRegionID().isNull());
     EXPECT_EQ(loose->CreationDate(), basic::Date(0.0));
 }
-
-namespace {
-// The statements a record builds, read through its own class.
-template <class R> struct Texts : R {
-    using R::deleteSQL;
-    using R::insertSQL;
-    using R::updateSQL;
-};
-}  // namespace
 
 TEST_F(RecordTest, StatementsAreBuiltAsWritten) {
     const basic::Date paid = basic::Date::fromParts(2009, 3, 31);
@@ -341,10 +316,7 @@ TEST_F(RecordTest, PaymentDetailLinesGoThroughTheProgramGateway) {
     SetProgramGateway(nullptr);
     EXPECT_EQ(errorOf([&] { payment->AddTransRow(1, {}, {}, 1, 1, 0, {}, "", "R", 1, 5); }).number(),
               basic::err::ObjectVariableNotSet);
-    struct ProgramGateway {
-        explicit ProgramGateway(clsDB* g) { SetProgramGateway(std::shared_ptr<clsDB>(g, [](clsDB*) {})); }
-        ~ProgramGateway() { SetProgramGateway(nullptr); }
-    } program(&gateway);
+    ProgramGateway program(gateway);
 
     struct Case { int32_t tier, baseType, written; };
     const Case cases[] = {

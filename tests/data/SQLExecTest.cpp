@@ -104,6 +104,19 @@ TEST_F(SQLExecTest, BuildParamArrayElementKeepsItsFiveItemsInOrder) {
     EXPECT_EQ(e[4], Variant(int32_t{ado::adParamInput}));
     auto noValue = exec.BuildParamArrayElement("@retval", ado::adVarChar, 50, Variant::Missing(), ado::adParamOutput);
     EXPECT_TRUE(noValue[3].isMissing());
+    // What a caller builds the elements for: a command parameter made of each.
+    ado::Command command;
+    exec.collectParams(command, {e, noValue});
+    ASSERT_EQ(command.Parameters().Count(), 2);
+    auto id = command.Parameters().Item(Variant("@RetailerRegionID"));
+    EXPECT_EQ(id->Type(), ado::adInteger);
+    EXPECT_EQ(id->Size(), 4);
+    EXPECT_EQ(id->Direction(), ado::adParamInput);
+    EXPECT_EQ(id->Value(), Variant(int32_t{12}));
+    auto out = command.Parameters().Item(Variant("@retval"));
+    EXPECT_EQ(out->Type(), ado::adVarChar);
+    EXPECT_EQ(out->Size(), 50);
+    EXPECT_EQ(out->Direction(), ado::adParamOutput);
 }
 
 TEST_F(SQLExecTest, SQLSafeStringDoublesQuotesThenApostrophes) {
@@ -147,6 +160,12 @@ TEST_F(SQLExecTest, CollectParamsAppliesTheNullRules) {
 }
 
 namespace {
+// The "@ID" the procedure without "@retval" was last called with.
+Variant& noRetvalGot() {
+    static Variant got;
+    return got;
+}
+
 // A procedure that reports how each argument arrived: "N" for NULL, else the value's text.
 void registerEcho() {
     static bool done = [] {
@@ -162,7 +181,8 @@ void registerEcho() {
                               }});
         procedures::Register({"DataTestNullRetval", {{"@retval", ado::adInteger, 4, ado::adParamOutput}},
                               [](procedures::Call& call) { call.setOutput("@retval", Variant::Null()); }});
-        procedures::Register({"DataTestNoRetval", {{"@ID", ado::adInteger, 4}}, [](procedures::Call&) {}});
+        procedures::Register({"DataTestNoRetval", {{"@ID", ado::adInteger, 4}},
+                              [](procedures::Call& call) { noRetvalGot() = call["@ID"]; }});
         procedures::Register({"DataTestMills", {{"@MinID", ado::adInteger, 4}}, [](procedures::Call& call) {
                                   call.returnRows("SELECT MillID, MillName FROM Mill WHERE MillID >= ISNULL(?, 0) ORDER BY MillID",
                                                   {call["@MinID"]});
@@ -201,7 +221,10 @@ TEST_F(SQLExecTest, ProcedureValuesAndRetvalFoundByName) {
     auto e = errorOf([&] { exec.RunSPReturnInteger("DataTestNoRetval", noRetval); });
     EXPECT_EQ(e.number(), ado::adoerr::ItemNotFound);
     EXPECT_TRUE(startsWith(e.source(), "[SQLExec.RunSPReturnInteger]")) << e.source();
+    // RunSP needs no "@retval": the procedure runs with its argument.
+    noRetvalGot() = Variant();
     EXPECT_NO_THROW(exec.RunSP("DataTestNoRetval", noRetval));
+    EXPECT_EQ(noRetvalGot(), Variant(int32_t{1}));
 }
 
 // ---- recordsets ----
@@ -331,21 +354,26 @@ TEST_F(SQLExecTimeoutTest, OneTimeOutRunsTheFailedStepAgainWithALongerTimeOut) {
     };
     registerEcho();
     procedures::Register({"DataTestProbe", {{"@retval", ado::adVarChar, 20, ado::adParamOutput}}, [](procedures::Call& call) {
-                              call.execute("SELECT ID FROM flaky_probe");
+                              call.returnRows("SELECT ID FROM flaky_probe");
                               call.setOutput("@retval", Variant("done"));
                           }});
     auto retval = [](SQLExec& x) {
         return SQLExec::ParamList{x.BuildParamArrayElement("@retval", ado::adVarChar, 20, Variant(""), ado::adParamOutput)};
     };
+    // The probe's one row, as the second attempt read it.
+    auto probeRow = [](const std::shared_ptr<ado::Recordset>& rs) {
+        ASSERT_TRUE(rs && rs->State() == ado::adStateOpen && !rs->EOF_());
+        EXPECT_EQ(rs->Fields(Variant("ID")).Value().toLong(), 1);
+    };
     const Case cases[] = {
         {"RunSQLReturnRS", [](SQLExec& x) { EXPECT_EQ(x.RunSQLReturnRS("SELECT ID FROM flaky_probe")->RecordCount(), 1); }, 60},
-        {"RunSQLReturnRS_RW", [](SQLExec& x) { x.RunSQLReturnRS_RW("SELECT ID FROM flaky_probe"); }, 60},
-        {"ExecSimpleSQL", [](SQLExec& x) { x.ExecSimpleSQL("SELECT ID FROM flaky_probe", false); }, 60},
-        {"ExecSimpleSQL copy", [](SQLExec& x) { x.ExecSimpleSQL("SELECT ID FROM flaky_probe", true); }, 60},
+        {"RunSQLReturnRS_RW", [&](SQLExec& x) { probeRow(x.RunSQLReturnRS_RW("SELECT ID FROM flaky_probe")); }, 60},
+        {"ExecSimpleSQL", [&](SQLExec& x) { probeRow(x.ExecSimpleSQL("SELECT ID FROM flaky_probe", false)); }, 60},
+        {"ExecSimpleSQL copy", [&](SQLExec& x) { probeRow(x.ExecSimpleSQL("SELECT ID FROM flaky_probe", true)); }, 60},
         {"RunSPReturnInteger", [&](SQLExec& x) { EXPECT_EQ(x.RunSPReturnInteger("DataTestProbe", retval(x)), Variant("done")); }, 60},
         {"RunSPReturnString", [&](SQLExec& x) { EXPECT_EQ(x.RunSPReturnString("DataTestProbe", retval(x)), "done"); }, 1200},
-        {"RunSPReturnRS", [&](SQLExec& x) { x.RunSPReturnRS("DataTestProbe", retval(x)); }, 60},
-        {"RunSPReturnRS_RW", [&](SQLExec& x) { x.RunSPReturnRS_RW("DataTestProbe", retval(x)); }, 60},
+        {"RunSPReturnRS", [&](SQLExec& x) { probeRow(x.RunSPReturnRS("DataTestProbe", retval(x))); }, 60},
+        {"RunSPReturnRS_RW", [&](SQLExec& x) { probeRow(x.RunSPReturnRS_RW("DataTestProbe", retval(x))); }, 60},
     };
     for (const auto& c : cases) {
         flaky() = FlakyControl{};

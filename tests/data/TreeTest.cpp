@@ -69,12 +69,20 @@ TEST_F(TreeTest, GenerationsOfTheWholeHierarchy) {
 
 TEST_F(TreeTest, ShortNamesCarryDivisionsBelowTheRoots) {
     fillRetailers();
+    run("UPDATE RetailerRegion SET DivisionID = 42 WHERE RetailerRegionID = 5");
     auto tree = db.GetRetailerRegionTree(1, -1, true, "");
     auto roots = tree->Execute();
     EXPECT_EQ(roots->RecordCount(), 1);
     EXPECT_EQ(errorOf([&] { roots->Fields(Variant("DivisionID")); }).number(), ado::adoerr::ItemNotFound);
+    // Below the roots each row brings its division number along.
     auto divisions = tree->Execute();
-    EXPECT_NO_THROW(divisions->Fields(Variant("DivisionID")));
+    std::vector<std::string> numbered;
+    for (; !divisions->EOF_(); divisions->MoveNext()) {
+        const Variant division = divisions->Fields(Variant("DivisionID")).Value();
+        numbered.push_back(basic::CStr(divisions->Fields(Variant("RetailerRegionDesc")).Value()) + " " +
+                           (division.isNull() ? "Null" : basic::CStr(division)));
+    }
+    EXPECT_EQ(numbered, (std::vector<std::string>{"Acme East Null", "Acme West 42"}));
     EXPECT_EQ(generation(*tree), (std::vector<std::string>{"Store A", "Store B", "Store C"}));
 }
 

@@ -1,6 +1,9 @@
 #include "data/UnitOfWork.h"
 
-#include <chrono>
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "DataTestDb.h"
@@ -164,30 +167,89 @@ TEST_F(UnitOfWorkTest, AskingTheUserInsideAUnitRaises) {
     forms::SetDialogProvider(previous);
 }
 
-TEST_F(UnitOfWorkTest, AnotherProgramWaitsForTheUnitsWriteLock) {
-    using namespace std::chrono;
-    std::atomic<bool> started{false};
-    milliseconds waited{0};
+namespace {
+
+// The file system layer SQLite opens files through, with one change: each wait of a
+// connection for a lock (its busy time-out sleeping) is counted and announced, so a test
+// can wait until another connection is waiting.
+struct LockWaits {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int count = 0;
+};
+LockWaits& lockWaits() {
+    static LockWaits waits;
+    return waits;
+}
+
+void countLockWaits() {
+    static const bool installed = [] {
+        static sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
+        static sqlite3_vfs counting = *real;
+        counting.zName = "ledgra-test-counting";
+        counting.xSleep = [](sqlite3_vfs*, int microseconds) {
+            {
+                std::lock_guard lock(lockWaits().mutex);
+                ++lockWaits().count;
+            }
+            lockWaits().changed.notify_all();
+            return real->xSleep(real, microseconds);
+        };
+        return sqlite3_vfs_register(&counting, 1) == SQLITE_OK;
+    }();
+    ASSERT_TRUE(installed);
+}
+
+}  // namespace
+
+// Connections opened from here on are counted, the ones the fixture opens included.
+class UnitOfWorkLockTest : public UnitOfWorkTest {
+protected:
+    void SetUp() override {
+        countLockWaits();
+        UnitOfWorkTest::SetUp();
+    }
+};
+
+TEST_F(UnitOfWorkLockTest, AnotherProgramWaitsForTheUnitsWriteLock) {
+    std::string failed;
+    bool waiting = false, otherDone = false;
     std::thread other;
     {
         UnitOfWork uow;
         insertMill("Mine");                // the unit holds the write lock from here
+        const int before = [] {
+            std::lock_guard lock(lockWaits().mutex);
+            return lockWaits().count;
+        }();
         other = std::thread([&] {
-            ado::Connection c;             // another program's connection, outside any unit
-            c.Open(cs);
-            started = true;
-            auto t0 = steady_clock::now();
-            c.Execute("INSERT INTO Mill (MillName) VALUES ('Theirs')");
-            waited = duration_cast<milliseconds>(steady_clock::now() - t0);
+            try {
+                ado::Connection c;         // another program's connection, outside any unit
+                c.Open(cs);
+                c.Execute("INSERT INTO Mill (MillName) VALUES ('Theirs')");
+            } catch (const basic::Error& e) {
+                failed = e.description();
+            }
+            {
+                std::lock_guard lock(lockWaits().mutex);
+                otherDone = true;
+            }
+            lockWaits().changed.notify_all();
         });
-        while (!started) std::this_thread::sleep_for(milliseconds(5));
-        std::this_thread::sleep_for(milliseconds(300));
+        {
+            // Until the other program waits for the lock, or is done without waiting.
+            std::unique_lock lock(lockWaits().mutex);
+            lockWaits().changed.wait(lock, [&] { return lockWaits().count > before || otherDone; });
+            waiting = lockWaits().count > before;
+        }
         insertMill("Mine too");
         uow.Commit();
     }
     other.join();
-    EXPECT_GE(waited.count(), 200);       // it waited instead of failing at once
+    EXPECT_TRUE(waiting) << "the other program never waited for the lock";
+    EXPECT_EQ(failed, "");                // it waited instead of failing
     EXPECT_EQ(mills(), 3);
+    EXPECT_EQ(scalar("SELECT MillName FROM Mill WHERE MillID = 3").toString(), "Theirs");   // after the unit's rows
 }
 
 TEST_F(UnitOfWorkTest, AUnitHoldsNoLockBeforeItsFirstCall) {

@@ -1,17 +1,31 @@
 #include "data/clsDB.h"
 
-#include "DataTestDb.h"
+#include "RecordFixture.h"
 #include "RecordingRunner.h"
+#include "data/clsBuilderActual.h"
+#include "data/clsBuilderKestrin.h"
+#include "data/clsBuilderKestrinMillAlloc.h"
 #include "data/clsBuilderMillAllocPayment.h"
+#include "data/clsBuilderRebateBaseAmt.h"
+#include "data/clsBuilderRebateBaseType.h"
+#include "data/clsBuilderRegion.h"
 #include "data/clsBuilderRegionPayment.h"
+#include "data/clsCustomerAddress.h"
+#include "data/clsDistributorCoefficient.h"
+#include "data/clsDistributorRegion.h"
+#include "data/clsDistributorRetailerRegion.h"
+#include "data/clsKestrinAccount.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
-#include "data/clsRetailerRegionCoefficient.h"
 #include "data/clsRegionAccrual.h"
 #include "data/clsRetailMillAlloc.h"
 #include "data/clsRetailMillAllocPayment.h"
+#include "data/clsRetailerOtherRebateInfo.h"
+#include "data/clsRetailerRegion.h"
+#include "data/clsRetailerRegionCoefficient.h"
 #include "data/clsRetailerRegionPayment.h"
 #include "data/clsRetailerRegionPaymentAdjust.h"
+#include "data/clsRetailerRegionSales.h"
 
 using namespace datatest;
 using basic::Variant;
@@ -70,6 +84,7 @@ TEST_F(clsDBTest, Products) {
     db.DeleteProduct(id);
     EXPECT_FALSE(db.GetProduct(id));
     EXPECT_NO_THROW(db.DeleteProduct(12345));   // nothing to delete is no error
+    EXPECT_EQ(column(db.GetProducts(), "ProductDesc").size(), 9u);   // and the other products stay
 }
 
 TEST_F(clsDBTest, Managers) {
@@ -264,33 +279,75 @@ TEST_F(clsDBTest, FactoriesMakeNewBoundRecordsAndSendNothing) {
     EXPECT_EQ(db.CreateProduct()->ProductTypeID(), 0);
     EXPECT_EQ(db.CreateRetailerRegionCoefficient()->RetailerRegionCoefficientID(), 0);
     EXPECT_EQ(db.CreateRetailerRegionPayment()->RetailerRegionPaymentID(), 0);
-    // The mill allocation, payment and accrual records: new, unstored, and nothing sent.
-    RecordingRunner sent;
-    const std::vector<std::pair<std::string, std::function<int32_t()>>> fresh = {
-        {"RetailMillAlloc", [&] { return db.CreateRetailMillAlloc()->RetailMillAllocID(); }},
-        {"RetailMillAllocByProduct", [&] { return db.CreateRetailMillAllocByProduct()->RetailMillAllocByProductID(); }},
-        {"RetailMillAllocByState", [&] { return db.CreateRetailMillAllocByState()->RetailMillAllocByStateID(); }},
-        {"RetailMillAllocByRetailer", [&] { return db.CreateRetailMillAllocByRetailer()->RetailMillAllocByRetailerID(); }},
-        {"RetailMillAllocByPercent", [&] { return db.CreateRetailMillAllocByPercent()->RetailMillAllocByPercentID(); }},
-        {"RetailMillAllocPayment", [&] { return db.CreateRetailMillAllocPayment()->RetailMillAllocPaymentID(); }},
-        {"RetailMillAllocAdjust", [&] { return db.CreateRetailMillAllocAdjust()->RetailMillAllocAdjID(); }},
-        {"BuilderMillAllocPayment", [&] { return db.CreateBuilderMillAllocPayment()->BuilderMillAllocPaymentID(); }},
-        {"RetailerRegionPaymentAdjust", [&] { return db.CreateRetailerRegionPaymentAdjust()->RetailerRegionPaymentAdjID(); }},
-        {"BuilderRegionPayment", [&] { return db.CreateBuilderRegionPayment()->BuilderRegionPaymentID(); }},
-        {"BuilderRegionPaymentAdjust", [&] { return db.CreateBuilderRegionPaymentAdjust()->BuilderRegionPaymentAdjID(); }},
-        {"RetailerRegionAccrual", [&] { return db.CreateRetailerRegionAccrual()->RetailerRegionAccrualID(); }},
-        {"BuilderRegionAccrual", [&] { return db.CreateBuilderRegionAccrual()->BuilderRegionAccrualID(); }},
-    };
-    for (const auto& [name, id] : fresh) EXPECT_EQ(id(), 0) << name;
-    EXPECT_EQ(sent.count(), 0u);
-    auto percent = db.CreateRetailMillAllocByPercent();
-    EXPECT_NE(percent.get(), db.CreateRetailMillAllocByPercent().get());
-    EXPECT_GT(percent->AddRow(), 0);   // bound to the gateway's database
 
     // The record reaches the database the gateway is bound to.
     a->setMillName("Fresh");
     EXPECT_GT(a->AddRow(), 0);
     EXPECT_EQ(db.GetMillName(a->MillID()), "Fresh");
+}
+
+// The records of the data model: each factory sends nothing (its record's test connection is
+// no statement), and the record it returns is new and reaches the database.
+TEST_F(clsDBTest, RecordFactoriesMakeNewBoundRecords) {
+    datatest::ProgramGateway program(db);   // the retailer region inserts through it
+    struct Case { const char* name; std::function<std::shared_ptr<clsRecord>()> make; };
+    const Case cases[] = {
+        {"CreateCustomerAddress", [&] { return db.CreateCustomerAddress(); }},
+        {"CreateDistributorRegion", [&] { return db.CreateDistributorRegion(); }},
+        {"CreateDistributorCoefficient", [&] { return db.CreateDistributorCoefficient(); }},
+        {"CreateRetailerRegionSales", [&] { return db.CreateRetailerRegionSales(); }},
+        {"CreateRetailerRegion", [&] { return db.CreateRetailerRegion(); }},
+        {"CreateBuilderRegion", [&] { return db.CreateBuilderRegion(); }},
+        {"CreateBuilderRebateBaseAmt", [&] { return db.CreateBuilderRebateBaseAmt(); }},
+        {"CreateBuilderRebateBaseType", [&] { return db.CreateBuilderRebateBaseType(); }},
+        {"CreateBuilderActual", [&] { return db.CreateBuilderActual(); }},
+        {"CreateKestrinAccount", [&] { return db.CreateKestrinAccount(); }},
+        {"CreateBuilderKestrin", [&] { return db.CreateBuilderKestrin(); }},
+        {"CreateBuilderKestrinMillAlloc", [&] { return db.CreateBuilderKestrinMillAlloc(); }},
+        {"CreateRetailerOtherRebateInfo", [&] { return db.CreateRetailerOtherRebateInfo(); }},
+        {"CreateRetailMillAlloc", [&] { return db.CreateRetailMillAlloc(); }},
+        {"CreateRetailMillAllocByProduct", [&] { return db.CreateRetailMillAllocByProduct(); }},
+        {"CreateRetailMillAllocByState", [&] { return db.CreateRetailMillAllocByState(); }},
+        {"CreateRetailMillAllocByRetailer", [&] { return db.CreateRetailMillAllocByRetailer(); }},
+        {"CreateRetailMillAllocByPercent", [&] { return db.CreateRetailMillAllocByPercent(); }},
+        {"CreateRetailMillAllocPayment", [&] { return db.CreateRetailMillAllocPayment(); }},
+        {"CreateRetailMillAllocAdjust", [&] { return db.CreateRetailMillAllocAdjust(); }},
+        {"CreateBuilderMillAllocPayment", [&] { return db.CreateBuilderMillAllocPayment(); }},
+        {"CreateRetailerRegionPaymentAdjust", [&] { return db.CreateRetailerRegionPaymentAdjust(); }},
+        {"CreateBuilderRegionPayment", [&] { return db.CreateBuilderRegionPayment(); }},
+        {"CreateBuilderRegionPaymentAdjust", [&] { return db.CreateBuilderRegionPaymentAdjust(); }},
+        {"CreateRetailerRegionAccrual", [&] { return db.CreateRetailerRegionAccrual(); }},
+        {"CreateBuilderRegionAccrual", [&] { return db.CreateBuilderRegionAccrual(); }},
+    };
+    for (const auto& c : cases) {
+        datatest::RecordingRunner sent;
+        auto a = c.make();
+        auto b = c.make();
+        ASSERT_TRUE(a && b) << c.name;
+        EXPECT_NE(a.get(), b.get()) << c.name;
+        EXPECT_FALSE(a->IsDirty()) << c.name;
+        EXPECT_EQ(sent.count(), 0u) << c.name;
+        EXPECT_GT(a->AddRow(), 0) << c.name;   // a new record inserts, bound to the gateway's database
+    }
+    EXPECT_EQ(db.CreateCustomerAddress()->AddressID(), 0);
+    EXPECT_EQ(db.CreateDistributorRegion()->Key(), "DR0");
+    EXPECT_EQ(db.CreateRetailerRegion()->Key(), "RR0");
+    EXPECT_EQ(db.CreateBuilderRegion()->Key(), "BR0");
+}
+
+TEST_F(clsDBTest, SalesFromARelationAreTiedToItAndNotStored) {
+    run("INSERT INTO DistributorRetailerRegion (DistributorRegionID, RetailerRegionID, AllocatePercent) VALUES (3, 12, 1)");
+    clsDistributorRetailerRegion pair;
+    pair.PopulateFromRow(datatest::clientRows(cs, "SELECT * FROM DistributorRetailerRegion")->Fields(), cs);
+    datatest::RecordingRunner sent;
+    auto sales = db.CreateRetailerRegionSalesFromDistroRetail(pair);
+    EXPECT_EQ(sent.count(), 0u);
+    EXPECT_EQ(sales->RetailerRegionSalesID(), 0);
+    EXPECT_EQ(sales->DistroRetailID(), pair.DistroRetailID());
+    EXPECT_TRUE(sales->IsDirty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales"), 0);
+    EXPECT_GT(sales->AddRow(), 0);
+    EXPECT_EQ(count("SELECT RetailerRegionID FROM RetailerRegionSales"), 12);
 }
 
 TEST_F(clsDBTest, FactoriesFailWithTheirTagWhenTheDatabaseIsUnreachable) {
@@ -303,6 +360,21 @@ TEST_F(clsDBTest, FactoriesFailWithTheirTagWhenTheDatabaseIsUnreachable) {
         {[&] { offline.CreateRetailerRegionCoefficient(); }, "[clsDB_CreateRetailerRegionCoefficient]"},
         {[&] { offline.CreateRetailerRegionPayment(); }, "[clsDB_CreateRetailerRegionPayment]"},
         {[&] { offline.CreateRetailerRegionRebateInfo(); }, "[clsDB_CreateRetailerRegionRebateInfo]"},
+        {[&] { offline.CreateCustomerAddress(); }, "[clsDB_CreateCustomerAddress]"},
+        {[&] { offline.CreateDistributorRegion(); }, "[clsDB_CreateDistributorRegion]"},
+        {[&] { offline.CreateDistributorCoefficient(); }, "[clsDB_CreateDistributorCoefficient]"},
+        {[&] { offline.CreateRetailerRegionSales(); }, "[clsDB_createRetailerRegionSales]"},
+        {[&] { offline.CreateRetailerRegionSalesFromDistroRetail(clsDistributorRetailerRegion()); },
+         "[clsDB_CreateRetailerRegionSalesFromDistroRetail][clsDB_createRetailerRegionSales]"},
+        {[&] { offline.CreateRetailerRegion(); }, "[clsDB_CreateRetailerRegion]"},
+        {[&] { offline.CreateBuilderRegion(); }, "[clsDB_CreateBuilderRegion]"},
+        {[&] { offline.CreateBuilderRebateBaseAmt(); }, "[clsDB_CreateBuilderRebateBaseAmt]"},
+        {[&] { offline.CreateBuilderRebateBaseType(); }, "[clsDB_CreateBuilderRebateBaseType]"},
+        {[&] { offline.CreateBuilderActual(); }, "[clsDB_CreateBuilderActual]"},
+        {[&] { offline.CreateKestrinAccount(); }, "[clsDB_CreateKestrinAccount]"},
+        {[&] { offline.CreateBuilderKestrin(); }, "[clsDB_CreateBuilderKestrin]"},
+        {[&] { offline.CreateBuilderKestrinMillAlloc(); }, "[clsDB_CreateBuilderKestrinMillAlloc]"},
+        {[&] { offline.CreateRetailerOtherRebateInfo(); }, "[clsDB_CreateRetailerOtherRebateInfo]"},
         {[&] { offline.CreateRetailMillAllocPayment(); }, "[clsDB_createretailmillallocpayment]"},
         {[&] { offline.CreateBuilderRegionPayment(); }, "[clsDB_CreateBuilderRegionPayment]"},
         {[&] { offline.CreateBuilderRegionPaymentAdjust(); }, "[clsDB_CreateBuilderRegionPaymentAdjust]"},
@@ -316,6 +388,7 @@ TEST_F(clsDBTest, FactoriesFailWithTheirTagWhenTheDatabaseIsUnreachable) {
         {[&] { offline.CreateRetailerRegionPaymentAdjust(); }, "[clsDB_CreateRetailerRegionPaymentAdjust]"},
         {[&] { offline.CreateRetailerRegionAccrual(); }, "[clsDB_CreateRetailerRegionAccrual]"},
         {[&] { offline.CreateRetailMillAllocAdjust(); }, "[clsDB_CreateRetailMillAllocAdjust]"},
+        {[&] { offline.CreateRebateProgram("B"); }, "[clsDB_CreateRebateProgram]"},
     };
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.call).source(), c.tag + ado::ProviderSource);
 }

@@ -104,6 +104,23 @@ void BM_ReportInserts(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportInserts)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Functions over ranges as large as the sheet, on a sheet that holds a few cells at its far
+// corners: the cost follows what the sheet holds, not the size of the range.
+void BM_RangesOverASparseSheet(benchmark::State& state) {
+    auto wb = workbook::Workbook::create();
+    auto data = wb->Worksheets(1);
+    data->Range("A1").setValue(2.0);
+    data->Range("XFD1048576").setValue(1.0);
+    auto sums = wb->AddWorksheet();
+    sums->Range("B1").setFormula("=SUM(Sheet1!1:1048576)+COUNTA(Sheet1!A:XFD)+SUMIF(Sheet1!1:1048576,\"<>\",Sheet1!1:1048576)");
+    double input = 0;
+    for (auto _ : state) {
+        sums->Range("A1").setValue(++input);  // every value is computed anew
+        benchmark::DoNotOptimize(sums->Range("B1").Value2());
+    }
+}
+BENCHMARK(BM_RangesOverASparseSheet)->Unit(benchmark::kMicrosecond);
+
 #ifdef LEDGRA_HAVE_XLSXWRITER
 void BM_WriteLibxlsxwriter(benchmark::State& state) {
     for (auto _ : state) {

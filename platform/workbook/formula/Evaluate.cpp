@@ -127,8 +127,21 @@ int compareText(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// Counts one more level for as long as it lives.
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
 constexpr int kMaxCellDepth = 150;
 constexpr int kMaxNameDepth = 32;
+// Nested steps of the tree walk: a cell reached deeper than kDeferEvalDepth is computed on
+// its own first (as a cell past kMaxCellDepth is); kMaxEvalDepth is the hard bound.
+constexpr int kDeferEvalDepth = 400;
+constexpr int kMaxEvalDepth = 1000;
 
 }  // namespace evaluation
 
@@ -142,6 +155,7 @@ struct Calculation::Impl {
     std::unordered_map<std::string, ParsedFormula> parsed;  // nullptr: the text does not parse
     int depth = 0;
     int nameDepth = 0;
+    int evalDepth = 0;
 
     explicit Impl(const Host& h) : host(h) {}
 
@@ -187,7 +201,7 @@ struct Calculation::Impl {
         CellKey key{basic::UCase(sheet), row, col};
         if (auto it = cache.find(key); it != cache.end()) return it->second;
         if (inProgress.count(key) || pending.count(key)) return makeError(ErrorCode::Circular);
-        if (depth >= kMaxCellDepth) throw DeferredCell{key, sheet};
+        if (depth >= kMaxCellDepth || evalDepth >= kDeferEvalDepth) throw DeferredCell{key, sheet};
         return compute(key, sheet, cell.formula, row, col);
     }
 
@@ -270,14 +284,10 @@ struct Calculation::Impl {
         return Val::error(ErrorCode::Value);
     }
 
-    // Visits the cells of a range that lie inside the used part of its sheet (the rest are
-    // empty). Stops early when fn returns false.
+    // Visits the cells of a range that may hold something (the rest are empty). Stops early
+    // when fn returns false.
     void forEachCell(const RangeRef& r, const std::function<bool(int, int, const Val&)>& fn) {
-        auto [lastRow, lastCol] = host.extent(r.sheet);
-        int row2 = std::min(r.area.row2, lastRow), col2 = std::min(r.area.col2, lastCol);
-        for (int row = r.area.row1; row <= row2; ++row)
-            for (int col = r.area.col1; col <= col2; ++col)
-                if (!fn(row, col, cellVal(r.sheet, row, col))) return;
+        host.forEachCellIn(r.sheet, r.area, [&](int row, int col) { return fn(row, col, cellVal(r.sheet, row, col)); });
     }
 
     static std::optional<double> toNumber(const Val& v, ErrorCode& err) {
@@ -320,6 +330,11 @@ struct Calculation::Impl {
 
     // ------------------------------------------------------------------ tree walk
     Val eval(const Node& n, const Ctx& ctx) {
+        // Parsing bounds how deep one formula nests; names inside names and cells inside
+        // cells add up, so the walk itself is bounded too: past the bound the formula gives
+        // an error value instead of running out of stack.
+        if (evalDepth >= kMaxEvalDepth) return Val::error(ErrorCode::Value);
+        DepthGuard guard(evalDepth);
         switch (n.type) {
         case NodeType::Number: return Val::number(n.number);
         case NodeType::String: return Val::text(n.text);
@@ -359,18 +374,26 @@ struct Calculation::Impl {
         const Node* root = tree(*text);
         if (!root) return Val::error(ErrorCode::Name);
         if (nameDepth >= kMaxNameDepth) return Val::error(ErrorCode::Circular);
-        ++nameDepth;
-        struct Guard {
-            int& d;
-            ~Guard() { --d; }
-        } guard{nameDepth};
+        DepthGuard guard(nameDepth);
         return eval(*root, Ctx{scope, ctx.row, ctx.col});
     }
 
+    // Operators of one level chain to the left (1+2+3 is (1+2)+3), and a formula may hold
+    // thousands of them: the chain is walked with a loop, only the right operands recurse.
     Val evalBinary(const Node& n, const Ctx& ctx) {
-        Val a = scalar(eval(*n.children[0], ctx), ctx);
-        Val b = scalar(eval(*n.children[1], ctx), ctx);
-        const std::string& op = n.text;
+        std::vector<const Node*> chain;
+        const Node* leftmost = &n;
+        while (leftmost->type == NodeType::Binary) {
+            chain.push_back(leftmost);
+            leftmost = leftmost->children[0].get();
+        }
+        Val acc = scalar(eval(*leftmost, ctx), ctx);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            acc = applyBinary((*it)->text, acc, scalar(eval(*(*it)->children[1], ctx), ctx));
+        return acc;
+    }
+
+    static Val applyBinary(const std::string& op, const Val& a, const Val& b) {
         if (a.kind == Val::Error) return a;
         if (b.kind == Val::Error) return b;
         if (op == "&") return Val::text(toText(a) + toText(b));
@@ -578,7 +601,9 @@ struct Calculation::Impl {
 
     struct Criterion {
         enum Op { Eq, Ne, Lt, Le, Gt, Ge } op = Eq;
-        enum Kind { Number, Text, Bool, Blank, None } kind = None;
+        // Blank: an empty cell or an empty text ("" as the criteria); Empty: a truly empty
+        // cell only ("=" and "<>" with nothing after them).
+        enum Kind { Number, Text, Bool, Blank, Empty, None } kind = None;
         double num = 0;
         std::string text;
         bool b = false;
@@ -595,6 +620,7 @@ struct Calculation::Impl {
             case Text: return c.kind == Val::Text && wildcardMatch(text, c.str);
             case Bool: return c.kind == Val::Bool && c.b == b;
             case Blank: return c.kind == Val::Empty || (c.kind == Val::Text && c.str.empty());
+            case Empty: return c.kind == Val::Empty;
             case None: return false;
             }
             return false;
@@ -630,15 +656,18 @@ struct Calculation::Impl {
         static constexpr std::pair<const char*, Criterion::Op> ops[] = {
             {"<>", Criterion::Ne}, {"<=", Criterion::Le}, {">=", Criterion::Ge},
             {"<", Criterion::Lt}, {">", Criterion::Gt}, {"=", Criterion::Eq}};
+        bool withOperator = false;
         for (const auto& [text, op] : ops) {
             if (s.substr(0, std::char_traits<char>::length(text)) == text) {
                 c.op = op;
                 s.remove_prefix(std::char_traits<char>::length(text));
+                withOperator = true;
                 break;
             }
         }
         if (s.empty()) {
-            c.kind = Criterion::Blank;
+            // A formula's "" is a value, not an empty cell: "=" passes over it, "<>" takes it.
+            c.kind = withOperator ? Criterion::Empty : Criterion::Blank;
         } else if (auto d = detail::textToNumber(s)) {
             c.kind = Criterion::Number;
             c.num = *d;
@@ -671,23 +700,32 @@ struct Calculation::Impl {
         }
         const Area& ra = range.ref.area;
         int dRow = sum.area.row1 - ra.row1, dCol = sum.area.col1 - ra.col1;
-        // Empty cells may match too: walk as far as either sheet is used.
-        auto [lastRowR, lastColR] = host.extent(range.ref.sheet);
-        auto [lastRowS, lastColS] = host.extent(sum.sheet);
-        int row2 = std::min({ra.row2, std::max(lastRowR, lastRowS - dRow), sum.area.row2 - dRow});
-        int col2 = std::min({ra.col2, std::max(lastColR, lastColS - dCol), sum.area.col2 - dCol});
+        // Only cells of the sum range that hold something can add to the total; the criteria
+        // cell beside each, empty or not, says whether it does.
         double total = 0;
-        for (int row = ra.row1; row <= row2; ++row) {
-            for (int col = ra.col1; col <= col2; ++col) {
-                if (!crit.matches(cellVal(range.ref.sheet, row, col))) continue;
-                Val s = cellVal(sum.sheet, row + dRow, col + dCol);
-                if (s.kind == Val::Error) return s;
-                if (s.kind == Val::Number) total = approxAdd(total, s.num);
+        std::optional<Val> failure;
+        host.forEachCellIn(sum.sheet, sum.area, [&](int row, int col) {
+            if (!crit.matches(cellVal(range.ref.sheet, row - dRow, col - dCol))) return true;
+            Val s = cellVal(sum.sheet, row, col);
+            if (s.kind == Val::Error) {
+                failure = s;
+                return false;
             }
-        }
+            if (s.kind == Val::Number) total = approxAdd(total, s.num);
+            return true;
+        });
+        if (failure) return *failure;
         return Val::number(total);
     }
 };
+
+void Host::forEachCellIn(std::string_view sheet, const Area& area, const std::function<bool(int, int)>& fn) const {
+    auto [lastRow, lastCol] = extent(sheet);
+    int row2 = std::min(area.row2, lastRow), col2 = std::min(area.col2, lastCol);
+    for (int row = area.row1; row <= row2; ++row)
+        for (int col = area.col1; col <= col2; ++col)
+            if (!fn(row, col)) return;
+}
 
 Calculation::Calculation(const Host& host) : impl_(std::make_unique<Impl>(host)) {}
 Calculation::~Calculation() = default;

@@ -7,11 +7,13 @@
 // "=SUM(F5:F12)", a defined name's reference text is "'Jan 2005'!$F$5"; every function
 // below accepts both, and the shifting functions give back the text in the form they got.
 // Rows and columns are 1-based everywhere. Sheet names are compared without regard to case.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/basic/Variant.h"
 
@@ -107,6 +109,14 @@ std::optional<std::string> syntaxError(std::string_view formulaText);
 // Whether the text parses and every function it calls is one this engine computes. A
 // formula another program computed keeps that program's value where this is false.
 bool computable(std::string_view formulaText);
+// What a formula reads: the areas it refers to (sheet "" for the sheet it stands on) and
+// the defined names it uses (with the sheet part written before them, "" when none).
+// A text that cannot be split into tokens reads nothing.
+struct Precedents {
+    std::vector<SheetArea> areas;
+    std::vector<std::pair<std::string, std::string>> names;  // sheet part, name
+};
+Precedents precedentsOf(std::string_view formulaText);
 
 // ---------------------------------------------------------------------------------------
 // Evaluation
@@ -127,6 +137,11 @@ public:
     // Last used row and column of a sheet ({0, 0} when empty): whole rows and columns
     // (SUM(A:A)) are read only that far.
     virtual std::pair<int, int> extent(std::string_view sheet) const = 0;
+    // Calls fn(row, col) for the cells of `area` on `sheet` that may hold something, row by
+    // row and left to right, until fn returns false; the cells left out are empty. This walks
+    // the area as far as the sheet's extent; a host that knows which cells it holds visits
+    // only those, so a range over a large, sparse sheet costs what the sheet holds.
+    virtual void forEachCellIn(std::string_view sheet, const Area& area, const std::function<bool(int, int)>& fn) const;
     // The reference text of a defined name as seen from currentSheet: the sheet-scoped name
     // of currentSheet first, then the workbook-scoped one; names compared without case.
     // nullopt when there is no such name (the formula then gives #NAME?).
@@ -142,7 +157,8 @@ public:
 // the object model keeps one per workbook and calls invalidate() after every write (cell
 // value or formula, insert, delete, copy, name or sheet change), which makes the values it
 // reads back always current. A cell reached again while it is being computed gives
-// ErrorCode::Circular for the formulas on the cycle; it never loops.
+// ErrorCode::Circular for the formulas on the cycle; it never loops. Nesting is bounded:
+// a formula reached through names and cells nested too deep to follow gives #VALUE!.
 class Calculation {
 public:
     explicit Calculation(const Host& host);

@@ -74,6 +74,13 @@ struct Node {
     std::string sheet;
     RefValueText ref;
     std::vector<std::unique_ptr<Node>> children;
+
+    Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    // Takes the tree apart with a loop: a long chain (1+1+…+1) would overflow the stack
+    // if each node destroyed its children itself.
+    ~Node();
 };
 
 // Text to number the way arithmetic on text does ("1,234", "$5", "10%", "3/15/2004").

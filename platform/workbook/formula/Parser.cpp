@@ -124,7 +124,8 @@ private:
             return n;
         }
         auto p = primary();
-        while (atOperator("%")) {
+        for (int percents = 0; atOperator("%"); ++percents) {
+            if (percents >= kMaxNesting) fail("The formula is nested too deeply");
             ++pos_;
             auto n = std::make_unique<Node>();
             n->type = NodeType::Percent;
@@ -228,6 +229,17 @@ private:
 
 }  // namespace
 
+detail::Node::~Node() {
+    std::vector<std::unique_ptr<Node>> pending;
+    for (auto& c : children) pending.push_back(std::move(c));
+    while (!pending.empty()) {
+        std::unique_ptr<Node> n = std::move(pending.back());
+        pending.pop_back();
+        for (auto& c : n->children) pending.push_back(std::move(c));
+        n->children.clear();
+    }
+}
+
 ParsedFormula parse(std::string_view formulaText) {
     auto e = std::make_shared<Expression>();
     e->root = FormulaParser(detail::tokenize(formulaText)).parseAll();
@@ -247,6 +259,21 @@ bool computable(std::string_view formulaText) {
     } catch (const basic::Error&) {
         return false;
     }
+}
+
+Precedents precedentsOf(std::string_view formulaText) {
+    Precedents out;
+    std::vector<Token> tokens;
+    try {
+        tokens = detail::tokenize(formulaText);
+    } catch (const basic::Error&) {
+        return out;
+    }
+    for (const auto& t : tokens) {
+        if (t.type == TokenType::Reference && t.ref.kind != RefKind::Error) out.areas.push_back({t.sheet, t.ref.area()});
+        else if (t.type == TokenType::Name) out.names.emplace_back(t.sheet, t.text);
+    }
+    return out;
 }
 
 std::optional<std::string> syntaxError(std::string_view formulaText) {

@@ -64,9 +64,12 @@ bool moveAxis(RefPart& lo, RefPart& hi, int at, int count, bool insert, int maxI
 // move, a reference of kind Error when all its cells were deleted.
 std::optional<RefValueText> shiftReference(const RefValueText& ref, const Area& area, bool down, bool insert) {
     RefValueText r = normalized(ref);
-    // References to whole columns do not move when rows do, and the other way round.
-    if (down && r.kind == RefKind::Columns) return std::nullopt;
-    if (!down && r.kind == RefKind::Rows) return std::nullopt;
+    // References to whole columns do not move when rows do, and the other way round; a
+    // range written with row numbers (A1:A1048576) that spans the whole column is one too.
+    bool allRows = r.kind == RefKind::Columns || (r.kind == RefKind::Range && r.r1.index == 1 && r.r2.index == MaxRows);
+    bool allColumns = r.kind == RefKind::Rows || (r.kind == RefKind::Range && r.c1.index == 1 && r.c2.index == MaxColumns);
+    if (down && allRows) return std::nullopt;
+    if (!down && allColumns) return std::nullopt;
     // Only references lying within the moved columns (rows) move.
     if (down && !(r.c1.index >= area.col1 && r.c2.index <= area.col2)) return std::nullopt;
     if (!down && !(r.r1.index >= area.row1 && r.r2.index <= area.row2)) return std::nullopt;

@@ -465,11 +465,15 @@ std::vector<Variant> parametersFor(const Case& c) {
     return {};
 }
 
-class DialectTexts : public ::testing::TestWithParam<size_t> {};
+// GETDATE() reads a fixed clock, given back in TearDown however the case ends.
+class DialectTexts : public ::testing::TestWithParam<size_t> {
+protected:
+    void SetUp() override { basic::Date::setClock([] { return basic::Date::fromParts(2024, 5, 6, 10, 11, 12); }); }
+    void TearDown() override { basic::Date::setClock(nullptr); }
+};
 
 TEST_P(DialectTexts, ReturnWhatTheServerReturns) {
     registerFixtureObjects();
-    basic::Date::setClock([] { return basic::Date::fromParts(2024, 5, 6, 10, 11, 12); });
     const Case& c = cases()[GetParam()];
     SCOPED_TRACE(c.id);
     Database db;
@@ -519,7 +523,6 @@ TEST_P(DialectTexts, ReturnWhatTheServerReturns) {
         std::sort(expected.begin(), expected.end());
     }
     EXPECT_EQ(rows, expected);
-    basic::Date::setClock(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DialectTexts, ::testing::Range<size_t>(0, cases().size()),

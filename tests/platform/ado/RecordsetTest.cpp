@@ -137,6 +137,7 @@ TEST_F(RecordsetTest, FindCriteria) {
         {"Note <> Null", 0, adSearchForward, 13, 13},
         {"Amount > 1000", 0, adSearchForward, 12, 0},
         {"Amount >= 900", 0, adSearchBackward, 15, 12},
+        {"Amount <= 900", 0, adSearchForward, 10, 12},     // the bound itself matches
         {"StartDate = #3/15/2009 12:30:00 PM#", 0, adSearchForward, 10, 12},
         {"StartDate < '1/1/2010'", 1, adSearchBackward, 12, 10},
         {"Note LIKE 'se*'", 0, adSearchForward, 10, 13},
@@ -182,6 +183,9 @@ TEST_F(RecordsetTest, FilterShowsMatchingRowsUntilReplaced) {
     EXPECT_EQ(rs->Fields("ProjectionID").Value().toLong(), 13);
     rs->MoveFirst();  // the filter stays set
     EXPECT_EQ(rs->Fields("ProjectionID").Value().toLong(), 10);
+    rs->setFilter(Variant("Amount <= 900"));   // 900 itself, 1.23456, 0 and 333.3333
+    EXPECT_EQ(rs->RecordCount(), 4);
+    EXPECT_EQ(rs->Fields("ProjectionID").Value().toLong(), 12);
     rs->setFilter(Variant("Note = 'nothing'"));
     EXPECT_TRUE(rs->EOF_());
     EXPECT_EQ(rs->RecordCount(), 0);

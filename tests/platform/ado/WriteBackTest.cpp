@@ -39,6 +39,17 @@ TEST_F(WriteBackTest, EditsThroughAJoinWithAliasedColumnsReachTheBaseRowByItsKey
     rs->Fields("Amount").setValue(Variant(12.34567));
     rs->MoveNext();
     EXPECT_EQ(scalar("SELECT Amount FROM Projection WHERE ProjectionID = 13").toDouble(), 12.3457);
+
+    // A changed key: the row is found by the key it was read with, and by the new one after.
+    ASSERT_EQ(rs->Fields("ProjectionID").Value().toLong(), 14);
+    rs->Fields("ProjectionID").setValue(Variant(int32_t{40}));
+    rs->Fields("Year").setValue(Variant(int32_t{2040}));
+    rs->Update();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Projection WHERE ProjectionID = 14").toLong(), 0);
+    EXPECT_EQ(scalar("SELECT ProjYear FROM Projection WHERE ProjectionID = 40").toLong(), 2040);
+    rs->Fields("Year").setValue(Variant(int32_t{2041}));
+    rs->Update();
+    EXPECT_EQ(scalar("SELECT ProjYear FROM Projection WHERE ProjectionID = 40").toLong(), 2041);
 }
 
 TEST_F(WriteBackTest, JoinedAndComputedColumnsAreReadOnly) {

@@ -27,14 +27,21 @@ TEST(Currency, SumsOfCentsAreExact) {
 }
 
 TEST(Currency, MultiplyAndDivideRoundHalfToEven) {
-    // 0.0001 * 0.5 = 0.00005 -> 0; 0.0003 * 0.5 = 0.00015 -> 0.0002
-    EXPECT_EQ((Currency::fromRaw(1) * Currency::fromDouble(0.5)).raw(), 0);
-    EXPECT_EQ((Currency::fromRaw(3) * Currency::fromDouble(0.5)).raw(), 2);
-    EXPECT_EQ((Currency::fromInt(1) / Currency::fromInt(3)).raw(), 3333);
-    EXPECT_EQ((Currency::fromInt(2) / Currency::fromInt(3)).raw(), 6667);
-    EXPECT_EQ((Currency::fromInt(-2) / Currency::fromInt(3)).raw(), -6667);
-    EXPECT_EQ((Currency::fromRaw(1) / Currency::fromInt(2)).raw(), 0);     // 0.00005 -> even 0
-    EXPECT_EQ((Currency::fromRaw(3) / Currency::fromInt(2)).raw(), 2);     // 0.00015 -> 0.0002
+    struct Case { Currency a; char op; Currency b; int64_t raw; };
+    const Case cases[] = {
+        {Currency::fromRaw(1), '*', Currency::fromDouble(0.5), 0},   // 0.00005 -> even 0
+        {Currency::fromRaw(3), '*', Currency::fromDouble(0.5), 2},   // 0.00015 -> 0.0002
+        {Currency::fromInt(1), '/', Currency::fromInt(3), 3333},
+        {Currency::fromInt(2), '/', Currency::fromInt(3), 6667},
+        {Currency::fromInt(-2), '/', Currency::fromInt(3), -6667},
+        {Currency::fromInt(1), '/', Currency::fromInt(-3), -3333},   // the divisor's sign moves to the quotient
+        {Currency::fromRaw(1), '/', Currency::fromInt(2), 0},        // 0.00005 -> even 0
+        {Currency::fromRaw(3), '/', Currency::fromInt(2), 2},        // 0.00015 -> 0.0002
+    };
+    for (const Case& c : cases) {
+        Currency result = c.op == '*' ? c.a * c.b : c.a / c.b;
+        EXPECT_EQ(result.raw(), c.raw) << c.a.toString() << " " << c.op << " " << c.b.toString();
+    }
 }
 
 TEST(Currency, RoundToFewerDecimals) {

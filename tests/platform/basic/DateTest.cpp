@@ -134,11 +134,12 @@ TEST(Date, DateDiffCountsBoundariesCrossed) {
 }
 
 TEST(Date, ClockCanBeSetByTests) {
-    Date::setClock([] { return Date::fromParts(2009, 12, 31, 13, 5, 9); });
-    EXPECT_EQ(Date::now().serial(), Date::fromParts(2009, 12, 31, 13, 5, 9).serial());
+    const Date fixed = Date::fromParts(2009, 12, 31, 13, 5, 9);
+    Date::setClock([=] { return fixed; });
+    EXPECT_EQ(Date::now().serial(), fixed.serial());
     EXPECT_EQ(Date::today().serial(), 40178);
     Date::setClock(nullptr);
-    EXPECT_GT(Date::now().year(), 2020);
+    EXPECT_NE(Date::now().serial(), fixed.serial());   // the system clock again
 }
 
 TEST(Date, CalendarUnderTheSerialsWithoutRangeCheck) {

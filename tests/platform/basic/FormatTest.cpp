@@ -142,6 +142,7 @@ TEST(Format, PatternsInUse) {
         {Variant::Null(), "0;-0;\"zero\";\"none\"", "none"},
         {0.0, "0;-0;\"zero\";\"none\"", "zero"},
         {-3, "0;(0);\"zero\"", "(3)"},
+        {0.0, "0;(0);\"zero\"", "zero"},              // three sections: the third is for zero
         {1234567, "#,##0,", "1,235"},
     };
     for (const FormatCase& c : cases)

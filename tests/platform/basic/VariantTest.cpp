@@ -96,6 +96,7 @@ TEST(Variant, NumericAndDateTestsOnAwkwardText) {
         {"abc", false, false}, {"", false, false}, {"   ", false, false}, {"1.2.3.4", false, false},
         {"12abc", false, false}, {"-", false, false}, {".", false, false}, {"1e", false, false},
         {"&HZZ", false, false}, {"25:00", false, false}, {"Dec", false, false}, {"12", true, false},
+        {"12:60", false, false}, {"12:00:60", false, false}, {"12:59:59", false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsNumeric(c.text), c.numeric) << "IsNumeric(\"" << c.text << "\")";

@@ -147,20 +147,21 @@ TEST_F(CodeComboTest, ValidateOnLeavingCanKeepTheFocus) {
     });
     w.combo->setFocus(Qt::OtherFocusReason);
     w.other->setFocus(Qt::TabFocusReason);
-    QTest::qWait(20);
     EXPECT_EQ(validations, 1);
-    EXPECT_TRUE(w.combo->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.combo->hasFocus(); })) << "the refused value did not get the focus back";
     refuse = false;
     w.other->setFocus(Qt::TabFocusReason);
-    QTest::qWait(20);
     EXPECT_EQ(validations, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.other->hasFocus(); }));
+    testsupport::ProcessEvents();   // nothing waiting may take the focus back
     EXPECT_TRUE(w.other->hasFocus());
     // Moving to a control that causes no validation (a Cancel button) raises nothing.
     refuse = true;
     controls::SetCausesValidation(w.other, false);
     w.combo->setFocus(Qt::OtherFocusReason);
     w.other->setFocus(Qt::MouseFocusReason);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.other->hasFocus(); }));
+    testsupport::ProcessEvents();
     EXPECT_EQ(validations, 2);
     EXPECT_TRUE(w.other->hasFocus());
 }

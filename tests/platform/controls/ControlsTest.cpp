@@ -322,14 +322,16 @@ TEST_F(ControlsTest, ValidateCancelKeepsTheFocusAndLostFocusFollowsAnAcceptedLea
     percent->setFocus(Qt::OtherFocusReason);
     percent->setText("150");
     picker->setFocus(Qt::TabFocusReason);
-    QTest::qWait(20);
-    EXPECT_TRUE(percent->hasFocus());
+    EXPECT_EQ(events, (std::vector<std::string>{"validate 150"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return percent->hasFocus(); })) << "the refused value did not get the focus back";
     percent->setText("50");
     picker->setFocus(Qt::TabFocusReason);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker->editor()->hasFocus(); }));
+    testsupport::ProcessEvents();   // nothing waiting may take the focus back
     EXPECT_TRUE(picker->editor()->hasFocus());
     cancel->setFocus(Qt::MouseFocusReason);   // Cancel causes no validation
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cancel->hasFocus(); }));
+    testsupport::ProcessEvents();
     EXPECT_EQ(events, (std::vector<std::string>{"validate 150", "validate 50", "lost"}));
 }
 

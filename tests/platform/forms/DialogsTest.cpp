@@ -13,6 +13,7 @@
 #include <gtest/gtest-spi.h>
 
 #include "platform/forms/QtDialogs.h"
+#include "support/TestFolder.h"
 #include "tests/support/WindowTest.h"
 
 using namespace forms;
@@ -147,8 +148,7 @@ TEST_F(DialogsTest, QtInputBoxGivesTheTextOrCancel) {
 }
 
 TEST_F(DialogsTest, QtSaveDialogStartsInTheFolderWithTheLastFilterAndDoesNotAskToOverwrite) {
-    QString folder = QDir::tempPath() + "/ledgra-dialogs-test";
-    QDir().mkpath(folder);
+    const QString folder = QString::fromStdString(testsupport::FreshTestFolder("dialogs").string());
     QFile existing(folder + "/report.xls");
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.close();
@@ -175,7 +175,6 @@ TEST_F(DialogsTest, QtSaveDialogStartsInTheFolderWithTheLastFilterAndDoesNotAskT
     EXPECT_EQ(qt->saveFile(r), (folder + "/report.xls").toStdString());
     whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(qt->openFile(r), "");
-    QDir(folder).removeRecursively();
 }
 
 TEST_F(DialogsTest, ScriptedPrintDialogRecordsTheRequestAndGivesTheChosenSettings) {
@@ -213,8 +212,7 @@ TEST_F(DialogsTest, QtPrintDialogStartsFromTheRequestAndGivesWhatWasChosen) {
     });
     EXPECT_TRUE(qt->printSetup(request).cancelled);
 
-    const QString file = QDir::tempPath() + "/ledgra-print-dialog-test.pdf";
-    QFile::remove(file);
+    const QString file = QString::fromStdString((testsupport::FreshTestFolder("print-dialog") / "printed.pdf").string());
     whenModal([&](QWidget* modal) {
         auto* dlg = qobject_cast<QPrintDialog*>(modal);
         ASSERT_NE(dlg, nullptr);

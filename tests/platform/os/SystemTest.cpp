@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -9,16 +11,39 @@
 #include "platform/os/SafeFile.h"
 #include "platform/os/System.h"
 
+namespace {
+
+// The first line a shell command prints.
+std::string firstLineOf(const char* command) {
+    std::string line;
+    if (FILE* out = popen(command, "r")) {
+        char buffer[256];
+        if (fgets(buffer, sizeof buffer, out)) line = buffer;
+        pclose(out);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+
+}  // namespace
+
 TEST(System, NamesOfUserAndMachine) {
-    EXPECT_FALSE(os::LoginName().empty());
-    EXPECT_EQ(os::NetworkUserName(), os::LoginName());
+    // The names the system itself gives: the login running the tests, the host without its domain.
+    const std::string login = firstLineOf("id -un");
+    ASSERT_FALSE(login.empty());
+    EXPECT_EQ(os::LoginName(), login);
+    EXPECT_EQ(os::NetworkUserName(), login);
+    utsname host{};
+    ASSERT_EQ(uname(&host), 0);
+    const std::string machine(host.nodename);
+    EXPECT_EQ(os::MachineName(), machine.substr(0, machine.find('.')));
     EXPECT_FALSE(os::MachineName().empty());
-    EXPECT_EQ(os::MachineName().find('.'), std::string::npos);
+    // A test stands in for another login, and gives it back.
     os::setLoginNameForTests("jdoe");
     EXPECT_EQ(os::LoginName(), "jdoe");
     EXPECT_EQ(os::NetworkUserName(), "jdoe");
     os::setLoginNameForTests(std::nullopt);
-    EXPECT_NE(os::LoginName(), "jdoe");
+    EXPECT_EQ(os::LoginName(), login);
 }
 
 TEST(System, ProgramFolderHoldsTheRunningProgram) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,9 +11,11 @@
 
 #include "platform/workbook/TemplateText.h"
 #include "platform/workbook/Workbook.h"
+#include "platform/workbook/formula/Formula.h"
 #include "WorkbookTestSupport.h"
 
 using namespace workbook;
+using wbtest::rewritePackage;
 using basic::Variant;
 namespace fs = std::filesystem;
 
@@ -267,28 +270,6 @@ TEST(WorkbookInput, SaveAsNamesAndFailures) {
     EXPECT_EQ(Workbook::open(wbtest::out("bare-name.xlsx"))->Worksheets(1)->Range("A2").Value(), Variant(2.0));
 }
 
-namespace {
-
-// Rewrites a package with `edit` applied to its parts (name → bytes).
-void rewritePackage(const std::string& path, const std::function<void(std::map<std::string, std::string>&)>& edit) {
-    std::map<std::string, std::string> parts;
-    {
-        int err = 0;
-        zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &err);
-        for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) parts[zip_get_name(za, i, 0)] = "";
-        zip_discard(za);
-        for (auto& [name, data] : parts) data = wbtest::partOf(path, name);
-    }
-    edit(parts);
-    int err = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    for (auto& [name, data] : parts)
-        zip_file_add(za, name.c_str(), zip_source_buffer(za, data.data(), data.size(), 0), ZIP_FL_OVERWRITE);
-    zip_close(za);
-}
-
-}  // namespace
-
 TEST(WorkbookInput, AStaleCalculationChainIsDroppedWhenCellsChange) {
     std::string path = wbtest::out("calc-chain.xlsx");
     {
@@ -501,16 +482,145 @@ TEST(WorkbookInput, FormulasLibreOfficeComputedKeepTheirValues) {
     EXPECT_EQ(ws->Range("A3").Value(), Variant(basic::DateSerial(2004, 3, 15)));  // a date by its format
     EXPECT_EQ(ws->Range("B3").Value(), Variant("10.00"));
     EXPECT_EQ(ws->UsedRange().Address(), "$A$1:$B$3");
-    // After an edit the engine computes what it can; the others keep the file's values, and
-    // the saved file carries them and asks for a recalculation on opening.
+    // After an edit the engine computes what it can. The others keep the file's values while
+    // their inputs stand (DATE has none); those whose input changed give #N/A, and the saved
+    // file asks for a recalculation on opening.
     ws->Range("B1").setValue(7.0);
     EXPECT_EQ(ws->Range("B2").Value(), Variant(14.0));
-    EXPECT_EQ(ws->Range("A2").Value(), Variant(10.0));
+    EXPECT_EQ(ws->Range("A2").Value(), formula::makeError(formula::ErrorCode::NA));
+    EXPECT_EQ(ws->Range("B3").Value(), formula::makeError(formula::ErrorCode::NA));
     EXPECT_EQ(ws->Range("A3").Value(), Variant(basic::DateSerial(2004, 3, 15)));
     wb->Save();
     auto xml = wbtest::partOf(path, "xl/worksheets/sheet1.xml");
     EXPECT_NE(xml.find("<v>14</v>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("VLOOKUP"), std::string::npos) << xml;
     EXPECT_NE(wbtest::partOf(path, "xl/workbook.xml").find("fullCalcOnLoad=\"1\""), std::string::npos);
-    EXPECT_EQ(Workbook::open(path)->Worksheets(1)->Range("A2").Value(), Variant(10.0));
+    EXPECT_EQ(Workbook::open(path)->Worksheets(1)->Range("A2").Value(), formula::makeError(formula::ErrorCode::NA));
+}
+
+TEST(WorkbookInput, ForeignValuesGoStaleOnceTheirInputsChange) {
+    // NOSUCHFUNCTION stands for any function this engine does not compute: its cells carry
+    // the values another program computed.
+    std::string path = wbtest::out("foreign-values.xlsx");
+    {
+        auto wb = Workbook::create();
+        wb->Worksheets(1)->setName("Main");
+        wb->AddWorksheet(nullptr, "Data")->Range("A1").setValue(1.0);
+        wb->AddName("Rate", "=Data!$A$2");
+        wb->SaveAs(path);
+    }
+    rewritePackage(path, [](std::map<std::string, std::string>& p) {
+        p["xl/worksheets/sheet1.xml"] =
+            R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+            R"(<row r="1"><c r="X1"><v>1</v></c></row>)"
+            R"(<row r="3"><c r="B3"><v>10</v></c><c r="C3"><f>B3*2</f><v>20</v></c></row>)"
+            R"(<row r="6"><c r="D6"><f>NOSUCHFUNCTION(B3)</f><v>99</v></c><c r="E6"><f>D6+1</f><v>100</v></c>)"
+            R"(<c r="F6"><f>NOSUCHFUNCTION(Data!A1)</f><v>5</v></c><c r="G6"><f>NOSUCHFUNCTION(Rate)</f><v>3</v></c>)"
+            R"(<c r="H6"><f>NOSUCHFUNCTION(C3)</f><v>42</v></c><c r="I6"><f>NOSUCHFUNCTION(X1:X5)</f><v>1</v></c>)"
+            R"(<c r="J6"><f>NOSUCHFUNCTION($Z$1)</f><v>7</v></c><c r="K6"><f>NOSUCHFUNCTION(Z1)</f><v>8</v></c></row>)"
+            R"(</sheetData></worksheet>)";
+    });
+    auto wb = Workbook::open(path);
+    auto ws = wb->Worksheets("Main");
+    const Variant na = formula::makeError(formula::ErrorCode::NA);
+    auto at = [&](const char* cell) { return ws->Range(cell).Value(); };
+
+    // Edits that touch no input leave every value standing, moves included.
+    ws->Range("A20").setValue(1.0);
+    ws->Rows(50).Insert();
+    ws->Range("J6").Copy(ws->Range("J7"));  // reads $Z$1 from anywhere
+    for (const char* cell : {"D6", "F6", "G6", "H6", "I6", "J6", "J7", "K6"}) EXPECT_NE(at(cell), na) << cell;
+    EXPECT_EQ(at("J7"), Variant(7.0));
+    ws->Range("K6").Copy(ws->Range("K8"));  // now reads Z3
+    EXPECT_EQ(at("K8"), na);
+    EXPECT_EQ(at("K6"), Variant(8.0));
+
+    // A changed input, directly or through another formula: #N/A, and formulas that use the
+    // value spread it.
+    ws->Range("B3").setValue(11.0);
+    EXPECT_EQ(at("D6"), na);
+    EXPECT_EQ(at("E6"), na);
+    EXPECT_EQ(at("H6"), na);
+    EXPECT_EQ(at("C3"), Variant(22.0));
+    EXPECT_EQ(at("F6"), Variant(5.0));
+    EXPECT_EQ(at("G6"), Variant(3.0));
+    wb->Worksheets("Data")->Range("A1").setValue(2.0);
+    EXPECT_EQ(at("F6"), na);
+    EXPECT_EQ(at("G6"), Variant(3.0));
+    wb->AddName("Rate", "=Data!$A$3");
+    EXPECT_EQ(at("G6"), na);
+    // A row inserted inside the range it reads changes what the range holds.
+    EXPECT_EQ(at("I6"), Variant(1.0));
+    ws->Rows(2).Insert();
+    EXPECT_EQ(ws->Range("I7").Formula(), "=NOSUCHFUNCTION(X1:X6)");
+    EXPECT_EQ(ws->Range("I7").Value(), na);
+    EXPECT_EQ(ws->Range("J7").Value(), Variant(7.0));
+
+    // The file keeps the formulas, says the values no longer stand and asks for a full
+    // recalculation; opened again, the values stay unusable.
+    wb->Save();
+    EXPECT_NE(wbtest::partOf(path, "xl/workbook.xml").find("fullCalcOnLoad=\"1\""), std::string::npos);
+    auto reopened = Workbook::open(path);
+    auto again = reopened->Worksheets("Main");
+    EXPECT_EQ(again->Range("D7").Formula(), "=NOSUCHFUNCTION(B4)");
+    EXPECT_EQ(again->Range("D7").Value(), na);
+    EXPECT_EQ(again->Range("J7").Value(), Variant(7.0));
+}
+
+TEST(WorkbookInput, DatesBeforeMarch1900KeepTheFilesLeapDay) {
+    // The file format's 1900 date system counts a 29 February 1900 (serial 60): before
+    // 1 March 1900 its serials run one behind the value model's, from then on they agree.
+    std::string path = wbtest::out("early-dates.xlsx");
+    struct Case {
+        int year, month, day;
+        const char* serial;  // in the file
+        const char* text;    // as "m/d/yyyy" shows it
+    };
+    const Case cases[] = {
+        {1900, 1, 1, "1", "1/1/1900"},      {1900, 1, 15, "15", "1/15/1900"},   {1900, 2, 28, "59", "2/28/1900"},
+        {1900, 3, 1, "61", "3/1/1900"},     {2004, 3, 15, "38061", "3/15/2004"},
+    };
+    {
+        auto wb = Workbook::create();
+        auto ws = wb->Worksheets(1);
+        int row = 1;
+        for (const auto& c : cases) {
+            ws->Cells(row, 1).setValue(basic::DateSerial(c.year, c.month, c.day));
+            ws->Cells(row, 2).setValue(Variant(c.text));  // typed as a user types it
+            ++row;
+        }
+        ws->Range("C2").setFormula("=A2+1");
+        ws->Range("C2").setNumberFormat("m/d/yyyy");
+        row = 1;
+        for (const auto& c : cases) {
+            EXPECT_EQ(ws->Cells(row, 1).Value(), Variant(basic::DateSerial(c.year, c.month, c.day))) << c.text;
+            EXPECT_EQ(ws->Cells(row, 1).Text(), c.text);
+            EXPECT_EQ(ws->Cells(row, 2).Value(), Variant(basic::DateSerial(c.year, c.month, c.day))) << c.text;
+            ++row;
+        }
+        EXPECT_EQ(ws->Range("C2").Text(), "1/16/1900");
+        wb->SaveAs(path);
+    }
+    auto xml = wbtest::partOf(path, "xl/worksheets/sheet1.xml");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string cell = "<c r=\"A" + std::to_string(i + 1) + "\"";
+        auto at = xml.find(cell);
+        ASSERT_NE(at, std::string::npos) << cell;
+        EXPECT_EQ(xml.substr(xml.find("<v>", at) + 3, std::strlen(cases[i].serial) + 4), std::string(cases[i].serial) + "</v>")
+            << cases[i].text;
+    }
+    // Read back, and read as another program wrote it: 15 is 15 January 1900; 60, the day
+    // that never was, reads as 28 February.
+    rewritePackage(path, [](std::map<std::string, std::string>& p) {
+        auto& sheet = p["xl/worksheets/sheet1.xml"];
+        sheet.insert(sheet.find("</sheetData>"),
+                     R"(<row r="20"><c r="A20" t="d"><v>1900-01-15T00:00:00</v></c><c r="B20"><v>60</v></c></row>)");
+    });
+    auto wb = Workbook::open(path);
+    auto ws = wb->Worksheets(1);
+    int row = 1;
+    for (const auto& c : cases) EXPECT_EQ(ws->Cells(row++, 1).Value(), Variant(basic::DateSerial(c.year, c.month, c.day))) << c.text;
+    EXPECT_EQ(ws->Range("A20").Value2(), Variant(15.0));
+    ws->Range("B20").setNumberFormat("m/d/yyyy");
+    EXPECT_EQ(ws->Range("B20").Value(), Variant(basic::DateSerial(1900, 2, 28)));
 }

@@ -9,13 +9,13 @@
 #include "platform/workbook/Workbook.h"
 #include "support/Soffice.h"
 #include "WorkbookTestSupport.h"
+#include "tests/platform/workbook/formula/LibreOffice.h"
 
 using namespace workbook;
 using basic::Variant;
 namespace fs = std::filesystem;
 
 namespace {
-
 
 // One workbook that uses every feature the engine writes.
 std::string writeEverything(const fs::path& dir) {
@@ -64,19 +64,42 @@ std::string writeEverything(const fs::path& dir) {
     return path;
 }
 
+// A new workbook from the shipped template, filled in as the report engine fills it.
+std::string writeFromTemplate(const fs::path& dir) {
+    Application app;
+    app.setDisplayAlerts(false);
+    auto wb = app.Workbooks().Add(std::string(LEDGRA_TEMPLATES_BUILT) + "/PaymentVariance.xlt");
+    auto ws = wb->ActiveSheet();
+    ws->Range("Report_Name").setValue("Builder Payment Variance");
+    int row = ws->Range("Customer_Area").Row();
+    ws->Cells(row, 1).setValue(Variant("100"));
+    ws->Cells(row, 2).setValue(Variant("Customer 0"));
+    ws->Cells(row, 4).setValue(basic::Currency::fromDouble(1234.5));
+    std::string path = (dir / "from-template.xlsx").string();
+    wb->SaveAs(path);
+    return path;
+}
+
+// Cell (row, column) of a CSV LibreOffice wrote, counted from 1 ("<none>" past its end).
+std::string csvCell(const std::vector<std::vector<std::string>>& rows, size_t row, size_t column) {
+    if (row > rows.size() || column > rows[row - 1].size()) return "<none>";
+    return rows[row - 1][column - 1];
+}
+
 }  // namespace
 
 TEST(WorkbookLibreOffice, OpensEveryFileTheEngineWrote) {
     LEDGRA_SOFFICE_OR_SKIP(soffice);
-    fs::path dir = wbtest::scratch() / "libreoffice";
-    fs::remove_all(dir);
+    // Only files this test wrote itself, in a folder of its own.
+    fs::path dir = fs::absolute(testsupport::FreshTestFolder("libreoffice"));
     fs::create_directories(dir / "in");
     fs::create_directories(dir / "csv");
     std::vector<fs::path> files;
     files.push_back(writeEverything(dir / "in"));
-    // The template as built, and a write-back into a file LibreOffice wrote.
+    // The template as built, a workbook made from it, and a write-back into a file LibreOffice wrote.
     fs::copy_file(std::string(LEDGRA_TEMPLATES_BUILT) + "/PaymentVariance.xltx", dir / "in" / "PaymentVariance.xltx");
     files.push_back(dir / "in" / "PaymentVariance.xltx");
+    files.push_back(writeFromTemplate(dir / "in"));
     {
         fs::copy_file(wbtest::fixture("libreoffice-sales.xlsx"), dir / "in" / "write-back.xlsx");
         auto wb = Workbook::open((dir / "in" / "write-back.xlsx").string());
@@ -85,17 +108,10 @@ TEST(WorkbookLibreOffice, OpensEveryFileTheEngineWrote) {
         wb->Save();
         files.push_back(dir / "in" / "write-back.xlsx");
     }
-    // Whatever the other tests of this run have written so far.
-    for (const auto& e : fs::directory_iterator(wbtest::scratch())) {
-        auto ext = e.path().extension().string();
-        if (e.is_regular_file() && (ext == ".xlsx" || ext == ".xltx")) {
-            fs::path target = dir / "in" / ("other-" + e.path().filename().string());
-            fs::copy_file(e.path(), target, fs::copy_options::overwrite_existing);
-            files.push_back(target);
-        }
-    }
     std::string cmd = "cd '" + (dir / "in").string() + "' && timeout 300 '" + soffice + "' -env:UserInstallation=file://" +
-                      (dir / "profile").string() + " --headless --convert-to csv --outdir '" + (dir / "csv").string() + "'";
+                      (dir / "profile").string() + " --headless --convert-to "
+                      // comma, double quotes, UTF-8, US English, every cell written as it is shown
+                      "'csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,true,true,true' --outdir '" + (dir / "csv").string() + "'";
     for (const auto& f : files) cmd += " '" + f.filename().string() + "'";
     cmd += " >'" + (dir / "soffice.log").string() + "' 2>&1";
     int rc = std::system(cmd.c_str());
@@ -104,9 +120,20 @@ TEST(WorkbookLibreOffice, OpensEveryFileTheEngineWrote) {
         fs::path csv = dir / "csv" / (f.stem().string() + ".csv");
         EXPECT_TRUE(fs::exists(csv)) << f.filename() << " did not open in LibreOffice:\n" << testsupport::ReadFileText(dir / "soffice.log");
     }
-    std::string everything = testsupport::ReadFileText(dir / "csv" / "everything.csv");
-    EXPECT_NE(everything.find("ST-000042"), std::string::npos) << everything;
-    EXPECT_NE(everything.find("15"), std::string::npos) << everything;   // SUM(B1:B5)
-    EXPECT_NE(everything.find("big"), std::string::npos) << everything;
-    std::cout << "LibreOffice opened " << files.size() << " written files\n";
+    // What LibreOffice shows in chosen cells of each first sheet, with the formats the engine wrote.
+    struct Cell { const char* file; size_t row, column; const char* shown; };
+    const Cell cells[] = {
+        {"everything", 1, 1, "ST-000042"}, {"everything", 2, 1, "3/15/2004"}, {"everything", 3, 1, "$1.25 "},
+        {"everything", 4, 1, "TRUE"}, {"everything", 5, 1, "12.50%"},
+        {"everything", 1, 3, "15"},                          // SUM(B1:B5)
+        {"everything", 2, 3, "big"}, {"everything", 3, 3, "#DIV/0!"},
+        {"everything", 30, 3, "9"}, {"everything", 31, 3, "small"},   // the copied block's formulas follow it
+        {"from-template", 1, 1, "Builder Payment Variance"}, {"from-template", 4, 4, "$1,234.50 "},
+        {"from-template", 6, 4, "$1,234.50 "},               // the template's total formula
+        {"write-back", 2, 5, "Import Successful"},
+    };
+    for (const Cell& c : cells) {
+        auto rows = formula_test::readCsv(dir / "csv" / (std::string(c.file) + ".csv"));
+        EXPECT_EQ(csvCell(rows, c.row, c.column), c.shown) << c.file << " row " << c.row << ", column " << c.column;
+    }
 }

@@ -4,6 +4,8 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "platform/workbook/Workbook.h"
@@ -35,6 +37,25 @@ inline std::string partOf(const std::string& path, const std::string& part) {
     zip_fclose(f);
     zip_discard(za);
     return data;
+}
+
+// Rewrites a package with `edit` applied to its parts (name → bytes); parts may be added,
+// changed or taken out.
+inline void rewritePackage(const std::string& path, const std::function<void(std::map<std::string, std::string>&)>& edit) {
+    std::map<std::string, std::string> parts;
+    {
+        int err = 0;
+        zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &err);
+        for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) parts[zip_get_name(za, i, 0)] = "";
+        zip_discard(za);
+        for (auto& [name, data] : parts) data = partOf(path, name);
+    }
+    edit(parts);
+    int err = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    for (auto& [name, data] : parts)
+        zip_file_add(za, name.c_str(), zip_source_buffer(za, data.data(), data.size(), 0), ZIP_FL_OVERWRITE);
+    zip_close(za);
 }
 
 }  // namespace wbtest

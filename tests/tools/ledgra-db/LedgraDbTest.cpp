@@ -57,6 +57,43 @@ TEST_F(LedgraDbTest, ExecTextsReachTheStoredProcedures) {
     EXPECT_NE(err.str().find("Could not find stored procedure 'NoSuchProcedure'"), std::string::npos) << err.str();
 }
 
+// An administrator keeps customer rows with the program's own procedure texts.
+TEST_F(LedgraDbTest, CustomerRowsThroughTheProcedures) {
+    ASSERT_EQ(run({"init"}), 0) << err.str();
+    ASSERT_EQ(run({"sql", "exec CustAddressAddRow 57,'R','1 Oak St',Null,Null,Null,'','','','',12"}), 0) << err.str();
+    EXPECT_EQ(out.str(), "(1 rows affected)\n");
+    ASSERT_EQ(run({"sql", "exec CustAddressUpdateRow 1,'1 Oak St','Dallas','TX',Null,'','','O''Neil','',Null"}), 0)
+        << err.str();
+    ASSERT_EQ(run({"sql", "SELECT AddressID, RegionID, RegionTypeCode, Address, City, Zip, Contact, FTM_ID "
+                          "FROM CustomerAddresses"}),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(), "AddressID\tRegionID\tRegionTypeCode\tAddress\tCity\tZip\tContact\tFTM_ID\n"
+                         "1\t57\tR\t1 Oak St\tDallas\tNULL\tO'Neil\tNULL\n");
+    ASSERT_EQ(run({"sql", "exec CustomerAddressDeleteRow 1"}), 0) << err.str();
+    EXPECT_EQ(out.str(), "(1 rows affected)\n");
+
+    // A retailer, a division under it and two stores under the division: deleting the division
+    // hangs the stores under the retailer.
+    ASSERT_EQ(run({"sql", "INSERT INTO RetailerRegion (RetailerRegionDesc) VALUES ('Acme')"}), 0) << err.str();
+    ASSERT_EQ(run({"sql", "exec RetailerRegionUpdateRow 1,Null,'Acme',Null,Null,Null,Null,Null,Null,Null,0,0"}), 0)
+        << err.str();
+    ASSERT_EQ(run({"sql", "INSERT INTO RetailerRegion (RetailerRegionDesc, RetailerRegionParentID) VALUES ('North', 1), "
+                          "('Store 1', 2), ('Store 2', 2)"}),
+              0)
+        << err.str();
+    ASSERT_EQ(run({"sql", "exec RetailerRegionDeleteRow 2"}), 0) << err.str();
+    EXPECT_EQ(out.str(), "(1 rows affected)\n");
+    ASSERT_EQ(run({"sql", "SELECT RetailerRegionDesc, RetailerRegionParentID FROM RetailerRegion ORDER BY 1"}), 0)
+        << err.str();
+    EXPECT_EQ(out.str(), "RetailerRegionDesc\tRetailerRegionParentID\nAcme\tNULL\nStore 1\t1\nStore 2\t1\n");
+    // A region others still depend on is refused.
+    ASSERT_EQ(run({"sql", "INSERT INTO DistributorRetailerRegion (DistributorRegionID, RetailerRegionID) VALUES (4, 3)"}),
+              0);
+    EXPECT_EQ(run({"sql", "exec RetailerRegionDeleteRow 3"}), 1);
+    EXPECT_NE(err.str().find("cannot be deleted"), std::string::npos) << err.str();
+}
+
 TEST_F(LedgraDbTest, ErrorsAreReportedAndLeaveAnExitStatus) {
     EXPECT_EQ(run({"sql", "SELECT * FROM NoSuchTable"}), 1);
     EXPECT_NE(err.str().find("no such table: NoSuchTable"), std::string::npos) << err.str();

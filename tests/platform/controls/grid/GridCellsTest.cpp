@@ -221,7 +221,7 @@ TEST_F(GridTest, CsvHasTheLastFixedRowAsHeadingsAndDoubledQuotes) {
               "\"\",\"Plain\",\"\"\r\n");
     grid->setFixedRows(0);
     EXPECT_EQ(grid->CsvText().substr(0, 12), "\"\",\"Group\",\"");
-    std::string path = (testsupport::ScratchRoot() / "grid-export.csv").string();
+    std::string path = (testsupport::FreshTestFolder("grid-export") / "grid.csv").string();
     grid->SaveCsv(path);
     std::string text = testsupport::ReadFileText(path);
     EXPECT_EQ(text, grid->CsvText());
@@ -231,8 +231,7 @@ TEST_F(GridTest, CsvHasTheLastFixedRowAsHeadingsAndDoubledQuotes) {
 TEST_F(GridTest, PrintsPagesWithRepeatedHeadingsToPdf) {
     fill(150, 4);
     grid->setTextMatrix(0, 1, "Heading");
-    std::string path = (testsupport::ScratchRoot() / "grid-print.pdf").string();
-    std::filesystem::remove(path);
+    std::string path = (testsupport::FreshTestFolder("grid-print") / "grid.pdf").string();
     grid->PrintToPdf(path, "Retailer Sales Import Report", 2);
     QFile f(QString::fromStdString(path));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -311,7 +311,7 @@ TEST_F(GridTest, LeavingTheEditorByFocusCommitsIt) {
     window.show();
     grid->show();
     window.activateWindow();
-    (void)QTest::qWaitForWindowActive(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     QSignalSpy lost(grid.get(), &Grid::LostFocus);
     grid->Select(1, 1);
     typeInto("zz");

@@ -19,7 +19,7 @@ protected:
         grid = std::make_unique<controls::Grid>();
         grid->resize(640, 320);
         grid->show();
-        (void)QTest::qWaitForWindowExposed(grid.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
     }
     void TearDown() override {
         grid.reset();

@@ -1,8 +1,8 @@
 // Renders the main kinds of grid to PNGs in the build folder's screenshots, for a person
 // to look at: bound with aliased headings, merged heading rows, in-cell lists, check
-// boxes, subtotals with their outline, merged data cells and selections.
-#include <unistd.h>
-
+// boxes, subtotals with their outline, merged data cells and selections. Where a picture
+// is meant to show a heading, format or colour, the test checks that it does.
+#include <QImage>
 #include <filesystem>
 
 #include "database/sqlite/Sqlite.h"
@@ -20,12 +20,32 @@ bool savedPng(const std::string& path) {
     return std::filesystem::exists(path) && std::filesystem::file_size(path) > 1000;
 }
 
+// How many pixels of `rect` (grid coordinates) the saved picture shows dark.
+int darkPixels(const std::string& png, QRect rect) {
+    QImage image(QString::fromStdString(png));
+    int dark = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+    return dark;
+}
+
+// Whether the saved picture shows a line at `x` from `top` to `bottom` (grid coordinates):
+// darker than a plain cell all the way, as no text is.
+bool verticalLine(const std::string& png, int x, int top, int bottom) {
+    QImage image(QString::fromStdString(png));
+    for (int y = top; y <= bottom; ++y)
+        if (qGray(image.pixel(x, y)) >= 220) return false;
+    return true;
+}
+
+// The colour the saved picture shows at `at` (grid coordinates), as 0xRRGGBB.
+QRgb shownAt(const std::string& png, QPoint at) { return QImage(QString::fromStdString(png)).pixel(at) & 0xFFFFFF; }
+
 }  // namespace
 
 TEST_F(GridTest, GalleryBoundWithAliasedHeadings) {
     sqlite::registerProvider();
-    std::string path = (testsupport::ScratchRoot() / ("gallery-" + std::to_string(getpid()) + ".db")).string();
-    testsupport::RemoveDatabaseFiles(path);
+    std::string path = (testsupport::FreshTestFolder("gallery") / "payments.db").string();
     auto connection = std::make_shared<ado::Connection>();
     connection->Open("sqlite:" + path);
     connection->session().executeNative(R"(
@@ -52,7 +72,20 @@ TEST_F(GridTest, GalleryBoundWithAliasedHeadings) {
     grid->setDataSource(rs);
     grid->AutoSize(1, 4);
     grid->Select(2, 4);
-    EXPECT_TRUE(savedPng(testsupport::SaveScreenshot(grid.get(), "grid-bound-aliased-headings")));
+    std::string png = testsupport::SaveScreenshot(grid.get(), "grid-bound-aliased-headings");
+    EXPECT_TRUE(savedPng(png));
+    // The aliased headings, the key column hidden, newest payment first, the chosen formats.
+    EXPECT_EQ(grid->Cols(), 6);
+    for (long c = 1; c <= 4; ++c)
+        EXPECT_EQ(grid->TextMatrix(0, c), (std::vector<std::string>{"", "Payment Date", "Amount", "Posted", "Note"}[c]));
+    EXPECT_TRUE(grid->ColHidden(5));
+    struct Shown { long row, col; const char* text; };
+    for (const Shown& s : {Shown{1, 1, "9/30/2009"}, Shown{1, 2, "($120.50)"}, Shown{2, 2, "$980.00"},
+                           Shown{3, 1, "3/31/2009"}, Shown{3, 2, "$1,500.25"}, Shown{3, 4, "First quarter"}, Shown{2, 4, ""}})
+        EXPECT_EQ(grid->DisplayText(s.row, s.col), s.text) << s.row << "," << s.col;
+    // In the picture: a tick in the posted rows' check boxes, none in the other.
+    EXPECT_GT(darkPixels(png, grid->CellRect(1, 3)), darkPixels(png, grid->CellRect(2, 3)) + 5);
+    EXPECT_GT(darkPixels(png, grid->CellRect(3, 3)), darkPixels(png, grid->CellRect(2, 3)) + 5);
 }
 
 TEST_F(GridTest, GalleryMergedHeadingRowsAndRowColours) {
@@ -82,7 +115,23 @@ TEST_F(GridTest, GalleryMergedHeadingRowsAndRowColours) {
     grid->setRedraw(true);
     grid->AutoSize(1, 7);
     grid->Select(2, 6);
-    EXPECT_TRUE(savedPng(testsupport::SaveScreenshot(grid.get(), "grid-merged-heading-rows")));
+    std::string png = testsupport::SaveScreenshot(grid.get(), "grid-merged-heading-rows");
+    EXPECT_TRUE(savedPng(png));
+    EXPECT_EQ(grid->DisplayText(2, 3), "$1,520.50");
+    EXPECT_EQ(grid->DisplayText(4, 3), "$99.99");
+    // In the picture: rows missing a retailer or a product are yellow, the complete one white.
+    for (long r = 2; r <= 4; ++r)
+        EXPECT_EQ(shownAt(png, grid->CellRect(r, 2).topLeft() + QPoint(3, 3)), r == 2 ? 0xFFFFFFu : 0xFFFF00u) << "row " << r;
+    // The upper heading row merges equal neighbours: the line between "Date" and "Branch" in
+    // the lower row does not go on into "Imported Data" above them.
+    const int branch = grid->CellRect(2, 2).left(), headings = grid->CellRect(2, 2).top();
+    int lower = 0, upper = 0;
+    for (int x = branch - 3; x <= branch + 2; ++x) {
+        lower += verticalLine(png, x, headings * 5 / 8, headings * 7 / 8);
+        upper += verticalLine(png, x, headings / 8, headings * 3 / 8);
+    }
+    EXPECT_EQ(lower, 1);
+    EXPECT_EQ(upper, 0);
 }
 
 TEST_F(GridTest, GalleryInCellListsAndCheckBoxes) {

@@ -144,6 +144,19 @@ TEST_F(FormulaEvaluate, Functions) {
     });
 }
 
+TEST_F(FormulaEvaluate, SumifTellsEmptyCellsFromEmptyText) {
+    // "=" takes only cells that are truly empty, "<>" every cell that is not; the empty
+    // text of a formula is a value. "" alone takes both kinds of blank.
+    host.set("Master", "P1", 5.0);
+    host.set("Master", "P3", "=\"\"");
+    host.set("Master", "P4", "x");
+    for (int i = 1; i <= 4; ++i) host.set("Master", "Q" + std::to_string(i), double(1 << (i - 1)));
+    runCases(host, {
+        {"=SUMIF(P1:P4,\"<>\",Q1:Q4)", 13.0}, {"=SUMIF(P1:P4,\"=\",Q1:Q4)", 2.0}, {"=SUMIF(P1:P4,\"\",Q1:Q4)", 6.0},
+        {"=SUMIF(P1:P4,\"<>x\",Q1:Q4)", 7.0}, {"=SUMIF(P1:P4,\"=x\",Q1:Q4)", 8.0},
+    });
+}
+
 TEST_F(FormulaEvaluate, OtherSheetsAndNames) {
     runCases(host, {
         {"='Jan 2005'!F5 + 'Feb 2005'!F5", 350.0}, {"='jan 2005'!F5", 100.0}, {"=SUM('Jan 2005'!F1:F10)", 100.0},

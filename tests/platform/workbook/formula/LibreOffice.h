@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 inline std::string findSoffice() { return testsupport::FindSoffice(); }
 
-inline fs::path freshTestDir(const std::string& name) { return fs::absolute(testsupport::ScratchFolder(name, true)); }
+// An empty folder of this process and test alone.
+inline fs::path freshTestDir(const std::string& name) { return fs::absolute(testsupport::FreshTestFolder(name)); }
 
 inline std::vector<std::vector<std::string>> readCsv(const fs::path& file) {
     std::string text = testsupport::ReadFileText(file);

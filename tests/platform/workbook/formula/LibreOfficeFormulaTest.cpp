@@ -7,6 +7,9 @@
 // number, text sorts below TRUE/FALSE, 0^0 is #NUM!, and 1E+20 joins text as "1E+20".
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/formula/LibreOffice.h"
 
@@ -79,6 +82,97 @@ TEST(FormulaLanguage, SameValuesAsLibreOffice) {
 
     int compared = formula_test::compareWithLibreOffice(*book, soffice, formula_test::freshTestDir("formulas_vs_libreoffice"));
     EXPECT_GE(compared, int(std::size(kFormulas)));
+}
+
+// Structural edits of sheets whose names hold an apostrophe, SUMIF's criteria for empty
+// cells, and whole columns written with row numbers. Each case builds a sheet or two,
+// edits them, and says what the formulas must read and give afterwards; the saved
+// workbook is then recalculated by LibreOffice, which must agree on every value.
+struct EditCase {
+    const char* what;
+    std::function<void(workbook::Workbook&)> buildAndEdit;
+    struct Expected {
+        const char* sheet;
+        const char* cell;
+        const char* formula;
+        basic::Variant value;
+    };
+    std::vector<Expected> expected;
+};
+
+TEST(FormulaLanguage, EditsAndCriteriaAsLibreOfficeHasThem) {
+    using workbook::Workbook;
+    const EditCase cases[] = {
+        {"sheet names with an apostrophe follow inserts, deletes, copies, renames and removal",
+         [](Workbook& wb) {
+             auto main = wb.Worksheets(1);
+             main->setName("Main");
+             auto bob = wb.AddWorksheet(nullptr, "Bob's");
+             auto its = wb.AddWorksheet(nullptr, "It's 2005");
+             auto ann = wb.AddWorksheet(nullptr, "Ann's");
+             bob->Range("A4").setValue(40.0);
+             bob->Range("A5").setValue(50.0);
+             bob->Range("A9").setValue(7.0);
+             its->Range("B1").setValue(3.0);
+             ann->Range("C1").setValue(1.0);
+             main->Range("A1").setFormula("='Bob''s'!A5");
+             main->Range("A2").setFormula("=SUM('Bob''s'!A4:A9)");
+             main->Range("A3").setFormula("='It''s 2005'!B1*2");
+             main->Range("A4").setFormula("='Ann''s'!C1");
+             main->Range("A5").setFormula("=SUM('bob''s'!A1:A3)");
+             bob->Rows(1).Insert();            // A5 → A6
+             bob->Range("A1:A2").Insert(workbook::xl::Down);  // cells within the column: A6 → A8
+             bob->Rows(3).Delete();            // A8 → A7
+             main->Range("A1").Copy(main->Range("B1"));
+             its->setName("It's 2006");
+             ann->Delete();
+         },
+         {{"Main", "A1", "='Bob''s'!A7", 50.0},
+          {"Main", "A2", "=SUM('Bob''s'!A6:A11)", 97.0},
+          {"Main", "B1", "='Bob''s'!B7", 0.0},
+          {"Main", "A3", "='It''s 2006'!B1*2", 6.0},
+          {"Main", "A4", "=#REF!", formula::makeError(formula::ErrorCode::Ref)},
+          {"Main", "A5", "=SUM('bob''s'!A3:A5)", 0.0}}},
+        {"SUMIF's \"=\" takes truly empty cells only, \"<>\" every other cell",
+         [](Workbook& wb) {
+             auto ws = wb.AddWorksheet(nullptr, "Criteria");
+             ws->Range("A1").setValue(5.0);
+             ws->Range("A3").setFormula("=\"\"");
+             ws->Range("A4").setValue("x");
+             for (int r = 1; r <= 4; ++r) ws->Cells(r, 2).setValue(double(1 << (r - 1)));
+             ws->Range("C1").setFormula("=SUMIF(A1:A4,\"<>\",B1:B4)");
+             ws->Range("C2").setFormula("=SUMIF(A1:A4,\"=\",B1:B4)");
+             ws->Range("C3").setFormula("=SUMIF(A1:A4,\"\",B1:B4)");
+         },
+         {{"Criteria", "C1", "=SUMIF(A1:A4,\"<>\",B1:B4)", 13.0},
+          {"Criteria", "C2", "=SUMIF(A1:A4,\"=\",B1:B4)", 2.0},
+          {"Criteria", "C3", "=SUMIF(A1:A4,\"\",B1:B4)", 6.0}}},
+        {"a range over the whole column written with row numbers stays whole",
+         [](Workbook& wb) {
+             auto ws = wb.AddWorksheet(nullptr, "Columns");
+             for (int r = 1; r <= 3; ++r) ws->Cells(r, 1).setValue(double(r));
+             ws->Range("B1").setFormula("=SUM(A1:A1048576)");
+             ws->Range("C1").setFormula("=SUM(A1:A3)");
+             ws->Rows(1).Insert();
+             ws->Range("A1").setValue(10.0);
+         },
+         {{"Columns", "B2", "=SUM(A1:A1048576)", 16.0}, {"Columns", "C2", "=SUM(A2:A4)", 6.0}}},
+    };
+
+    auto book = workbook::Workbook::create();
+    for (const auto& c : cases) c.buildAndEdit(*book);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : c.expected) {
+            auto cell = book->Worksheets(e.sheet)->Range(e.cell);
+            EXPECT_EQ(cell.Formula(), e.formula) << e.sheet << "!" << e.cell;
+            EXPECT_TRUE(cell.Value2() == e.value) << e.sheet << "!" << e.cell << " " << cell.Text();
+        }
+    }
+
+    LEDGRA_SOFFICE_OR_SKIP(soffice);
+    int compared = formula_test::compareWithLibreOffice(*book, soffice, formula_test::freshTestDir("edits_vs_libreoffice"));
+    EXPECT_GE(compared, 11);
 }
 
 }  // namespace

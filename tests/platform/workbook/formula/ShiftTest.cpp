@@ -51,6 +51,20 @@ TEST(FormulaShift, InsertEntireRows) {
     EXPECT_EQ(formula::shiftForInsert("$F$20", "Master", "Master", Area::entireRows(15, 15), ShiftDirection::Down), "$F$21");
 }
 
+TEST(FormulaShift, RangesSpanningTheWholeSheetStayWhole) {
+    // Written with row numbers or column letters, a range over every row (column) is a
+    // whole column (row) and keeps its ends when rows (columns) come and go.
+    expectInsert(Area::entireRows(1, 1), ShiftDirection::Down, {
+        {"=SUM(A1:A1048576)", "=SUM(A1:A1048576)"}, {"=SUM($B$1:$C$1048576)", "=SUM($B$1:$C$1048576)"},
+        {"=SUM(A1:A1048575)", "=SUM(A2:A1048576)"},
+    });
+    expectDelete(Area::entireRows(1, 2), ShiftDirection::Down, {{"=SUM(A1:A1048576)", "=SUM(A1:A1048576)"}});
+    expectInsert(Area::entireColumns(1, 1), ShiftDirection::Right, {
+        {"=SUM(A1:XFD1)", "=SUM(A1:XFD1)"}, {"=SUM(A1:A1048576)", "=SUM(B1:B1048576)"},
+    });
+    expectDelete(Area::entireColumns(2, 2), ShiftDirection::Right, {{"=SUM(A3:XFD3)", "=SUM(A3:XFD3)"}});
+}
+
 TEST(FormulaShift, InsertCellsWithinColumns) {
     // Rows 13-15 of columns B-D inserted, cells below shifted down.
     expectInsert(Area{13, 2, 15, 4}, ShiftDirection::Down, {

@@ -1,0 +1,200 @@
+// Damaged and hostile files: each is refused with the engine's error, or read within
+// bounds, and none takes the program down. Whatever could crash or run out of memory is
+// opened in a child process under limits.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "ChildProcess.h"
+#include "platform/basic/Error.h"
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/formula/Formula.h"
+#include "WorkbookTestSupport.h"
+
+using namespace workbook;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kSheetStart =
+    R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+const char* const kSheetEnd = "</sheetData></worksheet>";
+
+// A small workbook whose first sheet holds `sheetData` rows, written under `folder`.
+std::string bookWithRows(const fs::path& folder, const std::string& name, const std::string& rows,
+                         const std::function<void(std::map<std::string, std::string>&)>& more = {}) {
+    std::string path = (folder / name).string();
+    {
+        auto wb = Workbook::create();
+        wb->Worksheets(1)->Range("A1").setValue("one string");
+        wb->SaveAs(path);
+    }
+    wbtest::rewritePackage(path, [&](std::map<std::string, std::string>& p) {
+        p["xl/worksheets/sheet1.xml"] = kSheetStart + rows + kSheetEnd;
+        if (more) more(p);
+    });
+    return path;
+}
+
+// What opening the file gives: "opened", or the engine's error as "error <number>: <text>".
+std::string openOutcome(const std::string& path) {
+    try {
+        auto wb = Workbook::open(path);
+        return "opened";
+    } catch (const basic::Error& e) {
+        return "error " + std::to_string(e.number()) + ": " + e.description();
+    }
+}
+
+// A stack the program could run on: 4 MB, half of what a process's main thread gets. The
+// sanitizers' checks make every stack frame many times larger.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kStack = size_t(64) << 20;
+#else
+constexpr size_t kStack = size_t(4) << 20;
+#endif
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string repeated(const std::string& head, const std::string& unit, int times, const std::string& tail = "") {
+    std::string s = head;
+    for (int i = 0; i < times; ++i) s += unit;
+    return s + tail;
+}
+
+}  // namespace
+
+TEST(WorkbookDamaged, CellsOutsideTheSheetAndMissingSharedStringsAreRefused) {
+    auto dir = testsupport::FreshTestFolder("damaged");
+    struct Case {
+        const char* name;
+        std::string rows;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"row-past-the-end.xlsx", R"(<row r="2000000"><c r="A2000000"><v>1</v></c></row>)", "row 2000000"},
+        {"cell-past-the-end.xlsx", R"(<row r="1"><c r="A2000000"><v>1</v></c></row>)", "A2000000"},
+        {"column-past-the-end.xlsx", R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)", "XFE1"},
+        {"huge-column.xlsx", R"(<row r="1"><c r="ZZZZZZZZZZZZZ1"><v>1</v></c></row>)", "ZZZZZZZZZZZZZ1"},
+        {"no-address.xlsx", R"(<row r="1"><c r="1A"><v>1</v></c></row>)", "\"1A\""},
+        {"missing-string.xlsx", R"(<row r="1"><c r="A1" t="s"><v>999999</v></c></row>)", "shared string \"999999\" of 1"},
+        {"negative-string.xlsx", R"(<row r="1"><c r="A1" t="s"><v>-1</v></c></row>)", "shared string \"-1\""},
+    };
+    for (const auto& c : cases) {
+        std::string outcome = openOutcome(bookWithRows(dir, c.name, c.rows));
+        EXPECT_TRUE(contains(outcome, "error 1004: ")) << c.name << ": " << outcome;
+        EXPECT_TRUE(contains(outcome, "part xl/worksheets/sheet1.xml is damaged")) << c.name << ": " << outcome;
+        EXPECT_TRUE(contains(outcome, c.says)) << c.name << ": " << outcome;
+    }
+    // The last row and column of the sheet and the one string there is are fine.
+    auto path = bookWithRows(dir, "edges.xlsx",
+                             R"(<row r="1"><c r="XFD1" t="s"><v>0</v></c></row><row r="1048576"><c r="A1048576"><v>2</v></c></row>)");
+    auto wb = Workbook::open(path);
+    auto used = wb->Worksheets(1)->UsedRange();
+    EXPECT_EQ(used.LastRow(), MaxRows);
+    EXPECT_EQ(used.LastColumn(), MaxColumns);
+    EXPECT_EQ(wb->Worksheets(1)->Range("XFD1").Value(), basic::Variant("one string"));
+}
+
+TEST(WorkbookDamaged, EntriesNamedOutsideThePackageAreDropped) {
+    auto dir = testsupport::FreshTestFolder("damaged");
+    const char* const outside[] = {"../../escape.txt", "xl/../../escape.txt", "/absolute.txt", "C:/drive.txt",
+                                   "..\\..\\escape.txt"};
+    auto path = bookWithRows(dir, "climbing.xlsx", R"(<row r="1"><c r="A1"><v>5</v></c></row>)",
+                             [&](std::map<std::string, std::string>& p) {
+                                 for (const char* name : outside) p[name] = "not part of any workbook";
+                                 p["xl/media/..name.png"] = "a part whose name only starts with dots";
+                             });
+    {
+        auto wb = Workbook::open(path);
+        EXPECT_EQ(wb->Worksheets(1)->Range("A1").Value(), basic::Variant(5.0));
+        wb->Worksheets(1)->Range("A2").setValue(6.0);
+        wb->Save();
+        wb->SaveAs((dir / "copy.xlsx").string());
+    }
+    for (const auto& saved : {path, (dir / "copy.xlsx").string()}) {
+        for (const char* name : outside) EXPECT_EQ(wbtest::partOf(saved, name), "<missing>") << saved << " " << name;
+        EXPECT_EQ(wbtest::partOf(saved, "xl/media/..name.png"), "a part whose name only starts with dots") << saved;
+        EXPECT_EQ(Workbook::open(saved)->Worksheets(1)->Range("A2").Value(), basic::Variant(6.0));
+    }
+    EXPECT_FALSE(fs::exists(dir.parent_path() / "escape.txt"));
+}
+
+TEST(WorkbookDamaged, APartThatLiesAboutItsSizeIsReadWithinBounds) {
+    auto dir = testsupport::FreshTestFolder("damaged");
+    std::string path = bookWithRows(dir, "lying-size.xlsx", R"(<row r="1"><c r="A1"><v>5</v></c></row>)");
+    // The sheet part's headers (local and central) claim 3.75 GB uncompressed.
+    std::string bytes = testsupport::ReadFileText(path);
+    const std::string part = "xl/worksheets/sheet1.xml";
+    int patched = 0;
+    for (size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + 1)) {
+        const unsigned char claim[4] = {0x00, 0x00, 0x00, 0xF0};
+        if (at >= 30 && bytes.compare(at - 30, 4, "PK\x03\x04") == 0) {
+            std::memcpy(&bytes[at - 30 + 22], claim, 4);
+            ++patched;
+        } else if (at >= 46 && bytes.compare(at - 46, 4, "PK\x01\x02") == 0) {
+            std::memcpy(&bytes[at - 46 + 24], claim, 4);
+            ++patched;
+        }
+    }
+    ASSERT_EQ(patched, 2);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    auto started = std::chrono::steady_clock::now();
+    auto child = wbtest::RunInChild([&] { return openOutcome(path); }, {.extraMemory = size_t(512) << 20});
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_TRUE(child.clean()) << child.describe();
+    EXPECT_TRUE(contains(child.report, "error 1004: ")) << child.report;
+    EXPECT_TRUE(contains(child.report, "xl/worksheets/sheet1.xml")) << child.report;
+    EXPECT_LT(seconds, 10.0);
+}
+
+TEST(WorkbookDamaged, DeepFormulasGiveValuesOrErrorsNeverACrash) {
+    auto dir = testsupport::FreshTestFolder("damaged");
+    // 10,000 terms with no stored value: longer than any formula the spreadsheet keeps.
+    std::string tooLong = bookWithRows(dir, "too-long.xlsx", "<row r=\"1\"><c r=\"A1\"><f>" + repeated("1", "+1", 9999) + "</f></c></row>");
+    auto refused = wbtest::RunInChild([&] { return openOutcome(tooLong); }, {.stack = kStack});
+    ASSERT_TRUE(refused.clean()) << refused.describe();
+    EXPECT_TRUE(contains(refused.report, "error 1004: ")) << refused.report;
+    EXPECT_TRUE(contains(refused.report, "part xl/worksheets/sheet1.xml is damaged: the formula of the cell A1 is longer than 8192"))
+        << refused.report;
+
+    // The deepest texts that fit: a chain of 4,096 terms, parentheses, functions and percents
+    // as deep as a formula may nest, names nesting through each other far past any bound,
+    // and 500 cells that each nest 90 deep around the next. Each gives a value or an error
+    // value.
+    std::string sheet = "<row r=\"1\"><c r=\"A1\"><f>" + repeated("1", "+1", 4095) + "</f></c>" +
+                        "<c r=\"B1\"><f>" + repeated("", "(", 100, "1") + std::string(100, ')') + "</f></c>" +
+                        "<c r=\"C1\"><f>" + repeated("", "SUM(", 99, "1") + std::string(99, ')') + "</f></c>" +
+                        "<c r=\"D1\"><f>1" + std::string(100, '%') + "</f></c>" +
+                        "<c r=\"E1\"><f>Deep0</f></c><c r=\"F1\"><f>H1</f></c>";
+    for (int r = 1; r <= 500; ++r) {
+        std::string inner = r == 500 ? "1" : "H" + std::to_string(r + 1);
+        if (r > 1) sheet += "<row r=\"" + std::to_string(r) + "\">";
+        sheet += "<c r=\"H" + std::to_string(r) + "\"><f>" + repeated("", "(1+", 90, inner) + std::string(90, ')') + "</f></c></row>";
+    }
+    std::string names;
+    for (int k = 0; k < 40; ++k) {
+        std::string body = k == 39 ? "1" : "Deep" + std::to_string(k + 1);
+        names += "<definedName name=\"Deep" + std::to_string(k) + "\">" + repeated("", "SUM(", 95, body) + std::string(95, ')') +
+                 "</definedName>";
+    }
+    std::string deep = bookWithRows(dir, "deep.xlsx", sheet, [&](std::map<std::string, std::string>& p) {
+        auto& book = p["xl/workbook.xml"];
+        book.insert(book.find("</sheets>") + 9, "<definedNames>" + names + "</definedNames>");
+    });
+    auto computed = wbtest::RunInChild(
+        [&] {
+            auto wb = Workbook::open(deep);
+            auto ws = wb->Worksheets(1);
+            std::string out;
+            for (const char* cell : {"A1", "B1", "C1", "D1", "E1", "F1"}) out += ws->Range(cell).Text() + ";";
+            return out;
+        },
+        {.stack = kStack});
+    ASSERT_TRUE(computed.clean()) << computed.describe();
+    EXPECT_EQ(computed.report, "4096;1;1;1E-200;#VALUE!;45001;");
+}
