@@ -207,10 +207,13 @@ TEST_F(RecordTest, PaymentNamedByACheckRequestIsNotDeleted) {
     auto payment = bound<clsRetailerRegionPayment>();
     payment->setRetailerRegionID(5);
     int32_t id = payment->AddRow();
+    run("INSERT INTO RetailerRegionPaymentAdjust (RetailerRegionPaymentID, AdjAmt) VALUES (" + std::to_string(id) + ", 5)");
     run("INSERT INTO CheckRequests (RetailerRegionPaymentID) VALUES (" + std::to_string(id) + ")");
-    auto e = errorOf([&] { payment->DeleteRow(); });
-    EXPECT_TRUE(startsWith(e.source(), "[RetailerRegionPayment.DeleteRow]")) << e.source();
+    // Nothing is deleted and no row is reported; the caller is told so without an error.
+    EXPECT_EQ(run("exec RetailerRegionPaymentDeleteRow " + std::to_string(id)), 0);
+    EXPECT_FALSE(payment->DeleteRow());
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPayment"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPaymentAdjust"), 1);
 }
 
 
