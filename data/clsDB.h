@@ -23,9 +23,13 @@
 class clsBuilderActual;
 class clsBuilderKestrin;
 class clsBuilderKestrinMillAlloc;
+class clsBuilderMillAllocPayment;
 class clsBuilderRebateBaseAmt;
 class clsBuilderRebateBaseType;
 class clsBuilderRegion;
+class clsBuilderRegionAccrual;
+class clsBuilderRegionPayment;
+class clsBuilderRegionPaymentAdjust;
 class clsCustomerAddress;
 class clsDistributorCoefficient;
 class clsDistributorRegion;
@@ -33,10 +37,20 @@ class clsDistributorRetailerRegion;
 class clsKestrinAccount;
 class clsMill;
 class clsProduct;
+class clsRebateProgram;
+class clsRetailMillAlloc;
+class clsRetailMillAllocAdjust;
+class clsRetailMillAllocByPercent;
+class clsRetailMillAllocByProduct;
+class clsRetailMillAllocByRetailer;
+class clsRetailMillAllocByState;
+class clsRetailMillAllocPayment;
 class clsRetailerOtherRebateInfo;
 class clsRetailerRegion;
 class clsRetailerRegionCoefficient;
+class clsRetailerRegionAccrual;
 class clsRetailerRegionPayment;
+class clsRetailerRegionPaymentAdjust;
 class clsRetailerRegionRebateInfo;
 class clsRetailerRegionSales;
 
@@ -116,6 +130,8 @@ public:
     std::shared_ptr<clsProduct> CreateProduct();
     std::shared_ptr<clsMill> CreateMill();
     std::shared_ptr<clsCustomerAddress> CreateCustomerAddress();
+    // A new program of the region kind ("B", "R"); an empty text leaves the kind empty.
+    std::shared_ptr<clsRebateProgram> CreateRebateProgram(const std::string& regionTypeCode);
     std::shared_ptr<clsDistributorRegion> CreateDistributorRegion();
     std::shared_ptr<clsDistributorCoefficient> CreateDistributorCoefficient();
     std::shared_ptr<clsRetailerRegionSales> CreateRetailerRegionSales();
@@ -125,15 +141,28 @@ public:
     std::shared_ptr<clsRetailerRegionCoefficient> CreateRetailerRegionCoefficient();
     std::shared_ptr<clsRetailerRegion> CreateRetailerRegion();
     std::shared_ptr<clsRetailerRegionPayment> CreateRetailerRegionPayment();
+    std::shared_ptr<clsRetailMillAllocPayment> CreateRetailMillAllocPayment();
     std::shared_ptr<clsBuilderRegion> CreateBuilderRegion();
+    std::shared_ptr<clsBuilderRegionPayment> CreateBuilderRegionPayment();
+    std::shared_ptr<clsBuilderRegionPaymentAdjust> CreateBuilderRegionPaymentAdjust();
+    std::shared_ptr<clsBuilderMillAllocPayment> CreateBuilderMillAllocPayment();
     std::shared_ptr<clsBuilderRebateBaseAmt> CreateBuilderRebateBaseAmt();
     std::shared_ptr<clsBuilderRebateBaseType> CreateBuilderRebateBaseType();
+    std::shared_ptr<clsBuilderRegionAccrual> CreateBuilderRegionAccrual();
     std::shared_ptr<clsBuilderActual> CreateBuilderActual();
     std::shared_ptr<clsKestrinAccount> CreateKestrinAccount();
     std::shared_ptr<clsBuilderKestrin> CreateBuilderKestrin();
     std::shared_ptr<clsBuilderKestrinMillAlloc> CreateBuilderKestrinMillAlloc();
     std::shared_ptr<clsRetailerRegionRebateInfo> CreateRetailerRegionRebateInfo();
     std::shared_ptr<clsRetailerOtherRebateInfo> CreateRetailerOtherRebateInfo();
+    std::shared_ptr<clsRetailMillAlloc> CreateRetailMillAlloc();
+    std::shared_ptr<clsRetailMillAllocByProduct> CreateRetailMillAllocByProduct();
+    std::shared_ptr<clsRetailMillAllocByState> CreateRetailMillAllocByState();
+    std::shared_ptr<clsRetailMillAllocByRetailer> CreateRetailMillAllocByRetailer();
+    std::shared_ptr<clsRetailMillAllocByPercent> CreateRetailMillAllocByPercent();
+    std::shared_ptr<clsRetailerRegionPaymentAdjust> CreateRetailerRegionPaymentAdjust();
+    std::shared_ptr<clsRetailerRegionAccrual> CreateRetailerRegionAccrual();
+    std::shared_ptr<clsRetailMillAllocAdjust> CreateRetailMillAllocAdjust();
 
     // ---- retailer sales import batches (clsDB_SalesImport.cpp) ----
     // The new batch's ID, or -1 when no identity came back.

@@ -15,6 +15,9 @@ void RegisterAll() {
         RegisterKestrin();
         RegisterPayments();
         RegisterSales();
+        RegisterMillAllocation();
+        RegisterRebatePrograms();
+        RegisterAccruals();
     });
 }
 

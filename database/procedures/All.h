@@ -12,7 +12,10 @@ void RegisterCustomers();       // Customers.cpp: retailer regions, relations, a
 void RegisterBuilders();        // Builders.cpp: builder regions, base amounts and types, actuals, coefficients
 void RegisterDistributors();    // Distributors.cpp: distributor regions, coefficients, sales, mill links
 void RegisterKestrin();         // Kestrin.cpp: Kestrin accounts, point entries and their mills
-void RegisterPayments();        // Payments.cpp: retailer region payments
+void RegisterPayments();        // Payments.cpp: retailer and builder region payments and their adjustments
 void RegisterSales();           // Sales.cpp: retailer region sales, import check sums
+void RegisterMillAllocation();  // MillAllocation.cpp: mill allocation definitions and criteria, mill payments and adjustments
+void RegisterRebatePrograms();  // RebatePrograms.cpp: rebate program headers and tiers, deleting and copying programs
+void RegisterAccruals();        // Accruals.cpp: accrual plans (delete, copy, mill pay percentages), yearly accruals
 
 }  // namespace procedures

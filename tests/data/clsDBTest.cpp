@@ -5,9 +5,11 @@
 #include "data/clsBuilderActual.h"
 #include "data/clsBuilderKestrin.h"
 #include "data/clsBuilderKestrinMillAlloc.h"
+#include "data/clsBuilderMillAllocPayment.h"
 #include "data/clsBuilderRebateBaseAmt.h"
 #include "data/clsBuilderRebateBaseType.h"
 #include "data/clsBuilderRegion.h"
+#include "data/clsBuilderRegionPayment.h"
 #include "data/clsCustomerAddress.h"
 #include "data/clsDistributorCoefficient.h"
 #include "data/clsDistributorRegion.h"
@@ -15,10 +17,14 @@
 #include "data/clsKestrinAccount.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
+#include "data/clsRegionAccrual.h"
+#include "data/clsRetailMillAlloc.h"
+#include "data/clsRetailMillAllocPayment.h"
 #include "data/clsRetailerOtherRebateInfo.h"
 #include "data/clsRetailerRegion.h"
 #include "data/clsRetailerRegionCoefficient.h"
 #include "data/clsRetailerRegionPayment.h"
+#include "data/clsRetailerRegionPaymentAdjust.h"
 #include "data/clsRetailerRegionSales.h"
 
 using namespace datatest;
@@ -273,15 +279,16 @@ TEST_F(clsDBTest, FactoriesMakeNewBoundRecordsAndSendNothing) {
     EXPECT_EQ(db.CreateProduct()->ProductTypeID(), 0);
     EXPECT_EQ(db.CreateRetailerRegionCoefficient()->RetailerRegionCoefficientID(), 0);
     EXPECT_EQ(db.CreateRetailerRegionPayment()->RetailerRegionPaymentID(), 0);
+
     // The record reaches the database the gateway is bound to.
     a->setMillName("Fresh");
     EXPECT_GT(a->AddRow(), 0);
     EXPECT_EQ(db.GetMillName(a->MillID()), "Fresh");
 }
 
-// The customer, relation and sales records: each factory sends nothing (its record's test
-// connection is no statement), and the record it returns is new and reaches the database.
-TEST_F(clsDBTest, CustomerRecordFactoriesMakeNewBoundRecords) {
+// The records of the data model: each factory sends nothing (its record's test connection is
+// no statement), and the record it returns is new and reaches the database.
+TEST_F(clsDBTest, RecordFactoriesMakeNewBoundRecords) {
     datatest::ProgramGateway program(db);   // the retailer region inserts through it
     struct Case { const char* name; std::function<std::shared_ptr<clsRecord>()> make; };
     const Case cases[] = {
@@ -298,6 +305,19 @@ TEST_F(clsDBTest, CustomerRecordFactoriesMakeNewBoundRecords) {
         {"CreateBuilderKestrin", [&] { return db.CreateBuilderKestrin(); }},
         {"CreateBuilderKestrinMillAlloc", [&] { return db.CreateBuilderKestrinMillAlloc(); }},
         {"CreateRetailerOtherRebateInfo", [&] { return db.CreateRetailerOtherRebateInfo(); }},
+        {"CreateRetailMillAlloc", [&] { return db.CreateRetailMillAlloc(); }},
+        {"CreateRetailMillAllocByProduct", [&] { return db.CreateRetailMillAllocByProduct(); }},
+        {"CreateRetailMillAllocByState", [&] { return db.CreateRetailMillAllocByState(); }},
+        {"CreateRetailMillAllocByRetailer", [&] { return db.CreateRetailMillAllocByRetailer(); }},
+        {"CreateRetailMillAllocByPercent", [&] { return db.CreateRetailMillAllocByPercent(); }},
+        {"CreateRetailMillAllocPayment", [&] { return db.CreateRetailMillAllocPayment(); }},
+        {"CreateRetailMillAllocAdjust", [&] { return db.CreateRetailMillAllocAdjust(); }},
+        {"CreateBuilderMillAllocPayment", [&] { return db.CreateBuilderMillAllocPayment(); }},
+        {"CreateRetailerRegionPaymentAdjust", [&] { return db.CreateRetailerRegionPaymentAdjust(); }},
+        {"CreateBuilderRegionPayment", [&] { return db.CreateBuilderRegionPayment(); }},
+        {"CreateBuilderRegionPaymentAdjust", [&] { return db.CreateBuilderRegionPaymentAdjust(); }},
+        {"CreateRetailerRegionAccrual", [&] { return db.CreateRetailerRegionAccrual(); }},
+        {"CreateBuilderRegionAccrual", [&] { return db.CreateBuilderRegionAccrual(); }},
     };
     for (const auto& c : cases) {
         datatest::RecordingRunner sent;
@@ -355,6 +375,20 @@ TEST_F(clsDBTest, FactoriesFailWithTheirTagWhenTheDatabaseIsUnreachable) {
         {[&] { offline.CreateBuilderKestrin(); }, "[clsDB_CreateBuilderKestrin]"},
         {[&] { offline.CreateBuilderKestrinMillAlloc(); }, "[clsDB_CreateBuilderKestrinMillAlloc]"},
         {[&] { offline.CreateRetailerOtherRebateInfo(); }, "[clsDB_CreateRetailerOtherRebateInfo]"},
+        {[&] { offline.CreateRetailMillAllocPayment(); }, "[clsDB_createretailmillallocpayment]"},
+        {[&] { offline.CreateBuilderRegionPayment(); }, "[clsDB_CreateBuilderRegionPayment]"},
+        {[&] { offline.CreateBuilderRegionPaymentAdjust(); }, "[clsDB_CreateBuilderRegionPaymentAdjust]"},
+        {[&] { offline.CreateBuilderMillAllocPayment(); }, "[clsDB_CreateBuilderMillAllocPayment]"},
+        {[&] { offline.CreateBuilderRegionAccrual(); }, "[clsDB_CreateBuilderRegionAccrual]"},
+        {[&] { offline.CreateRetailMillAlloc(); }, "[clsDB_CreateRetailMillAlloc]"},
+        {[&] { offline.CreateRetailMillAllocByProduct(); }, "[clsDB_CreateRetailMillAllocByProduct]"},
+        {[&] { offline.CreateRetailMillAllocByState(); }, "[clsDB_CreateRetailMillAllocByState]"},
+        {[&] { offline.CreateRetailMillAllocByRetailer(); }, "[clsDB_CreateRetailMillAllocByRetailer]"},
+        {[&] { offline.CreateRetailMillAllocByPercent(); }, "[clsDB_createretailmillallocByPercent]"},
+        {[&] { offline.CreateRetailerRegionPaymentAdjust(); }, "[clsDB_CreateRetailerRegionPaymentAdjust]"},
+        {[&] { offline.CreateRetailerRegionAccrual(); }, "[clsDB_CreateRetailerRegionAccrual]"},
+        {[&] { offline.CreateRetailMillAllocAdjust(); }, "[clsDB_CreateRetailMillAllocAdjust]"},
+        {[&] { offline.CreateRebateProgram("B"); }, "[clsDB_CreateRebateProgram]"},
     };
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.call).source(), c.tag + ado::ProviderSource);
 }
