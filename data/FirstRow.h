@@ -11,7 +11,8 @@
 //   empty record          firstRecordOr(rs, cs, factory)   → the factory's new record
 // Exists and Is methods: anyRow. Value methods: firstField / firstLong / firstText /
 // firstCurrency / firstBool (no row, and Null for the numbers, give 0, "" or false). Count
-// methods return the recordset itself. Delete methods: deleteRowText.
+// methods return the recordset itself. Delete methods: deleteRowText. Collections of records:
+// everyRecord (in row order) and keyedRecords (a RecordList keyed "K" + ID).
 //
 // The error rule stays with each method: try { … } catch (...) { basic::Reraise("[clsDB_Name]"); }.
 // A guard of a method's own raises through raiseGuard, and its handler then adds the tag, so
@@ -27,6 +28,7 @@
 #include "common/FrameWork.h"
 #include "common/clsUtil.h"
 #include "data/GatewayErrors.h"
+#include "data/RecordList.h"
 #include "platform/ado/Ado.h"
 #include "platform/basic/Error.h"
 #include "platform/basic/Strings.h"
@@ -159,6 +161,25 @@ std::vector<std::shared_ptr<Record>> everyRecord(const std::shared_ptr<ado::Reco
 
 // The key of a record in the gateway's keyed collections: "K" and its ID ("K57").
 inline std::string recordKey(int32_t id) { return "K" + std::to_string(id); }
+
+// Every row as a new record bound to `connectString`, in row order, each under
+// recordKey(idOf(record)).
+template <class Record, class IdOf>
+std::shared_ptr<RecordList<Record>> keyedRecords(const std::shared_ptr<ado::Recordset>& rs,
+                                                 const std::string& connectString, IdOf&& idOf) {
+    auto list = std::make_shared<RecordList<Record>>();
+    for (auto& record : everyRecord<Record>(rs, connectString)) list->Add(record, recordKey(idOf(*record)));
+    return list;
+}
+
+// A record a method goes on to use: a missing one raises the "object not set" error (91)
+// instead of being used.
+template <class Record>
+std::shared_ptr<Record> requireObject(std::shared_ptr<Record> record) {
+    if (!record)
+        basic::Raise(basic::err::ObjectVariableNotSet, "Ledgra", "Object variable or With block variable not set");
+    return record;
+}
 
 // ---- statement texts ----
 

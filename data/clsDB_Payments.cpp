@@ -3,7 +3,9 @@
 // lines), single payment rows as records, and deletes of single rows.
 #include "data/FirstRow.h"
 #include "data/clsDB.h"
+#include "data/clsRetailMillAllocPayment.h"
 #include "data/clsRetailerRegionPayment.h"
+#include "data/clsRetailerRegionPaymentAdjust.h"
 
 using namespace clsdb_detail;
 
@@ -114,6 +116,32 @@ std::shared_ptr<clsRetailerRegionPayment> clsDB::GetRetailerPayment(int32_t reta
                    std::to_string(retailerRegionPaymentID)),
             dbExec_->ConnectString(), [this] { return CreateRetailerRegionPayment(); });
     } catch (...) { basic::Reraise("[clsDB_GetRetailerPayment]"); }
+}
+
+std::shared_ptr<clsRetailerRegionPaymentAdjust> clsDB::GetRetailerPaymentAdjustment(int32_t retailerRegionPaymentAdjID) {
+    try {
+        return firstRecordOr<clsRetailerRegionPaymentAdjust>(
+            simple("SELECT * FROM RetailerRegionPaymentAdjust WHERE RetailerRegionPaymentAdjID = " +
+                   std::to_string(retailerRegionPaymentAdjID)),
+            dbExec_->ConnectString(), [this] { return CreateRetailerRegionPaymentAdjust(); });
+    } catch (...) { basic::Reraise("[clsDB_GetRetailerPaymentAdjustment]"); }
+}
+
+std::shared_ptr<clsRetailMillAllocPayment> clsDB::GetRetailerRegionMillAllocPayment(int32_t retailMillAllocPaymentID) {
+    try {
+        return firstRecordOr<clsRetailMillAllocPayment>(
+            simple("SELECT * FROM RetailMillAllocPayment WHERE RetailMillAllocPaymentID = " +
+                   std::to_string(retailMillAllocPaymentID)),
+            dbExec_->ConnectString(), [this] { return CreateRetailMillAllocPayment(); });
+    } catch (...) { basic::Reraise("[clsDB_GetRetailerRegionMillAllocPayment]"); }
+}
+
+std::shared_ptr<clsRetailMillAllocAdjust> clsDB::GetRetailMillAllocAdjustment(int32_t retailMillAllocAdjID) {
+    try {
+        return firstRecordOr<clsRetailMillAllocAdjust>(
+            simple("SELECT * FROM RetailMillAllocAdjust WHERE RetailMillAllocAdjID = " + std::to_string(retailMillAllocAdjID)),
+            dbExec_->ConnectString(), [this] { return CreateRetailMillAllocAdjust(); });
+    } catch (...) { basic::Reraise("[clsDB_GetRetailMillAllocAdjustment]"); }
 }
 
 void clsDB::DeleteRetailerRegionPaymentAdjust(int32_t retailerRegionPaymentAdjID) {

@@ -37,6 +37,14 @@ std::shared_ptr<ado::Recordset> clsDB::GetRetailerRegionOtherRebateInfo(int32_t 
     } catch (...) { basic::Reraise("[clsDB.GetRetailerRegionOtherRebateInfo]"); }
 }
 
+std::shared_ptr<RecordList<clsRetailerOtherRebateInfo>> clsDB::GetRetailerRebateOtherCollection(int32_t retailerRegionID) {
+    try {
+        return keyedRecords<clsRetailerOtherRebateInfo>(
+            simple(execText("GetRetailerRebateOtherByRetail", {retailerRegionID})), dbExec_->ConnectString(),
+            [](const clsRetailerOtherRebateInfo& rebate) { return rebate.RetailerRegionOtherRebateID(); });
+    } catch (...) { basic::Reraise("[clsDB_GetRetailerRebateOtherCollection]"); }
+}
+
 void clsDB::DeleteRetailerRegionOtherRebate(int32_t retailerRegionOtherRebateID) {
     try { simple(deleteRowText("RetailerRegionOtherRebateInfo", retailerRegionOtherRebateID)); }
     catch (...) { basic::Reraise("[clsDB_DeleteRetailerRegionOtherRebate]"); }

@@ -50,11 +50,6 @@ std::shared_ptr<clsRetailerRegion> clsDB::GetRetailerRegion(int32_t lRetailerReg
     } catch (...) { basic::Reraise("[clsDB_GetRetailerRegion]"); }
 }
 
-std::shared_ptr<ado::Recordset> clsDB::GetRetailerRegionRecordset() {
-    try { return dbExec_->RunSQLReturnRS_RW("SELECT * FROM RetailerRegion", {}); }
-    catch (...) { basic::Reraise("[clsDB_GetRetailerRegionRecordset]"); }
-}
-
 std::shared_ptr<ado::Recordset> clsDB::GetRetailerRegionRoots() {
     try {
         return simple("SELECT * from RetailerRegion where (RetailerRegionParentID IS NULL OR "

@@ -15,9 +15,11 @@ void RegisterAll() {
         RegisterKestrin();
         RegisterPayments();
         RegisterSales();
+        RegisterMillAllocation();
+        RegisterRebatePrograms();
+        RegisterAccruals();
         RegisterRegionQueries();
         RegisterRelations();
-        RegisterMillAllocationQueries();
     });
 }
 

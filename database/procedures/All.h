@@ -14,11 +14,14 @@ void RegisterCustomers();       // Customers.cpp: retailer regions, relations, a
 void RegisterBuilders();        // Builders.cpp: builder regions, base amounts and types, actuals, coefficients
 void RegisterDistributors();    // Distributors.cpp: distributor regions, coefficients, sales, mill links
 void RegisterKestrin();         // Kestrin.cpp: Kestrin accounts, point entries and their mills
-void RegisterPayments();        // Payments.cpp: retailer region payments
+void RegisterPayments();        // Payments.cpp: retailer and builder region payments and their adjustments
 void RegisterSales();           // Sales.cpp: retailer region sales, sales sums of a subtree, import check sums
+void RegisterMillAllocation();  // MillAllocation.cpp: mill allocation definitions and criteria, the allocated mills of a
+                                // region and repeated criteria, mill payments and adjustments
+void RegisterRebatePrograms();  // RebatePrograms.cpp: rebate program headers and tiers, deleting and copying programs
+void RegisterAccruals();        // Accruals.cpp: accrual plans (delete, copy, mill pay percentages), yearly accruals
 void RegisterRegionQueries();   // RegionQueries.cpp: a retailer region, duplicate finders, retirements, coefficients
 void RegisterRelations();       // Relations.cpp: distributor-retailer and builder-retailer relations, projected volumes
-void RegisterMillAllocationQueries();   // MillAllocationQueries.cpp: a region's allocated mills and their criteria
 
 // The counted other rebates of the retailer region given as the one '?': not the program
 // assignments (type 99), not inactive ones, by key. Every procedure that lists a region's

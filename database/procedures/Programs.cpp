@@ -18,7 +18,9 @@ std::string CountedOtherRebatesSQL() {
 }
 
 void RegisterPrograms() {
-    // A region's base rebate percentage; the database dates the row.
+    // A region's base rebate percentage; the database dates the row. The readers take the
+    // region's newest row, so a row added within the same millisecond as an earlier one is
+    // dated a millisecond after the latest: there is always one newest row.
     Register({"RetailerRegionRebateInfoAddRow",
               {{"@RebatePercent", ado::adDouble, 8}, {"@RetailerRegionID", ado::adInteger, 4},
                {"@RebateTypeAdvanced", ado::adBoolean, 1}},
@@ -26,6 +28,15 @@ void RegisterPrograms() {
                   call.execute("INSERT INTO RetailerRegionRebateInfo (RebatePercent, RetailerRegionID, RebateTypeAdvanced) "
                                "VALUES (?, ?, ?)",
                                {call["@RebatePercent"], call["@RetailerRegionID"], call["@RebateTypeAdvanced"]});
+                  const basic::Variant id = call.session().identity();
+                  call.execute("UPDATE RetailerRegionRebateInfo SET CreationDate = (SELECT DATEADD(ms, 1, MAX(o.CreationDate)) "
+                               "FROM RetailerRegionRebateInfo AS o WHERE o.RetailerRegionID = ? AND "
+                               "o.RetailerRegionRebateInfoID <> ?) WHERE RetailerRegionRebateInfoID = ? AND CreationDate <= "
+                               "(SELECT MAX(o.CreationDate) FROM RetailerRegionRebateInfo AS o WHERE o.RetailerRegionID = ? "
+                               "AND o.RetailerRegionRebateInfoID <> ?)",
+                               {call["@RetailerRegionID"], id, id, call["@RetailerRegionID"], id});
+                  call.setIdentity(id);
+                  call.setRowsAffected(1);
               }});
     Register({"RetailerRegionRebateInfoUpdateRow",
               {{"@RetailerRegionRebateInfoID", ado::adInteger, 4}, {"@RebatePercent", ado::adDouble, 8},

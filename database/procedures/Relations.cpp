@@ -1,19 +1,13 @@
 // Procedures that read the relations between the customer trees: the distributors and
-// retailers on either side of a distributor-retailer relation, the builders and distributors
-// on a builder-retailer link, the distributor-retailer tree, and the projected volumes.
+// retailers on either side of a distributor-retailer relation, the relation rows, the builders
+// and distributors on a builder-retailer link, and the projected volumes. The distributors of
+// a retailer's whole tree (DistroRetailTreePopulate) are with the customer procedures.
 #include "database/procedures/All.h"
 #include "database/procedures/Procedures.h"
-#include "database/procedures/RegionTrees.h"
 
 namespace procedures {
 
 namespace {
-
-// The distributor columns the distributor record reads.
-const char* const kRelationDistributorColumns =
-    "d.DistributorRegionID, d.DistributorRegionParentID, d.DistributorRegionName, d.DistributorRegionLocation, "
-    "d.DistributorRegionState, d.CustomerRegion, d.DistributorRegionNote, d.ZTN_CustID, d.ZTN_Address_Seq_Num, "
-    "d.RegionMarketID, d.Attributes";
 
 // A relation row with the two names (Null where a region row is missing).
 const char* const kRelationWithNames =
@@ -74,42 +68,6 @@ void registerRelationRows() {
               }});
     Register({"GetAllDistributorRetailerRegions", {}, [](Call& call) {
                   call.returnRows(std::string(kRelationWithNames) + "ORDER BY drr.DistroRetailID");
-              }});
-
-    // Without a retailer: the retailer-distributor pairs for the distributor-retailer tree, one
-    // row per relation and one row with a Null distributor for each top-level retailer that
-    // buys from none; by retailer description, retailer ID, then distributor name, so one
-    // retailer's rows are adjacent.
-    // With a retailer: the distinct distributor regions related to it or to any region below
-    // it, by name, on rows carrying the given retailer.
-    Register({"DistroRetailTreePopulate",
-              {{"@RetailerRegionID", ado::adInteger, 4, ado::adParamInput, basic::Variant::Null()}},
-              [](Call& call) {
-                  const basic::Variant& retailer = call["@RetailerRegionID"];
-                  const std::string columns = kRelationDistributorColumns;
-                  if (retailer.isNull()) {
-                      call.returnRows(
-                          "SELECT " + columns + ", r.RetailerRegionID, r.RetailerRegionDesc "
-                          "FROM DistributorRetailerRegion AS drr "
-                          "INNER JOIN RetailerRegion AS r ON r.RetailerRegionID = drr.RetailerRegionID "
-                          "INNER JOIN DistributorRegion AS d ON d.DistributorRegionID = drr.DistributorRegionID "
-                          "UNION ALL "
-                          "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-                          "r.RetailerRegionID, r.RetailerRegionDesc FROM RetailerRegion AS r "
-                          "WHERE (r.RetailerRegionParentID IS NULL OR r.RetailerRegionParentID = r.RetailerRegionID) "
-                          "AND NOT EXISTS (SELECT 1 FROM DistributorRetailerRegion AS x "
-                          "WHERE x.RetailerRegionID = r.RetailerRegionID) "
-                          "ORDER BY 13, 12, 3");
-                      return;
-                  }
-                  const std::string subtree = regions::RetailerSubtreeList(call, retailer);
-                  call.returnRows("SELECT " + columns + ", r.RetailerRegionID, r.RetailerRegionDesc "
-                                  "FROM DistributorRegion AS d "
-                                  "LEFT JOIN RetailerRegion AS r ON r.RetailerRegionID = ? "
-                                  "WHERE d.DistributorRegionID IN (SELECT drr.DistributorRegionID "
-                                  "FROM DistributorRetailerRegion AS drr WHERE drr.RetailerRegionID IN (" + subtree + ")) "
-                                  "ORDER BY d.DistributorRegionName, d.DistributorRegionID",
-                                  {retailer});
               }});
 }
 

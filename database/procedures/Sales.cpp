@@ -27,7 +27,7 @@ std::vector<basic::Variant> retailerSalesArguments(Call& call) {
 // through; `select` and `tail` go around the FROM and WHERE. No rows when either day is Null.
 void returnSubtreeSales(Call& call, const std::string& select, const std::string& tail) {
     const basic::Variant start = call["@StartDate"], end = call["@EndDate"];
-    const std::string regions = regions::RetailerSubtreeList(call, call["@RetailerRegionID"]);
+    const std::string subtree = regions::RetailerSubtreeList(call, call["@RetailerRegionID"]);
     basic::Variant from = basic::Variant::Null(), to = basic::Variant::Null();
     if (!start.isNull() && !end.isNull()) {
         from = basic::Variant(start.toDate().datePart());
@@ -36,7 +36,7 @@ void returnSubtreeSales(Call& call, const std::string& select, const std::string
     call.returnRows(select +
                         " FROM RetailerRegionSales AS rrs "
                         "INNER JOIN DistributorRetailerRegion AS drr ON drr.DistroRetailID = rrs.DistroRetailID "
-                        "WHERE drr.RetailerRegionID IN (" + (regions.empty() ? "NULL" : regions) + ") "
+                        "WHERE drr.RetailerRegionID IN (" + (subtree.empty() ? "NULL" : subtree) + ") "
                         "AND rrs.RetailerRegionSalesDate >= ? AND rrs.RetailerRegionSalesDate < ? "
                         "AND (ISNULL(rrs.Attributes, 0) & 0x5000) = 0" + tail,
                     {from, to});

@@ -1,7 +1,9 @@
 // The gateway's retailer payment queries: the payments window's grids, single payment rows as
 // records, and deletes.
 #include "GatewayFixture.h"
+#include "data/clsRetailMillAllocPayment.h"
 #include "data/clsRetailerRegionPayment.h"
+#include "data/clsRetailerRegionPaymentAdjust.h"
 
 using namespace datatest;
 using basic::Variant;
@@ -93,7 +95,7 @@ TEST_F(PaymentQueriesTest, AdjustmentsLinesAndMillShares) {
                         "RetailMillAllocAdjID FROM RetailMillAllocAdjust WHERE RetailMillAllocPaymentID = 1 ORDER BY AdjDate");
 }
 
-TEST_F(PaymentQueriesTest, PaymentRecordOrANewOne) {
+TEST_F(PaymentQueriesTest, PaymentRowsAsRecordsOrNewOnes) {
     RecordingRunner sent;
     auto payment = db.GetRetailerPayment(1);
     EXPECT_EQ(sent.texts(), (std::vector<std::string>{"SELECT * FROM RetailerRegionPayment WHERE RetailerRegionPaymentID = 1"}));
@@ -108,4 +110,60 @@ TEST_F(PaymentQueriesTest, PaymentRecordOrANewOne) {
     ASSERT_TRUE(none);
     EXPECT_EQ(none->RetailerRegionPaymentID(), 0);
     EXPECT_EQ(none->RetailerRegionID(), 0);
+}
+
+// The records read the columns the tables keep: the period dates, the amount type and the
+// retailer of each row.
+TEST_F(PaymentQueriesTest, AdjustmentAndMillShareRecords) {
+    RecordingRunner sent;
+    auto adjustment = db.GetRetailerPaymentAdjustment(1);
+    EXPECT_EQ(adjustment->RetailerRegionPaymentAdjID(), 1);
+    EXPECT_EQ(adjustment->AdjAmt(), basic::Currency::fromInt(10));
+    EXPECT_EQ(adjustment->RebateAmountType(), 1);
+    EXPECT_EQ(adjustment->RetailerID(), 1);
+    EXPECT_EQ(adjustment->RetailerRegionPaymentID(), Variant(int32_t{1}));
+    EXPECT_EQ(adjustment->AdjDate(), basic::DateSerial(2009, 4, 20));
+
+    auto share = db.GetRetailerRegionMillAllocPayment(2);
+    EXPECT_EQ(share->RetailMillAllocPaymentID(), 2);
+    EXPECT_EQ(share->RebateAmt(), basic::Currency::fromInt(40));
+    EXPECT_EQ(share->RebateAmountType(), 1);
+    EXPECT_EQ(share->RetailerID(), 1);
+    EXPECT_EQ(share->MillID(), Variant(int32_t{2}));
+    EXPECT_EQ(share->RetailerRegionPaymentID(), 1);
+
+    auto correction = db.GetRetailMillAllocAdjustment(2);
+    EXPECT_EQ(correction->RetailMillAllocAdjID(), 2);
+    EXPECT_EQ(correction->AdjAmt(), basic::Currency::fromInt(-1));
+    EXPECT_EQ(correction->RebateAmountTypeID(), Variant(int32_t{2}));
+    EXPECT_EQ(correction->AdjNote(), Variant("Credit"));
+    EXPECT_EQ(sent.texts(),
+              (std::vector<std::string>{"SELECT * FROM RetailerRegionPaymentAdjust WHERE RetailerRegionPaymentAdjID = 1",
+                                        "SELECT * FROM RetailMillAllocPayment WHERE RetailMillAllocPaymentID = 2",
+                                        "SELECT * FROM RetailMillAllocAdjust WHERE RetailMillAllocAdjID = 2"}));
+
+    // A key without a row gives a new unsaved record.
+    EXPECT_EQ(db.GetRetailerPaymentAdjustment(77)->RetailerRegionPaymentAdjID(), 0);
+    EXPECT_EQ(db.GetRetailerRegionMillAllocPayment(77)->RetailMillAllocPaymentID(), 0);
+    EXPECT_EQ(db.GetRetailMillAllocAdjustment(77)->RetailMillAllocAdjID(), 0);
+}
+
+TEST_F(PaymentQueriesTest, DeletesOfSingleRows) {
+    RecordingRunner sent;
+    db.DeleteRetailerRegionPaymentAdjust(2);
+    db.DeleteRetailMillAllocAdjust(2);
+    db.DeleteRetailMillAllocPayment(1);   // with its remaining adjustment
+    db.DeleteRetailMillAllocPayment(77);  // sent all the same
+    EXPECT_EQ(sent.texts(), (std::vector<std::string>{"exec RetailerRegionPaymentAdjustDeleteRow 2",
+                                                      "exec RetailMillAllocAdjustDeleteRow 2",
+                                                      "exec RetailMillAllocPaymentDeleteRow 1",
+                                                      "exec RetailMillAllocPaymentDeleteRow 77"}));
+    EXPECT_EQ(column(db.GetRetailerPaymentAdjustments(1), "RetailerRegionPaymentAdjID"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(column(db.GetRetailMillAllocPaymentRecordset(1), "RetailMillAllocPaymentID"),
+              (std::vector<std::string>{"2"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailMillAllocAdjust"), 0);
+
+    sent.failWhen("exec RetailMillAllocAdjustDeleteRow");
+    auto e = errorOf([&] { db.DeleteRetailMillAllocAdjust(1); });
+    EXPECT_TRUE(startsWith(e.source(), "[clsDB_DeleteRetailMillAllocAdjust]")) << e.source();
 }

@@ -6,6 +6,7 @@
 #include "GatewayFixture.h"
 #include "data/clsBuilderRegion.h"
 #include "data/clsDistributorRegion.h"
+#include "data/clsRebateProgram.h"
 #include "data/clsRetailerRegion.h"
 
 using namespace datatest;
@@ -270,4 +271,45 @@ TEST_F(RegionQueriesTest, CoefficientYearsAndRows) {
                                                       "exec GetDistributorCoefficientData 1, 2009",
                                                       "exec GetRetailerRegionCoefficientData 1, 2011",
                                                       "exec GetRetailerRegionCoefficientYears 6"}));
+}
+
+TEST_F(RegionQueriesTest, RebateProgramWithARegionsSettings) {
+    struct Case { int32_t program, region; std::string type; basic::Date renewal, expiration; bool protection, renewing; };
+    const Case cases[] = {
+        // A retailer program: the settings of the region's assignment row.
+        {1, 1, "R", basic::DateSerial(2010, 1, 1), basic::DateSerial(2010, 12, 31), true, false},
+        // A builder program: the builder's base amount row.
+        {2, 1, "B", basic::DateSerial(2011, 1, 1), basic::DateSerial(2011, 6, 30), false, true},
+        // No region, or a region without a row: Null settings, the dates taken from the term date.
+        {1, 0, "R", basic::DateSerial(2009, 12, 31), basic::DateSerial(2009, 12, 31), false, false},
+        {2, 2, "B", basic::DateSerial(2009, 12, 31), basic::DateSerial(2009, 12, 31), false, false},
+    };
+    for (const auto& c : cases) {
+        auto program = db.GetRebateProgram(c.program, c.region);
+        ASSERT_TRUE(program) << c.program << " " << c.region;
+        EXPECT_EQ(program->ProgramID(), c.program);
+        EXPECT_EQ(program->RegionTypeCode(), c.type);
+        EXPECT_EQ(basic::CDate(program->RenewalDate()), c.renewal) << c.program << " " << c.region;
+        EXPECT_EQ(basic::CDate(program->ExpirationDate()), c.expiration) << c.program << " " << c.region;
+        EXPECT_EQ(program->PriceProtection(), c.protection) << c.program << " " << c.region;
+        EXPECT_EQ(program->AutoRenewal(), c.renewing) << c.program << " " << c.region;
+    }
+    EXPECT_FALSE(db.GetRebateProgram(99, 1));
+    // Two assignment rows of one program: the record takes the first.
+    run("INSERT INTO RetailerRegionOtherRebateInfo (RetailerRegionID, RetailRebateTypeID, RebateProgramID, RenewalDate) "
+        "VALUES (1, 99, 1, '2010-02-01')");
+    EXPECT_TRUE(db.GetRebateProgram(1, 1));
+
+    RecordingRunner sent;
+    db.GetRebateProgram(12, 345);
+    EXPECT_EQ(sent.texts(),
+              (std::vector<std::string>{
+                  "SELECT rp.*, CASE rp.RegionTypeCode WHEN 'R' THEN ori.RenewalDate ELSE ba.RenewalDate END AS RenewalDate, "
+                  "CASE rp.RegionTypeCode WHEN 'R' THEN ori.ExpirationDate ELSE ba.ExpirationDate END AS ExpirationDate, "
+                  "CASE rp.RegionTypeCode WHEN 'R' THEN ori.PriceProtection ELSE ba.PriceProtection END AS PriceProtection, "
+                  "CASE rp.RegionTypeCode WHEN 'R' THEN ori.AutoRenewal ELSE ba.AutoRenewal END AS AutoRenewal "
+                  "FROM RebatePrograms AS rp LEFT JOIN RetailerRegionOtherRebateInfo AS ori ON ori.RebateProgramID = "
+                  "rp.RebateProgramID AND ori.RetailerRegionID = 345 AND rp.RegionTypeCode = 'R' LEFT JOIN "
+                  "BuilderRebateBaseAmt AS ba ON ba.RebateProgramID = rp.RebateProgramID AND ba.BuilderRegionID = 345 "
+                  "AND rp.RegionTypeCode = 'B' Where rp.RebateProgramID = 12"}));
 }

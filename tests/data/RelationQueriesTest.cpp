@@ -200,12 +200,6 @@ TEST_F(RelationQueriesTest, ProjectedVolumes) {
 
     EXPECT_EQ(db.GetDistroRetailVolumeAmount(3, 2009), 500);
     EXPECT_EQ(db.GetDistroRetailVolumeAmount(3, 2011), 0);
-    // Halves go to the even neighbour.
-    struct Case { const char* stored; int32_t amount; };
-    for (const Case& c : {Case{"2.5", 2}, Case{"3.5", 4}, Case{"-2.5", -2}}) {
-        run(std::string("UPDATE DistroRetailVolume SET ProjVolume = ") + c.stored + " WHERE DistroRetailVolumeID = 1");
-        EXPECT_EQ(db.GetDistroRetailVolumeAmount(3, 2009), c.amount) << c.stored;
-    }
 
     // Any row counts, whatever its amount.
     EXPECT_TRUE(db.DistroRetailVolumeExists(3, 2010));

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "GatewayFixture.h"
+#include "data/clsRetailerOtherRebateInfo.h"
 #include "data/clsRetailerRegionRebateInfo.h"
 
 using namespace datatest;
@@ -182,6 +183,8 @@ TEST_F(SalesQueriesTest, DeletesByID) {
          "SELECT COUNT(*) FROM RetailerRegionPayment WHERE RetailerRegionPaymentID = 2"},
         {[&] { db.DeleteDistroRetailVolume(1); }, "exec DistroRetailVolumeDeleteRow 1",
          "SELECT COUNT(*) FROM DistroRetailVolume WHERE DistroRetailVolumeID = 1"},
+        {[&] { db.DeleteRetailerRegionAccrual(2); }, "exec RetailerRegionAccrualDeleteRow 2",
+         "SELECT COUNT(*) FROM RetailerRegionAccrual WHERE RetailerRegionAccrualID = 2"},
     };
     for (const auto& c : cases) {
         RecordingRunner sent;
@@ -192,11 +195,17 @@ TEST_F(SalesQueriesTest, DeletesByID) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales"), 12);
     EXPECT_NO_THROW(db.DeleteDistroRetailVolume(1));   // gone already: nothing to delete is no error
 
-    // A payment a check request names is refused, and the error carries the method's tag.
+    // A payment a check request names is kept.
     run("INSERT INTO CheckRequests (RetailerRegionPaymentID) VALUES (1)");
-    auto e = errorOf([&] { db.DeleteRetailerRegionPayment(1); });
-    EXPECT_TRUE(startsWith(e.source(), "[clsDB_DeleteRetailerRegionPayment]")) << e.source();
+    db.DeleteRetailerRegionPayment(1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPayment WHERE RetailerRegionPaymentID = 1"), 1);
+
+    // A delete the database refuses fails with the method's tag, and nothing is deleted.
+    RecordingRunner sent;
+    sent.failWhen("exec RetailerRegionSalesDeleteRow");
+    auto e = errorOf([&] { db.DeleteRetailerRegionSales(1); });
+    EXPECT_TRUE(startsWith(e.source(), "[clsDB_DeleteRetailerRegionSales]")) << e.source();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales WHERE RetailerRegionSalesID = 1"), 1);
 }
 
 TEST_F(SalesQueriesTest, MostRecentRebateInformation) {
@@ -282,4 +291,25 @@ TEST_F(SalesQueriesTest, NoProductSalesAnswerForEveryRowNotTheFirst) {
     sent.clear();
     EXPECT_FALSE(db.RetailerHasSomeNoProductSalesData(3, "3/1/2009", "3/31/2009"));
     for (const auto& t : sent.texts()) EXPECT_EQ(t.find("SalesAmtTotal"), std::string::npos) << t;
+}
+
+TEST_F(SalesQueriesTest, OtherRebateCollectionKeyedByID) {
+    RecordingRunner sent;
+    auto rebates = db.GetRetailerRebateOtherCollection(1);
+    EXPECT_EQ(sent.texts(), (std::vector<std::string>{"exec GetRetailerRebateOtherByRetail 1"}));
+    // Active rebates only, without the program assignment, by key.
+    ASSERT_EQ(rebates->Count(), 2);
+    EXPECT_EQ(rebates->Item(1)->RetailerRegionOtherRebateID(), 1);
+    EXPECT_EQ(rebates->Item(2)->RetailerRegionOtherRebateID(), 4);
+    EXPECT_DOUBLE_EQ(rebates->Item("K4")->OtherRebatePercent(), 0.015);
+    EXPECT_TRUE(rebates->Item("K1")->RebateActive());
+    EXPECT_FALSE(rebates->Exists("K2"));
+    EXPECT_EQ(rebates->Item("K1")->RetailRebateTypeID(), Variant(int32_t{1}));
+    EXPECT_EQ(db.GetRetailerRebateOtherCollection(6)->Count(), 0);   // only a program assignment
+    // A rebate without a type is a rebate all the same.
+    run("INSERT INTO RetailerRegionOtherRebateInfo (RetailerRegionOtherRebateID, RetailerRegionID, RetailRebateTypeID, "
+        "OtherRebatePercent, RebateActive) VALUES (9, 6, NULL, 0.01, 1)");
+    auto untyped = db.GetRetailerRebateOtherCollection(6);
+    ASSERT_EQ(untyped->Count(), 1);
+    EXPECT_TRUE(untyped->Item("K9")->RetailRebateTypeID().isNull());
 }

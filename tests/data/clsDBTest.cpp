@@ -5,9 +5,11 @@
 #include "data/clsBuilderActual.h"
 #include "data/clsBuilderKestrin.h"
 #include "data/clsBuilderKestrinMillAlloc.h"
+#include "data/clsBuilderMillAllocPayment.h"
 #include "data/clsBuilderRebateBaseAmt.h"
 #include "data/clsBuilderRebateBaseType.h"
 #include "data/clsBuilderRegion.h"
+#include "data/clsBuilderRegionPayment.h"
 #include "data/clsCustomerAddress.h"
 #include "data/clsDistributorCoefficient.h"
 #include "data/clsDistributorRegion.h"
@@ -15,10 +17,14 @@
 #include "data/clsKestrinAccount.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
+#include "data/clsRegionAccrual.h"
+#include "data/clsRetailMillAlloc.h"
+#include "data/clsRetailMillAllocPayment.h"
 #include "data/clsRetailerOtherRebateInfo.h"
 #include "data/clsRetailerRegion.h"
 #include "data/clsRetailerRegionCoefficient.h"
 #include "data/clsRetailerRegionPayment.h"
+#include "data/clsRetailerRegionPaymentAdjust.h"
 #include "data/clsRetailerRegionSales.h"
 
 using namespace datatest;
@@ -273,15 +279,16 @@ TEST_F(clsDBTest, FactoriesMakeNewBoundRecordsAndSendNothing) {
     EXPECT_EQ(db.CreateProduct()->ProductTypeID(), 0);
     EXPECT_EQ(db.CreateRetailerRegionCoefficient()->RetailerRegionCoefficientID(), 0);
     EXPECT_EQ(db.CreateRetailerRegionPayment()->RetailerRegionPaymentID(), 0);
+
     // The record reaches the database the gateway is bound to.
     a->setMillName("Fresh");
     EXPECT_GT(a->AddRow(), 0);
     EXPECT_EQ(db.GetMillName(a->MillID()), "Fresh");
 }
 
-// The customer, relation and sales records: each factory sends nothing (its record's test
-// connection is no statement), and the record it returns is new and reaches the database.
-TEST_F(clsDBTest, CustomerRecordFactoriesMakeNewBoundRecords) {
+// The records of the data model: each factory sends nothing (its record's test connection is
+// no statement), and the record it returns is new and reaches the database.
+TEST_F(clsDBTest, RecordFactoriesMakeNewBoundRecords) {
     datatest::ProgramGateway program(db);   // the retailer region inserts through it
     struct Case { const char* name; std::function<std::shared_ptr<clsRecord>()> make; };
     const Case cases[] = {
@@ -298,6 +305,19 @@ TEST_F(clsDBTest, CustomerRecordFactoriesMakeNewBoundRecords) {
         {"CreateBuilderKestrin", [&] { return db.CreateBuilderKestrin(); }},
         {"CreateBuilderKestrinMillAlloc", [&] { return db.CreateBuilderKestrinMillAlloc(); }},
         {"CreateRetailerOtherRebateInfo", [&] { return db.CreateRetailerOtherRebateInfo(); }},
+        {"CreateRetailMillAlloc", [&] { return db.CreateRetailMillAlloc(); }},
+        {"CreateRetailMillAllocByProduct", [&] { return db.CreateRetailMillAllocByProduct(); }},
+        {"CreateRetailMillAllocByState", [&] { return db.CreateRetailMillAllocByState(); }},
+        {"CreateRetailMillAllocByRetailer", [&] { return db.CreateRetailMillAllocByRetailer(); }},
+        {"CreateRetailMillAllocByPercent", [&] { return db.CreateRetailMillAllocByPercent(); }},
+        {"CreateRetailMillAllocPayment", [&] { return db.CreateRetailMillAllocPayment(); }},
+        {"CreateRetailMillAllocAdjust", [&] { return db.CreateRetailMillAllocAdjust(); }},
+        {"CreateBuilderMillAllocPayment", [&] { return db.CreateBuilderMillAllocPayment(); }},
+        {"CreateRetailerRegionPaymentAdjust", [&] { return db.CreateRetailerRegionPaymentAdjust(); }},
+        {"CreateBuilderRegionPayment", [&] { return db.CreateBuilderRegionPayment(); }},
+        {"CreateBuilderRegionPaymentAdjust", [&] { return db.CreateBuilderRegionPaymentAdjust(); }},
+        {"CreateRetailerRegionAccrual", [&] { return db.CreateRetailerRegionAccrual(); }},
+        {"CreateBuilderRegionAccrual", [&] { return db.CreateBuilderRegionAccrual(); }},
     };
     for (const auto& c : cases) {
         datatest::RecordingRunner sent;
@@ -355,6 +375,84 @@ TEST_F(clsDBTest, FactoriesFailWithTheirTagWhenTheDatabaseIsUnreachable) {
         {[&] { offline.CreateBuilderKestrin(); }, "[clsDB_CreateBuilderKestrin]"},
         {[&] { offline.CreateBuilderKestrinMillAlloc(); }, "[clsDB_CreateBuilderKestrinMillAlloc]"},
         {[&] { offline.CreateRetailerOtherRebateInfo(); }, "[clsDB_CreateRetailerOtherRebateInfo]"},
+        {[&] { offline.CreateRetailMillAllocPayment(); }, "[clsDB_createretailmillallocpayment]"},
+        {[&] { offline.CreateBuilderRegionPayment(); }, "[clsDB_CreateBuilderRegionPayment]"},
+        {[&] { offline.CreateBuilderRegionPaymentAdjust(); }, "[clsDB_CreateBuilderRegionPaymentAdjust]"},
+        {[&] { offline.CreateBuilderMillAllocPayment(); }, "[clsDB_CreateBuilderMillAllocPayment]"},
+        {[&] { offline.CreateBuilderRegionAccrual(); }, "[clsDB_CreateBuilderRegionAccrual]"},
+        {[&] { offline.CreateRetailMillAlloc(); }, "[clsDB_CreateRetailMillAlloc]"},
+        {[&] { offline.CreateRetailMillAllocByProduct(); }, "[clsDB_CreateRetailMillAllocByProduct]"},
+        {[&] { offline.CreateRetailMillAllocByState(); }, "[clsDB_CreateRetailMillAllocByState]"},
+        {[&] { offline.CreateRetailMillAllocByRetailer(); }, "[clsDB_CreateRetailMillAllocByRetailer]"},
+        {[&] { offline.CreateRetailMillAllocByPercent(); }, "[clsDB_createretailmillallocByPercent]"},
+        {[&] { offline.CreateRetailerRegionPaymentAdjust(); }, "[clsDB_CreateRetailerRegionPaymentAdjust]"},
+        {[&] { offline.CreateRetailerRegionAccrual(); }, "[clsDB_CreateRetailerRegionAccrual]"},
+        {[&] { offline.CreateRetailMillAllocAdjust(); }, "[clsDB_CreateRetailMillAllocAdjust]"},
+        {[&] { offline.CreateRebateProgram("B"); }, "[clsDB_CreateRebateProgram]"},
     };
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.call).source(), c.tag + ado::ProviderSource);
+}
+
+TEST_F(clsDBTest, RetailerRegionRecordsetHoldsEveryRowAndColumnAndWritesBack) {
+    run("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc, RetailerStoreNo) VALUES (7, 'Acme', '12a')");
+    run("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc) VALUES (8, 'Bolt')");
+    auto rs = db.GetRetailerRegionRecordset();
+    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->Fields().Count(), 13);
+    EXPECT_EQ(basic::CStr(rs->Fields(Variant("RetailerStoreNo")).Value()), "12a");
+    rs->Fields(Variant("RetailerRegionNote")).setValue(Variant("checked"));
+    rs->Update();
+    EXPECT_EQ(scalar("SELECT RetailerRegionNote FROM RetailerRegion WHERE RetailerRegionID = 7").toString(), "checked");
+}
+
+TEST_F(clsDBTest, BuilderBaseTypesCarryTheirReductionCode) {
+    run("UPDATE BuilderRebateBaseType SET ReductionTypeID = 1 WHERE BuilderRebateBaseTypeID IN (1, 99)");
+    run("UPDATE BuilderRebateBaseType SET ReductionTypeID = 9 WHERE BuilderRebateBaseTypeID = 2");   // no such type
+    EXPECT_EQ(column(db.GetBuilderRebateBaseTypes(), "BuilderRebateBaseDesc"),
+              (std::vector<std::string>{"Floor ()", "Lin Ft ()", "Model (REB)", "Percent Sales ()", "Unit ()"}));
+}
+
+TEST_F(clsDBTest, BuilderAmountTypesCarryTheLetterOfTheirBuilderGrouping) {
+    // Groupings 1-4 are the retailers' I-IV, 5-8 the builders' I-IV; reduction types 1 R,
+    // 2 P, 4 D.
+    const char* updates[] = {
+        "UPDATE BuilderRebateBaseType SET ReductionTypeID = 1, AccrualGroupingID = 7 WHERE BuilderRebateBaseTypeID = 1",
+        "UPDATE BuilderRebateBaseType SET ReductionTypeID = 2, AccrualGroupingID = 8 WHERE BuilderRebateBaseTypeID = 2",
+        "UPDATE BuilderRebateBaseType SET ReductionTypeID = 1, AccrualGroupingID = 3 WHERE BuilderRebateBaseTypeID = 3",
+        "UPDATE BuilderRebateBaseType SET ReductionTypeID = 4, AccrualGroupingID = 7 WHERE BuilderRebateBaseTypeID = 4",
+        "UPDATE BuilderRebateBaseType SET ReductionTypeID = 2 WHERE BuilderRebateBaseTypeID = 5",
+    };
+    for (const char* u : updates) run(u);
+    auto rs = db.GetBuilderAmtTypes();
+    EXPECT_EQ(column(rs, "BuilderRebateBaseDesc"),
+              (std::vector<std::string>{"Floor (R)", "Lin Ft (R)", "Model (P)", "Unit (F)"}));
+}
+
+TEST_F(clsDBTest, RetailerAndBuilderLookupsAreSentAsWrittenAndTagged) {
+    {
+        RecordingRunner log;
+        db.GetRetailerRegionRecordset();
+        db.GetBuilderRebateBaseTypes();
+        db.GetBuilderAmtTypes();
+        EXPECT_EQ(log.texts(),
+                  (std::vector<std::string>{
+                      "SELECT * FROM RetailerRegion",
+                      "SELECT BuilderRebateBaseTypeID, BuilderRebateBaseDesc + ' (' + ISNULL(CAST(rt.Code AS VARCHAR(4)), "
+                      "'') + ')' AS BuilderRebateBaseDesc, AccrualGroupingID, ReductionTypeID, AmtTypeUnits, BaseTypeUnits "
+                      "FROM BuilderRebateBaseType AS brt LEFT JOIN dbo.ReductionTypes AS rt ON rt.ID = brt.ReductionTypeID "
+                      "WHERE BuilderRebateBaseTypeID <> 99 ORDER BY 2",
+                      "SELECT BuilderRebateBaseTypeID, BuilderRebateBaseDesc + ' (' + CASE ISNULL(b.GroupingTypeCode, 'II') "
+                      "WHEN 'III' THEN 'P' WHEN 'IV' THEN 'F' ELSE 'R' END + ')' AS BuilderRebateBaseDesc, "
+                      "AccrualGroupingID, ReductionTypeID, AmtTypeUnits, BaseTypeUnits FROM BuilderRebateBaseType AS brt "
+                      "LEFT JOIN dbo.ReductionTypes AS rt ON rt.ID = brt.ReductionTypeID LEFT JOIN AccrualGroupings as b "
+                      "ON b.ID = brt.AccrualGroupingID  AND b.RegionTypeCode = 'B' WHERE rt.TypeCode IN ('R','P') ORDER BY 2"}));
+    }
+    run("ALTER TABLE RetailerRegion RENAME TO Gone1");
+    run("ALTER TABLE BuilderRebateBaseType RENAME TO Gone2");
+    EXPECT_TRUE(startsWith(errorOf([&] { db.GetRetailerRegionRecordset(); }).source(),
+                           "[clsDB_GetRetailerRegionRecordset][SQLExec_RunSQLReturnRS_RW]"));
+    EXPECT_TRUE(startsWith(errorOf([&] { db.GetBuilderRebateBaseTypes(); }).source(),
+                           "[clsDB_GetBuilderRebateBaseTypes][SQLExec_ExecSimpleSQL]"));
+    EXPECT_TRUE(startsWith(errorOf([&] { db.GetBuilderAmtTypes(); }).source(),
+                           "[clsDB_GetBuilderAmtTypes][SQLExec_ExecSimpleSQL]"));
 }
