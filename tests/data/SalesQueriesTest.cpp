@@ -195,10 +195,14 @@ TEST_F(SalesQueriesTest, DeletesByID) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales"), 12);
     EXPECT_NO_THROW(db.DeleteDistroRetailVolume(1));   // gone already: nothing to delete is no error
 
-    // A payment a check request names is kept.
+    // A payment a check request names is kept, and the caller hears of it.
     run("INSERT INTO CheckRequests (RetailerRegionPaymentID) VALUES (1)");
-    db.DeleteRetailerRegionPayment(1);
+    auto kept = errorOf([&] { db.DeleteRetailerRegionPayment(1); });
+    EXPECT_EQ(kept.number(), kGatewayRowKept);
+    EXPECT_EQ(kept.source(), "[clsDB_DeleteRetailerRegionPayment][clsDB.DeleteRetailerRegionPayment]");
+    EXPECT_EQ(kept.description(), "Payment 1 was not deleted: a check request refers to it.");
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPayment WHERE RetailerRegionPaymentID = 1"), 1);
+    EXPECT_NO_THROW(db.DeleteRetailerRegionPayment(2));   // gone already: nothing to delete
 
     // A delete the database refuses fails with the method's tag, and nothing is deleted.
     RecordingRunner sent;
