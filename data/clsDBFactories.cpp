@@ -1,11 +1,32 @@
 // The gateway's record factories: one line each, a new record bound to the gateway's
 // connection string.
+#include "data/clsBuilderActual.h"
+#include "data/clsBuilderKestrin.h"
+#include "data/clsBuilderKestrinMillAlloc.h"
+#include "data/clsBuilderMillAllocPayment.h"
+#include "data/clsBuilderRebateBaseAmt.h"
+#include "data/clsBuilderRebateBaseType.h"
+#include "data/clsBuilderRegion.h"
+#include "data/clsBuilderRegionPayment.h"
+#include "data/clsCustomerAddress.h"
 #include "data/clsDB.h"
+#include "data/clsDistributorCoefficient.h"
+#include "data/clsDistributorRegion.h"
+#include "data/clsDistributorRetailerRegion.h"
+#include "data/clsKestrinAccount.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
+#include "data/clsRebateProgram.h"
+#include "data/clsRegionAccrual.h"
+#include "data/clsRetailMillAlloc.h"
+#include "data/clsRetailMillAllocPayment.h"
+#include "data/clsRetailerOtherRebateInfo.h"
+#include "data/clsRetailerRegion.h"
 #include "data/clsRetailerRegionCoefficient.h"
 #include "data/clsRetailerRegionPayment.h"
+#include "data/clsRetailerRegionPaymentAdjust.h"
 #include "data/clsRetailerRegionRebateInfo.h"
+#include "data/clsRetailerRegionSales.h"
 #include "platform/basic/Strings.h"
 
 // A new record bound to the connection string the gateway holds now; nothing is sent but
@@ -21,12 +42,100 @@ std::shared_ptr<Record> clsDB::create(const char* tag) {
 
 std::shared_ptr<clsProduct> clsDB::CreateProduct() { return create<clsProduct>("[clsDB_CreateProduct]"); }
 std::shared_ptr<clsMill> clsDB::CreateMill() { return create<clsMill>("[clsDB_CreateMill]"); }
+std::shared_ptr<clsCustomerAddress> clsDB::CreateCustomerAddress() {
+    return create<clsCustomerAddress>("[clsDB_CreateCustomerAddress]");
+}
+std::shared_ptr<clsRebateProgram> clsDB::CreateRebateProgram(const std::string& regionTypeCode) {
+    auto program = create<clsRebateProgram>("[clsDB_CreateRebateProgram]");
+    program->setRegionTypeCode(regionTypeCode);
+    return program;
+}
+std::shared_ptr<clsDistributorRegion> clsDB::CreateDistributorRegion() {
+    return create<clsDistributorRegion>("[clsDB_CreateDistributorRegion]");
+}
+std::shared_ptr<clsDistributorCoefficient> clsDB::CreateDistributorCoefficient() {
+    return create<clsDistributorCoefficient>("[clsDB_CreateDistributorCoefficient]");
+}
+std::shared_ptr<clsRetailerRegionSales> clsDB::CreateRetailerRegionSales() {
+    return create<clsRetailerRegionSales>("[clsDB_createRetailerRegionSales]");
+}
+std::shared_ptr<clsRetailerRegionSales> clsDB::CreateRetailerRegionSalesFromDistroRetail(
+    const clsDistributorRetailerRegion& relation) {
+    try {
+        auto sales = CreateRetailerRegionSales();
+        sales->setDistroRetailID(relation.DistroRetailID());
+        sales->setIsDirty(true);
+        return sales;
+    } catch (...) { basic::Reraise("[clsDB_CreateRetailerRegionSalesFromDistroRetail]"); }
+}
 std::shared_ptr<clsRetailerRegionCoefficient> clsDB::CreateRetailerRegionCoefficient() {
     return create<clsRetailerRegionCoefficient>("[clsDB_CreateRetailerRegionCoefficient]");
+}
+std::shared_ptr<clsRetailerRegion> clsDB::CreateRetailerRegion() {
+    return create<clsRetailerRegion>("[clsDB_CreateRetailerRegion]");
 }
 std::shared_ptr<clsRetailerRegionPayment> clsDB::CreateRetailerRegionPayment() {
     return create<clsRetailerRegionPayment>("[clsDB_CreateRetailerRegionPayment]");
 }
+std::shared_ptr<clsRetailMillAllocPayment> clsDB::CreateRetailMillAllocPayment() {
+    return create<clsRetailMillAllocPayment>("[clsDB_createretailmillallocpayment]");
+}
+std::shared_ptr<clsBuilderRegion> clsDB::CreateBuilderRegion() { return create<clsBuilderRegion>("[clsDB_CreateBuilderRegion]"); }
+std::shared_ptr<clsBuilderRegionPayment> clsDB::CreateBuilderRegionPayment() {
+    return create<clsBuilderRegionPayment>("[clsDB_CreateBuilderRegionPayment]");
+}
+std::shared_ptr<clsBuilderRegionPaymentAdjust> clsDB::CreateBuilderRegionPaymentAdjust() {
+    return create<clsBuilderRegionPaymentAdjust>("[clsDB_CreateBuilderRegionPaymentAdjust]");
+}
+std::shared_ptr<clsBuilderMillAllocPayment> clsDB::CreateBuilderMillAllocPayment() {
+    return create<clsBuilderMillAllocPayment>("[clsDB_CreateBuilderMillAllocPayment]");
+}
+std::shared_ptr<clsBuilderRebateBaseAmt> clsDB::CreateBuilderRebateBaseAmt() {
+    return create<clsBuilderRebateBaseAmt>("[clsDB_CreateBuilderRebateBaseAmt]");
+}
+std::shared_ptr<clsBuilderRebateBaseType> clsDB::CreateBuilderRebateBaseType() {
+    return create<clsBuilderRebateBaseType>("[clsDB_CreateBuilderRebateBaseType]");
+}
+std::shared_ptr<clsBuilderRegionAccrual> clsDB::CreateBuilderRegionAccrual() {
+    return create<clsBuilderRegionAccrual>("[clsDB_CreateBuilderRegionAccrual]");
+}
+std::shared_ptr<clsBuilderActual> clsDB::CreateBuilderActual() { return create<clsBuilderActual>("[clsDB_CreateBuilderActual]"); }
+std::shared_ptr<clsKestrinAccount> clsDB::CreateKestrinAccount() {
+    return create<clsKestrinAccount>("[clsDB_CreateKestrinAccount]");
+}
+std::shared_ptr<clsBuilderKestrin> clsDB::CreateBuilderKestrin() {
+    return create<clsBuilderKestrin>("[clsDB_CreateBuilderKestrin]");
+}
+std::shared_ptr<clsBuilderKestrinMillAlloc> clsDB::CreateBuilderKestrinMillAlloc() {
+    return create<clsBuilderKestrinMillAlloc>("[clsDB_CreateBuilderKestrinMillAlloc]");
+}
 std::shared_ptr<clsRetailerRegionRebateInfo> clsDB::CreateRetailerRegionRebateInfo() {
     return create<clsRetailerRegionRebateInfo>("[clsDB_CreateRetailerRegionRebateInfo]");
+}
+std::shared_ptr<clsRetailerOtherRebateInfo> clsDB::CreateRetailerOtherRebateInfo() {
+    return create<clsRetailerOtherRebateInfo>("[clsDB_CreateRetailerOtherRebateInfo]");
+}
+std::shared_ptr<clsRetailMillAlloc> clsDB::CreateRetailMillAlloc() {
+    return create<clsRetailMillAlloc>("[clsDB_CreateRetailMillAlloc]");
+}
+std::shared_ptr<clsRetailMillAllocByProduct> clsDB::CreateRetailMillAllocByProduct() {
+    return create<clsRetailMillAllocByProduct>("[clsDB_CreateRetailMillAllocByProduct]");
+}
+std::shared_ptr<clsRetailMillAllocByState> clsDB::CreateRetailMillAllocByState() {
+    return create<clsRetailMillAllocByState>("[clsDB_CreateRetailMillAllocByState]");
+}
+std::shared_ptr<clsRetailMillAllocByRetailer> clsDB::CreateRetailMillAllocByRetailer() {
+    return create<clsRetailMillAllocByRetailer>("[clsDB_CreateRetailMillAllocByRetailer]");
+}
+std::shared_ptr<clsRetailMillAllocByPercent> clsDB::CreateRetailMillAllocByPercent() {
+    return create<clsRetailMillAllocByPercent>("[clsDB_createretailmillallocByPercent]");
+}
+std::shared_ptr<clsRetailerRegionPaymentAdjust> clsDB::CreateRetailerRegionPaymentAdjust() {
+    return create<clsRetailerRegionPaymentAdjust>("[clsDB_CreateRetailerRegionPaymentAdjust]");
+}
+std::shared_ptr<clsRetailerRegionAccrual> clsDB::CreateRetailerRegionAccrual() {
+    return create<clsRetailerRegionAccrual>("[clsDB_CreateRetailerRegionAccrual]");
+}
+std::shared_ptr<clsRetailMillAllocAdjust> clsDB::CreateRetailMillAllocAdjust() {
+    return create<clsRetailMillAllocAdjust>("[clsDB_CreateRetailMillAllocAdjust]");
 }

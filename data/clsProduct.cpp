@@ -5,10 +5,7 @@ std::string clsProduct::Identifier() const {
     return "#" + std::to_string(productTypeID_) + ";" + desc + "|";
 }
 
-void clsProduct::setProductDesc(const basic::Variant& value) {
-    bool blank = value.isNull() || value.isEmpty() || value.isMissing() || basic::CStr(value).empty();
-    productDesc_ = blank ? basic::Variant::Null() : value;
-}
+void clsProduct::setProductDesc(const basic::Variant& value) { productDesc_ = textOrNull(value); }
 
 std::string clsProduct::insertSQL() const {
     return "INSERT INTO Product (ProductDesc, PrintVisible) VALUES (" + util_.SQLFormatChar(productDesc_, false) +

@@ -1,5 +1,9 @@
 #include "data/clsRecord.h"
 
+#include "common/FrameWork.h"
+#include "data/FirstRow.h"
+#include "platform/basic/Strings.h"
+
 clsRecord::clsRecord(std::string recordName, DeleteStyle deleteStyle, std::string deleteTag)
     : recordName_(std::move(recordName)), deleteStyle_(deleteStyle), deleteTag_(std::move(deleteTag)) {}
 
@@ -13,8 +17,10 @@ void clsRecord::Clear() {
 
 int32_t clsRecord::AddRow() {
     try {
+        if (!keepsRowID()) return insertRow();
+        beforeAdd();
         if (recordID() <= 0) {
-            setRecordID(exec_->RunInsertSQLReturnID(insertSQL()));
+            setRecordID(insertRow());
             return recordID();
         }
         UpdateRow();
@@ -24,7 +30,8 @@ int32_t clsRecord::AddRow() {
 
 void clsRecord::UpdateRow() {
     try {
-        if (!isStored()) {
+        beforeUpdate();
+        if (keepsRowID() && !isStored()) {
             AddRow();
             return;
         }
@@ -33,13 +40,19 @@ void clsRecord::UpdateRow() {
 }
 
 bool clsRecord::DeleteRow() {
-    if (deleteStyle_ == DeleteStyle::A) {
+    switch (deleteStyle_) {
+    case DeleteStyle::None:
+        return false;
+    case DeleteStyle::A:
         try {
-            exec_->ExecSQL(deleteSQL());
+            if (!deleteAllowed()) return false;
+            if (hasRowToDelete()) exec_->ExecSQL(deleteSQL());
             return true;
         } catch (...) {
             return false;
         }
+    case DeleteStyle::B:
+        break;
     }
     try {
         if (recordID() <= 0) return true;
@@ -52,4 +65,30 @@ void clsRecord::PopulateFromRow(ado::Fields fields, const std::string& connectSt
         setConnectString(connectString);
         readFields(fields);
     } catch (...) { basic::Reraise("[" + recordName_ + ".PopulateFromRow]"); }
+}
+
+int32_t clsRecord::dependencyWord(std::string_view function) const {
+    try {
+        std::string sql = basic::Replace("SELECT dbo." + std::string(function) + "(?)", "?", std::to_string(recordID()));
+        return clsdb_detail::firstLong(exec_->ExecSimpleSQL(sql, false));
+    } catch (...) {
+        return static_cast<int32_t>(0x80040000u);
+    }
+}
+
+int32_t clsRecord::columnAsLong(ado::Fields& fields, const char* name) {
+    return FrameWork::ConvertType(column(fields, name), basic::vbLong).toLong();
+}
+
+std::string clsRecord::columnAsText(ado::Fields& fields, const char* name) {
+    return FrameWork::ConvertType(column(fields, name), basic::vbString).toString();
+}
+
+basic::Variant clsRecord::numberOrNull(const basic::Variant& value) {
+    return basic::IsNumeric(value) ? value : basic::Variant::Null();
+}
+
+basic::Variant clsRecord::textOrNull(const basic::Variant& value) {
+    bool blank = value.isNull() || value.isEmpty() || value.isMissing() || basic::CStr(value).empty();
+    return blank ? basic::Variant::Null() : value;
 }

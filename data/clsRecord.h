@@ -3,18 +3,23 @@
 // command layer (SQLExec) and literal formatter (clsUtil), and inserts, updates, deletes and
 // reads that row. A record class supplies its SQL texts and its column fields; the base runs
 // the shared rules:
-//   AddRow     ID 0 or less: insert through RunInsertSQLReturnID and keep what it returns
-//              (-1 when nothing was inserted); otherwise UpdateRow and return the ID.
+//   AddRow     ID 0 or less: insert (insertRow: insertSQL through RunInsertSQLReturnID) and keep
+//              what it returns (-1 when nothing was inserted); otherwise UpdateRow and return the ID.
 //   UpdateRow  not yet stored (isStored() false): AddRow; otherwise send the update.
 //   DeleteRow  style A: send the delete, true, or false on any failure (nothing raised);
-//              style B: ID 0 or less → true without sending; else true only when rows went.
+//              style B: ID 0 or less → true without sending; else true only when rows went;
+//              style None: nothing is deleted, false.
 //   Clear      the class's empty values; IsDirty keeps its value.
 //   PopulateFromRow  binds the command layer, then reads the row's columns.
 // Errors are re-raised with "[<record>.<member>]" in front of the source (Clear: in front
 // of the description).
+//
+// A record whose rules depart from these says so through the hooks below rather than with a
+// second copy of the rule.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/clsUtil.h"
 #include "data/SQLExec.h"
@@ -22,7 +27,7 @@
 
 class clsRecord : public basic::Object {
 public:
-    enum class DeleteStyle { A, B };
+    enum class DeleteStyle { A, B, None };
 
     bool IsDirty() const { return isDirty_; }
     void setIsDirty(bool value) { isDirty_ = value; }
@@ -42,16 +47,45 @@ protected:
 
     virtual int32_t recordID() const = 0;
     virtual void setRecordID(int32_t id) = 0;
-    // Whether UpdateRow sends an update (else it inserts through AddRow).
-    virtual bool isStored() const { return recordID() != 0; }
     virtual std::string insertSQL() const = 0;
     virtual std::string updateSQL() const = 0;
     virtual std::string deleteSQL() const = 0;
     virtual void clearFields() = 0;
     virtual void readFields(ado::Fields& fields) = 0;
 
+    // ---- hooks for the records that depart from the shared rules ----
+    // Whether UpdateRow sends an update (else it inserts through AddRow).
+    virtual bool isStored() const { return recordID() != 0; }
+    // False for a record that keeps no hold on its row: AddRow always inserts and returns the
+    // new ID without keeping it, and UpdateRow always sends the update.
+    virtual bool keepsRowID() const { return true; }
+    // The insert; returns the new ID, or -1 when no row was inserted.
+    virtual int32_t insertRow() { return exec_->RunInsertSQLReturnID(insertSQL()); }
+    // Runs first in AddRow (before the ID is tested) and first in UpdateRow, on every call.
+    virtual void beforeAdd() {}
+    virtual void beforeUpdate() {}
+    // Style A only: asked first; false refuses the delete (DeleteRow gives false, sends nothing).
+    virtual bool deleteAllowed() { return true; }
+    // Style A only: false when there is no stored row, so DeleteRow gives true and sends nothing.
+    virtual bool hasRowToDelete() const { return true; }
+
+    // ---- helpers ----
+    const std::string& recordName() const { return recordName_; }
+    // What "SELECT dbo.<function>(ID)" gives for the record's ID, read on its own command layer
+    // (Null reads as 0); &H80040000, which refuses any delete, when the query fails.
+    int32_t dependencyWord(std::string_view function) const;
+
     // Field helpers for readFields.
     static basic::Variant column(ado::Fields& fields, const char* name) { return fields.Item(basic::Variant(name)).Value(); }
+    // Null-safe reads: Null (and no number, for the Long) give 0 and "".
+    static int32_t columnAsLong(ado::Fields& fields, const char* name);
+    static std::string columnAsText(ado::Fields& fields, const char* name);
+
+    // The two setting rules of variant columns: a value that passes the numeric test is kept as
+    // it is (a numeric text stays text), anything else becomes Null; a value whose text is empty
+    // (an empty text, Null, never set) becomes Null, anything else is kept.
+    static basic::Variant numberOrNull(const basic::Variant& value);
+    static basic::Variant textOrNull(const basic::Variant& value);
 
     std::shared_ptr<SQLExec> exec_ = std::make_shared<SQLExec>();
     clsUtil util_;

@@ -1,14 +1,9 @@
 #include "data/clsRetailerRegionPayment.h"
 
-#include "common/FrameWork.h"
+#include "data/SQLText.h"
 #include "data/clsDB.h"
-#include "platform/basic/Strings.h"
 
 namespace {
-[[noreturn]] void subscriptOutOfRange() {
-    basic::Raise(basic::err::SubscriptOutOfRange, "Ledgra", "Subscript out of range");
-}
-
 // The stored period columns; rows read under the record's own property names work too.
 basic::Variant periodColumn(ado::Fields& fields, const char* stored, const char* alias) {
     try {
@@ -27,24 +22,14 @@ clsRetailerRegionPayment::clsRetailerRegionPayment()
 
 void clsRetailerRegionPayment::setCurrentQuarter() {
     basic::Date today = basic::Date::today();
-    periodDates_[0] = dateUtil_.GetQuarterStart(today);
-    periodDates_[1] = dateUtil_.GetQuarterEnd(today);
-}
-
-basic::Date clsRetailerRegionPayment::PeriodDates(int index) const {
-    if (index < 0 || index > 1) subscriptOutOfRange();
-    return periodDates_[static_cast<size_t>(index)];
-}
-
-void clsRetailerRegionPayment::setPeriodDates(int index, basic::Date date) {
-    if (index < 0 || index > 1) subscriptOutOfRange();
-    periodDates_[static_cast<size_t>(index)] = date;
+    period_.set(0, dateUtil_.GetQuarterStart(today));
+    period_.set(1, dateUtil_.GetQuarterEnd(today));
 }
 
 std::string clsRetailerRegionPayment::values() const {
     return util_.SQLFormatDate(basic::Variant(paymentDate_), false) + "," +
-           util_.SQLFormatDate(basic::Variant(periodDates_[0]), false) + "," +
-           util_.SQLFormatDate(basic::Variant(periodDates_[1]), false) + "," +
+           util_.SQLFormatDate(basic::Variant(period_.get(0)), false) + "," +
+           util_.SQLFormatDate(basic::Variant(period_.get(1)), false) + "," +
            util_.SQLFormatNumber(basic::Variant(amount_), false) + "," +
            util_.SQLFormatChar(basic::Variant(note_), true) + "," +
            util_.SQLFormatNumber(basic::Variant(retailerRegionID_), false);
@@ -57,13 +42,14 @@ int32_t clsRetailerRegionPayment::AddTransRow(int32_t, basic::Currency, basic::C
     // The tier lookup carries its own tag only.
     if (baseTypeID == 0) baseTypeID = gateway->GetRebateProgramRebateBaseTypeFromTier(tierID);
     try {
-        std::string sql =
-            "INSERT INTO RetailerRegionPaymentDetail (RetailerRegionBaseAmt, RetailerRegionID, RetailRebateTypeID, "
-            "RebateBaseValue, RetailerRegionPaymentID)VALUES (?, ?, ?, ?, ?)";
+        std::vector<std::string> values;
         for (const basic::Variant& value : {basic::Variant(amount), basic::Variant(regionID), basic::Variant(baseTypeID),
                                             basic::Variant(int32_t{1}), basic::Variant(regionPaymentID)})
-            sql = basic::Replace(sql, "?", util_.SQLFormatNumber(value, false), 1, 1);
-        return gateway->DBExec()->ExecSQL(sql);
+            values.push_back(util_.SQLFormatNumber(value, false));
+        return gateway->DBExec()->ExecSQL(
+            FillPlaceholders("INSERT INTO RetailerRegionPaymentDetail (RetailerRegionBaseAmt, RetailerRegionID, "
+                             "RetailRebateTypeID, RebateBaseValue, RetailerRegionPaymentID)VALUES (?, ?, ?, ?, ?)",
+                             values));
     } catch (...) { basic::Reraise("[RetailerRegionPayment.AddTransRow]"); }
 }
 
@@ -92,8 +78,8 @@ void clsRetailerRegionPayment::readFields(ado::Fields& fields) {
     id_ = column(fields, "RetailerRegionPaymentID").toLong();
     paymentDate_ = column(fields, "RetailerRegionPaymentDate").toDate();
     amount_ = column(fields, "RetailerRegionPaymentAmt").toCurrency();
-    note_ = FrameWork::ConvertType(column(fields, "RetailerRegionPaymentNote"), basic::vbString).toString();
+    note_ = columnAsText(fields, "RetailerRegionPaymentNote");
     retailerRegionID_ = column(fields, "RetailerRegionID").toLong();
-    periodDates_[0] = periodColumn(fields, "PeriodStartDate", "PaymentStartDate").toDate();
-    periodDates_[1] = periodColumn(fields, "PeriodEndDate", "PaymentEndDate").toDate();
+    period_.set(0, periodColumn(fields, "PeriodStartDate", "PaymentStartDate").toDate());
+    period_.set(1, periodColumn(fields, "PeriodEndDate", "PaymentEndDate").toDate());
 }

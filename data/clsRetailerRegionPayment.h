@@ -2,9 +2,8 @@
 // One rebate payment to a retailer region for a period (RetailerRegionPayment). Stored
 // procedures; a delete reports whether a row went and raises a failure. A new or cleared
 // payment's period is the current calendar quarter.
-#include <array>
-
 #include "common/clsDateUtil.h"
+#include "data/PaymentPeriod.h"
 #include "data/clsRecord.h"
 
 class clsRetailerRegionPayment : public clsRecord {
@@ -17,8 +16,8 @@ public:
     basic::Date RetailerRegionPaymentDate() const { return paymentDate_; }
     void setRetailerRegionPaymentDate(basic::Date date) { paymentDate_ = date; }
     // 0 the period's first day, 1 its last; any other index raises error 9 (untagged).
-    basic::Date PeriodDates(int index) const;
-    void setPeriodDates(int index, basic::Date date);
+    basic::Date PeriodDates(int index) const { return period_.get(index); }
+    void setPeriodDates(int index, basic::Date date) { period_.set(index, date); }
     basic::Currency RetailerRegionPaymentAmt() const { return amount_; }
     void setRetailerRegionPaymentAmt(basic::Currency amount) { amount_ = amount; }
     // An empty note means none and is stored as Null.
@@ -52,7 +51,7 @@ private:
     clsDateUtil dateUtil_;
     int32_t id_ = 0;
     basic::Date paymentDate_;
-    std::array<basic::Date, 2> periodDates_{};
+    PaymentPeriod period_;
     basic::Currency amount_;
     std::string note_;
     int32_t retailerRegionID_ = 0;

@@ -4,9 +4,7 @@
 
 std::string clsRetailerRegionRebateInfo::RebateText() const { return "Rebate " + Numbers::DisplayPercentage(rebatePercent_); }
 
-void clsRetailerRegionRebateInfo::setRetailerRegionID(const basic::Variant& value) {
-    retailerRegionID_ = basic::IsNumeric(value) ? value : basic::Variant::Null();
-}
+void clsRetailerRegionRebateInfo::setRetailerRegionID(const basic::Variant& value) { retailerRegionID_ = numberOrNull(value); }
 
 std::string clsRetailerRegionRebateInfo::values() const {
     return util_.SQLFormatNumber(basic::Variant(rebatePercent_), false) + "," +

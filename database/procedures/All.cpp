@@ -10,8 +10,16 @@ void RegisterAll() {
         RegisterReferenceData();
         RegisterPrograms();
         RegisterCustomers();
+        RegisterBuilders();
+        RegisterDistributors();
+        RegisterKestrin();
         RegisterPayments();
         RegisterSales();
+        RegisterMillAllocation();
+        RegisterRebatePrograms();
+        RegisterAccruals();
+        RegisterRegionQueries();
+        RegisterRelations();
     });
 }
 

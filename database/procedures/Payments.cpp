@@ -1,5 +1,6 @@
-// Procedures of the retailer region payments.
+// Procedures of the retailer and builder region payments and their adjustments.
 #include "database/procedures/All.h"
+#include "database/procedures/PlainRows.h"
 #include "database/procedures/Procedures.h"
 
 namespace procedures {
@@ -13,6 +14,31 @@ std::vector<Parameter> paymentValues() {
 std::vector<basic::Variant> paymentArguments(Call& call) {
     return {call["@RetailerRegionPaymentDate"], call["@PeriodStartDate"], call["@PeriodEndDate"],
             call["@RetailerRegionPaymentAmt"], call["@RetailerRegionPaymentNote"], call["@RetailerRegionID"]};
+}
+// A payment goes with its adjustments, mill payments (and theirs), detail and transaction
+// lines, all or nothing; the call reports the payment rows deleted. While a check request
+// names the payment nothing is deleted and 0 rows are reported: the request would point at
+// nothing.
+struct PaymentDelete {
+    std::string table, key, regionTypeCode;
+    std::vector<std::string> dependants;   // each with the payment's ID as its one value
+};
+
+void registerPaymentDelete(PaymentDelete d) {
+    Register({d.table + "DeleteRow", {{"@" + d.key, ado::adInteger, 4}}, [d](Call& call) {
+                  const basic::Variant id = call["@" + d.key];
+                  call.setRowsAffected(0);
+                  auto requests = call.execute("SELECT COUNT(*) FROM CheckRequests WHERE " + d.key + " = ?", {id});
+                  if (!requests.results.empty() && !requests.results[0].rows.empty() &&
+                      basic::CLng(requests.results[0].rows[0][0]) > 0)
+                      return;
+                  for (const auto& sql : d.dependants) call.execute(sql, {id});
+                  // Transaction lines without a region kind are builder lines.
+                  call.execute("DELETE FROM RebatePaymentTrans WHERE RegionPaymentID = ? AND ISNULL(RegionTypeCode, 'B') = ?",
+                               {id, basic::Variant(d.regionTypeCode)});
+                  auto deleted = call.execute("DELETE FROM " + d.table + " WHERE " + d.key + " = ?", {id});
+                  call.setRowsAffected(deleted.rowsAffected < 0 ? 0 : deleted.rowsAffected);
+              }});
 }
 }  // namespace
 
@@ -34,25 +60,53 @@ void RegisterPayments() {
                                    arguments);
                   }});
     }
-    // Deletes the payment with its adjustments, detail lines and mill payments (with their
-    // adjustments), all or nothing, and reports the payment rows deleted. A payment that a
-    // check request names is refused: the request would point at nothing.
-    Register({"RetailerRegionPaymentDeleteRow", {{"@RetailerRegionPaymentID", ado::adInteger, 4}}, [](Call& call) {
-                  const basic::Variant id = call["@RetailerRegionPaymentID"];
-                  auto requests = call.execute("SELECT COUNT(*) FROM CheckRequests WHERE RetailerRegionPaymentID = ?", {id});
-                  if (!requests.results.empty() && !requests.results[0].rows.empty() &&
-                      basic::CLng(requests.results[0].rows[0][0]) > 0)
-                      basic::Raise(ado::provider::IntegrityViolation, ado::ProviderSource,
-                                   "The payment cannot be deleted: a check request refers to it.");
-                  call.execute("DELETE FROM RetailMillAllocAdjust WHERE RetailMillAllocPaymentID IN "
-                               "(SELECT RetailMillAllocPaymentID FROM RetailMillAllocPayment WHERE RetailerRegionPaymentID = ?)",
-                               {id});
-                  call.execute("DELETE FROM RetailMillAllocPayment WHERE RetailerRegionPaymentID = ?", {id});
-                  call.execute("DELETE FROM RetailerRegionPaymentDetail WHERE RetailerRegionPaymentID = ?", {id});
-                  call.execute("DELETE FROM RetailerRegionPaymentAdjust WHERE RetailerRegionPaymentID = ?", {id});
-                  auto deleted = call.execute("DELETE FROM RetailerRegionPayment WHERE RetailerRegionPaymentID = ?", {id});
-                  call.setRowsAffected(deleted.rowsAffected < 0 ? 0 : deleted.rowsAffected);
-              }});
+    registerPaymentDelete({"RetailerRegionPayment", "RetailerRegionPaymentID", "R",
+                           {"DELETE FROM RetailMillAllocAdjust WHERE RetailMillAllocPaymentID IN (SELECT "
+                            "RetailMillAllocPaymentID FROM RetailMillAllocPayment WHERE RetailerRegionPaymentID = ?)",
+                            "DELETE FROM RetailMillAllocPayment WHERE RetailerRegionPaymentID = ?",
+                            "DELETE FROM RetailerRegionPaymentDetail WHERE RetailerRegionPaymentID = ?",
+                            "DELETE FROM RetailerRegionPaymentAdjust WHERE RetailerRegionPaymentID = ?"}});
+    RegisterPlainRows("RetailerRegionPaymentAdjust", "RetailerRegionPaymentAdjust", "RetailerRegionPaymentAdjID",
+                      {{"AdjAmt", ado::adCurrency, 8},
+                       {"RebateAmountTypeID", ado::adInteger, 4},
+                       {"AdjNote", ado::adVarChar, 255},
+                       {"AdjDate", ado::adDate, 8},
+                       {"RetailerRegionPaymentID", ado::adInteger, 4},
+                       {"RetailerRegionID", ado::adInteger, 4}});
+
+    const std::vector<PlainColumn> builderPayment = {
+        {"BuilderRegionID", ado::adInteger, 4},          {"BuilderRegionPaymentDate", ado::adDate, 8},
+        {"PeriodStartDate", ado::adDate, 8},             {"PeriodEndDate", ado::adDate, 8},
+        {"BuilderRegionPaymentAmt", ado::adCurrency, 8}, {"BuilderRegionPaymentGrossAmt", ado::adCurrency, 8},
+        {"BuilderRegionPaymentNote", ado::adVarChar, 255}};
+    RegisterPlainRows("BuilderRegionPayment", "BuilderRegionPayment", "BuilderRegionPaymentID", builderPayment, kPlainUpdate);
+    {
+        // The eighth value is always 0 and stands for nothing.
+        std::vector<Parameter> parameters;
+        for (const auto& c : builderPayment) parameters.push_back({"@" + c.name, c.type, c.size});
+        parameters.push_back({"@Unused", ado::adInteger, 4, ado::adParamInput, basic::Variant(int32_t{0})});
+        Register({"BuilderRegionPaymentAddRow", parameters, [](Call& call) {
+                      call.execute("INSERT INTO BuilderRegionPayment (BuilderRegionID, BuilderRegionPaymentDate, "
+                                   "PeriodStartDate, PeriodEndDate, BuilderRegionPaymentAmt, BuilderRegionPaymentGrossAmt, "
+                                   "BuilderRegionPaymentNote) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                   {call["@BuilderRegionID"], call["@BuilderRegionPaymentDate"], call["@PeriodStartDate"],
+                                    call["@PeriodEndDate"], call["@BuilderRegionPaymentAmt"],
+                                    call["@BuilderRegionPaymentGrossAmt"], call["@BuilderRegionPaymentNote"]});
+                  }});
+    }
+    registerPaymentDelete({"BuilderRegionPayment", "BuilderRegionPaymentID", "B",
+                           {"DELETE FROM BuilderMillAllocAdjust WHERE BuilderMillAllocPaymentID IN (SELECT "
+                            "BuilderMillAllocPaymentID FROM BuilderMillAllocPayment WHERE BuilderRegionPaymentID = ?)",
+                            "DELETE FROM BuilderMillAllocPayment WHERE BuilderRegionPaymentID = ?",
+                            "DELETE FROM BuilderRegionPaymentAdjust WHERE BuilderRegionPaymentID = ?",
+                            "UPDATE BuilderActual SET BuilderRegionPaymentID = NULL WHERE BuilderRegionPaymentID = ?"}});
+    RegisterPlainRows("BuilderRegionPaymentAdjust", "BuilderRegionPaymentAdjust", "BuilderRegionPaymentAdjID",
+                      {{"AdjAmt", ado::adCurrency, 8},
+                       {"RebateAmountTypeID", ado::adInteger, 4},
+                       {"AdjNote", ado::adVarChar, 255},
+                       {"AdjDate", ado::adDate, 8},
+                       {"BuilderRegionPaymentID", ado::adInteger, 4},
+                       {"BuilderID", ado::adInteger, 4}});
 }
 
 }  // namespace procedures

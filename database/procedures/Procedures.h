@@ -68,6 +68,8 @@ public:
 
     // Runs text in the program's SQL dialect on the same session and transaction.
     ado::Outcome execute(std::string_view text, const std::vector<basic::Variant>& parameters = {});
+    // The first value of the first row a query gives; Null when it gives no row.
+    basic::Variant value(std::string_view text, const std::vector<basic::Variant>& parameters = {});
     // Runs a query and hands its rows to the caller.
     void returnRows(std::string_view text, const std::vector<basic::Variant>& parameters = {});
     void returnRows(ado::ResultSet rows);
@@ -117,6 +119,10 @@ struct Argument {
 // A missing procedure raises "Could not find stored procedure 'Name'."
 ado::Outcome Invoke(ado::Session& session, std::string_view name, const std::vector<Argument>& arguments,
                     const Executor& executor, std::vector<std::pair<std::string, basic::Variant>>* outputs = nullptr);
+
+// A date argument the program sends either as a date or as 0 for none (declare the parameter
+// adVariant): the date, or Null for 0, Null and an empty text.
+basic::Variant DateOrNull(const basic::Variant& value, std::string_view procedure);
 
 // A value converted to a parameter's declared type the way the server converts it
 // ('12' → 12, '02-Mar-2007' → a date, 0 → 1 Jan 1900 for a date, -1 → true for a bit).

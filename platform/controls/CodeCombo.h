@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/basic/CodeList.h"
 #include "platform/basic/Variant.h"
 
 namespace controls {
 
-class ZEVComboBox : public QComboBox {
+class ZEVComboBox : public QComboBox, public basic::CodeList {
     Q_OBJECT
 public:
     explicit ZEVComboBox(QWidget* parent = nullptr);
 
-    void Clear();
-    void AddItem(const basic::Variant& key, const std::string& text);
+    void Clear() override;
+    void AddItem(const basic::Variant& key, const std::string& text) override;
     int ListCount() const { return count(); }
     basic::Variant Key(int index) const;
     std::string ItemText(int index) const;

@@ -1,4 +1,4 @@
-#include "DataTestDb.h"
+#include "RecordFixture.h"
 #include "data/clsDB.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
@@ -8,24 +8,6 @@
 
 using namespace datatest;
 using basic::Variant;
-
-class RecordTest : public DataTest {
-protected:
-    void TearDown() override { basic::Date::setClock(nullptr); }
-    template <class R> std::shared_ptr<R> bound() {
-        auto r = std::make_shared<R>();
-        r->setConnectString(cs);
-        return r;
-    }
-    std::shared_ptr<ado::Recordset> row(const std::string& sql) {
-        auto rs = std::make_shared<ado::Recordset>();
-        rs->setCursorLocation(ado::adUseClient);
-        auto c = std::make_shared<ado::Connection>();
-        c->Open(cs);
-        rs->Open(sql, c);
-        return rs;
-    }
-};
 
 TEST_F(RecordTest, MillInsertsUpdatesAndDeletesInline) {
     auto mill = bound<clsMill>();
@@ -145,6 +127,24 @@ TEST_F(RecordTest, CoefficientThroughItsProcedures) {
     EXPECT_TRUE(startsWith(e.source(), "[clsRetailerRegionCoefficient_DeleteRow][SQLExec.ExecSQL]")) << e.source();
 }
 
+TEST_F(RecordTest, APaymentKeepsItsFourDecimalsUpToTheLegalBounds) {
+    const basic::Currency amounts[] = {basic::Currency::fromRaw(1234567891234),      // 123456789.1234
+                                       basic::Currency::fromRaw(5497558138879999),   // 549755813887.9999
+                                       basic::Currency::fromRaw(INT64_MAX), basic::Currency::fromRaw(INT64_MIN)};
+    for (const basic::Currency& amount : amounts) {
+        SCOPED_TRACE(amount.toString());
+        run("DELETE FROM RetailerRegionPayment");
+        auto payment = bound<clsRetailerRegionPayment>();
+        payment->setRetailerRegionPaymentAmt(amount);
+        payment->setRetailerRegionID(812);
+        ASSERT_GT(payment->AddRow(), 0);
+        auto rs = row("SELECT * FROM RetailerRegionPayment");
+        clsRetailerRegionPayment read;
+        read.PopulateFromRow(rs->Fields(), cs);
+        EXPECT_EQ(read.RetailerRegionPaymentAmt(), amount) << read.RetailerRegionPaymentAmt().toString();
+    }
+}
+
 TEST_F(RecordTest, PaymentDefaultsAndProcedures) {
     // The last second of a quarter: a new payment's period is the quarter it is made in.
     basic::Date::setClock([] { return basic::Date::fromParts(2009, 6, 30, 23, 59, 59); });
@@ -207,10 +207,13 @@ TEST_F(RecordTest, PaymentNamedByACheckRequestIsNotDeleted) {
     auto payment = bound<clsRetailerRegionPayment>();
     payment->setRetailerRegionID(5);
     int32_t id = payment->AddRow();
+    run("INSERT INTO RetailerRegionPaymentAdjust (RetailerRegionPaymentID, AdjAmt) VALUES (" + std::to_string(id) + ", 5)");
     run("INSERT INTO CheckRequests (RetailerRegionPaymentID) VALUES (" + std::to_string(id) + ")");
-    auto e = errorOf([&] { payment->DeleteRow(); });
-    EXPECT_TRUE(startsWith(e.source(), "[RetailerRegionPayment.DeleteRow]")) << e.source();
+    // Nothing is deleted and no row is reported; the caller is told so without an error.
+    EXPECT_EQ(run("exec RetailerRegionPaymentDeleteRow " + std::to_string(id)), 0);
+    EXPECT_FALSE(payment->DeleteRow());
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPayment"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPaymentAdjust"), 1);
 }
 
 
@@ -253,15 +256,6 @@ TEST_F(RecordTest, RebateInformationAndTheNewestRowOfARegion) {
     EXPECT_TRUE(loose->RetailerRegionID().isNull());
     EXPECT_EQ(loose->CreationDate(), basic::Date(0.0));
 }
-
-namespace {
-// The statements a record builds, read through its own class.
-template <class R> struct Texts : R {
-    using R::deleteSQL;
-    using R::insertSQL;
-    using R::updateSQL;
-};
-}  // namespace
 
 TEST_F(RecordTest, StatementsAreBuiltAsWritten) {
     const basic::Date paid = basic::Date::fromParts(2009, 3, 31);
@@ -340,10 +334,7 @@ TEST_F(RecordTest, PaymentDetailLinesGoThroughTheProgramGateway) {
     SetProgramGateway(nullptr);
     EXPECT_EQ(errorOf([&] { payment->AddTransRow(1, {}, {}, 1, 1, 0, {}, "", "R", 1, 5); }).number(),
               basic::err::ObjectVariableNotSet);
-    struct ProgramGateway {
-        explicit ProgramGateway(clsDB* g) { SetProgramGateway(std::shared_ptr<clsDB>(g, [](clsDB*) {})); }
-        ~ProgramGateway() { SetProgramGateway(nullptr); }
-    } program(&gateway);
+    ProgramGateway program(gateway);
 
     struct Case { int32_t tier, baseType, written; };
     const Case cases[] = {

@@ -102,10 +102,11 @@ TEST_F(UnitOfWorkTest, RecordsAndGatewayCallsRollBackTogether) {
         payment->setRetailerRegionID(5);
         ASSERT_EQ(payment->AddRow(), 1);   // through its procedure, in the unit
         db.DeleteMill(12345);
-        payment->DeleteRow();              // refused by its procedure: a check request names it
+        EXPECT_FALSE(payment->DeleteRow());   // refused by its procedure: a check request names it
+        db.DBExec()->ExecSQL("DELETE FROM NoSuchTable");   // a failure ends the unit
         uow.Commit();
     } catch (const basic::Error& e) {
-        EXPECT_TRUE(startsWith(e.source(), "[RetailerRegionPayment.DeleteRow]")) << e.source();
+        EXPECT_TRUE(startsWith(e.source(), "[SQLExec.ExecSQL]")) << e.source();
     }
     EXPECT_EQ(mills(), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPayment"), 0);

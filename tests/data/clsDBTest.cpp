@@ -1,10 +1,31 @@
 #include "data/clsDB.h"
 
-#include "DataTestDb.h"
+#include "RecordFixture.h"
+#include "RecordingRunner.h"
+#include "data/clsBuilderActual.h"
+#include "data/clsBuilderKestrin.h"
+#include "data/clsBuilderKestrinMillAlloc.h"
+#include "data/clsBuilderMillAllocPayment.h"
+#include "data/clsBuilderRebateBaseAmt.h"
+#include "data/clsBuilderRebateBaseType.h"
+#include "data/clsBuilderRegion.h"
+#include "data/clsBuilderRegionPayment.h"
+#include "data/clsCustomerAddress.h"
+#include "data/clsDistributorCoefficient.h"
+#include "data/clsDistributorRegion.h"
+#include "data/clsDistributorRetailerRegion.h"
+#include "data/clsKestrinAccount.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
+#include "data/clsRegionAccrual.h"
+#include "data/clsRetailMillAlloc.h"
+#include "data/clsRetailMillAllocPayment.h"
+#include "data/clsRetailerOtherRebateInfo.h"
+#include "data/clsRetailerRegion.h"
 #include "data/clsRetailerRegionCoefficient.h"
 #include "data/clsRetailerRegionPayment.h"
+#include "data/clsRetailerRegionPaymentAdjust.h"
+#include "data/clsRetailerRegionSales.h"
 
 using namespace datatest;
 using basic::Variant;
@@ -258,10 +279,75 @@ TEST_F(clsDBTest, FactoriesMakeNewBoundRecordsAndSendNothing) {
     EXPECT_EQ(db.CreateProduct()->ProductTypeID(), 0);
     EXPECT_EQ(db.CreateRetailerRegionCoefficient()->RetailerRegionCoefficientID(), 0);
     EXPECT_EQ(db.CreateRetailerRegionPayment()->RetailerRegionPaymentID(), 0);
+
     // The record reaches the database the gateway is bound to.
     a->setMillName("Fresh");
     EXPECT_GT(a->AddRow(), 0);
     EXPECT_EQ(db.GetMillName(a->MillID()), "Fresh");
+}
+
+// The records of the data model: each factory sends nothing (its record's test connection is
+// no statement), and the record it returns is new and reaches the database.
+TEST_F(clsDBTest, RecordFactoriesMakeNewBoundRecords) {
+    datatest::ProgramGateway program(db);   // the retailer region inserts through it
+    struct Case { const char* name; std::function<std::shared_ptr<clsRecord>()> make; };
+    const Case cases[] = {
+        {"CreateCustomerAddress", [&] { return db.CreateCustomerAddress(); }},
+        {"CreateDistributorRegion", [&] { return db.CreateDistributorRegion(); }},
+        {"CreateDistributorCoefficient", [&] { return db.CreateDistributorCoefficient(); }},
+        {"CreateRetailerRegionSales", [&] { return db.CreateRetailerRegionSales(); }},
+        {"CreateRetailerRegion", [&] { return db.CreateRetailerRegion(); }},
+        {"CreateBuilderRegion", [&] { return db.CreateBuilderRegion(); }},
+        {"CreateBuilderRebateBaseAmt", [&] { return db.CreateBuilderRebateBaseAmt(); }},
+        {"CreateBuilderRebateBaseType", [&] { return db.CreateBuilderRebateBaseType(); }},
+        {"CreateBuilderActual", [&] { return db.CreateBuilderActual(); }},
+        {"CreateKestrinAccount", [&] { return db.CreateKestrinAccount(); }},
+        {"CreateBuilderKestrin", [&] { return db.CreateBuilderKestrin(); }},
+        {"CreateBuilderKestrinMillAlloc", [&] { return db.CreateBuilderKestrinMillAlloc(); }},
+        {"CreateRetailerOtherRebateInfo", [&] { return db.CreateRetailerOtherRebateInfo(); }},
+        {"CreateRetailMillAlloc", [&] { return db.CreateRetailMillAlloc(); }},
+        {"CreateRetailMillAllocByProduct", [&] { return db.CreateRetailMillAllocByProduct(); }},
+        {"CreateRetailMillAllocByState", [&] { return db.CreateRetailMillAllocByState(); }},
+        {"CreateRetailMillAllocByRetailer", [&] { return db.CreateRetailMillAllocByRetailer(); }},
+        {"CreateRetailMillAllocByPercent", [&] { return db.CreateRetailMillAllocByPercent(); }},
+        {"CreateRetailMillAllocPayment", [&] { return db.CreateRetailMillAllocPayment(); }},
+        {"CreateRetailMillAllocAdjust", [&] { return db.CreateRetailMillAllocAdjust(); }},
+        {"CreateBuilderMillAllocPayment", [&] { return db.CreateBuilderMillAllocPayment(); }},
+        {"CreateRetailerRegionPaymentAdjust", [&] { return db.CreateRetailerRegionPaymentAdjust(); }},
+        {"CreateBuilderRegionPayment", [&] { return db.CreateBuilderRegionPayment(); }},
+        {"CreateBuilderRegionPaymentAdjust", [&] { return db.CreateBuilderRegionPaymentAdjust(); }},
+        {"CreateRetailerRegionAccrual", [&] { return db.CreateRetailerRegionAccrual(); }},
+        {"CreateBuilderRegionAccrual", [&] { return db.CreateBuilderRegionAccrual(); }},
+    };
+    for (const auto& c : cases) {
+        datatest::RecordingRunner sent;
+        auto a = c.make();
+        auto b = c.make();
+        ASSERT_TRUE(a && b) << c.name;
+        EXPECT_NE(a.get(), b.get()) << c.name;
+        EXPECT_FALSE(a->IsDirty()) << c.name;
+        EXPECT_EQ(sent.count(), 0u) << c.name;
+        EXPECT_GT(a->AddRow(), 0) << c.name;   // a new record inserts, bound to the gateway's database
+    }
+    EXPECT_EQ(db.CreateCustomerAddress()->AddressID(), 0);
+    EXPECT_EQ(db.CreateDistributorRegion()->Key(), "DR0");
+    EXPECT_EQ(db.CreateRetailerRegion()->Key(), "RR0");
+    EXPECT_EQ(db.CreateBuilderRegion()->Key(), "BR0");
+}
+
+TEST_F(clsDBTest, SalesFromARelationAreTiedToItAndNotStored) {
+    run("INSERT INTO DistributorRetailerRegion (DistributorRegionID, RetailerRegionID, AllocatePercent) VALUES (3, 12, 1)");
+    clsDistributorRetailerRegion pair;
+    pair.PopulateFromRow(datatest::clientRows(cs, "SELECT * FROM DistributorRetailerRegion")->Fields(), cs);
+    datatest::RecordingRunner sent;
+    auto sales = db.CreateRetailerRegionSalesFromDistroRetail(pair);
+    EXPECT_EQ(sent.count(), 0u);
+    EXPECT_EQ(sales->RetailerRegionSalesID(), 0);
+    EXPECT_EQ(sales->DistroRetailID(), pair.DistroRetailID());
+    EXPECT_TRUE(sales->IsDirty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales"), 0);
+    EXPECT_GT(sales->AddRow(), 0);
+    EXPECT_EQ(count("SELECT RetailerRegionID FROM RetailerRegionSales"), 12);
 }
 
 TEST_F(clsDBTest, FactoriesFailWithTheirTagWhenTheDatabaseIsUnreachable) {
@@ -274,6 +360,99 @@ TEST_F(clsDBTest, FactoriesFailWithTheirTagWhenTheDatabaseIsUnreachable) {
         {[&] { offline.CreateRetailerRegionCoefficient(); }, "[clsDB_CreateRetailerRegionCoefficient]"},
         {[&] { offline.CreateRetailerRegionPayment(); }, "[clsDB_CreateRetailerRegionPayment]"},
         {[&] { offline.CreateRetailerRegionRebateInfo(); }, "[clsDB_CreateRetailerRegionRebateInfo]"},
+        {[&] { offline.CreateCustomerAddress(); }, "[clsDB_CreateCustomerAddress]"},
+        {[&] { offline.CreateDistributorRegion(); }, "[clsDB_CreateDistributorRegion]"},
+        {[&] { offline.CreateDistributorCoefficient(); }, "[clsDB_CreateDistributorCoefficient]"},
+        {[&] { offline.CreateRetailerRegionSales(); }, "[clsDB_createRetailerRegionSales]"},
+        {[&] { offline.CreateRetailerRegionSalesFromDistroRetail(clsDistributorRetailerRegion()); },
+         "[clsDB_CreateRetailerRegionSalesFromDistroRetail][clsDB_createRetailerRegionSales]"},
+        {[&] { offline.CreateRetailerRegion(); }, "[clsDB_CreateRetailerRegion]"},
+        {[&] { offline.CreateBuilderRegion(); }, "[clsDB_CreateBuilderRegion]"},
+        {[&] { offline.CreateBuilderRebateBaseAmt(); }, "[clsDB_CreateBuilderRebateBaseAmt]"},
+        {[&] { offline.CreateBuilderRebateBaseType(); }, "[clsDB_CreateBuilderRebateBaseType]"},
+        {[&] { offline.CreateBuilderActual(); }, "[clsDB_CreateBuilderActual]"},
+        {[&] { offline.CreateKestrinAccount(); }, "[clsDB_CreateKestrinAccount]"},
+        {[&] { offline.CreateBuilderKestrin(); }, "[clsDB_CreateBuilderKestrin]"},
+        {[&] { offline.CreateBuilderKestrinMillAlloc(); }, "[clsDB_CreateBuilderKestrinMillAlloc]"},
+        {[&] { offline.CreateRetailerOtherRebateInfo(); }, "[clsDB_CreateRetailerOtherRebateInfo]"},
+        {[&] { offline.CreateRetailMillAllocPayment(); }, "[clsDB_createretailmillallocpayment]"},
+        {[&] { offline.CreateBuilderRegionPayment(); }, "[clsDB_CreateBuilderRegionPayment]"},
+        {[&] { offline.CreateBuilderRegionPaymentAdjust(); }, "[clsDB_CreateBuilderRegionPaymentAdjust]"},
+        {[&] { offline.CreateBuilderMillAllocPayment(); }, "[clsDB_CreateBuilderMillAllocPayment]"},
+        {[&] { offline.CreateBuilderRegionAccrual(); }, "[clsDB_CreateBuilderRegionAccrual]"},
+        {[&] { offline.CreateRetailMillAlloc(); }, "[clsDB_CreateRetailMillAlloc]"},
+        {[&] { offline.CreateRetailMillAllocByProduct(); }, "[clsDB_CreateRetailMillAllocByProduct]"},
+        {[&] { offline.CreateRetailMillAllocByState(); }, "[clsDB_CreateRetailMillAllocByState]"},
+        {[&] { offline.CreateRetailMillAllocByRetailer(); }, "[clsDB_CreateRetailMillAllocByRetailer]"},
+        {[&] { offline.CreateRetailMillAllocByPercent(); }, "[clsDB_createretailmillallocByPercent]"},
+        {[&] { offline.CreateRetailerRegionPaymentAdjust(); }, "[clsDB_CreateRetailerRegionPaymentAdjust]"},
+        {[&] { offline.CreateRetailerRegionAccrual(); }, "[clsDB_CreateRetailerRegionAccrual]"},
+        {[&] { offline.CreateRetailMillAllocAdjust(); }, "[clsDB_CreateRetailMillAllocAdjust]"},
+        {[&] { offline.CreateRebateProgram("B"); }, "[clsDB_CreateRebateProgram]"},
     };
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.call).source(), c.tag + ado::ProviderSource);
+}
+
+TEST_F(clsDBTest, RetailerRegionRecordsetHoldsEveryRowAndColumnAndWritesBack) {
+    run("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc, RetailerStoreNo) VALUES (7, 'Acme', '12a')");
+    run("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc) VALUES (8, 'Bolt')");
+    auto rs = db.GetRetailerRegionRecordset();
+    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->Fields().Count(), 13);
+    EXPECT_EQ(basic::CStr(rs->Fields(Variant("RetailerStoreNo")).Value()), "12a");
+    rs->Fields(Variant("RetailerRegionNote")).setValue(Variant("checked"));
+    rs->Update();
+    EXPECT_EQ(scalar("SELECT RetailerRegionNote FROM RetailerRegion WHERE RetailerRegionID = 7").toString(), "checked");
+}
+
+TEST_F(clsDBTest, BuilderBaseTypesCarryTheirReductionCode) {
+    run("UPDATE BuilderRebateBaseType SET ReductionTypeID = 1 WHERE BuilderRebateBaseTypeID IN (1, 99)");
+    run("UPDATE BuilderRebateBaseType SET ReductionTypeID = 9 WHERE BuilderRebateBaseTypeID = 2");   // no such type
+    EXPECT_EQ(column(db.GetBuilderRebateBaseTypes(), "BuilderRebateBaseDesc"),
+              (std::vector<std::string>{"Floor ()", "Lin Ft ()", "Model (REB)", "Percent Sales ()", "Unit ()"}));
+}
+
+TEST_F(clsDBTest, BuilderAmountTypesCarryTheLetterOfTheirBuilderGrouping) {
+    // Groupings 1-4 are the retailers' I-IV, 5-8 the builders' I-IV; reduction types 1 R,
+    // 2 P, 4 D.
+    const char* updates[] = {
+        "UPDATE BuilderRebateBaseType SET ReductionTypeID = 1, AccrualGroupingID = 7 WHERE BuilderRebateBaseTypeID = 1",
+        "UPDATE BuilderRebateBaseType SET ReductionTypeID = 2, AccrualGroupingID = 8 WHERE BuilderRebateBaseTypeID = 2",
+        "UPDATE BuilderRebateBaseType SET ReductionTypeID = 1, AccrualGroupingID = 3 WHERE BuilderRebateBaseTypeID = 3",
+        "UPDATE BuilderRebateBaseType SET ReductionTypeID = 4, AccrualGroupingID = 7 WHERE BuilderRebateBaseTypeID = 4",
+        "UPDATE BuilderRebateBaseType SET ReductionTypeID = 2 WHERE BuilderRebateBaseTypeID = 5",
+    };
+    for (const char* u : updates) run(u);
+    auto rs = db.GetBuilderAmtTypes();
+    EXPECT_EQ(column(rs, "BuilderRebateBaseDesc"),
+              (std::vector<std::string>{"Floor (R)", "Lin Ft (R)", "Model (P)", "Unit (F)"}));
+}
+
+TEST_F(clsDBTest, RetailerAndBuilderLookupsAreSentAsWrittenAndTagged) {
+    {
+        RecordingRunner log;
+        db.GetRetailerRegionRecordset();
+        db.GetBuilderRebateBaseTypes();
+        db.GetBuilderAmtTypes();
+        EXPECT_EQ(log.texts(),
+                  (std::vector<std::string>{
+                      "SELECT * FROM RetailerRegion",
+                      "SELECT BuilderRebateBaseTypeID, BuilderRebateBaseDesc + ' (' + ISNULL(CAST(rt.Code AS VARCHAR(4)), "
+                      "'') + ')' AS BuilderRebateBaseDesc, AccrualGroupingID, ReductionTypeID, AmtTypeUnits, BaseTypeUnits "
+                      "FROM BuilderRebateBaseType AS brt LEFT JOIN dbo.ReductionTypes AS rt ON rt.ID = brt.ReductionTypeID "
+                      "WHERE BuilderRebateBaseTypeID <> 99 ORDER BY 2",
+                      "SELECT BuilderRebateBaseTypeID, BuilderRebateBaseDesc + ' (' + CASE ISNULL(b.GroupingTypeCode, 'II') "
+                      "WHEN 'III' THEN 'P' WHEN 'IV' THEN 'F' ELSE 'R' END + ')' AS BuilderRebateBaseDesc, "
+                      "AccrualGroupingID, ReductionTypeID, AmtTypeUnits, BaseTypeUnits FROM BuilderRebateBaseType AS brt "
+                      "LEFT JOIN dbo.ReductionTypes AS rt ON rt.ID = brt.ReductionTypeID LEFT JOIN AccrualGroupings as b "
+                      "ON b.ID = brt.AccrualGroupingID  AND b.RegionTypeCode = 'B' WHERE rt.TypeCode IN ('R','P') ORDER BY 2"}));
+    }
+    run("ALTER TABLE RetailerRegion RENAME TO Gone1");
+    run("ALTER TABLE BuilderRebateBaseType RENAME TO Gone2");
+    EXPECT_TRUE(startsWith(errorOf([&] { db.GetRetailerRegionRecordset(); }).source(),
+                           "[clsDB_GetRetailerRegionRecordset][SQLExec_RunSQLReturnRS_RW]"));
+    EXPECT_TRUE(startsWith(errorOf([&] { db.GetBuilderRebateBaseTypes(); }).source(),
+                           "[clsDB_GetBuilderRebateBaseTypes][SQLExec_ExecSimpleSQL]"));
+    EXPECT_TRUE(startsWith(errorOf([&] { db.GetBuilderAmtTypes(); }).source(),
+                           "[clsDB_GetBuilderAmtTypes][SQLExec_ExecSimpleSQL]"));
 }

@@ -1,0 +1,146 @@
+// Procedures of the tiered rebate programs: the header, its tiers, deleting a program with what
+// hangs on it, and copying programs into a new year with their tiers and region assignments.
+#include "database/procedures/All.h"
+#include "database/procedures/Procedures.h"
+
+namespace procedures {
+
+namespace {
+basic::Variant firstValue(const ado::Outcome& o) {
+    if (o.results.empty() || o.results[0].rows.empty() || o.results[0].rows[0].empty()) return basic::Variant::Null();
+    return o.results[0].rows[0][0];
+}
+
+// Copies the program into `year`: the header with both dates moved by the same number of
+// years as the effective date, the tiers, and the type-99 assignment rows of builders and
+// retailers with their renewal and expiration moved alike. The copy's ID, 0 when there was
+// no such program or it has no effective date.
+int32_t cloneProgram(Call& call, const basic::Variant& programID, int32_t year) {
+    basic::Variant from = firstValue(call.execute(
+        "SELECT DATEPART(yyyy, RebateProgramEffDate) FROM RebatePrograms WHERE RebateProgramID = ?", {programID}));
+    if (from.isNull() || from.isEmpty()) return 0;
+    const basic::Variant shift(int32_t(year - basic::CLng(from)));
+    call.execute("INSERT INTO RebatePrograms (RebateProgramName, RebateProgramEffDate, RebateProgramTermDate, "
+                 "RebateProgramTieredCalcCode, RebatePayoutMethod, RebateRollupMethod, RebatePayoutType, RegionTypeCode) "
+                 "SELECT RebateProgramName, DATEADD(yyyy, ?, RebateProgramEffDate), DATEADD(yyyy, ?, RebateProgramTermDate), "
+                 "RebateProgramTieredCalcCode, RebatePayoutMethod, RebateRollupMethod, RebatePayoutType, RegionTypeCode "
+                 "FROM RebatePrograms WHERE RebateProgramID = ?",
+                 {shift, shift, programID});
+    const basic::Variant copy = call.session().identity();
+    call.execute("INSERT INTO RebateTieredAmt (RebateProgramID, RebateBaseTypeID, CalculationTypeCode, RebateFactor, "
+                 "RebateCeiling, Attributes) SELECT ?, RebateBaseTypeID, CalculationTypeCode, RebateFactor, RebateCeiling, "
+                 "Attributes FROM RebateTieredAmt WHERE RebateProgramID = ? ORDER BY TierID",
+                 {copy, programID});
+    call.execute("INSERT INTO BuilderRebateBaseAmt (BuilderRegionID, BuilderRebateBaseTypeID, BuilderRebateBaseValue, "
+                 "RebateProgramID, RenewalDate, ExpirationDate, PriceProtection, AutoRenewal) SELECT BuilderRegionID, 99, "
+                 "BuilderRebateBaseValue, ?, DATEADD(yyyy, ?, RenewalDate), DATEADD(yyyy, ?, ExpirationDate), "
+                 "PriceProtection, AutoRenewal FROM BuilderRebateBaseAmt WHERE RebateProgramID = ? AND "
+                 "BuilderRebateBaseTypeID = 99",
+                 {copy, shift, shift, programID});
+    call.execute("INSERT INTO RetailerRegionOtherRebateInfo (RetailerRegionID, RetailRebateTypeID, RebateProgramID, "
+                 "OtherRebatePercent, RebateActive, RenewalDate, ExpirationDate, PriceProtection, AutoRenewal) SELECT "
+                 "RetailerRegionID, 99, ?, OtherRebatePercent, RebateActive, DATEADD(yyyy, ?, RenewalDate), "
+                 "DATEADD(yyyy, ?, ExpirationDate), PriceProtection, AutoRenewal FROM RetailerRegionOtherRebateInfo "
+                 "WHERE RebateProgramID = ? AND RetailRebateTypeID = 99",
+                 {copy, shift, shift, programID});
+    call.setIdentity(copy);
+    return basic::CLng(copy);
+}
+
+// A period is a four-digit year; anything else copies nothing.
+bool yearOf(const basic::Variant& period, int32_t& year) {
+    if (!basic::IsNumeric(period)) return false;
+    year = basic::CLng(period);
+    return year > 0 && year <= 9999;
+}
+}  // namespace
+
+void RegisterRebatePrograms() {
+    Register({"RebateProgramAddRow",
+              {{"@RebateProgramName", ado::adVarChar, 100}, {"@RebateProgramEffDate", ado::adDate, 8},
+               {"@RebateProgramTermDate", ado::adDate, 8}, {"@RebateProgramTieredCalcCode", ado::adVarChar, 1},
+               {"@RebateRollupMethod", ado::adVarChar, 1}, {"@RebatePayoutMethod", ado::adVarChar, 1},
+               {"@RebatePayoutType", ado::adVarChar, 1}, {"@RegionTypeCode", ado::adVarChar, 1}},
+              [](Call& call) {
+                  call.execute("INSERT INTO RebatePrograms (RebateProgramName, RebateProgramEffDate, RebateProgramTermDate, "
+                               "RebateProgramTieredCalcCode, RebateRollupMethod, RebatePayoutMethod, RebatePayoutType, "
+                               "RegionTypeCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                               {call["@RebateProgramName"], call["@RebateProgramEffDate"], call["@RebateProgramTermDate"],
+                                call["@RebateProgramTieredCalcCode"], call["@RebateRollupMethod"],
+                                call["@RebatePayoutMethod"], call["@RebatePayoutType"], call["@RegionTypeCode"]});
+              }});
+    // A value given as '' or Null keeps the stored one: a save without a rename sends ''.
+    Register({"RebateProgramUpdateRow",
+              {{"@RebateProgramID", ado::adInteger, 4}, {"@RebateProgramName", ado::adVarChar, 100},
+               {"@RebateProgramEffDate", ado::adDate, 8}, {"@RebateProgramTermDate", ado::adDate, 8},
+               {"@RebateProgramTieredCalcCode", ado::adVarChar, 1}, {"@RebateRollupMethod", ado::adVarChar, 1},
+               {"@RebatePayoutMethod", ado::adVarChar, 1}, {"@RebatePayoutType", ado::adVarChar, 1}},
+              [](Call& call) {
+                  call.execute("UPDATE RebatePrograms SET RebateProgramName = ISNULL(NULLIF(?, ''), RebateProgramName), "
+                               "RebateProgramEffDate = ISNULL(?, RebateProgramEffDate), "
+                               "RebateProgramTermDate = ISNULL(?, RebateProgramTermDate), "
+                               "RebateProgramTieredCalcCode = ISNULL(NULLIF(?, ''), RebateProgramTieredCalcCode), "
+                               "RebateRollupMethod = ISNULL(NULLIF(?, ''), RebateRollupMethod), "
+                               "RebatePayoutMethod = ISNULL(NULLIF(?, ''), RebatePayoutMethod), "
+                               "RebatePayoutType = ISNULL(NULLIF(?, ''), RebatePayoutType) WHERE RebateProgramID = ?",
+                               {call["@RebateProgramName"], call["@RebateProgramEffDate"], call["@RebateProgramTermDate"],
+                                call["@RebateProgramTieredCalcCode"], call["@RebateRollupMethod"],
+                                call["@RebatePayoutMethod"], call["@RebatePayoutType"], call["@RebateProgramID"]});
+              }});
+    // The program's tiers, notes and assignment rows go first; the database then refuses the
+    // program itself, undoing the whole call, while accrual or payment lines name it.
+    Register({"RebateProgramDeleteRow", {{"@RebateProgramID", ado::adInteger, 4}}, [](Call& call) {
+                  const basic::Variant id = call["@RebateProgramID"];
+                  call.execute("DELETE FROM RebateTieredAmt WHERE RebateProgramID = ?", {id});
+                  call.execute("DELETE FROM RebateProgramNotes WHERE RebateProgramID = ?", {id});
+                  call.execute("DELETE FROM BuilderRebateBaseAmt WHERE RebateProgramID = ? AND BuilderRebateBaseTypeID = 99", {id});
+                  call.execute("DELETE FROM RetailerRegionOtherRebateInfo WHERE RebateProgramID = ? AND RetailRebateTypeID = 99",
+                               {id});
+                  auto deleted = call.execute("DELETE FROM RebatePrograms WHERE RebateProgramID = ?", {id});
+                  call.setRowsAffected(deleted.rowsAffected < 0 ? 0 : deleted.rowsAffected);
+              }});
+    // A new tier comes last in the program's tier list, which lists tiers in the order added.
+    Register({"RebateTierAddRow",
+              {{"@RebateProgramID", ado::adInteger, 4}, {"@RebateFactor", ado::adDouble, 8},
+               {"@RebateCeiling", ado::adCurrency, 8}, {"@CalculationTypeCode", ado::adVarChar, 10}},
+              [](Call& call) {
+                  call.execute("INSERT INTO RebateTieredAmt (RebateProgramID, RebateFactor, RebateCeiling, CalculationTypeCode) "
+                               "VALUES (?, ?, ?, ?)",
+                               {call["@RebateProgramID"], call["@RebateFactor"], call["@RebateCeiling"],
+                                call["@CalculationTypeCode"]});
+              }});
+    Register({"RebateProgramTierDeleteRow", {{"@TierID", ado::adInteger, 4}}, [](Call& call) {
+                  call.execute("DELETE FROM RebateTieredAmt WHERE TierID = ?", {call["@TierID"]});
+              }});
+    Register({"CloneRebateProgram",
+              {{"@ProgramID", ado::adInteger, 4}, {"@TimePeriod", ado::adVarChar, 4},
+               {"@retval", ado::adInteger, 4, ado::adParamOutput, basic::Variant(int32_t{0})}},
+              [](Call& call) {
+                  int32_t year = 0;
+                  int32_t copy = yearOf(call["@TimePeriod"], year) ? cloneProgram(call, call["@ProgramID"], year) : 0;
+                  call.setOutput("@retval", basic::Variant(copy));
+              }});
+    // Each program of the region kind that took effect in the old year and has no program of
+    // the same name in the new year yet; a second run copies nothing more.
+    Register({"CloneAllRebatePrograms",
+              {{"@RegionTypeCode", ado::adVarChar, 1}, {"@OldTimePeriod", ado::adVarChar, 4},
+               {"@TimePeriod", ado::adVarChar, 4},
+               {"@retval", ado::adInteger, 4, ado::adParamOutput, basic::Variant(int32_t{0})}},
+              [](Call& call) {
+                  int32_t oldYear = 0, newYear = 0, copied = 0;
+                  if (yearOf(call["@OldTimePeriod"], oldYear) && yearOf(call["@TimePeriod"], newYear)) {
+                      auto programs = call.execute(
+                          "SELECT rp.RebateProgramID FROM RebatePrograms AS rp WHERE rp.RegionTypeCode = ? AND "
+                          "DATEPART(yyyy, rp.RebateProgramEffDate) = ? AND NOT EXISTS (SELECT 1 FROM RebatePrograms AS n "
+                          "WHERE n.RegionTypeCode = rp.RegionTypeCode AND n.RebateProgramName = rp.RebateProgramName AND "
+                          "DATEPART(yyyy, n.RebateProgramEffDate) = ?) ORDER BY rp.RebateProgramID",
+                          {call["@RegionTypeCode"], basic::Variant(oldYear), basic::Variant(newYear)});
+                      if (!programs.results.empty())
+                          for (const auto& row : programs.results[0].rows)
+                              if (cloneProgram(call, row[0], newYear) > 0) ++copied;
+                  }
+                  call.setOutput("@retval", basic::Variant(copied));
+              }});
+}
+
+}  // namespace procedures
