@@ -40,7 +40,7 @@ bench:
 	@scripts/deps.sh --bench
 	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGRA_BUILD_TESTS=OFF -DLEDGRA_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
-	@status=0; for b in $$(find $(BUILD)-bench/bench -type f -executable ! -path '*/CMakeFiles/*' | sort); do \
+	@status=0; for b in $$(cat $(BUILD)-bench/bench/benchmarks.txt); do \
 	  echo "== $$b"; $$b || status=1; done; exit $$status
 
 clean:
