@@ -232,3 +232,20 @@ TEST(WorkbookParts, SheetsInOtherEncodingsAreRead) {
         EXPECT_EQ(Workbook::open(path)->Worksheets(1)->Range("A1").Value(), Variant("Gr\xC3\xBC\xC3\x9F" "e")) << name;
     }
 }
+
+TEST(WorkbookParts, SharedStringsNamedButMissingAreWrittenOnSaving) {
+    // The relationships name a shared strings part the file lacks: the texts put in go into
+    // a new one under that name, and the file opens again with them.
+    std::string path = bookWithParts("named-not-there.xlsx", [](std::map<std::string, std::string>& p) {
+        p.erase("xl/sharedStrings.xml");
+        p["xl/worksheets/sheet1.xml"] = sheetXml(R"(<row r="1"><c r="A1"><v>1</v></c></row>)");
+    });
+    ASSERT_TRUE(holds(wbtest::partOf(path, "xl/_rels/workbook.xml.rels"), "sharedStrings.xml"));
+    {
+        auto wb = Workbook::open(path);
+        wb->Worksheets(1)->Range("B1").setValue("Import Successful");
+        wb->Save();
+    }
+    auto wb = Workbook::open(path);
+    EXPECT_EQ(wb->Worksheets(1)->Range("B1").Value(), Variant("Import Successful"));
+}
