@@ -18,6 +18,7 @@ void RegisterAll() {
         RegisterMillAllocation();
         RegisterRebatePrograms();
         RegisterAccruals();
+        RegisterReports();
     });
 }
 

@@ -17,5 +17,6 @@ void RegisterSales();           // Sales.cpp: retailer region sales, import chec
 void RegisterMillAllocation();  // MillAllocation.cpp: mill allocation definitions and criteria, mill payments and adjustments
 void RegisterRebatePrograms();  // RebatePrograms.cpp: rebate program headers and tiers, deleting and copying programs
 void RegisterAccruals();        // Accruals.cpp: accrual plans (delete, copy, mill pay percentages), yearly accruals
+void RegisterReports();         // Reports.cpp: the payment variance report, the reduction header export's work table
 
 }  // namespace procedures
