@@ -10,7 +10,9 @@ namespace {
 // Per region and payment date within the period: the payments against their mill allocations,
 // pooled as the payments windows pool them, where the two differ by 0.01 or more.
 // Retailers pool payments and payment adjustments ('P', 'PA'); builders payments alone ('P');
-// both against mill allocation payments and their adjustments ('MP', 'MA').
+// both against mill allocation payments and their adjustments ('MP', 'MA'). Money is exact to
+// four decimals; the sums are rounded there before the test, so a difference of exactly 0.01
+// is listed whatever the database's arithmetic leaves in the last binary places.
 std::string varianceQuery(const std::string& view, const std::string& prefix, const std::string& typeCode,
                           const std::string& paymentKinds) {
     return "SELECT a.RegionID, dbo.udf_ProperNameFromID(a.RegionID, '" + typeCode + "') AS RegionName, "
@@ -20,7 +22,7 @@ std::string varianceQuery(const std::string& view, const std::string& prefix, co
            "SUM(CASE WHEN TranType IN ('MP', 'MA') THEN " + prefix + "RegionPaymentAmt ELSE 0 END) AS AllocationAmount "
            "FROM " + view + " WHERE " + prefix + "RegionID IS NOT NULL AND " + prefix +
            "RegionPaymentDate BETWEEN ? AND ? GROUP BY " + prefix + "RegionID, " + prefix + "RegionPaymentDate) AS a "
-           "WHERE ABS(a.PaymentAmount - a.AllocationAmount) >= .01 "
+           "WHERE ROUND(ABS(a.PaymentAmount - a.AllocationAmount), 4) >= .01 "
            "ORDER BY RegionName, a.RegionID, a.PaymentDate";
 }
 }  // namespace
