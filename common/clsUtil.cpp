@@ -52,6 +52,8 @@ std::string clsUtil::SQLFormatNumber(const Variant& value, bool canBeNull, bool 
         if (value.isEmpty() || !basic::IsNumeric(value)) return canBeNull ? "Null" : "0";
         const double d = basic::CDbl(value);
         if (d == 0 && zeroAsNull) return "Null";
+        // An amount of money keeps all its decimals; a Double would keep 15 digits of it.
+        if (value.varType() == basic::vbCurrency) return value.toCurrency().toString();
         return basic::CStr(Variant(d));
     } catch (...) { basic::Reraise("[clsUtil.SQLFormatNumber]"); }
 }

@@ -109,6 +109,21 @@ public:
     TreeTraversal GetRetailerRegionTreePreorderTraversal(bool sortByState, int32_t rootID);
     // The subtree's IDs in pre-order, joined by ", "; empty when there is none.
     std::string GetRetailerRegionTree_FlatString(int32_t rootID);
+    // rootID 0 or less: every top-level region; a positive ID: that region when it is a root.
+    // The attribute mask as for the retailers. Branches of distributors show "name location, state".
+    std::shared_ptr<clsDBTree> GetDistributorTree(int32_t rootID, int32_t attributeMask);
+    std::shared_ptr<clsDBTree> GetBuilderTree(int32_t rootID, int32_t attributeMask);
+
+    // ---- retailer regions (clsDB_Retailers.cpp) ----
+    // Every row and column of RetailerRegion (client-side, read-write).
+    std::shared_ptr<ado::Recordset> GetRetailerRegionRecordset();
+
+    // ---- builder base and amount types (clsDB_Builders.cpp) ----
+    // The base types but 99, each described with its reduction code: "Model (R)", by that text.
+    std::shared_ptr<ado::Recordset> GetBuilderRebateBaseTypes();
+    // The amount types whose reduction type is R or P, described with the letter of their
+    // builder accrual grouping: "Model (P)" for III, "(F)" for IV, else "(R)"; by that text.
+    std::shared_ptr<ado::Recordset> GetBuilderAmtTypes();
 
     // ---- record factories: a new record bound to the gateway's connection string (clsDBFactories.cpp) ----
     // In the gateway's order; nothing is sent but the record's test connection.

@@ -11,6 +11,7 @@
 #include "data/clsDB.h"
 #include "database/procedures/All.h"
 #include "database/setup/Setup.h"
+#include "database/sqlite/Sqlite.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ std::string freshDatabase(const std::string& name) {
     static int counter = 0;
     std::string path = dir + "/" + name + "-" + std::to_string(counter++) + ".db";
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    sqlite::createDatabase("sqlite:" + path);
     return "sqlite:" + path;
 }
 

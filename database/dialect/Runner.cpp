@@ -133,7 +133,10 @@ void convertValue(basic::Variant& v, ado::DataType type) {
     const auto& s = v.storage();
     switch (type) {
     case ado::adCurrency:
-        if (auto d = std::get_if<double>(&s)) v = basic::Variant(basic::Currency::fromRaw(std::llround(*d * 10000.0)));
+        // A number beyond the range of money (stored before such values were refused) stays a
+        // Double, so the rest of the result can still be read.
+        if (auto d = std::get_if<double>(&s); d && functions::InMoneyRange(*d))
+            v = basic::Variant(basic::Currency::fromRaw(functions::MoneyTenThousandths(*d)));
         else if (auto i = std::get_if<int32_t>(&s)) v = basic::Variant(basic::Currency::fromRaw(static_cast<int64_t>(*i) * 10000));
         break;
     case ado::adDate:
@@ -370,8 +373,10 @@ ado::Outcome Runner::run(ado::Session& session, ado::Statement& statement) {
                 DescribeResult(r, native->columns);
                 out.results.push_back(std::move(r));
             }
-        } else if (o.rowsAffected >= 0) {
-            out.rowsAffected = o.rowsAffected;
+        } else {
+            if (o.rowsAffected >= 0) out.rowsAffected = o.rowsAffected;
+            // A statement passed through as written (PRAGMA integrity_check) may return rows too.
+            for (auto& r : o.results) out.results.push_back(std::move(r));
         }
         if (st.kind == Statement::Kind::DropTable || st.kind == Statement::Kind::Raw) catalog.reset();
     }

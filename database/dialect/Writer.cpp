@@ -189,6 +189,15 @@ private:
 
     std::string dateLiteral(const functions::SqlDateTime& d) { return quoteLiteral(functions::FormatIso(d)); }
 
+    // A money constant at four decimals; one beyond the range of money is refused, as the
+    // server refuses it.
+    static std::string moneyLiteral(double v) {
+        if (!functions::InMoneyRange(v)) SqlError(functions::kMoneyOverflow);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.4f", functions::RoundMoney(v));
+        return buf;
+    }
+
     // A literal converted to `target` at translation time, as the server converts constants.
     Typed coerceLiteral(const Typed& t, SqlType target) {
         if (!t.literal || !t.node || t.node->kind == Expr::Kind::Null) return t;
@@ -208,17 +217,14 @@ private:
                     SqlError("Error converting data type varchar to numeric.");
                 }
                 r.sql = target == SqlType::Bit ? (*n == "0" ? "0" : "1") : *n;
-                if (target == SqlType::Money) {
-                    char buf[64];
-                    std::snprintf(buf, sizeof buf, "%.4f", std::round(std::strtod(n->c_str(), nullptr) * 10000.0) / 10000.0);
-                    r.sql = buf;
-                }
+                if (target == SqlType::Money) r.sql = moneyLiteral(std::strtod(n->c_str(), nullptr));
                 r.type = target;
             }
         } else if (e.kind == Expr::Kind::Number || e.kind == Expr::Kind::Hex) {
             double v = e.kind == Expr::Kind::Hex ? static_cast<double>(std::strtoull(e.text.c_str(), nullptr, 16))
                                                 : std::strtod(numberText(e.text).c_str(), nullptr);
             if (target == SqlType::Date) {
+                if (!functions::InDateRange(v)) SqlError(functions::kDateOverflow);
                 functions::SqlDateTime d = functions::SqlDateTime::fromSerial(v + 2);
                 r.sql = dateLiteral(d);
                 r.type = SqlType::Date;
@@ -229,9 +235,7 @@ private:
                 r.sql = v != 0 ? "1" : "0";
                 r.type = SqlType::Bit;
             } else if (target == SqlType::Money) {
-                char buf[64];
-                std::snprintf(buf, sizeof buf, "%.4f", std::round(v * 10000.0) / 10000.0);
-                r.sql = buf;
+                r.sql = moneyLiteral(v);
                 r.type = SqlType::Money;
             }
         }

@@ -44,6 +44,19 @@ NumberKind ParseNumberText(std::string_view text, int64_t& i, double& d) {
     return NumberKind::None;
 }
 
+bool InMoneyRange(double value) { return value <= 922337203685477.5807 && value >= -922337203685477.5808; }
+
+int64_t MoneyTenThousandths(double value) {
+    const double scaled = value * 10000.0;
+    if (scaled >= 9223372036854775807.0) return INT64_MAX;   // 2^63 as a Double
+    if (scaled <= -9223372036854775808.0) return INT64_MIN;
+    return std::llround(scaled);
+}
+
+double RoundMoney(double value) {
+    return std::fabs(value) >= 549755813888.0 ? value : std::round(value * 10000.0) / 10000.0;
+}
+
 namespace {
 
 std::string conversionError(const std::string& text, const char* type) {
@@ -58,8 +71,14 @@ void resultDate(sqlite3_context* ctx, const SqlDateTime& d) {
 // A value as a date: ISO or program date text, or a day count from 1 Jan 1900.
 bool toDate(sqlite3_context* ctx, sqlite3_value* v, SqlDateTime& out) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: out = SqlDateTime::fromDayNumber(sqlite3_value_int64(v)); return true;
-    case SQLITE_FLOAT: out = SqlDateTime::fromSerial(sqlite3_value_double(v) + 2); return true;
+    case SQLITE_INTEGER: case SQLITE_FLOAT:
+        if (!InDateRange(sqlite3_value_double(v))) {
+            sqlite3_result_error(ctx, kDateOverflow, -1);
+            return false;
+        }
+        if (sqlite3_value_type(v) == SQLITE_INTEGER) out = SqlDateTime::fromDayNumber(sqlite3_value_int64(v));
+        else out = SqlDateTime::fromSerial(sqlite3_value_double(v) + 2);
+        return true;
     default: {
         std::string s = valueText(v);
         if (auto d = ParseSqlDate(s)) { out = *d; return true; }
@@ -204,15 +223,22 @@ void fnText(sqlite3_context* ctx, int, sqlite3_value** a) {
     sqlite3_result_text(ctx, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
+// A whole number that an int holds; anything else is the server's overflow.
+void resultInt(sqlite3_context* ctx, double whole) {
+    if (whole > 2147483647.0 || whole < -2147483648.0)
+        return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type int.", -1);
+    sqlite3_result_int64(ctx, static_cast<int64_t>(whole));
+}
+
 void fnInt(sqlite3_context* ctx, int, sqlite3_value** a) {
     switch (sqlite3_value_type(a[0])) {
     case SQLITE_NULL: return sqlite3_result_null(ctx);
-    case SQLITE_INTEGER: return sqlite3_result_int64(ctx, sqlite3_value_int64(a[0]));
-    case SQLITE_FLOAT: return sqlite3_result_int64(ctx, static_cast<int64_t>(std::trunc(sqlite3_value_double(a[0]))));
+    case SQLITE_INTEGER: return resultInt(ctx, static_cast<double>(sqlite3_value_int64(a[0])));
+    case SQLITE_FLOAT: return resultInt(ctx, std::trunc(sqlite3_value_double(a[0])));
     default: {
         std::string s = valueText(a[0]);
         int64_t i; double d;
-        if (ParseNumberText(s, i, d) == NumberKind::Int) return sqlite3_result_int64(ctx, i);
+        if (ParseNumberText(s, i, d) == NumberKind::Int) return resultInt(ctx, static_cast<double>(i));
         std::string m = conversionError(s, "int");
         sqlite3_result_error(ctx, m.c_str(), -1);
     }
@@ -235,20 +261,26 @@ void fnFloat(sqlite3_context* ctx, int, sqlite3_value** a) {
     }
 }
 
-// Money keeps four decimals; halves round away from zero as the server's conversion does.
-double roundMoney(double d) { return std::round(d * 10000.0) / 10000.0; }
+void resultMoney(sqlite3_context* ctx, double d) {
+    if (!InMoneyRange(d)) return sqlite3_result_error(ctx, kMoneyOverflow, -1);
+    sqlite3_result_double(ctx, RoundMoney(d));
+}
 
 void fnMoney(sqlite3_context* ctx, int, sqlite3_value** a) {
     switch (sqlite3_value_type(a[0])) {
     case SQLITE_NULL: return sqlite3_result_null(ctx);
-    case SQLITE_INTEGER: return sqlite3_result_int64(ctx, sqlite3_value_int64(a[0]));
-    case SQLITE_FLOAT: return sqlite3_result_double(ctx, roundMoney(sqlite3_value_double(a[0])));
+    case SQLITE_INTEGER: {
+        int64_t i = sqlite3_value_int64(a[0]);
+        if (!InMoneyRange(static_cast<double>(i))) return sqlite3_result_error(ctx, kMoneyOverflow, -1);
+        return sqlite3_result_int64(ctx, i);
+    }
+    case SQLITE_FLOAT: return resultMoney(ctx, sqlite3_value_double(a[0]));
     default: {
         std::string s = valueText(a[0]);
         int64_t i; double d;
         NumberKind k = ParseNumberText(s, i, d);
-        if (k == NumberKind::Int) return sqlite3_result_int64(ctx, i);
-        if (k == NumberKind::Real) return sqlite3_result_double(ctx, roundMoney(d));
+        if (k == NumberKind::Int) return resultMoney(ctx, static_cast<double>(i));
+        if (k == NumberKind::Real) return resultMoney(ctx, d);
         sqlite3_result_error(ctx, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
     }
     }

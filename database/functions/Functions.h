@@ -67,6 +67,15 @@ void RegisterOn(sqlite3* db);
 enum class NumberKind { None, Int, Real };
 NumberKind ParseNumberText(std::string_view text, int64_t& whole, double& real);
 int CompareSSCI(std::string_view a, std::string_view b);
+// Money as the backend stores it (a Double): within the range of money (the Doubles nearest
+// the two bounds count as in), and rounded to four decimals, halves away from zero (a Double
+// of 2^39 or more has no finer step and is its own nearest).
+bool InMoneyRange(double value);
+double RoundMoney(double value);
+// A Double within the range as a count of ten-thousandths, halves away from zero; the Doubles
+// nearest the bounds give the bounds.
+int64_t MoneyTenThousandths(double value);
+constexpr const char* kMoneyOverflow = "Arithmetic overflow error converting expression to data type money.";
 std::string Soundex(std::string_view text);
 int Difference(std::string_view a, std::string_view b);
 

@@ -22,6 +22,13 @@ struct SqlDateTime {
     auto operator<=>(const SqlDateTime&) const = default;
 };
 
+// A number read as a date counts days from 1 Jan 1900; the server keeps years 1 to 9999,
+// day numbers -693595 (1 Jan 0001) up to, not including, 2958464 (1 Jan 10000).
+constexpr int64_t kFirstDayNumber = -693595;
+constexpr int64_t kDayNumberPastLast = 2958464;
+inline bool InDateRange(double dayNumber) { return dayNumber >= kFirstDayNumber && dayNumber < kDayNumberPastLast; }
+constexpr const char* kDateOverflow = "Arithmetic overflow error converting expression to data type datetime.";
+
 // Accepts 'dd-mmm-yyyy', 'mmm dd yyyy', 'mm/dd/yyyy' and 'yyyy-mm-dd' (also 'yyyymmdd'),
 // each with an optional time 'hh:mm[:ss[.fff]]' and AM/PM; English month names only.
 // A time alone is on 1 Jan 1900. Surrounding blanks are ignored.

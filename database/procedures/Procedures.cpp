@@ -9,6 +9,7 @@
 #include <mutex>
 #include <random>
 
+#include "database/functions/Functions.h"
 #include "database/functions/SqlDate.h"
 #include "platform/basic/Strings.h"
 
@@ -98,9 +99,11 @@ basic::Variant ConvertArgument(const basic::Variant& value, const Parameter& p, 
         return basic::Variant(*n != 0);
     }
     case ado::adCurrency: {
+        if (std::holds_alternative<basic::Currency>(value.storage())) return value;
         auto n = variantNumber(value, wasText);
         if (!n) basic::Raise(kSqlError, kSource, "Error converting data type varchar to money.");
-        return basic::Variant(basic::Currency::fromRaw(std::llround(*n * 10000.0)));
+        if (!functions::InMoneyRange(*n)) basic::Raise(kSqlError, kSource, functions::kMoneyOverflow);
+        return basic::Variant(basic::Currency::fromRaw(functions::MoneyTenThousandths(*n)));
     }
     case ado::adDouble: {
         auto n = variantNumber(value, wasText);
@@ -116,6 +119,7 @@ basic::Variant ConvertArgument(const basic::Variant& value, const Parameter& p, 
         }
         auto n = variantNumber(value, wasText);
         if (!n) basic::Raise(kSqlError, kSource, "Error converting data type to datetime.");
+        if (!functions::InDateRange(*n)) basic::Raise(kSqlError, kSource, functions::kDateOverflow);
         return basic::Variant(basic::Date(functions::SqlDateTime::fromSerial(*n + 2).serial()));
     }
     case ado::adChar: case ado::adVarChar: case ado::adLongVarChar: case ado::adVarWChar: case ado::adBSTR: {

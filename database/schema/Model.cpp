@@ -3,6 +3,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "database/functions/Functions.h"
+#include "database/functions/SqlDate.h"
 #include "platform/basic/Strings.h"
 
 namespace schema {
@@ -60,8 +62,17 @@ Type readType(const std::string& word, int& size, const std::string& line) {
 }
 
 const char* const kNowSqlite = "(strftime('%Y-%m-%d %H:%M:%f','now','localtime'))";
+
+// The server's ranges. Money: a 64-bit count of ten-thousandths. Dates: years 1 to 9999,
+// as a day count from 1 Jan 1900 (database/functions/SqlDate.h).
+const char* const kMoneyMax = "922337203685477.5807";
+const char* const kMoneyMin = "-922337203685477.5808";
+const std::string kFirstDay = std::to_string(functions::kFirstDayNumber);
+const std::string kDayAfterLast = std::to_string(functions::kDayNumberPastLast);
 // The server function (database/functions) that reads every date text form into the stored one.
 const char* const kDateFunction = "srv_datetime";
+// The server function of CAST(… AS money): four decimals, halves away from zero.
+const char* const kMoneyFunction = "srv_money";
 
 }  // namespace model_detail
 
@@ -252,14 +263,37 @@ std::vector<std::string> sqliteTriggers(const Table& t) {
                            "CASE WHEN lower(trim(" + n + ")) = 'true' THEN 1 ELSE 0 END WHEN " + n +
                            " <> 0 THEN 1 ELSE 0 END");
         } else if (c.type == Type::Money) {
-            // An empty text is 0, as the server converts it; other text is refused.
-            conds.push_back("typeof(" + nn + ") IN ('text', 'blob') OR " + nn + " <> round(" + nn + ", 4)");
+            // An empty text is 0, as the server converts it; other text is refused, and so is a
+            // number beyond the range of money (every reader would fail on it).
+            // Rounded by the server function: the backend's round() keeps only 16 digits.
+            const std::string outside = nn + " > " + kMoneyMax + " OR " + nn + " < " + kMoneyMin;
+            conds.push_back("CASE WHEN typeof(" + nn + ") IN ('text', 'blob') OR " + outside + " THEN 1 WHEN typeof(" + nn +
+                            ") = 'real' THEN " + nn + " <> " + kMoneyFunction + "(" + nn + ") ELSE 0 END");
             checks.push_back("SELECT RAISE(ABORT, 'Error converting a text value to data type money.') "
                              "WHERE typeof(" + nn + ") IN ('text', 'blob') AND trim(" + nn + ") <> ''");
-            sets.push_back(n + " = CASE WHEN typeof(" + n + ") = 'text' THEN 0 ELSE round(" + n + ", 4) END");
+            checks.push_back("SELECT RAISE(ABORT, '" + std::string(functions::kMoneyOverflow) + "') "
+                             "WHERE typeof(" + nn + ") IN ('integer', 'real') AND (" + outside + ")");
+            sets.push_back(n + " = CASE WHEN typeof(" + n + ") = 'text' THEN 0 ELSE " + kMoneyFunction + "(" + n + ") END");
+        } else if (c.type == Type::Int || c.type == Type::IntKey) {
+            // A 32-bit integer: a fraction is cut towards zero as the server converts it, a
+            // number beyond the range is refused, and so is text that is no number (an empty
+            // text is 0).
+            const std::string outside = nn + " >= 2147483648 OR " + nn + " <= -2147483649";
+            conds.push_back("typeof(" + nn + ") IN ('real', 'text', 'blob') OR " + nn + " > 2147483647 OR " + nn +
+                            " < -2147483648");
+            checks.push_back("SELECT RAISE(ABORT, 'Conversion failed when converting a text value to data type int.') "
+                             "WHERE typeof(" + nn + ") IN ('text', 'blob') AND trim(" + nn + ") <> ''");
+            checks.push_back("SELECT RAISE(ABORT, 'Arithmetic overflow error converting expression to data type int.') "
+                             "WHERE typeof(" + nn + ") IN ('integer', 'real') AND (" + outside + ")");
+            sets.push_back(n + " = CASE WHEN typeof(" + n + ") = 'real' THEN CAST(" + n + " AS INTEGER) WHEN typeof(" +
+                           n + ") = 'text' THEN 0 ELSE " + n + " END");
         } else if (c.type == Type::DateTime) {
             conds.push_back("typeof(" + nn + ") IN ('integer', 'real') OR (typeof(" + nn + ") = 'text' AND (length(" +
                             nn + ") <> 23 OR " + nn + " NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] *'))");
+            // A day count outside years 1 to 9999 is refused, as a text date outside them is.
+            checks.push_back("SELECT RAISE(ABORT, '" + std::string(functions::kDateOverflow) + "') "
+                             "WHERE typeof(" + nn + ") IN ('integer', 'real') AND (" + nn + " < " + kFirstDay + " OR " +
+                             nn + " >= " + kDayAfterLast + ")");
             std::string zero = c.notNull ? "'1900-01-01 00:00:00.000'" : "NULL";
             sets.push_back(n + " = CASE WHEN typeof(" + n + ") IN ('integer', 'real') THEN CASE WHEN " + n +
                            " = 0 THEN " + zero + " ELSE strftime('%Y-%m-%d %H:%M:%f', " + n +
@@ -286,6 +320,30 @@ std::vector<std::string> sqliteTriggers(const Table& t) {
     };
 }
 
+// An identity column is the row's name for every other row: it cannot be changed, as on the
+// server. A key the caller gives (not an identity) may change, but not while other rows name
+// the row by it (the same rule as the delete guards, below).
+std::vector<std::string> sqliteUpdateGuards(const std::vector<Table>& all) {
+    std::vector<std::string> out;
+    for (const auto& t : all)
+        for (const auto& c : t.columns)
+            if (c.type == Type::Id) {
+                const std::string n = sqliteName(c);
+                out.push_back("CREATE TRIGGER TK_" + t.name + "_" + c.name + " BEFORE UPDATE OF " + n + " ON " + t.name +
+                              " WHEN NEW." + n + " IS NOT OLD." + n + " BEGIN SELECT RAISE(ABORT, 'Cannot update identity column ''" +
+                              c.name + "''.'); END");
+            }
+    for (const auto& g : referenceGuards(all)) {
+        if (g.key->type == Type::Id) continue;
+        const std::string k = sqliteName(*g.key);
+        out.push_back("CREATE TRIGGER TK_" + g.target->name + "_" + g.referrer->name + "_" + g.column->name +
+                      " BEFORE UPDATE OF " + k + " ON " + g.target->name + " WHEN NEW." + k + " IS NOT OLD." + k + " AND " +
+                      g.when + " BEGIN SELECT RAISE(ABORT, 'Cannot change the key of this " + g.target->name + " row: " +
+                      g.referrer->name + " rows still refer to it through " + g.column->name + ".'); END");
+    }
+    return out;
+}
+
 std::string sqliteCreateView(const View& v) { return "CREATE VIEW " + v.name + " AS\n" + v.select; }
 
 const Column* keyColumn(const Table& t) {
@@ -301,13 +359,13 @@ const Column* keyColumn(const Table& t) {
 // trigger per reference does it, rather than a foreign key, because the referring columns use
 // 0 (and -1) for "none", which a foreign key would refuse. The message is the error's
 // description the program passes on.
-std::vector<std::string> sqliteDeleteGuards(const std::vector<Table>& all) {
+std::vector<ReferenceGuard> referenceGuards(const std::vector<Table>& all) {
     auto find = [&](std::string_view name) -> const Table* {
         for (const auto& t : all)
             if (basic::EqualsNoCase(t.name, name)) return &t;
         return nullptr;
     };
-    std::vector<std::string> out;
+    std::vector<ReferenceGuard> out;
     for (const auto& d : all)
         for (const auto& r : d.references) {
             const Table* target = find(r.table);
@@ -325,11 +383,20 @@ std::vector<std::string> sqliteDeleteGuards(const std::vector<Table>& all) {
             if (&d == target) when += " AND d." + sqliteName(*key) + " <> " + k;
             if (!r.where.empty()) when += " AND (" + r.where + ")";
             when += ")";
-            const std::string message = "Cannot delete this " + target->name + " row: " + d.name +
-                                        " rows still refer to it through " + column->name + ".";
-            out.push_back("CREATE TRIGGER TD_" + target->name + "_" + d.name + "_" + column->name + " BEFORE DELETE ON " +
-                          target->name + " WHEN " + when + " BEGIN SELECT RAISE(ABORT, '" + message + "'); END");
+            out.push_back({target, &d, column, key, when});
         }
+    return out;
+}
+
+std::vector<std::string> sqliteDeleteGuards(const std::vector<Table>& all) {
+    std::vector<std::string> out;
+    for (const auto& g : referenceGuards(all)) {
+        const std::string message = "Cannot delete this " + g.target->name + " row: " + g.referrer->name +
+                                    " rows still refer to it through " + g.column->name + ".";
+        out.push_back("CREATE TRIGGER TD_" + g.target->name + "_" + g.referrer->name + "_" + g.column->name +
+                      " BEFORE DELETE ON " + g.target->name + " WHEN " + g.when + " BEGIN SELECT RAISE(ABORT, '" + message +
+                      "'); END");
+    }
     return out;
 }
 

@@ -75,7 +75,8 @@ struct View {
 std::vector<Table> parseTables(std::string_view text, std::string_view domain);
 
 // SQLite DDL: CREATE TABLE (+ indexes + the triggers that keep bits at 0/1, money at four
-// decimals and dates in the stored form).
+// decimals and within its range, integers within 32 bits (a fraction cut as the server cuts
+// it), and dates within years 1 to 9999 in the stored form).
 std::string sqliteType(const Column& c);
 std::string sqliteColumnDefinition(const Column& c);
 std::vector<std::string> sqliteCreateTable(const Table& t);
@@ -87,10 +88,26 @@ std::string sqliteCreateView(const View& v);
 // the table has no such key.
 const Column* keyColumn(const Table& t);
 
+// One `refers` line of a set of tables, resolved: `when` is the SQL condition (on the named
+// row as OLD) that another row still names it. Raises std::invalid_argument for a reference to
+// a table or column that is not in the set, or to a table without a key.
+struct ReferenceGuard {
+    const Table* target;          // the table whose row is named
+    const Table* referrer;
+    const Column* column;         // in the referrer
+    const Column* key;            // of the target
+    std::string when;
+};
+std::vector<ReferenceGuard> referenceGuards(const std::vector<Table>& all);
+
 // The delete guards of a set of tables: for every reference, a BEFORE DELETE trigger on the
 // named table that refuses the delete while a referring row names the row, with a message that
-// names both tables. Raises std::invalid_argument for a reference to a table or column that is
-// not in the set, or to a table without a key.
+// names both tables.
 std::vector<std::string> sqliteDeleteGuards(const std::vector<Table>& all);
+
+// The update guards: an identity column cannot be changed ("Cannot update identity column
+// 'MillID'."), and a key the caller gives cannot be changed while other rows name the row by
+// it. Trigger names begin TK_.
+std::vector<std::string> sqliteUpdateGuards(const std::vector<Table>& all);
 
 }  // namespace schema

@@ -16,8 +16,10 @@ namespace {
 // Steps written by hand for a version, for what the model cannot derive (renames, moved
 // data). They run before the model brings tables, columns, indexes, triggers and views up
 // to date. Version 1 is the first; version 2 added the delete guards (the triggers that refuse
-// deleting a mill, product, manager, rebate type or program that other rows still name), which
-// the model derives, so neither needs a step of its own.
+// deleting a mill, product, manager, rebate type or program that other rows still name);
+// version 3 the range checks of money, integer and date columns, the update guards of keys
+// and the guard of the last administrator. The model derives them all, so none needs a step
+// of its own.
 struct UpgradeStep {
     int version;
     std::vector<std::string> sqlite;
@@ -27,7 +29,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
     return steps;
 }
 
-constexpr int kCurrentVersion = 2;
+constexpr int kCurrentVersion = 3;
 
 std::vector<domains::Domain> allDomains() {
     return {domains::customers(), domains::sales(),    domains::payments(),
@@ -57,23 +59,6 @@ void requireSqlite(ado::Session& session) {
         throw std::runtime_error("The schema cannot yet be created on a " + session.backend() + " database.");
 }
 
-// Runs `work` in a transaction of its own unless the caller already holds one.
-template <class F>
-void inTransaction(ado::Session& session, F&& work) {
-    if (session.inTransaction()) {
-        work();
-        return;
-    }
-    session.begin();
-    try {
-        work();
-        session.commit();
-    } catch (...) {
-        session.rollback();
-        throw;
-    }
-}
-
 void run(ado::Session& session, const std::string& sql) {
     try {
         session.executeNative(sql);
@@ -88,6 +73,46 @@ std::set<std::string> existingObjects(ado::Session& session, const char* type) {
     if (!out.results.empty())
         for (const auto& row : out.results[0].rows) names.insert(basic::LCase(asText(row[0])));
     return names;
+}
+
+// The database always keeps an administrator: without one no one could add users or change
+// levels again. Removing the last one, or giving the last one (or the administrator level)
+// another mask, is refused, whoever sends it.
+std::vector<std::string> administratorGuards() {
+    const std::string mask = std::to_string(kAdministratorMask);
+    const std::string message = "'The last administrator cannot be removed or given another level; "
+                                "make another user administrator first.'";
+    auto otherAdministrator = [&](const std::string& notThis) {
+        return "NOT EXISTS (SELECT 1 FROM Users AS u INNER JOIN UserPermissions AS p ON p.ID = u.PermissionID "
+               "WHERE p.Permission = " + mask + " AND " + notThis + ")";
+    };
+    const std::string wasAdministrator =
+        "EXISTS (SELECT 1 FROM UserPermissions WHERE ID = OLD.PermissionID AND Permission = " + mask + ")";
+    return {
+        "CREATE TRIGGER TA_Users_Delete BEFORE DELETE ON Users WHEN " + wasAdministrator + " AND " +
+            otherAdministrator("u.ID <> OLD.ID") + " BEGIN SELECT RAISE(ABORT, " + message + "); END",
+        "CREATE TRIGGER TA_Users_Update BEFORE UPDATE OF PermissionID ON Users WHEN " + wasAdministrator +
+            " AND NOT EXISTS (SELECT 1 FROM UserPermissions WHERE ID = NEW.PermissionID AND Permission = " + mask +
+            ") AND " + otherAdministrator("u.ID <> OLD.ID") + " BEGIN SELECT RAISE(ABORT, " + message + "); END",
+        "CREATE TRIGGER TA_UserPermissions_Update BEFORE UPDATE OF ID, Permission ON UserPermissions WHEN OLD.Permission = " +
+            mask + " AND (NEW.Permission IS NOT OLD.Permission OR NEW.ID IS NOT OLD.ID) AND EXISTS (SELECT 1 FROM Users "
+            "WHERE PermissionID = OLD.ID) AND " + otherAdministrator("p.ID <> OLD.ID") +
+            " BEGIN SELECT RAISE(ABORT, " + message + "); END",
+        "CREATE TRIGGER TA_UserPermissions_Delete BEFORE DELETE ON UserPermissions WHEN OLD.Permission = " + mask +
+            " AND EXISTS (SELECT 1 FROM Users WHERE PermissionID = OLD.ID) AND " + otherAdministrator("p.ID <> OLD.ID") +
+            " BEGIN SELECT RAISE(ABORT, " + message + "); END",
+    };
+}
+
+// Every trigger derived from the model and the rules above, in creation order.
+std::vector<std::string> derivedTriggers() {
+    std::vector<std::string> out;
+    for (const auto& t : tables())
+        for (auto& s : sqliteTriggers(t)) out.push_back(std::move(s));
+    for (auto& s : sqliteDeleteGuards(tables())) out.push_back(std::move(s));
+    for (auto& s : sqliteUpdateGuards(tables())) out.push_back(std::move(s));
+    for (auto& s : administratorGuards()) out.push_back(std::move(s));
+    return out;
 }
 
 std::string insertIfMissing(const ReferenceRow& r) {
@@ -138,10 +163,9 @@ void bringUpToDate(ado::Session& session) {
         }
     auto triggersThere = existingObjects(session, "trigger");
     for (const auto& name : triggersThere)
-        if (name.rfind("tn_", 0) == 0 || name.rfind("td_", 0) == 0) run(session, "DROP TRIGGER " + name);
-    for (const auto& t : tables())
-        for (const auto& s : sqliteTriggers(t)) run(session, s);
-    for (const auto& s : sqliteDeleteGuards(tables())) run(session, s);
+        for (const char* prefix : {"tn_", "td_", "tk_", "ta_"})
+            if (name.rfind(prefix, 0) == 0) run(session, "DROP TRIGGER " + name);
+    for (const auto& s : derivedTriggers()) run(session, s);
     for (const auto& v : views()) run(session, sqliteCreateView(v));
     for (const auto& r : referenceRows()) run(session, insertIfMissing(r));
     run(session, "INSERT INTO SchemaVersion (Version) SELECT " + std::to_string(kCurrentVersion) +
@@ -181,9 +205,8 @@ std::vector<std::string> sqliteCreateScript() {
     for (const auto& t : tables()) {
         for (auto& s : sqliteCreateTable(t)) out.push_back(s);
         for (auto& s : sqliteIndexes(t)) out.push_back(s);
-        for (auto& s : sqliteTriggers(t)) out.push_back(s);
     }
-    for (auto& s : sqliteDeleteGuards(tables())) out.push_back(s);
+    for (auto& s : derivedTriggers()) out.push_back(s);
     for (const auto& v : views()) out.push_back(sqliteCreateView(v));
     for (const auto& r : referenceRows()) out.push_back(insertIfMissing(r));
     out.push_back("INSERT INTO SchemaVersion (Version) VALUES (" + std::to_string(kCurrentVersion) + ")");
@@ -192,7 +215,7 @@ std::vector<std::string> sqliteCreateScript() {
 
 void create(ado::Session& session) {
     requireSqlite(session);
-    inTransaction(session, [&] { bringUpToDate(session); });
+    ado::InTransaction(session, [&] { bringUpToDate(session); });
 }
 
 int readVersion(ado::Session& session) {
@@ -209,7 +232,7 @@ void upgrade(ado::Session& session, int fromVersion) {
         throw std::runtime_error("The database was made by a newer version of the program (schema version " +
                                  std::to_string(fromVersion) + "; this program knows " +
                                  std::to_string(kCurrentVersion) + ").");
-    inTransaction(session, [&] {
+    ado::InTransaction(session, [&] {
         for (const auto& step : upgradeSteps())
             if (step.version > fromVersion)
                 for (const auto& s : step.sqlite) run(session, s);
@@ -222,7 +245,7 @@ void enrollAdministrator(ado::Session& session, const std::string& login) {
     std::string who = trimUpper(login);
     if (who.empty()) throw std::invalid_argument("No login to enrol as administrator.");
     basic::Variant w(who);
-    inTransaction(session, [&] {
+    ado::InTransaction(session, [&] {
         session.executeNative(
             "INSERT INTO Users (LoginID, Name, PermissionID) SELECT ?, ?, ? "
             "WHERE NOT EXISTS (SELECT 1 FROM Users WHERE LoginID = ?)",
@@ -238,17 +261,42 @@ void enrollAdministrator(ado::Session& session, const std::string& login) {
     });
 }
 
+bool userExists(ado::Session& session, const std::string& login) {
+    auto out = session.executeNative("SELECT 1 FROM Users WHERE LoginID = ?", {basic::Variant(trimUpper(login))});
+    return !out.results.empty() && !out.results[0].rows.empty();
+}
+
+bool isAdministrator(ado::Session& session, const std::string& login) {
+    auto out = session.executeNative(
+        "SELECT 1 FROM Users AS u INNER JOIN UserPermissions AS p ON p.ID = u.PermissionID "
+        "WHERE u.LoginID = ? AND p.Permission = ?",
+        {basic::Variant(trimUpper(login)), basic::Variant(int32_t{kAdministratorMask})});
+    return !out.results.empty() && !out.results[0].rows.empty();
+}
+
+bool hasAdministrator(ado::Session& session) {
+    auto out = session.executeNative(
+        "SELECT 1 FROM Users AS u INNER JOIN UserPermissions AS p ON p.ID = u.PermissionID WHERE p.Permission = ?",
+        {basic::Variant(int32_t{kAdministratorMask})});
+    return !out.results.empty() && !out.results[0].rows.empty();
+}
+
 void addUser(ado::Session& session, const std::string& login, const std::string& name, const std::string& level) {
     requireSqlite(session);
     std::string who = trimUpper(login);
     if (who.empty()) throw std::invalid_argument("No login given for the new user.");
     auto found = session.executeNative("SELECT ID FROM UserPermissions WHERE CAST(ID AS TEXT) = ? OR Name = ?",
                                        {basic::Variant(level), basic::Variant(level)});
-    if (found.results.empty() || found.results[0].rows.empty())
-        throw std::invalid_argument("There is no permission level \"" + level + "\".");
+    if (found.results.empty() || found.results[0].rows.empty()) {
+        std::string names;
+        auto all = session.executeNative("SELECT Name FROM UserPermissions ORDER BY ID");
+        if (!all.results.empty())
+            for (const auto& row : all.results[0].rows) names += (names.empty() ? "" : ", ") + asText(row[0]);
+        throw std::invalid_argument("There is no permission level \"" + level + "\"; the levels are " + names + ".");
+    }
     basic::Variant levelID(static_cast<int32_t>(asInteger(found.results[0].rows[0][0])));
     basic::Variant w(who), n(name.empty() ? who : name);
-    inTransaction(session, [&] {
+    ado::InTransaction(session, [&] {
         session.executeNative("INSERT INTO Users (LoginID, Name, PermissionID) SELECT ?, ?, ? "
                               "WHERE NOT EXISTS (SELECT 1 FROM Users WHERE LoginID = ?)",
                               {w, n, levelID, w});

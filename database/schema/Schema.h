@@ -61,7 +61,14 @@ void upgrade(ado::Session& session, int fromVersion);
 void enrollAdministrator(ado::Session& session, const std::string& login);
 
 // Adds a user or changes an existing one (ledgra-db add-user): `level` is a permission level's
-// ID or name. Raises std::invalid_argument for an empty login or an unknown level.
+// ID or name. Raises std::invalid_argument for an empty login or an unknown level (naming the
+// levels there are).
 void addUser(ado::Session& session, const std::string& login, const std::string& name, const std::string& level);
+
+// Whether the login (trimmed and upper-cased, as sign-in looks it up) has a Users row; whether
+// that row is at a level whose mask is the administrator's; whether any user is.
+bool userExists(ado::Session& session, const std::string& login);
+bool isAdministrator(ado::Session& session, const std::string& login);
+bool hasAdministrator(ado::Session& session);
 
 }  // namespace schema

@@ -29,9 +29,23 @@ void Install() {
     dialect::Install();
     // "exec" texts and procedure calls of the program and of the console find their bodies here.
     procedures::RegisterAll();
-    sqlite::setDatabaseSetup({schema::currentVersion(), schema::create, schema::readVersion, schema::upgrade,
-                              schema::enrollAdministrator, schema::addUser});
+    // Only the default file is made on first use, so that a new user can start at once; a
+    // path given in a setting that is not there is a mistake to report, not a new database.
+    sqlite::DatabaseSetup setup;
+    setup.currentVersion = schema::currentVersion();
+    setup.create = schema::create;
+    setup.readVersion = schema::readVersion;
+    setup.upgrade = schema::upgrade;
+    setup.enrollAdministrator = schema::enrollAdministrator;
+    setup.createdOnFirstUse = [](const std::string& path) { return path == sqlite::pathOf(DefaultDatabaseFile()); };
+    setup.addUser = schema::addUser;
+    setup.userExists = schema::userExists;
+    setup.isAdministrator = schema::isAdministrator;
+    setup.hasAdministrator = schema::hasAdministrator;
+    sqlite::setDatabaseSetup(std::move(setup));
 }
+
+std::string DefaultDatabaseFile() { return userFolder("XDG_DATA_HOME", ".local/share") + "/ledgra/ledgra.db"; }
 
 std::string ConnectionSettingsFile() {
     return userFolder("XDG_CONFIG_HOME", ".config") + "/ledgra/connection";
@@ -50,7 +64,7 @@ std::string DefaultConnectionString() {
         if (value.empty() || value.front() == '#') continue;
         return value;
     }
-    return "sqlite:" + userFolder("XDG_DATA_HOME", ".local/share") + "/ledgra/ledgra.db";
+    return "sqlite:" + DefaultDatabaseFile();
 }
 
 }  // namespace database

@@ -6,7 +6,8 @@ namespace database {
 
 // Registers the database providers (the embedded SQLite one), the dialect and the stored
 // procedures. Call once at start-up, before the first connection; calling it again does
-// nothing more.
+// nothing more. A missing database is made on first use only at the default file; any other
+// missing file is a failed connection.
 void Install();
 
 // The connection the program uses, from the first of:
@@ -16,6 +17,9 @@ void Install();
 //   3. the default SQLite file $XDG_DATA_HOME/ledgra/ledgra.db (~/.local/share/ledgra/ledgra.db).
 // Never holds a password itself: whatever a server needs comes from the setting.
 std::string DefaultConnectionString();
+
+// The default SQLite file, the one database made on first use (see DefaultConnectionString).
+std::string DefaultDatabaseFile();
 
 // Where the settings file is looked for.
 std::string ConnectionSettingsFile();

@@ -1,9 +1,12 @@
 // The SQLite provider: sessions over pooled physical connections.
-#include <sqlite3.h>
-#include <unistd.h>
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +19,8 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <random>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -116,6 +121,9 @@ struct Physical {
     std::unordered_map<std::string, Cached> cache;
     dev_t device = 0;      // the file this connection has open
     ino_t inode = 0;
+    int busyTimeoutMs = 30000;          // how long a statement waits for a lock another connection holds
+    Clock::time_point busySince;        // when the current wait began
+    sqlite3_vfs* vfs = nullptr;         // the file system layer of the connection, which also sleeps
 
     ~Physical() {
         for (auto& [text, c] : cache) sqlite3_finalize(c.stmt);
@@ -134,6 +142,27 @@ int progressCheck(void* p) {
         return 1;
     }
     return 0;
+}
+
+// Waiting for a lock another connection holds. The backend's own handler sleeps longer and
+// longer (up to 100 ms), so a connection that has waited a while keeps losing the lock to
+// those that just started asking; short sleeps of random length give every waiter about the
+// same chance each time the lock comes free.
+int waitWhileBusy(void* p, int count) {
+    auto* physical = static_cast<Physical*>(p);
+    Clock::time_point now = Clock::now();
+    if (count == 0) physical->busySince = now;
+    if (physical->busyTimeoutMs >= 0 &&
+        now - physical->busySince >= std::chrono::milliseconds(physical->busyTimeoutMs))
+        return 0;
+    thread_local std::minstd_rand random(static_cast<unsigned>(::getpid()) * 7919u +
+                                         static_cast<unsigned>(now.time_since_epoch().count()));
+    const int microseconds = 100 + static_cast<int>(random() % 900);
+    if (physical->vfs)
+        physical->vfs->xSleep(physical->vfs, microseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+    return 1;
 }
 
 // Notes statements that create temporary objects, so that only a connection that ran one
@@ -180,15 +209,18 @@ void execSimple(sqlite3* db, const char* sql, const std::string& path) {
     }
 }
 
-std::unique_ptr<Physical> openPhysical(const std::string& path, bool create) {
+// Opens a connection on a file that exists; nothing is written to the file (the journal mode
+// is set once the file is known to be the program's own, see checkDatabase).
+std::unique_ptr<Physical> openPhysical(const std::string& path, bool create = false) {
     auto physical = std::make_unique<Physical>();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &physical->db, flags, nullptr);
     if (rc != SQLITE_OK) openFailed(path, physical->db, rc);
     sqlite3* db = physical->db;
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 30000);
-    execSimple(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", path);
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &physical->vfs);
+    sqlite3_busy_handler(db, waitWhileBusy, physical.get());
+    execSimple(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", path);
     sqlite3_collation_needed(db, nullptr, collationNeeded);
     std::vector<std::function<void(sqlite3*)>> initializers;
     {
@@ -254,6 +286,7 @@ public:
     }
 
     std::unique_ptr<Physical> release() { return std::move(physical_); }
+    sqlite3* handle() const { return physical_->db; }
 
     std::string backend() const override { return "sqlite"; }
 
@@ -271,7 +304,7 @@ public:
 
     void setTimeout(int seconds) override {
         timeout_ = seconds;
-        sqlite3_busy_timeout(physical_->db, seconds > 0 ? (seconds > INT_MAX / 1000 ? INT_MAX : seconds * 1000) : INT_MAX);
+        physical_->busyTimeoutMs = seconds > 0 ? (seconds > INT_MAX / 1000 ? INT_MAX : seconds * 1000) : -1;
     }
 
     std::vector<std::string> primaryKey(const std::string& table) override {
@@ -394,8 +427,8 @@ private:
             if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return basic::Variant(sqlite3_column_double(stmt, i) != 0);
             return readAny(stmt, i);
         case Reader::Money:
-            if (storage == SQLITE_INTEGER) return basic::Variant(basic::Currency::fromInt(sqlite3_column_int64(stmt, i)));
-            if (storage == SQLITE_FLOAT) return basic::Variant(basic::Currency::fromDouble(sqlite3_column_double(stmt, i)));
+            if (storage == SQLITE_INTEGER) return moneyValue(static_cast<int64_t>(sqlite3_column_int64(stmt, i)));
+            if (storage == SQLITE_FLOAT) return moneyValue(sqlite3_column_double(stmt, i));
             return readAny(stmt, i);
         case Reader::Date:
             if (storage == SQLITE_TEXT) {
@@ -578,52 +611,162 @@ std::string expandHome(const std::string& path) {
 
 void removeDatabaseFiles(const std::string& path) {
     std::error_code ec;
-    fs::remove(path, ec);
-    fs::remove(path + "-wal", ec);
-    fs::remove(path + "-shm", ec);
-    fs::remove(path + "-journal", ec);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path + suffix, ec);
 }
 
-// Claims `path` for creation: true when this call made the (empty) file, false when it
-// exists already (perhaps another program is creating it at this moment).
-bool claimNewFile(const std::string& path) {
-    std::error_code ec;
-    fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        ::close(fd);
-        return true;
+// The test hook of creation: with LEDGRA_TEST_STOP_AT naming one of the points below, the
+// process stops itself (SIGSTOP) there, so a test can kill it at that very point.
+//   lock    about to take the creation lock
+//   temp    the new file exists under its temporary name, still empty
+//   schema  the schema is in, the administrator not yet
+//   admin   the administrator is in, nothing committed
+//   built   the new file is complete under its temporary name, not yet in place
+void testStopPoint(const char* point) {
+    const char* at = std::getenv("LEDGRA_TEST_STOP_AT");
+    if (at && std::strcmp(at, point) == 0) ::raise(SIGSTOP);
+}
+
+// What a path holds: nothing, an empty file (0 bytes and no journal with content, as an
+// interrupted creation or a `touch` leaves it), or something to open.
+enum class FileState { Missing, Empty, Present };
+
+FileState fileState(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? FileState::Missing : FileState::Present;
+    if (!S_ISREG(st.st_mode) || st.st_size > 0) return FileState::Present;
+    // A database in WAL mode may have all its pages in the journal until a checkpoint.
+    struct stat wal {};
+    if (::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) return FileState::Present;
+    return FileState::Empty;
+}
+
+// A database with no tables, views or triggers at all holds nothing that could be lost.
+bool holdsNoObjects(Physical& physical) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(physical.db, "SELECT COUNT(*) FROM sqlite_master", -1, &stmt, nullptr) != SQLITE_OK) {
+        std::string why = sqlite3_errmsg(physical.db);
+        ado::raiseProviderError(ado::provider::ConnectionFailed, "Cannot open the database: " + why + ".");
     }
-    if (errno == EEXIST) return false;
-    ado::raiseProviderError(ado::provider::ConnectionFailed,
-                            "Cannot create the database \"" + path + "\": " + std::strerror(errno) + ".");
+    int rc = sqlite3_step(stmt);
+    bool none = rc == SQLITE_ROW && sqlite3_column_int64(stmt, 0) == 0;
+    std::string why = rc == SQLITE_ROW ? std::string() : sqlite3_errmsg(physical.db);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) ado::raiseProviderError(ado::provider::ConnectionFailed, "Cannot open the database: " + why + ".");
+    return none;
 }
 
-// Fills the file this run has just claimed with the schema hooks, in one transaction; a
-// failure removes the file again, so the next start tries afresh.
-std::unique_ptr<Physical> createFile(const std::shared_ptr<Pool>& pool, const std::string& adminLogin) {
-    const std::string& path = pool->path;
-    DatabaseSetup setup = databaseSetup();
-    std::unique_ptr<Physical> physical;
+[[noreturn]] void noDatabase(const std::string& path) {
+    ado::raiseProviderError(ado::provider::ConnectionFailed, "There is no database at \"" + path + "\".");
+}
+
+void syncPath(const std::string& path, int flags) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Serialises the creation of databases in one folder among all processes: the lock is
+// taken on the folder itself, and the system lets go of it when the process ends, however
+// it ends.
+class CreationLock {
+public:
+    explicit CreationLock(const fs::path& folder) {
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) failed(folder);
+        while (::flock(fd_, LOCK_EX) != 0)
+            if (errno != EINTR) failed(folder);
+    }
+    ~CreationLock() { ::close(fd_); }
+    CreationLock(const CreationLock&) = delete;
+    CreationLock& operator=(const CreationLock&) = delete;
+
+private:
+    [[noreturn]] void failed(const fs::path& folder) {
+        std::string why = std::strerror(errno);
+        if (fd_ >= 0) ::close(fd_);
+        ado::raiseProviderError(ado::provider::ConnectionFailed,
+                                "Cannot create a database in \"" + folder.string() + "\": " + why + ".");
+    }
+    int fd_ = -1;
+};
+
+// Files that interrupted creations left in `folder` for `name` (only called under the lock).
+void removeInterruptedCreations(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    const std::string prefix = "." + name + ".new-";
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::string file = entry.path().filename().string();
+        if (file.rfind(prefix, 0) == 0) fs::remove(entry.path(), ec);
+    }
+}
+
+void checkDatabase(const std::string& path, std::unique_ptr<Physical>& physical);
+
+// Makes the database at `path`, all or nothing: it is built under a temporary name in the
+// same folder and renamed into place once the schema and the administrator are in, so no one
+// ever opens a half-made database, and a process killed on the way leaves the path as it
+// was. Creators of one folder take turns; one that finds the database made meanwhile opens
+// it instead (or, with `mustBeNew`, refuses).
+std::unique_ptr<Physical> createFile(const std::string& path, const std::string& adminLogin, bool mustBeNew) {
+    const DatabaseSetup setup = databaseSetup();
+    const fs::path file(path);
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        ado::raiseProviderError(ado::provider::ConnectionFailed,
+                                "Cannot create the folder \"" + folder.string() + "\": " + ec.message() + ".");
+    testStopPoint("lock");
+    CreationLock lock(folder);
+    if (fileState(path) == FileState::Present) {
+        auto physical = openPhysical(path);
+        if (!setup.readVersion || !holdsNoObjects(*physical)) {
+            if (mustBeNew)
+                basic::Raise(ado::provider::ConnectionFailed, "Ledgra database",
+                             "The database \"" + path + "\" exists already.");
+            checkDatabase(path, physical);
+            return physical;
+        }
+    }
+    removeInterruptedCreations(folder, file.filename().string());
+    const std::string temp = (folder / ("." + file.filename().string() + ".new-" + std::to_string(::getpid()))).string();
     try {
-        physical = openPhysical(path, false);
-        SqliteSession session(nullptr, std::move(physical));
-        session.setTimeout(0);
-        session.begin();
-        if (setup.create) setup.create(session);
-        if (setup.enrollAdministrator) setup.enrollAdministrator(session, adminLogin.empty() ? currentLogin() : adminLogin);
-        session.commit();
-        physical = session.release();
-    } catch (...) {
+        auto physical = openPhysical(temp, true);
+        testStopPoint("temp");
+        {
+            SqliteSession session(nullptr, std::move(physical));
+            session.setTimeout(0);
+            session.begin();
+            if (setup.create) setup.create(session);
+            testStopPoint("schema");
+            if (setup.enrollAdministrator)
+                setup.enrollAdministrator(session, adminLogin.empty() ? currentLogin() : adminLogin);
+            testStopPoint("admin");
+            session.commit();
+            physical = session.release();
+        }
+        // WAL is kept in the file; closing the only connection leaves no journal beside it.
+        execSimple(physical->db, "PRAGMA journal_mode=WAL", temp);
         physical.reset();
-        removeDatabaseFiles(path);
+        syncPath(temp, O_RDONLY);
+        testStopPoint("built");
+        // Journals beside an empty or missing file belong to no database.
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(path + suffix, ec);
+        if (::rename(temp.c_str(), path.c_str()) != 0)
+            ado::raiseProviderError(ado::provider::ConnectionFailed,
+                                    "Cannot create the database \"" + path + "\": " + std::strerror(errno) + ".");
+        syncPath(folder.string(), O_RDONLY | O_DIRECTORY);
+    } catch (...) {
+        removeDatabaseFiles(temp);
         throw;
     }
-    return physical;
+    return openPhysical(path);
 }
 
-void checkVersion(const std::shared_ptr<Pool>& pool, std::unique_ptr<Physical>& physical) {
+// A file that exists is the program's own database: refused when it is another program's
+// (tables but no schema version) or newer than this program; upgraded when older.
+void checkDatabase(const std::string& path, std::unique_ptr<Physical>& physical) {
     DatabaseSetup setup = databaseSetup();
     if (!setup.readVersion) return;
     SqliteSession session(nullptr, std::move(physical));
@@ -634,29 +777,39 @@ void checkVersion(const std::shared_ptr<Pool>& pool, std::unique_ptr<Physical>& 
     } back{session, physical};
     auto refuseNewer = [&](int version) {
         basic::Raise(ado::provider::ConnectionFailed, "Ledgra database",
-                     "The database \"" + pool->path + "\" has schema version " + std::to_string(version) +
+                     "The database \"" + path + "\" has schema version " + std::to_string(version) +
                          ", newer than version " + std::to_string(setup.currentVersion) +
                          " that this program knows. Use a newer Ledgra with it.");
     };
     int version = setup.readVersion(session);
-    if (version > setup.currentVersion) refuseNewer(version);
-    if (version == setup.currentVersion) return;
-    if (!setup.upgrade)
+    if (version <= 0)
         basic::Raise(ado::provider::ConnectionFailed, "Ledgra database",
-                     "The database \"" + pool->path + "\" has schema version " + std::to_string(version) +
-                         " and this program cannot upgrade it to version " + std::to_string(setup.currentVersion) + ".");
-    session.setTimeout(0);
-    session.begin();
-    try {
-        // Another program may have upgraded the file while this one waited for the lock.
-        version = setup.readVersion(session);
-        if (version > setup.currentVersion) refuseNewer(version);
-        if (version < setup.currentVersion) setup.upgrade(session, version);
-        session.commit();
-    } catch (...) {
-        session.rollback();
-        throw;
+                     "The file \"" + path + "\" is a database of another program (it has tables but no Ledgra "
+                     "schema version). Ledgra does not change it; give the connection of a Ledgra database.");
+    if (version > setup.currentVersion) refuseNewer(version);
+    if (version < setup.currentVersion) {
+        if (!setup.upgrade)
+            basic::Raise(ado::provider::ConnectionFailed, "Ledgra database",
+                         "The database \"" + path + "\" has schema version " + std::to_string(version) +
+                             " and this program cannot upgrade it to version " + std::to_string(setup.currentVersion) + ".");
+        session.setTimeout(0);
+        ado::InTransaction(session, [&] {
+            // Another program may have upgraded the file while this one waited for the lock.
+            version = setup.readVersion(session);
+            if (version > setup.currentVersion) refuseNewer(version);
+            if (version < setup.currentVersion) setup.upgrade(session, version);
+        });
     }
+    // Several programs share the file: readers never wait for a writer in WAL mode. A file
+    // made by this program is in WAL mode already; one copied or converted elsewhere is put
+    // back (the mode needs a moment alone with the file, so a busy file keeps its mode).
+    sqlite3* db = back.s.handle();
+    sqlite3_stmt* stmt = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        wal = basic::EqualsNoCase(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    if (!wal) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
 }
 
 class SqliteProvider final : public ado::Provider {
@@ -666,7 +819,7 @@ public:
         std::unique_lock lock(pool->mutex);
         if (!pool->idle.empty()) {
             // A file removed or replaced meanwhile: its idle connections would write to the
-            // old file, so they go, and the new file is checked (or created) afresh.
+            // old file, so they go, and the new file is checked afresh.
             struct stat st {};
             const Physical& sample = *pool->idle.back();
             if (::stat(pool->path.c_str(), &st) != 0 || st.st_dev != sample.device || st.st_ino != sample.inode) {
@@ -680,20 +833,27 @@ public:
             lock.unlock();
             return std::make_unique<SqliteSession>(pool, std::move(physical));
         }
-        std::unique_ptr<Physical> physical;
-        if (!pool->checked) {
-            if (!fs::exists(pool->path) && claimNewFile(pool->path)) {
-                physical = createFile(pool, "");
-            } else {
-                physical = openPhysical(pool->path, false);
-                checkVersion(pool, physical);
-            }
-            pool->checked = true;
-        } else {
-            physical = openPhysical(pool->path, false);
-        }
+        std::unique_ptr<Physical> physical = pool->checked ? openPhysical(pool->path) : openChecked(pool->path);
+        pool->checked = true;
         lock.unlock();
         return std::make_unique<SqliteSession>(pool, std::move(physical));
+    }
+
+private:
+    // The first connection of a run to a file: a missing or empty one is created where the
+    // program's setting allows it (its default location), else it is a failed connection; an
+    // existing one is checked.
+    static std::unique_ptr<Physical> openChecked(const std::string& path) {
+        const DatabaseSetup setup = databaseSetup();
+        if (fileState(path) == FileState::Present) {
+            auto physical = openPhysical(path);
+            if (!setup.readVersion || !holdsNoObjects(*physical)) {
+                checkDatabase(path, physical);
+                return physical;
+            }
+        }
+        if (!setup.createdOnFirstUse || !setup.createdOnFirstUse(path)) noDatabase(path);
+        return createFile(path, "", false);
     }
 
 private:
@@ -759,12 +919,18 @@ const DatabaseSetup& databaseSetup() {
 void createDatabase(const std::string& connectionString, const std::string& adminLogin) {
     auto pool = poolFor(pathOf(connectionString));
     std::lock_guard lock(pool->mutex);
-    if (!claimNewFile(pool->path))
-        basic::Raise(ado::provider::ConnectionFailed, "Ledgra database",
-                     "The database \"" + pool->path + "\" exists already.");
-    auto physical = createFile(pool, adminLogin);
+    auto physical = createFile(pool->path, adminLogin, true);
     pool->checked = true;
-    if (pool->idle.size() < kMaxIdlePerFile) pool->idle.push_back(std::move(physical));
+    pool->idle.clear();   // connections to an empty file that was there before
+    pool->idle.push_back(std::move(physical));
+}
+
+bool holdsDatabase(const std::string& connectionString) {
+    std::string path = pathOf(connectionString);
+    if (fileState(path) != FileState::Present) return false;
+    if (!databaseSetup().readVersion) return true;
+    auto physical = openPhysical(path);
+    return !holdsNoObjects(*physical);
 }
 
 std::string currentLogin() { return os::CurrentLoginKey(); }

@@ -37,23 +37,39 @@ void addConnectionInitializer(std::function<void(sqlite3*)> initializer);
 struct DatabaseSetup {
     int currentVersion = 0;                                         // the version this program writes
     std::function<void(ado::Session&)> create;                      // tables, views, reference rows
-    std::function<int(ado::Session&)> readVersion;                  // version of an existing file
+    std::function<int(ado::Session&)> readVersion;                  // version of an existing file; 0 = none
     std::function<void(ado::Session&, int from)> upgrade;           // from an older version to current
     std::function<void(ado::Session&, const std::string& login)> enrollAdministrator;
+    std::function<bool(const std::string& path)> createdOnFirstUse; // may this missing file be made on first use?
+    // The console's user administration (ledgra-db).
     std::function<void(ado::Session&, const std::string& login, const std::string& name,
-                       const std::string& level)> addUser;          // ledgra-db add-user
+                       const std::string& level)> addUser;          // adds the user, or changes the one there
+    std::function<bool(ado::Session&, const std::string& login)> userExists;
+    std::function<bool(ado::Session&, const std::string& login)> isAdministrator;
+    std::function<bool(ado::Session&)> hasAdministrator;            // any user at all
 };
 // Used from the next file opened on; files already opened in this run are not checked again.
 void setDatabaseSetup(DatabaseSetup setup);
 const DatabaseSetup& databaseSetup();
 
-// Opening a file that does not exist creates it: `create`, then `enrollAdministrator` with
-// the login running the program, in one transaction (a failure leaves no file behind). An
-// existing file is checked once per run: an older version is upgraded, a newer one refused.
+// Opening a file:
+//   - a missing file, or an empty one (0 bytes, or a database without a single table), is
+//     "no database": a failed connection, except where `createdOnFirstUse` says the path is
+//     made on first use; it is then created as createDatabase does, with the login running
+//     the program as administrator;
+//   - with a schema installed (`readVersion`), a database without a schema version is another
+//     program's and is refused untouched, a newer version is refused, an older one upgraded
+//     (once per file and run).
 //
-// Creates a new database file explicitly (ledgra-db init); raises when it exists already.
-// An empty `adminLogin` enrolls the login running the program.
+// Creates a new database (ledgra-db init), with the folders it needs: built under a
+// temporary name beside it and renamed into place once the schema and the administrator are
+// in, so that it is all there or not there at all. Processes that create the same file at
+// once take turns; the later ones find it made. Raises when a database is there already
+// (an empty file is replaced). An empty `adminLogin` enrols the login running the program.
 void createDatabase(const std::string& connectionString, const std::string& adminLogin = "");
+
+// Whether the connection's file holds a database (not missing, not empty).
+bool holdsDatabase(const std::string& connectionString);
 
 // The login running the program, upper-cased and trimmed ("" when unknown).
 std::string currentLogin();
@@ -61,6 +77,13 @@ std::string currentLogin();
 // Storage forms.
 std::string dateText(basic::Date date);                       // 'YYYY-MM-DD HH:MM:SS.fff'
 std::optional<basic::Date> parseDateText(std::string_view text);  // also 'YYYY-MM-DD[ HH:MM[:SS]]'
+// A money column's stored number as the program reads it: Currency, exact to four decimals
+// wherever the stored number holds them (every amount below 2^39, and every whole amount),
+// the legal maximum and minimum included. A number beyond the range of money (stored before
+// the database refused such values) is read as a Double, so the row can still be read and
+// mended.
+basic::Variant moneyValue(double stored);
+basic::Variant moneyValue(int64_t stored);
 // Declared column type → field type; sets *definedSize for text types (0 when unknown).
 ado::DataType typeOfDeclared(std::string_view declared, int32_t* definedSize = nullptr);
 

@@ -1,7 +1,9 @@
 // Storage forms of dates, and declared column types.
 #include <cctype>
+#include <cstdint>
 
 #include "database/sqlite/Sqlite.h"
+#include "platform/basic/Parse.h"
 #include "platform/basic/Strings.h"
 
 namespace sqlite {
@@ -10,6 +12,22 @@ namespace sqlite {
 std::string dateText(basic::Date date) { return basic::IsoDateText(date); }
 
 std::optional<basic::Date> parseDateText(std::string_view text) { return basic::ParseIsoDateText(text); }
+
+// The legal bounds are stored as the Doubles nearest to them, which lie just outside them.
+basic::Variant moneyValue(double stored) {
+    constexpr basic::Currency highest = basic::Currency::fromRaw(INT64_MAX);
+    constexpr basic::Currency lowest = basic::Currency::fromRaw(INT64_MIN);
+    if (stored == highest.toDouble()) return basic::Variant(highest);
+    if (stored == lowest.toDouble()) return basic::Variant(lowest);
+    if (auto raw = basic::ScaledHalfEven(stored, 4)) return basic::Variant(basic::Currency::fromRaw(*raw));
+    return basic::Variant(stored);
+}
+
+basic::Variant moneyValue(int64_t stored) {
+    constexpr int64_t whole = INT64_MAX / basic::Currency::Scale;
+    if (stored >= -whole && stored <= whole) return basic::Variant(basic::Currency::fromInt(stored));
+    return basic::Variant(static_cast<double>(stored));
+}
 
 ado::DataType typeOfDeclared(std::string_view declared, int32_t* definedSize) {
     if (definedSize) *definedSize = 0;

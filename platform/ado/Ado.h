@@ -7,7 +7,10 @@
 // Recordsets keep every row on the client (except the forward-only read of a command's
 // Execute, which still holds its rows but only walks forward), so they can be counted,
 // moved in both directions, searched and filtered. An updatable recordset writes an edited,
-// added or deleted row to its base table, found by that table's key.
+// added or deleted row to its base table, found by that table's key, and only while the row
+// still holds what was read in the fields being written (optimistic locking); otherwise it
+// raises provider::RowNotFound and keeps the edit. A row written is read back, so the
+// recordset holds what the database stored (defaults, identity, its own forms).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -305,8 +308,9 @@ private:
     void writeUpdate(Row& row);
     void writeInsert(Row& row);
     void writeDelete(Row& row);
-    void writeOnKey(std::string sql, std::vector<basic::Variant> params, const std::vector<basic::Variant>& keyRow,
-                    const char* doing);
+    void resync(Row& row);
+    void writeOnKey(std::string sql, std::vector<basic::Variant> params, const std::vector<basic::Variant>& read,
+                    const std::vector<size_t>& compared, const char* doing);
     basic::Variant coerce(int field, const basic::Variant& value) const;
     long viewPositionOfBookmark(const basic::Variant& bookmark) const;
 

@@ -110,6 +110,24 @@ public:
     virtual std::vector<std::string> primaryKey(const std::string& /*table*/) { return {}; }
 };
 
+// Runs `work` in a transaction of its own on `session` — committed when it ends, rolled back
+// when an error leaves it (the error travels on) — or within the caller's when one is open.
+template <class Work>
+void InTransaction(Session& session, Work&& work) {
+    if (session.inTransaction()) {
+        work();
+        return;
+    }
+    session.begin();
+    try {
+        work();
+        session.commit();
+    } catch (...) {
+        session.rollback();
+        throw;
+    }
+}
+
 // Opens sessions for one kind of connection string ("sqlite:…", "postgres:…").
 class Provider {
 public:

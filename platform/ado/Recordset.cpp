@@ -532,34 +532,79 @@ void Recordset::writeUpdate(Row& row) {
     const std::vector<basic::Variant>& before = row.original.empty() ? row.values : row.original;
     std::string sql = "UPDATE " + quoteName(target_.table) + " SET ";
     std::vector<basic::Variant> params;
-    bool any = false;
+    std::vector<size_t> written;
     for (size_t f = 0; f < columns_.size(); ++f) {
         if (!target_.writable[f] || row.values[f] == before[f]) continue;
-        if (any) sql += ", ";
+        // Two fields on the same base column: the first one changed wins.
+        bool seen = false;
+        for (size_t g : written) seen = seen || basic::EqualsNoCase(columns_[g].baseColumn, columns_[f].baseColumn);
+        if (seen) continue;
+        if (!written.empty()) sql += ", ";
         sql += quoteName(columns_[f].baseColumn) + " = ?";
         params.push_back(row.values[f]);
-        any = true;
+        written.push_back(f);
     }
-    if (!any) return;
+    if (written.empty()) return;
     if (target_.keyFields.empty())
         basic::Raise(adoerr::NotUpdatable, kRecordsetSource, "The row cannot be changed: " + target_.reason + ".");
-    writeOnKey(std::move(sql), std::move(params), before, "updating");
+    writeOnKey(std::move(sql), std::move(params), before, written, "updating");
+    resync(row);
 }
 
-// Runs `sql` for the one row whose key fields hold what `keyRow` holds; a row no longer
-// there (deleted, or its key changed since it was read) raises RowNotFound.
-void Recordset::writeOnKey(std::string sql, std::vector<basic::Variant> params,
-                           const std::vector<basic::Variant>& keyRow, const char* doing) {
+// Runs `sql` for the one row that still holds what this recordset read: its key fields and
+// the fields in `compared`, as `read` holds them. As with the server's optimistic locking, a
+// row deleted, given another key or changed in one of those fields since it was read (another
+// user's update) is not written, and RowNotFound is raised.
+void Recordset::writeOnKey(std::string sql, std::vector<basic::Variant> params, const std::vector<basic::Variant>& read,
+                           const std::vector<size_t>& compared, const char* doing) {
     sql += " WHERE ";
     for (size_t k = 0; k < target_.keyFields.size(); ++k) {
         if (k) sql += " AND ";
         sql += quoteName(target_.keyColumns[k]) + " = ?";
-        params.push_back(keyRow[static_cast<size_t>(target_.keyFields[k])]);
+        params.push_back(read[static_cast<size_t>(target_.keyFields[k])]);
+    }
+    for (size_t f : compared) {
+        if (std::find(target_.keyFields.begin(), target_.keyFields.end(), static_cast<int>(f)) != target_.keyFields.end())
+            continue;
+        const std::string column = quoteName(columns_[f].baseColumn);
+        if (isBlank(read[f])) {
+            sql += " AND " + column + " IS NULL";
+        } else {
+            // Money is compared at the four decimals it was read with.
+            sql += columns_[f].type == adCurrency ? " AND round(" + column + ", 4) = round(?, 4)" : " AND " + column + " = ?";
+            params.push_back(read[f]);
+        }
     }
     Outcome outcome = connection_->session().executeNative(sql, params);
     if (outcome.rowsAffected == 0)
         raiseProviderError(provider::RowNotFound, std::string("Row cannot be located for ") + doing +
-                                                      ": it was deleted or its key changed since it was read.");
+                                                      ". Some values may have been changed since it was last read.");
+}
+
+// Reads the row just written back into the recordset: what the database filled in (defaults,
+// the identity) or stored in its own form, so that the next write of the row compares with
+// what is really there.
+void Recordset::resync(Row& row) {
+    std::string columns;
+    std::vector<size_t> fields;
+    for (size_t f = 0; f < columns_.size(); ++f) {
+        if (!target_.writable[f]) continue;
+        columns += (fields.empty() ? "" : ", ") + quoteName(columns_[f].baseColumn);
+        fields.push_back(f);
+    }
+    if (fields.empty() || target_.keyFields.empty()) return;
+    std::string sql = "SELECT " + columns + " FROM " + quoteName(target_.table) + " WHERE ";
+    std::vector<basic::Variant> params;
+    for (size_t k = 0; k < target_.keyFields.size(); ++k) {
+        const basic::Variant& key = row.values[static_cast<size_t>(target_.keyFields[k])];
+        if (isBlank(key)) return;
+        sql += (k ? " AND " : "") + quoteName(target_.keyColumns[k]) + " = ?";
+        params.push_back(key);
+    }
+    Outcome outcome = connection_->session().executeNative(sql, params);
+    if (outcome.results.empty() || outcome.results.front().rows.size() != 1) return;
+    const auto& stored = outcome.results.front().rows.front();
+    for (size_t i = 0; i < fields.size() && i < stored.size(); ++i) row.values[fields[i]] = stored[i];
 }
 
 void Recordset::writeInsert(Row& row) {
@@ -595,12 +640,13 @@ void Recordset::writeInsert(Row& row) {
                 row.values[f] = coerce(static_cast<int>(f), id);
     }
     row.added = false;
+    resync(row);
 }
 
 void Recordset::writeDelete(Row& row) {
     if (target_.keyFields.empty())
         basic::Raise(adoerr::NotUpdatable, kRecordsetSource, "The row cannot be deleted: " + target_.reason + ".");
-    writeOnKey("DELETE FROM " + quoteName(target_.table), {}, row.values, "deleting");
+    writeOnKey("DELETE FROM " + quoteName(target_.table), {}, row.values, {}, "deleting");
 }
 
 }  // namespace ado

@@ -1,5 +1,6 @@
 #include "platform/basic/Parse.h"
 
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -290,6 +291,13 @@ std::optional<int64_t> ScaledHalfEven(double value, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", value);   // d.dddddddddddddde±X: 15 significant digits
     std::string text(buf);
+    // A value whose wanted digits reach past the fifteenth (a large amount of money at four
+    // decimals) is read as the shortest decimal that gives this Double back, up to 17 digits,
+    // so that none of them is cut off.
+    if (std::atoi(text.c_str() + text.find('e') + 1) + 1 + decimals > 15) {
+        auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+        text.assign(buf, written.ptr);
+    }
     bool negative = text[0] == '-';
     if (negative) text.erase(0, 1);
     size_t e = text.find('e');

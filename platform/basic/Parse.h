@@ -25,7 +25,8 @@ std::optional<Date> ParseDate(std::string_view text);
 int MonthOfName(std::string_view word);
 
 // value * 10^decimals rounded half to even, reading the value as the decimal number its
-// 15 significant digits show (so 2.675 rounds to 2.68 at two decimals, 0.125 to 0.12).
+// 15 significant digits show (so 2.675 rounds to 2.68 at two decimals, 0.125 to 0.12); where
+// the result needs more than 15 digits, as the shortest decimal that gives the value back.
 // nullopt when the result does not fit in 64 bits or the value is not finite.
 std::optional<int64_t> ScaledHalfEven(double value, int decimals);
 

@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QRadioButton>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/forms/Look.h"
 
@@ -67,11 +69,42 @@ void setWindowRole(QWidget* w, const QColor& c) {
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
+// Relative luminance, as contrast ratios are reckoned.
+double luminance(const QColor& c) {
+    auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
 }  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableDisabledText(const QColor& background) {
+    constexpr double kReadable = 4.5;
+    // Darker greys on a light background, lighter ones on a dark one; the first that reads.
+    const bool light = luminance(background) >= 0.18;
+    for (int step = 0; step <= 255; ++step) {
+        const int g = light ? 255 - step : step;
+        QColor grey(g, g, g);
+        if (ContrastRatio(grey, background) >= kReadable) return grey;
+    }
+    return light ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+void KeepDisabledTextReadable(QWidget* window) {
+    QPalette p = window->palette();
+    const QColor text = ReadableDisabledText(p.color(QPalette::Active, QPalette::Window));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, text);
+    window->setPalette(p);
+}
 
 void ApplyWindowColors(QWidget* window, OleColor color) {
     QColor c = ToQColor(color);
     setWindowRole(window, c);
+    KeepDisabledTextReadable(window);
     for (QWidget* child : window->findChildren<QWidget*>())
         if (takesWindowColor(child, window)) setWindowRole(child, c);
 }

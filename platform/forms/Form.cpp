@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/forms/Dialogs.h"
+
 namespace forms {
 namespace {
 
@@ -47,7 +49,10 @@ void UnloadAllForms() {
     }
 }
 
-Form::Form(QWidget* parent) : QDialog(parent) { setFrameFlags(); }
+Form::Form(QWidget* parent) : QDialog(parent) {
+    setFrameFlags();
+    KeepDisabledTextReadable(this);
+}
 
 Form::~Form() {
     if (loaded_) removeFromList(this);

@@ -23,6 +23,15 @@ void SetForeColor(QWidget* widget, OleColor color);
 inline constexpr const char* KeepsOwnColors = "keepsOwnColors";
 void ApplyWindowColors(QWidget* window, OleColor color);
 
+// Disabled text keeps a contrast of at least 4.5:1 with the window's background: the
+// window's disabled text colours become the grey nearest the background that still reads
+// (so it still looks disabled). Every form does it when made, and again when its background
+// changes (ApplyWindowColors); the controls in it inherit the colours.
+void KeepDisabledTextReadable(QWidget* window);
+// The grey above, for a background; and the contrast ratio of two colours (1 to 21).
+QColor ReadableDisabledText(const QColor& background);
+double ContrastRatio(const QColor& a, const QColor& b);
+
 // Keeps a bar (menu bar, toolbar, status bar) in the system's colours whatever colour
 // the window around it takes.
 void KeepSystemBackground(QWidget* widget);

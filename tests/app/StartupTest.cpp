@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
@@ -25,6 +27,7 @@
 #include "database/sqlite/Sqlite.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Look.h"
 #include "platform/os/Settings.h"
 #include "platform/os/System.h"
 #include "support/Raised.h"
@@ -42,7 +45,9 @@ protected:
         dir_ = testsupport::FreshTestFolder("startup");
         ::setenv("LEDGRA_CONFIG_DIR", (dir_ / "config").c_str(), 1);
         ::setenv("LEDGRA_MACHINE_SETTINGS_DIR", (dir_ / "machine").c_str(), 1);
-        connection_ = "sqlite:" + (dir_ / "ledgra.db").string();
+        // The default location, the one file made on first use.
+        ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        connection_ = "sqlite:" + (dir_ / "data" / "ledgra" / "ledgra.db").string();
         ::setenv("LEDGRA_CONNECTION", connection_.c_str(), 1);
         database::Install();
         os::setLoginNameForTests(std::string(" jdoe "));
@@ -52,6 +57,7 @@ protected:
         EndProgram();
         os::setLoginNameForTests(std::nullopt);
         ::unsetenv("LEDGRA_CONNECTION");
+        ::unsetenv("XDG_DATA_HOME");
         WindowTest::TearDown();
     }
     // A database whose only user is `admin`.
@@ -201,6 +207,15 @@ TEST_F(StartupTest, GuestPanelDisablesOnlyTheManagersAreas) {
     EXPECT_EQ(panel.lblRovell->toolTip().toStdString(), "View and Edit information about KPX import data");
     EXPECT_EQ(panel.lblRovell->text().toStdString(), "Rovell Import");
 
+    // A disabled label reads on the panel's background (contrast at least 4.5:1).
+    for (const Case& c : cases) {
+        if (c.enabled) continue;
+        const QPalette p = c.label->palette();
+        EXPECT_GE(forms::ContrastRatio(p.color(QPalette::Disabled, QPalette::WindowText), p.color(QPalette::Window)), 4.5)
+            << c.label->objectName().toStdString();
+        EXPECT_NE(p.color(QPalette::Disabled, QPalette::WindowText), p.color(QPalette::Active, QPalette::WindowText));
+    }
+
     click(panel.cmdRovell);
     click(panel.cmdKPX);   // disabled: nothing opens
     EXPECT_EQ(opened(), std::vector<std::string>{"cmdRovell"});
@@ -277,6 +292,42 @@ TEST_F(StartupTest, MachineSettingsThatCannotBeWrittenDoNotStopStartUp) {
     EXPECT_TRUE(script().asked().empty());
     ASSERT_NE(forms::Find<fMain>(), nullptr);
     EXPECT_TRUE(forms::Find<fMain>()->CanManage());
+}
+
+TEST_F(StartupTest, AConfiguredDatabaseThatIsNotThereIsAFailedConnectionAndNothingIsMade) {
+    const fs::path typo = dir_ / "shraed" / "ledgra.db";
+    ::setenv("LEDGRA_CONNECTION", ("sqlite:" + typo.string()).c_str(), 1);
+    script().answerMsgBox(forms::vbOK);
+    ASSERT_TRUE(Main());
+    ASSERT_EQ(script().asked().size(), 1u);
+    EXPECT_EQ(script().last().title, "DB Connect Failed");
+    EXPECT_EQ(gAppSetting().Permissions()->UserName(), "Guest");
+    EXPECT_FALSE(gAppSetting().Permissions()->IsAdministrator());
+    EXPECT_FALSE(fs::exists(dir_ / "shraed"));
+    EXPECT_FALSE(fs::exists(dir_ / "data"));   // nor at the default location
+}
+
+TEST_F(StartupTest, AnotherProgramsDatabaseIsRefusedWithAClearMessageAndLeftAsItWas) {
+    const fs::path other = dir_ / "recipes.db";
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(other.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE Recipes (Name TEXT); INSERT INTO Recipes VALUES ('bread')", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const std::string before = testsupport::ReadFileText(other);
+    ::setenv("LEDGRA_CONNECTION", ("sqlite:" + other.string()).c_str(), 1);
+    script().answerMsgBox(forms::vbOK);
+    EXPECT_FALSE(Main());
+    ASSERT_EQ(script().asked().size(), 1u);
+    EXPECT_EQ(script().last().title, "Fatal Error");
+    EXPECT_NE(script().last().prompt.find("is a database of another program (it has tables but no Ledgra schema version)"),
+              std::string::npos)
+        << script().last().prompt;
+    EXPECT_EQ(testsupport::ReadFileText(other), before);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(fs::exists(other.string() + suffix)) << suffix;
 }
 
 TEST_F(StartupTest, UnknownLoginIsFatalAndClosesEverything) {

@@ -30,6 +30,7 @@ TEST(clsUtil, SqlLiterals) {
         {util.SQLFormatNumber(null, false), "0"},
         {util.SQLFormatNumber(-3.5, false), "-3.5"},
         {util.SQLFormatNumber(basic::Currency::fromDouble(12.5), false), "12.5"},
+        {util.SQLFormatNumber(basic::Currency::fromRaw(INT64_MAX), false), "922337203685477.5807"},   // every decimal
         {util.SQLFormatNumber(1234.5, false), "1234.5"},
         {util.SQLFormatBoolean(true, false), "-1"},
         {util.SQLFormatBoolean(false, false), "0"},

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "database/setup/Setup.h"
+#include "database/sqlite/Sqlite.h"
 #include "platform/ado/Ado.h"
 #include "support/TestFolder.h"
 
@@ -17,6 +18,7 @@ inline std::string freshConnection(const std::string& name) {
     (void)installed;
     std::string path = (testsupport::ScratchRoot() / (name + ".db")).string();
     testsupport::RemoveDatabaseFiles(path);
+    sqlite::createDatabase("sqlite:" + path);   // the login running the tests is its administrator
     return "sqlite:" + path;
 }
 

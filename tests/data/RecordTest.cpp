@@ -127,6 +127,24 @@ TEST_F(RecordTest, CoefficientThroughItsProcedures) {
     EXPECT_TRUE(startsWith(e.source(), "[clsRetailerRegionCoefficient_DeleteRow][SQLExec.ExecSQL]")) << e.source();
 }
 
+TEST_F(RecordTest, APaymentKeepsItsFourDecimalsUpToTheLegalBounds) {
+    const basic::Currency amounts[] = {basic::Currency::fromRaw(1234567891234),      // 123456789.1234
+                                       basic::Currency::fromRaw(5497558138879999),   // 549755813887.9999
+                                       basic::Currency::fromRaw(INT64_MAX), basic::Currency::fromRaw(INT64_MIN)};
+    for (const basic::Currency& amount : amounts) {
+        SCOPED_TRACE(amount.toString());
+        run("DELETE FROM RetailerRegionPayment");
+        auto payment = bound<clsRetailerRegionPayment>();
+        payment->setRetailerRegionPaymentAmt(amount);
+        payment->setRetailerRegionID(812);
+        ASSERT_GT(payment->AddRow(), 0);
+        auto rs = row("SELECT * FROM RetailerRegionPayment");
+        clsRetailerRegionPayment read;
+        read.PopulateFromRow(rs->Fields(), cs);
+        EXPECT_EQ(read.RetailerRegionPaymentAmt(), amount) << read.RetailerRegionPaymentAmt().toString();
+    }
+}
+
 TEST_F(RecordTest, PaymentDefaultsAndProcedures) {
     // The last second of a quarter: a new payment's period is the quarter it is made in.
     basic::Date::setClock([] { return basic::Date::fromParts(2009, 6, 30, 23, 59, 59); });

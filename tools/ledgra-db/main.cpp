@@ -6,5 +6,5 @@
 int main(int argc, char** argv) {
     database::Install();
     std::vector<std::string> args(argv + 1, argv + argc);
-    return ledgradb::Run(args, std::cout, std::cerr);
+    return ledgradb::Run(args, std::cin, std::cout, std::cerr);
 }

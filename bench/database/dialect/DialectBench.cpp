@@ -34,6 +34,8 @@ struct Fixture {
         std::string path = (std::filesystem::temp_directory_path() / "ledgra_dialect_bench.db").string();
         std::filesystem::remove(path);
         std::string cs = "sqlite:" + path;
+        for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path + suffix);
+        sqlite::createDatabase(cs);
         session = ado::findProvider(cs)->open(cs);
         std::ifstream in(std::string(LEDGRA_FIXTURES) + "/dialect.sql");
         std::stringstream text;

@@ -30,6 +30,7 @@ std::string freshFile(const std::string& name) {
 std::string freshDatabase(const std::string& name) {
     sqlite::registerProvider();
     std::string cs = "sqlite:" + freshFile(name);
+    sqlite::createDatabase(cs);
     ado::Connection c;
     c.Open(cs);
     c.session().executeNative(kSchema);

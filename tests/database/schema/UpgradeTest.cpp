@@ -84,7 +84,7 @@ TEST(SchemaUpgrade, FromVersionOneAddsTheDeleteGuardsAndKeepsRowsAlreadyInUse) {
     ASSERT_EQ(schema::readVersion(s), 1);
 
     schema::upgrade(s, 1);
-    EXPECT_EQ(schema::readVersion(s), 2);
+    EXPECT_EQ(schema::readVersion(s), schema::currentVersion());
     EXPECT_EQ(guards(), all);
     EXPECT_THROW(s.exec("DELETE FROM Mill WHERE MillID = 1"), std::runtime_error);
     EXPECT_EQ(s.scalar("SELECT COUNT(*) FROM Mill").toLong(), 2);

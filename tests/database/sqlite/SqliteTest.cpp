@@ -59,6 +59,19 @@ TEST(SqliteValues, DeclaredTypesMapToFieldTypes) {
     }
 }
 
+TEST(SqliteValues, MoneyReadsBackExactlyUpToTheBounds) {
+    const basic::Currency highest = basic::Currency::fromRaw(INT64_MAX), lowest = basic::Currency::fromRaw(INT64_MIN);
+    // The bounds are stored as the Doubles nearest to them, just outside them.
+    EXPECT_EQ(sqlite::moneyValue(highest.toDouble()), Variant(highest));
+    EXPECT_EQ(sqlite::moneyValue(lowest.toDouble()), Variant(lowest));
+    EXPECT_EQ(sqlite::moneyValue(0.1 + 0.2), Variant(basic::Currency::fromRaw(3000)));
+    EXPECT_EQ(sqlite::moneyValue(549755813887.9999), Variant(basic::Currency::fromRaw(5497558138879999)));
+    EXPECT_EQ(sqlite::moneyValue(int64_t{922337203685477}), Variant(basic::Currency::fromInt(922337203685477)));
+    // Beyond the range (stored before it was refused): the number as it is, so the row can be read.
+    EXPECT_EQ(sqlite::moneyValue(1e62), Variant(1e62));
+    EXPECT_EQ(sqlite::moneyValue(int64_t{922337203685478}), Variant(922337203685478.0));
+}
+
 TEST(SqliteProvider, ConnectionStringsNameAFile) {
     EXPECT_EQ(sqlite::pathOf("sqlite:/var/x/ledgra.db"), "/var/x/ledgra.db");
     EXPECT_EQ(sqlite::pathOf("/var/x/../y/ledgra.db"), "/var/y/ledgra.db");
@@ -108,6 +121,8 @@ TEST(SqliteProvider, ARemovedFileIsNotWrittenThroughPooledConnections) {
     std::string cs = adotest::freshDatabase("removed");
     { auto s = openSession(cs); }  // one idle connection on the old file
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(sqlite::pathOf(cs) + suffix);
+    EXPECT_EQ(adotest::errorNumber([&] { openSession(cs); }), provider::ConnectionFailed);   // not there any more
+    sqlite::createDatabase(cs);
     auto s = openSession(cs);  // a new, empty file
     EXPECT_EQ(s->executeNative("SELECT COUNT(*) FROM sqlite_master").results.front().rows.front().front().toLong(), 0);
     s->executeNative("CREATE TABLE Fresh (x INT)");
@@ -137,15 +152,17 @@ TEST(SqliteProvider, ConnectionInitializersRunOnEveryNewPhysicalConnection) {
                                 nullptr, nullptr);
     });
     std::string cs = "sqlite:" + adotest::freshPath("init");
+    sqlite::createDatabase(cs);   // leaves one connection in the pool
     int before = calls;
     {
         auto a = openSession(cs);
         auto b = openSession(cs);  // a second physical connection while the first is busy
+        EXPECT_EQ(a->executeNative("SELECT answer()").results.front().rows.front().front().toLong(), 42);
         EXPECT_EQ(b->executeNative("SELECT answer()").results.front().rows.front().front().toLong(), 42);
     }
-    EXPECT_EQ(calls - before, 2);
+    EXPECT_EQ(calls - before, 1);
     auto c = openSession(cs);  // from the pool
-    EXPECT_EQ(calls - before, 2);
+    EXPECT_EQ(calls - before, 1);
 }
 
 class FirstUseTest : public ::testing::Test {
@@ -162,6 +179,8 @@ sqlite::DatabaseSetup versionedSetup(int current, std::vector<std::string>* log)
         s.executeNative("INSERT INTO SchemaVersion VALUES (?)", {Variant(int32_t{current})});
     };
     setup.readVersion = [](Session& s) {
+        auto there = s.executeNative("SELECT COUNT(*) FROM sqlite_master WHERE name = 'SchemaVersion'");
+        if (there.results.front().rows.front().front().toLong() == 0) return 0;
         return s.executeNative("SELECT Version FROM SchemaVersion").results.front().rows.front().front().toLong();
     };
     setup.upgrade = [current, log](Session& s, int from) {
@@ -175,16 +194,26 @@ sqlite::DatabaseSetup versionedSetup(int current, std::vector<std::string>* log)
     return setup;
 }
 
-TEST_F(FirstUseTest, ANewFileIsCreatedWithTheSchemaAndTheRunningLoginAsAdministrator) {
+TEST_F(FirstUseTest, OnlyTheFileMadeOnFirstUseIsCreatedWithTheRunningLoginAsAdministrator) {
     std::vector<std::string> log;
-    sqlite::setDatabaseSetup(versionedSetup(3, &log));
+    sqlite::DatabaseSetup setup = versionedSetup(3, &log);
+    std::string path = adotest::freshPath("first-use");
+    setup.createdOnFirstUse = [path](const std::string& p) { return p == path; };
+    sqlite::setDatabaseSetup(setup);
     sqlite::registerProvider();
-    std::string cs = "sqlite:" + adotest::freshPath("first-use") + "";
+    std::string cs = "sqlite:" + path;
     auto connection = std::make_shared<Connection>();
     connection->Open(cs);
     connection->Close();
     connection->Open(cs);
     EXPECT_EQ(log, (std::vector<std::string>{"create", "enroll " + sqlite::currentLogin()}));
+    // Any other missing file is a failed connection, and nothing is made there.
+    std::string other = adotest::freshPath("first-use-elsewhere");
+    basic::Error e = adotest::caught([&] { Connection().Open("sqlite:" + other); });
+    EXPECT_EQ(e.number(), provider::ConnectionFailed);
+    EXPECT_EQ(e.source(), ProviderSource);
+    EXPECT_EQ(e.description(), "There is no database at \"" + other + "\".");
+    EXPECT_FALSE(std::filesystem::exists(other));
     EXPECT_FALSE(sqlite::currentLogin().empty());
     EXPECT_EQ(adotest::scalar(cs, "SELECT Login FROM Users WHERE Admin = 1").toString(), sqlite::currentLogin());
 }
@@ -195,12 +224,15 @@ TEST_F(FirstUseTest, AFailedCreationLeavesNoFileBehind) {
         s.executeNative("CREATE TABLE Half (x INT)");
         basic::Raise(5, "schema", "broken schema");
     };
+    setup.createdOnFirstUse = [](const std::string&) { return true; };
     sqlite::setDatabaseSetup(setup);
     sqlite::registerProvider();
     std::string path = adotest::freshPath("failed-create");
     auto connection = std::make_shared<Connection>();
     EXPECT_EQ(adotest::caught([&] { connection->Open("sqlite:" + path); }).description(), "broken schema");
     EXPECT_FALSE(std::filesystem::exists(path));
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".failed-create"), std::string::npos) << entry.path();
 }
 
 TEST_F(FirstUseTest, AnOlderFileIsUpgradedAndANewerOneRefused) {
@@ -229,6 +261,44 @@ TEST_F(FirstUseTest, AnOlderFileIsUpgradedAndANewerOneRefused) {
     EXPECT_NE(e.description().find("version 9, newer than version 3"), std::string::npos) << e.description();
     EXPECT_EQ(refused->State(), adStateClosed);
     EXPECT_EQ(adotest::errorNumber([&] { refused->Open(newer); }), provider::ConnectionFailed);  // still refused
+}
+
+TEST_F(FirstUseTest, AnotherProgramsFileIsRefusedUntouchedAndAnEmptyOneIsNoDatabase) {
+    std::vector<std::string> log;
+    sqlite::setDatabaseSetup(versionedSetup(3, &log));
+    sqlite::registerProvider();
+    std::string foreign = adotest::freshPath("foreign");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE Recipes (Name TEXT); INSERT INTO Recipes VALUES ('bread')", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string bytes = testsupport::ReadFileText(foreign);
+    basic::Error e = adotest::caught([&] { Connection().Open("sqlite:" + foreign); });
+    EXPECT_EQ(e.number(), provider::ConnectionFailed);
+    EXPECT_NE(e.description().find("is a database of another program"), std::string::npos) << e.description();
+    EXPECT_EQ(adotest::caught([&] { sqlite::createDatabase("sqlite:" + foreign); }).number(), provider::ConnectionFailed);
+    EXPECT_EQ(testsupport::ReadFileText(foreign), bytes);
+    EXPECT_TRUE(log.empty());
+
+    // A database file without a single table holds nothing: it is no database, and creating
+    // one there replaces it.
+    std::string empty = adotest::freshPath("no-tables");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(empty.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 7", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(std::filesystem::file_size(empty), 0u);
+    EXPECT_FALSE(sqlite::holdsDatabase("sqlite:" + empty));
+    EXPECT_EQ(adotest::caught([&] { Connection().Open("sqlite:" + empty); }).description(),
+              "There is no database at \"" + empty + "\".");
+    sqlite::createDatabase("sqlite:" + empty, "JSMITH");
+    EXPECT_EQ(log, (std::vector<std::string>{"create", "enroll JSMITH"}));
+    EXPECT_EQ(adotest::scalar("sqlite:" + empty, "SELECT Login FROM Users").toString(), "JSMITH");
 }
 
 TEST_F(FirstUseTest, CreateDatabaseEnrollsTheGivenLoginAndRefusesAnExistingFile) {

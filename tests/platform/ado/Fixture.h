@@ -32,6 +32,7 @@ inline std::string readFixture(const std::string& file) {
 inline std::string freshDatabaseFromSql(const std::string& name, const std::string& sql) {
     sqlite::registerProvider();
     std::string cs = "sqlite:" + freshPath(name);
+    sqlite::createDatabase(cs);
     auto connection = std::make_shared<ado::Connection>();
     connection->Open(cs);
     if (!sql.empty()) connection->session().executeNative(sql);

@@ -152,4 +152,51 @@ TEST_F(WriteBackTest, AFailedWriteSaysWhatTheDatabaseSaid) {
     EXPECT_EQ(rs->EditMode(), adEditInProgress);  // the edit is not lost
 }
 
+TEST_F(WriteBackTest, AnUpdateOverAnotherUsersChangeWritesNothingAndKeepsTheEdit) {
+    const char* sql = "SELECT ProjectionID, ProjYear, Amount, Note FROM Projection ORDER BY ProjectionID";
+    auto first = adotest::openClient(cs, sql, adLockOptimistic);
+    auto second = adotest::openClient(cs, sql, adLockOptimistic);
+    first->Fields("Note").setValue(Variant("first user"));
+    first->Update();
+    second->Fields("Note").setValue(Variant("second user"));
+    basic::Error lost = adotest::caught([&] { second->Update(); });
+    EXPECT_EQ(lost.number(), provider::RowNotFound);
+    EXPECT_EQ(static_cast<uint32_t>(lost.number()), 0x80040E38u);
+    EXPECT_EQ(lost.source(), ProviderSource);
+    EXPECT_EQ(lost.description(),
+              "Row cannot be located for updating. Some values may have been changed since it was last read.");
+    EXPECT_EQ(scalar("SELECT Note FROM Projection WHERE ProjectionID = 10").toString(), "first user");
+    EXPECT_EQ(second->EditMode(), adEditInProgress);   // the edit is kept for the user
+    EXPECT_EQ(second->Fields("Note").Value().toString(), "second user");
+    second->CancelUpdate();
+
+    // Other fields of the same row still go: only the fields being written are compared,
+    // money at the four decimals it was read with.
+    adotest::scalar(cs, "UPDATE Projection SET Amount = 1.23456 WHERE ProjectionID = 11");
+    auto third = adotest::openClient(cs, sql, adLockOptimistic);
+    third->Find("ProjectionID = 11");
+    second->Find("ProjectionID = 11");
+    third->Fields("Amount").setValue(Variant("2.5"));
+    third->Update();
+    second->Fields("ProjYear").setValue(Variant(int32_t{2030}));
+    second->Update();
+    EXPECT_EQ(scalar("SELECT ProjYear || ' ' || Amount FROM Projection WHERE ProjectionID = 11").toString(), "2030 2.5");
+    // Written rows are read back, so the next write of the same fields compares with what is there.
+    third->Fields("Amount").setValue(Variant("3.75"));
+    third->Update();
+    EXPECT_EQ(scalar("SELECT Amount FROM Projection WHERE ProjectionID = 11").toDouble(), 3.75);
+}
+
+TEST_F(WriteBackTest, AnAddedRowHoldsWhatTheDatabaseFilledInSoItCanBeEditedAgain) {
+    adotest::scalar(cs, "CREATE TABLE Stamp (StampID INTEGER PRIMARY KEY, Name VARCHAR(20), Kind INT NOT NULL DEFAULT 7)");
+    auto rs = adotest::openClient(cs, "SELECT StampID, Name, Kind FROM Stamp", adLockOptimistic);
+    rs->AddNew();
+    rs->Fields("Name").setValue(Variant("new"));
+    rs->Update();
+    EXPECT_EQ(rs->Fields("Kind").Value().toLong(), 7);
+    rs->Fields("Kind").setValue(Variant(int32_t{8}));
+    rs->Update();
+    EXPECT_EQ(scalar("SELECT Kind FROM Stamp").toLong(), 8);
+}
+
 }  // namespace

@@ -11,6 +11,10 @@ TEST(Currency, FromDoubleRoundsHalfToEvenAtFourDecimals) {
     const Case cases[] = {
         {1.23455, 12346}, {1.23445, 12344}, {0.00005, 0}, {0.00015, 2}, {-0.00005, 0}, {-0.00015, -2},
         {2.5, 25000}, {0.1, 1000}, {1234567.8912, 12345678912}, {-1.99999, -20000},
+        // Large amounts keep every digit the Double holds, not the first fifteen.
+        {123456789012.3456, 1234567890123456}, {549755813887.9999, 5497558138879999},
+        {1234567890123.4567, 12345678901234568}, {-1234567890123.4567, -12345678901234568},
+        {900000000000000.0, 9000000000000000000},
     };
     for (const Case& c : cases) EXPECT_EQ(Currency::fromDouble(c.in).raw(), c.raw) << c.in;
 }

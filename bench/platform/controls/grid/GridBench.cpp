@@ -101,7 +101,8 @@ void BM_BindRecordset(benchmark::State& state) {
     app();
     sqlite::registerProvider();
     std::string path = (std::filesystem::temp_directory_path() / ("bench-grid-" + std::to_string(getpid()) + ".db")).string();
-    std::filesystem::remove(path);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    sqlite::createDatabase("sqlite:" + path);
     auto connection = std::make_shared<ado::Connection>();
     connection->Open("sqlite:" + path);
     std::string sql = "CREATE TABLE Sale (SaleID INTEGER PRIMARY KEY, Name VARCHAR(50), Amount MONEY, SaleDate DATETIME, Done BIT);";

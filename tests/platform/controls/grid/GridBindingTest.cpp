@@ -169,6 +169,21 @@ TEST_F(GridBindingTest, AFailedWriteKeepsTheTypedTextAndSaysWhy) {
     grid->FinishEditing(true);
 }
 
+TEST_F(GridBindingTest, AnEditOverAnotherUsersChangeIsShownAndKept) {
+    grid->setDataSource(open(kMills));
+    std::vector<std::string> errors;
+    QObject::connect(grid.get(), &Grid::DataError, [&](int, const std::string& d) { errors.push_back(d); });
+    // Another user renames the mill after the grid read it.
+    adotest::scalar(cs, "UPDATE Mill SET MillName = 'Alder North' WHERE MillID = 1");
+    enter(1, 2, "Alder South");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Row cannot be located for updating. Some values may have been changed since it was last read.");
+    EXPECT_TRUE(grid->IsEditing());
+    EXPECT_EQ(lineEditor()->text(), "Alder South");
+    EXPECT_EQ(scalar("SELECT MillName FROM Mill WHERE MillID = 1").toString(), "Alder North");
+    grid->FinishEditing(true);
+}
+
 TEST_F(GridBindingTest, BuildsAKeyedListFromARecordset) {
     auto rs = open("SELECT MillID, MillName, Rate FROM Mill ORDER BY MillName", ado::adLockReadOnly);
     EXPECT_EQ(Grid::BuildComboList(*rs, "MillName", "MillID"), "#1;Alder|#2;Birch|#3;Cedar");

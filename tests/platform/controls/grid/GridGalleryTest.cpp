@@ -46,6 +46,7 @@ QRgb shownAt(const std::string& png, QPoint at) { return QImage(QString::fromStd
 TEST_F(GridTest, GalleryBoundWithAliasedHeadings) {
     sqlite::registerProvider();
     std::string path = (testsupport::FreshTestFolder("gallery") / "payments.db").string();
+    sqlite::createDatabase("sqlite:" + path);
     auto connection = std::make_shared<ado::Connection>();
     connection->Open("sqlite:" + path);
     connection->session().executeNative(R"(
