@@ -2,14 +2,18 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "app/clsAppSetting.h"
 #include "app/Shell.h"
 #include "common/FrameWork.h"
+#include "common/clsUtil.h"
 #include "platform/basic/Error.h"
 #include "platform/basic/Strings.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/controls/grid/Grid.h"
 #include "platform/os/Desktop.h"
+#include "ui/mDirTreeView.h"
 
 namespace fs = std::filesystem;
 using basic::Variant;
@@ -31,6 +35,7 @@ SavedApplicationSettings& savedSettings() {
 }
 
 constexpr int32_t kVbDouble = 5;
+constexpr int32_t kVbString = 8;
 
 // The byte length of the UTF-8 letter starting with `lead`; 1 for a stray byte.
 size_t utf8LetterLength(unsigned char lead) {
@@ -65,6 +70,29 @@ void SpeedUpExcel(workbook::Application& application, bool restore, bool keepCal
         application.setEnableEvents(saved.enableEvents);
         application.Calculate();
     }
+}
+
+void ExportGridToCSV(controls::Grid& grid) {
+    const std::string answer = mDirTreeView::GetFileName_SaveWithFilter("Export Grid To Excel File", grid.window(),
+                                                                         {{"Excel", "*.csv"}, {}});
+    if (answer.empty()) {
+        forms::MsgBox("Export cancelled.", forms::vbOKOnly, "Cancelled Operation");
+        return;
+    }
+    const std::string path = basic::LCase(answer).ends_with(".csv") ? answer : answer + ".csv";
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) basic::Raise(basic::err::PathFileAccess, "ExcelGeneric", "Path/File access error: cannot write \"" + path + "\".");
+    // Every cell quoted, a quote inside doubled (as list exports write text), so a cell such as
+    // 11-7/8" joist keeps the file's columns.
+    const clsUtil util;
+    auto writeLine = [&](long row) {
+        for (long c = 0; c < grid.Cols(); ++c) file << (c ? "," : "") << util.CSVFormat(grid.TextMatrix(row, c), kVbString);
+        file << "\r\n";
+    };
+    const long fixedRows = grid.FixedRows();
+    if (fixedRows > 0) writeLine(fixedRows - 1);
+    for (long r = fixedRows; r < grid.Rows(); ++r) writeLine(r);
+    if (!file.flush()) basic::Raise(basic::err::PathFileAccess, "ExcelGeneric", "Path/File access error: cannot write \"" + path + "\".");
 }
 
 bool RangeHasMoreData(const workbook::Range& range, int32_t firstColumn, int32_t lastColumn) {

@@ -11,6 +11,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/workbook/Workbook.h"
 #include "reports/ExcelGeneric.h"
+#include "ui/mDirTreeView.h"
 
 using basic::Variant;
 
@@ -19,16 +20,6 @@ constexpr int32_t kVbStringType = 8;
 constexpr int32_t kAutomaticType = -1;
 
 bool blankQuery(const std::string& text) { return basic::Trim(text).empty(); }
-
-// PENDING-UI: mDirTreeView::GetFileName_SaveWithFilter once the window helpers land.
-std::string askSaveFile(const std::string& title, QWidget* owner, const std::string& description,
-                        const std::string& pattern) {
-    forms::FileDialogRequest request;
-    request.title = title;
-    request.owner = owner;
-    request.filters = {{description, pattern == "*.xls" ? "*.xlsx" : pattern}};
-    return forms::GetSaveFileName(request);
-}
 }  // namespace
 
 Report_Simple::Report_Simple() = default;
@@ -159,7 +150,7 @@ void Report_Simple::release() {
 std::string Report_Simple::SaveWorkbook(QWidget* fCaller) {
     try {
         const std::string answer =
-            askSaveFile("Save Report", fCaller, "Excel Workbook", "*.xls");
+            mDirTreeView::GetFileName_SaveWithFilter("Save Report", fCaller, {{"Excel Workbook", "*.xls"}, {}});
         if (answer.empty()) {
             forms::MsgBox("Report cancelled.", forms::vbOKOnly, "Cancelled Operation");
             return "";
@@ -199,7 +190,8 @@ std::string Report_Simple::PopulateListDetail(const std::string& QuerySQLa, cons
         RecordsetList recordsets;
         RunReportQuery(QuerySQLa, RegionTypeCode, recordsets);
         const std::string answer =
-            askSaveFile("Create Reduction Header File", fCaller, "Excel File", "*.csv");
+            mDirTreeView::GetFileName_SaveWithFilter("Create Reduction Header File", fCaller,
+                                                     {{"Excel File", "*.csv"}, {}});
         if (answer.empty()) return "";
         const std::string lower = basic::LCase(answer);
         const std::string path = lower.ends_with(".csv") ? answer : basic::Trim(answer) + ".csv";

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -18,6 +20,32 @@
 
 namespace reporttest {
 
+// The save dialogs start in the documents folder, made when missing: a test's lives in a home
+// of its own.
+class TemporaryHome {
+public:
+    explicit TemporaryHome(const std::filesystem::path& home) {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"}) {
+            const char* v = std::getenv(name);
+            saved_.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+        }
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DOCUMENTS_DIR");
+    }
+    ~TemporaryHome() {
+        for (const auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 class EngineTest : public testsupport::WindowTest {
 protected:
     void SetUp() override {
@@ -28,8 +56,10 @@ protected:
         gateway->setConnection(cs);
         SetProgramGateway(gateway);
         dir = std::filesystem::absolute(testsupport::FreshTestFolder("report"));
+        home = std::make_unique<TemporaryHome>(dir / "home");
     }
     void TearDown() override {
+        home.reset();
         SetProgramGateway(nullptr);
         WindowTest::TearDown();
     }
@@ -61,6 +91,7 @@ protected:
     std::shared_ptr<clsDB> gateway;
     std::filesystem::path dir;
     std::vector<std::shared_ptr<workbook::Workbook>> opened;
+    std::unique_ptr<TemporaryHome> home;
 };
 
 inline std::string cellText(workbook::Worksheet& ws, int r, int c) { return basic::CStr(ws.Cells(r, c).Value()); }

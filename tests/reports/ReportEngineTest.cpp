@@ -33,6 +33,8 @@ protected:
     std::string report(Report_Simple& engine, const std::string& templateName, const std::string& a,
                        const std::string& b = "", const std::string& c = "", bool deleteEmptyRows = false,
                        const std::string& regionType = "R") {
+        // A fresh name each time: the dialog would ask before replacing a file.
+        std::filesystem::remove(out(templateName + ".xlsx"));
         script().answerSaveFile(out(templateName + ".xlsx"));
         return engine.CreateReport(regionType, templateName + ".xlt", "", Variant("1/1/2005"), Variant("3/31/2005"),
                                    dir.string(), nullptr, a, b, c, deleteEmptyRows);
@@ -446,6 +448,7 @@ TEST_F(ReportEngine, ListModeWritesTheRowsAsCsv) {
     // No rows, or no query at all: an empty file.
     for (const std::string query : {"SELECT * FROM L WHERE ID = 0", ""}) {
         Report_Simple engine;
+        std::filesystem::remove(out("empty.csv"));
         script().answerSaveFile(out("empty.csv"));
         EXPECT_EQ(engine.CreateReport("B", "X.xlt", "", Variant("1/1/2009"), Variant("1/31/2009"), dir.string(), nullptr,
                                       query, "", "", false, false, true),

@@ -93,6 +93,7 @@ protected:
                      const std::string& c = "") {
         engine.setParentObject(&hooks);
         engine.setReportOptions(7);
+        std::filesystem::remove(out("hooks.xlsx"));
         script().answerSaveFile(out("hooks.xlsx"));
         return engine.CreateReport("R", "Hooks.xlt", "", Variant("1/1/2005"), Variant("1/31/2005"), dir.string(), nullptr,
                                    a, b, c);

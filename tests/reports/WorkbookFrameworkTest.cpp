@@ -7,11 +7,13 @@
 #include <limits>
 
 #include "platform/basic/Date.h"
+#include "platform/controls/grid/Grid.h"
 #include "platform/os/Desktop.h"
 #include "platform/workbook/Workbook.h"
 #include "reports/ExcelGeneric.h"
 #include "reports/clsExcelWorksheetFormat.h"
 #include "reports/clsGeneratorState.h"
+#include "ReportEngineSupport.h"
 #include "support/Raised.h"
 #include "support/TestFolder.h"
 #include "support/WindowTest.h"
@@ -337,6 +339,37 @@ TEST(ExcelGenericTest, SpeedUpSavesAndRestoresTheApplicationsSwitches) {
     ExcelGeneric::SpeedUpExcel(twice, true, true);
     EXPECT_FALSE(twice.Interactive());
     EXPECT_FALSE(twice.ScreenUpdating());
+}
+
+TEST_F(FrameworkTest, ExportGridToCsvWritesTheLastHeadingRowAndEveryDataRow) {
+    const fs::path dir = testsupport::FreshTestFolder("grid-csv");
+    reporttest::TemporaryHome home(dir / "home");
+    controls::Grid grid;
+    grid.setCols(3);
+    grid.setRows(4);
+    grid.setFixedRows(2);
+    grid.setFixedCols(1);
+    const char* cells[4][3] = {{"Top", "", ""}, {"#", "Store", "Rate"}, {"1", "Joist 11-7/8\" deep", "0.02"}, {"2", "", "5"}};
+    for (long r = 0; r < 4; ++r)
+        for (long c = 0; c < 3; ++c) grid.setTextMatrix(r, c, cells[r][c]);
+    grid.setColHidden(2, true);   // hidden and fixed columns are written like the others
+
+    script().answerSaveFile((dir / "rates").string());
+    ExcelGeneric::ExportGridToCSV(grid);
+    EXPECT_EQ(script().last().title, "Export Grid To Excel File");
+    EXPECT_EQ(testsupport::ReadFileText(dir / "rates.csv"),
+              "\"#\",\"Store\",\"Rate\"\r\n\"1\",\"Joist 11-7/8\"\" deep\",\"0.02\"\r\n\"2\",\"\",\"5\"\r\n");
+
+    grid.setFixedRows(0);
+    script().answerSaveFile((dir / "ALL.CSV").string());
+    ExcelGeneric::ExportGridToCSV(grid);
+    EXPECT_EQ(testsupport::ReadFileText(dir / "ALL.CSV").substr(0, 17), "\"Top\",\"\",\"\"\r\n\"#\",");
+
+    script().answerSaveFile("").answerMsgBox(forms::vbOK);
+    ExcelGeneric::ExportGridToCSV(grid);
+    EXPECT_EQ(script().last().prompt, "Export cancelled.");
+    EXPECT_EQ(script().last().title, "Cancelled Operation");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);   // home, two files
 }
 
 TEST(ExcelGenericTest, RangeHasMoreDataCountsNumbersOtherThanZeroAndAnyText) {
