@@ -163,6 +163,8 @@ fReports::fReports() {
         auto* combo = new controls::ZEVComboBox(this);
         combo->setObjectName(l.name);
         combo->setFont(comboFont);
+        // The distributor can be typed, and emptied to mean none.
+        if (l.combo == &ZEVCboDistro) combo->setEditable(true);
         placeTwips(combo, l.left, l.top, l.width, 315);
         *l.combo = combo;
     }
