@@ -464,3 +464,61 @@ TEST_F(ReportEngine, ListModeWritesTheRowsAsCsv) {
               "");
     EXPECT_EQ(script().asked().size(), asked + 1);
 }
+
+TEST_F(ReportEngine, InsertModeWithoutHooksEndsAsOneInsertPerBlockDoes) {
+    // Enough rows for room to be made several times over, and formulas that read the block,
+    // the template's blank row and the totals from above, inside and below.
+    native("CREATE TABLE M (K INT, V INT)");
+    std::string values;
+    for (int k = 1; k <= 300; ++k) values += (k > 1 ? ", (" : "(") + std::to_string(k) + ", " + std::to_string(k % 7) + ")";
+    native("INSERT INTO M VALUES " + values);
+    for (const std::string block : {"=B4*2", "=B5*2"}) {   // the second reads below its block
+        makeTemplate("Room", [&](workbook::Worksheet& ws) {
+            ws.AddName("Customer_Area", "=$A$4:$C$4");
+            ws.AddName("Copy_Area", "=$A$4:$C$4");
+            ws.Cells(2, 2).setFormula("=SUM(B4:B5)");
+            ws.Cells(4, 3).setFormula(block);
+            ws.Range("B4:C5").setNumberFormat("0.0");
+            ws.Cells(6, 1).setValue(Variant("Total"));
+            ws.Cells(6, 2).setFormula("=SUM(B4:B5)");
+            ws.Cells(6, 3).setFormula("=COUNTA(A5:A5)+A7");
+            ws.AddName("Report_Total", "=$A$6:$C$6");
+            ws.Cells(7, 1).setValue(5.0);
+            ws.Cells(9, 2).setFormula("=B6+B2");
+        });
+        std::vector<std::shared_ptr<workbook::Worksheet>> sheets;
+        for (bool hooked : {false, true}) {
+            // A hook object that changes nothing makes the engine insert block by block.
+            struct Quiet : IReportSimple {
+                bool PreserveLastBlockForSummary() override { return false; }
+                bool CustomFormatting(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&,
+                                      int32_t&, const std::string&, const std::string&) override { return false; }
+                int32_t CustomAfterRow(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t& row,
+                                       int32_t&, int32_t, const std::string&, const std::string&) override { return row; }
+                int32_t CustomEndOfSection(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&,
+                                           int32_t&, int32_t&, int32_t, const std::string&) override { return 1; }
+                void CustomEndOfReport(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&,
+                                       int32_t&, int32_t&, int32_t, const std::string&) override {}
+                void CustomBeginReport(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&,
+                                       int32_t&, int32_t, const std::string&, const std::string&) override {}
+                int32_t CustomBeforeRow(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t& row,
+                                        int32_t&, int32_t, const std::string&, const std::string&) override { return row; }
+            } quiet;
+            Report_Simple engine;
+            if (hooked) engine.setParentObject(&quiet);
+            sheets.push_back(reopen(report(engine, "Room", "SELECT K, V FROM M ORDER BY K")));
+        }
+        auto& quick = *sheets[0];
+        auto& stepwise = *sheets[1];
+        ASSERT_EQ(quick.UsedRange().Address(), stepwise.UsedRange().Address()) << block;
+        EXPECT_EQ(quick.UsedRange().Address(false, false), "A2:C307") << block;
+        for (int r = 1; r <= 310; ++r)
+            for (int c = 1; c <= 4; ++c) {
+                auto a = quick.Cells(r, c), b = stepwise.Cells(r, c);
+                ASSERT_EQ(a.Formula(), b.Formula()) << block << " " << a.Address(false, false);
+                ASSERT_EQ(a.Text(), b.Text()) << block << " " << a.Address(false, false);
+            }
+        EXPECT_EQ(quick.Cells(304, 2).Formula(), "=SUM(B4:B303)");
+        EXPECT_EQ(quick.Range("Report_Total").Address(), stepwise.Range("Report_Total").Address());
+    }
+}
