@@ -66,6 +66,9 @@ ChooserDialog::ChooserDialog(const char* name, const char* caption, const char* 
     grid->addWidget(noSelection_, 1, 1, Qt::AlignLeft);
     FixClientSize(this, 5880, 5820);
 
+    // Enter chooses only where a window names its default button: a dialog would otherwise
+    // make the first button the default when it opens.
+    for (QPushButton* button : {ok_, cancel_, noSelection_}) button->setAutoDefault(false);
     setCancelButton(cancel_);
     connect(tree_, &controls::TreeView::NodeClick, this, [this](controls::Node* node) { nodeClicked(node); });
     connect(ok_, &QPushButton::clicked, this, [this] { okClicked(); });

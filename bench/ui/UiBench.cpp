@@ -13,6 +13,7 @@
 
 #include "data/clsDB.h"
 #include "database/setup/Setup.h"
+#include "database/sqlite/Sqlite.h"
 #include "platform/ado/Ado.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/TreeView.h"
@@ -45,6 +46,7 @@ std::shared_ptr<clsDB> treeGateway() {
     std::string path = dir + "/tree-" + std::to_string(counter++) + ".db";
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
     const std::string cs = "sqlite:" + path;
+    sqlite::createDatabase(cs);
 
     ado::Connection c;
     c.Open(cs);

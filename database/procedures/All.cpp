@@ -18,6 +18,8 @@ void RegisterAll() {
         RegisterMillAllocation();
         RegisterRebatePrograms();
         RegisterAccruals();
+        RegisterRegionQueries();
+        RegisterRelations();
         RegisterReports();
     });
 }

@@ -1,7 +1,6 @@
 // Procedures of the customer records: retailer regions, the distributor-retailer and
 // builder-retailer relations, customer addresses, retailer region product coefficients, the
 // distributor-retailer tree and the region pick lists.
-#include <set>
 #include <string>
 #include <vector>
 
@@ -234,27 +233,6 @@ void registerRetailerCoefficients() {
               }});
 }
 
-// The retailer region and every region below it, generation by generation; a region reached
-// twice (parent links that loop) is taken once. The list is "IN (…)" text of decimal IDs.
-std::string retailerSubtreeList(Call& call, int32_t rootID) {
-    std::set<int32_t> seen{rootID};
-    std::string all = std::to_string(rootID);
-    std::string generation = all;
-    while (!generation.empty()) {
-        ado::Outcome children =
-            call.execute("SELECT RetailerRegionID FROM RetailerRegion WHERE RetailerRegionParentID IN (" + generation + ")");
-        generation.clear();
-        if (children.results.empty()) break;
-        for (const auto& row : children.results.front().rows) {
-            const int32_t id = row.at(0).toLong();
-            if (!seen.insert(id).second) continue;
-            generation += (generation.empty() ? "" : ",") + std::to_string(id);
-            all += "," + std::to_string(id);
-        }
-    }
-    return all;
-}
-
 const char* const kDistributorColumns =
     "d.DistributorRegionID, d.DistributorRegionParentID, d.DistributorRegionName, d.DistributorRegionLocation, "
     "d.DistributorRegionState, d.CustomerRegion, d.DistributorRegionNote, d.ZTN_CustID, d.ZTN_Address_Seq_Num, "
@@ -287,7 +265,7 @@ void registerRegionLists() {
                           "ORDER BY 13, 12, 3");
                       return;
                   }
-                  const std::string subtree = retailerSubtreeList(call, retailer.toLong());
+                  const std::string subtree = regions::RetailerSubtreeList(call, retailer);
                   call.returnRows("SELECT " + columns + ", r.RetailerRegionID, r.RetailerRegionDesc "
                                   "FROM DistributorRegion AS d "
                                   "LEFT JOIN RetailerRegion AS r ON r.RetailerRegionID = ? "
@@ -317,7 +295,7 @@ void registerRegionLists() {
                   } else if (type == "R") {
                       std::string limit;
                       if (!retailer.isNull() && retailer.toLong() > 0)
-                          limit = "AND RetailerRegionID IN (" + retailerSubtreeList(call, retailer.toLong()) + ") ";
+                          limit = "AND RetailerRegionID IN (" + regions::RetailerSubtreeList(call, retailer) + ") ";
                       call.returnRows("SELECT RetailerRegionID, dbo.udf_ProperNameFromID(RetailerRegionID, 'R') "
                                       "AS RetailerFullName FROM RetailerRegion "
                                       "WHERE (ISNULL(Attributes, 0) & 0x1000) <> 0x1000 " + limit + "ORDER BY 2");

@@ -52,9 +52,11 @@ TEST_F(ChooserWindowTest, DistributorChooserResults) {
     EXPECT_EQ(dlg.txtChosen->Text(), "[None]");
     EXPECT_EQ(dlg.tvDistros->nodeAt(1)->Image(), "");
 
-    // OK without a choice is refused; Cancel gives -1.
+    // OK without a choice is refused; Cancel gives -1. Enter is no OK here.
     script().answerMsgBox(forms::vbOK);
     whenModal([&](QWidget*) {
+        QTest::keyClick(dlg.tvDistros, Qt::Key_Return);
+        EXPECT_TRUE(dlg.isVisible());
         dlg.cmdOK->click();
         EXPECT_TRUE(dlg.isVisible());
         dlg.cmdCancel->click();

@@ -25,6 +25,7 @@ TEST_F(WindowSetupTest, SharedColoursReachLabelsBoxesFramesAndOptionsOnly) {
     auto* option = new QRadioButton("Option", frame);
     auto* text = new controls::TextBox(form);
     auto* button = new QPushButton("OK", form);
+    auto* grid = new controls::Grid(form);
     const QColor textBefore = text->palette().color(text->backgroundRole());
     const QColor buttonBefore = button->palette().color(button->backgroundRole());
     form->Load();
@@ -35,6 +36,8 @@ TEST_F(WindowSetupTest, SharedColoursReachLabelsBoxesFramesAndOptionsOnly) {
         EXPECT_EQ(w->palette().color(w->backgroundRole()), shared) << w->metaObject()->className();
     EXPECT_EQ(text->palette().color(text->backgroundRole()), textBefore);
     EXPECT_EQ(button->palette().color(button->backgroundRole()), buttonBefore);
+    // The grid's band beside its headings and its outline bar keep the system's colour.
+    EXPECT_EQ(grid->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
 }
 
 TEST_F(WindowSetupTest, TextBoxesTakeTheThemeColourOfTheirState) {
