@@ -15,6 +15,7 @@
 #include "data/clsDB.h"
 #include "platform/ado/Ado.h"
 #include "platform/workbook/Workbook.h"
+#include "reports/IReportSimple.h"
 #include "support/TestFolder.h"
 #include "support/WindowTest.h"
 
@@ -92,6 +93,31 @@ protected:
     std::filesystem::path dir;
     std::vector<std::shared_ptr<workbook::Workbook>> opened;
     std::unique_ptr<TemporaryHome> home;
+};
+
+// Report hooks that change nothing.
+struct QuietHooks : IReportSimple {
+    bool PreserveLastBlockForSummary() override { return false; }
+    bool CustomFormatting(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&, int32_t&,
+                          const std::string&, const std::string&) override {
+        return false;
+    }
+    int32_t CustomAfterRow(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t& row, int32_t&,
+                           int32_t, const std::string&, const std::string&) override {
+        return row;
+    }
+    int32_t CustomEndOfSection(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&, int32_t&,
+                               int32_t&, int32_t, const std::string&) override {
+        return 1;
+    }
+    void CustomEndOfReport(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&, int32_t&,
+                           int32_t&, int32_t, const std::string&) override {}
+    void CustomBeginReport(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&, int32_t&,
+                           int32_t, const std::string&, const std::string&) override {}
+    int32_t CustomBeforeRow(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t& row, int32_t&,
+                            int32_t, const std::string&, const std::string&) override {
+        return row;
+    }
 };
 
 inline std::string cellText(workbook::Worksheet& ws, int r, int c) { return basic::CStr(ws.Cells(r, c).Value()); }

@@ -391,21 +391,7 @@ TEST_F(ReportEngine, ARunIsRefusedItsSecondReportHooksInListModeAndAPeriodWithou
     EXPECT_EQ(again.number(), kReportEngineReused);
     EXPECT_EQ(again.source().rfind("[Report_Simple_CreateReport]", 0), 0u);
 
-    struct NoHooks : IReportSimple {
-        bool PreserveLastBlockForSummary() override { return false; }
-        bool CustomFormatting(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&, int32_t&,
-                              const std::string&, const std::string&) override { return false; }
-        int32_t CustomAfterRow(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t& row,
-                               int32_t&, int32_t, const std::string&, const std::string&) override { return row; }
-        int32_t CustomEndOfSection(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&,
-                                   int32_t&, int32_t&, int32_t, const std::string&) override { return 1; }
-        void CustomEndOfReport(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&, int32_t&,
-                               int32_t&, int32_t, const std::string&) override {}
-        void CustomBeginReport(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&, int32_t&,
-                               int32_t, const std::string&, const std::string&) override {}
-        int32_t CustomBeforeRow(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t& row,
-                                int32_t&, int32_t, const std::string&, const std::string&) override { return row; }
-    } hooks;
+    reporttest::QuietHooks hooks;
     Report_Simple list;
     list.setParentObject(&hooks);
     EXPECT_EQ(testsupport::errorNumber([&] {
@@ -489,21 +475,7 @@ TEST_F(ReportEngine, InsertModeWithoutHooksEndsAsOneInsertPerBlockDoes) {
         std::vector<std::shared_ptr<workbook::Worksheet>> sheets;
         for (bool hooked : {false, true}) {
             // A hook object that changes nothing makes the engine insert block by block.
-            struct Quiet : IReportSimple {
-                bool PreserveLastBlockForSummary() override { return false; }
-                bool CustomFormatting(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&,
-                                      int32_t&, const std::string&, const std::string&) override { return false; }
-                int32_t CustomAfterRow(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t& row,
-                                       int32_t&, int32_t, const std::string&, const std::string&) override { return row; }
-                int32_t CustomEndOfSection(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&,
-                                           int32_t&, int32_t&, int32_t, const std::string&) override { return 1; }
-                void CustomEndOfReport(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&,
-                                       int32_t&, int32_t&, int32_t, const std::string&) override {}
-                void CustomBeginReport(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t&,
-                                       int32_t&, int32_t, const std::string&, const std::string&) override {}
-                int32_t CustomBeforeRow(workbook::Worksheet&, clsExcelWorksheetFormat&, clsGeneratorState&, int32_t& row,
-                                        int32_t&, int32_t, const std::string&, const std::string&) override { return row; }
-            } quiet;
+            reporttest::QuietHooks quiet;
             Report_Simple engine;
             if (hooked) engine.setParentObject(&quiet);
             sheets.push_back(reopen(report(engine, "Room", "SELECT K, V FROM M ORDER BY K")));
