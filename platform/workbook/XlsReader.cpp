@@ -1,0 +1,487 @@
+// Old binary workbooks (.xls, the format of Excel 97-2003), read into the same model as an
+// .xlsx. FreeXL reads the workbook: its sheets and each cell's number, text or date. It
+// leaves out things the program reads as well: the results formulas carry, Booleans (it
+// gives them as 1 and 0), error values, the cells' number formats, and the time of day
+// behind a number shown as a date. Those come from a pass of our own over the records of
+// the workbook stream, which looks at nothing else; it runs first, and FreeXL fills what
+// it left empty. The formulas themselves are not read: a formula cell holds its result.
+#include <freexl.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+
+#include "platform/workbook/Parts.h"
+
+namespace workbook::detail {
+
+namespace {
+
+const char* const kPasswordProtected =
+    "it is protected by a password. Open it in your spreadsheet program, save a copy without the password "
+    "and choose that copy.";
+
+// Record types of the workbook stream.
+enum : uint16_t {
+    kBof = 0x0809,
+    kEof = 0x000A,
+    kFilePass = 0x002F,
+    kFormat = 0x041E,
+    kXf = 0x00E0,
+    kBoundSheet = 0x0085,
+    kNumber = 0x0203,
+    kRk = 0x027E,
+    kMulRk = 0x00BD,
+    kLabelSst = 0x00FD,
+    kLabel = 0x0204,
+    kRString = 0x00D6,
+    kBlank = 0x0201,
+    kMulBlank = 0x00BE,
+    kBoolErr = 0x0205,
+    kFormula = 0x0006,
+    kString = 0x0207,
+    kContinue = 0x003C,
+};
+constexpr uint16_t kBiff8 = 0x0600;
+constexpr uint16_t kWorksheetSubstream = 0x0010;
+
+struct Record {
+    uint16_t type = 0;
+    std::string_view data;
+};
+
+double F64(std::string_view d, size_t at) {
+    double v = 0;
+    std::memcpy(&v, d.data() + at, 8);
+    return v;
+}
+
+void Need(const Record& r, size_t bytes) {
+    if (r.data.size() < bytes) DamagedFile("a record is shorter than its kind");
+}
+
+// The records of the stream from a given offset: type, length, data.
+class Records {
+public:
+    Records(std::string_view stream, size_t at) : stream_(stream), at_(at) {
+        if (at > stream.size()) DamagedFile("a sheet starts past the end of the workbook");
+    }
+    bool next(Record& r) {
+        if (at_ + 4 > stream_.size()) return false;
+        r.type = LittleU16(stream_, at_);
+        size_t len = LittleU16(stream_, at_ + 2);
+        if (at_ + 4 + len > stream_.size()) DamagedFile("a record runs past the end of the workbook");
+        r.data = stream_.substr(at_ + 4, len);
+        at_ += 4 + len;
+        return true;
+    }
+    uint16_t peekType() const { return at_ + 4 <= stream_.size() ? LittleU16(stream_, at_) : 0; }
+
+private:
+    std::string_view stream_;
+    size_t at_;
+};
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string Utf8(const std::u16string& units) {
+    std::string out;
+    out.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        uint32_t u = units[i];
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u < 0xE000) {
+            AppendUtf8(out, 0xFFFD);
+        } else {
+            AppendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
+// Appends up to `count` characters stored from `at` (one byte each, the first 256 code
+// points, or two bytes each, as `wide` says); returns how many were there.
+size_t TakeChars(std::u16string& units, std::string_view d, size_t at, size_t count, bool wide) {
+    size_t width = wide ? 2 : 1;
+    size_t have = at < d.size() ? std::min(count, (d.size() - at) / width) : 0;
+    for (size_t i = 0; i < have; ++i)
+        units += wide ? char16_t(LittleU16(d, at + 2 * i)) : char16_t(uint8_t(d[at + i]));
+    return have;
+}
+
+// A string whose characters follow its count and flags in the record (a format code, a
+// sheet name); the whole string is in the one record.
+std::string ShortString(const Record& r, size_t at, size_t count) {
+    Need(r, at + 1);
+    bool wide = r.data[at] & 1;
+    std::u16string units;
+    if (TakeChars(units, r.data, at + 1, count, wide) != count) DamagedFile("a text runs past its record");
+    return Utf8(units);
+}
+
+// What the records before the first sheet say.
+struct Globals {
+    bool biff8 = false;
+    std::map<uint16_t, std::string> formats;  // number format codes by their index
+    std::vector<uint16_t> xfFormat;           // the number format index of each cell style
+    struct Sheet {
+        std::string name;
+        uint32_t offset = 0;
+        uint8_t state = 0, type = 0;
+    };
+    std::vector<Sheet> sheets;
+};
+
+Globals ReadGlobals(std::string_view stream) {
+    Globals g;
+    Records rec(stream, 0);
+    Record r;
+    // The older formats start with other records; FreeXL reads those alone.
+    if (!rec.next(r) || r.type != kBof || r.data.size() < 4) return g;
+    g.biff8 = LittleU16(r.data, 0) == kBiff8;
+    while (rec.next(r)) {
+        switch (r.type) {
+        case kEof: return g;
+        case kFilePass: Fail(kPasswordProtected);
+        case kFormat:
+            if (g.biff8) {
+                Need(r, 5);
+                g.formats[LittleU16(r.data, 0)] = ShortString(r, 4, LittleU16(r.data, 2));
+            }
+            break;
+        case kXf:
+            if (g.biff8) {
+                Need(r, 4);
+                g.xfFormat.push_back(LittleU16(r.data, 2));
+            }
+            break;
+        case kBoundSheet:
+            if (g.biff8) {
+                Need(r, 8);
+                Globals::Sheet s;
+                s.offset = LittleU32(r.data, 0);
+                s.state = uint8_t(r.data[4]) & 3;
+                s.type = uint8_t(r.data[5]);
+                s.name = ShortString(r, 7, uint8_t(r.data[6]));
+                g.sheets.push_back(std::move(s));
+            }
+            break;
+        default: break;
+        }
+    }
+    DamagedFile("the workbook's first section has no end");
+}
+
+formula::ErrorCode ErrorOf(uint8_t code) {
+    switch (code) {
+    case 0x00: return formula::ErrorCode::Null;
+    case 0x07: return formula::ErrorCode::Div0;
+    case 0x17: return formula::ErrorCode::Ref;
+    case 0x1D: return formula::ErrorCode::Name;
+    case 0x24: return formula::ErrorCode::Num;
+    case 0x2A: return formula::ErrorCode::NA;
+    default: return formula::ErrorCode::Value;
+    }
+}
+
+double RkNumber(uint32_t rk) {
+    double v;
+    if (rk & 2) {
+        v = double(int32_t(rk) >> 2);
+    } else {
+        uint64_t bits = uint64_t(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&v, &bits, 8);
+    }
+    return (rk & 1) ? v / 100 : v;
+}
+
+void SetNumber(CellData& c, double v) {
+    if (std::isfinite(v)) c.setNumber(v);
+    else c.setError(formula::ErrorCode::Num);
+}
+
+// The cell styles of the file as styles of the model: only the number format is carried.
+class StyleMap {
+public:
+    StyleMap(StyleTable& styles, const Globals& g) : styles_(styles), g_(g), xf_(g.xfFormat.size(), -1) {}
+    uint32_t xf(uint16_t ixfe) {
+        if (ixfe >= xf_.size()) return 0;
+        if (xf_[ixfe] < 0) xf_[ixfe] = forFormat(g_.xfFormat[ixfe]);
+        return uint32_t(xf_[ixfe]);
+    }
+    // A style with a date, date-and-time or time format, for what FreeXL alone tells as such.
+    uint32_t builtin(int numFmtId) {
+        XfSpec spec;
+        spec.numFmtId = numFmtId;
+        return styles_.xfIndex(spec);
+    }
+
+private:
+    int64_t forFormat(uint16_t index) {
+        auto it = g_.formats.find(index);
+        std::string code = it != g_.formats.end() ? it->second : BuiltinNumberFormat(index);
+        int id = styles_.numFmtId(code);
+        return id == 0 ? 0 : builtin(id);
+    }
+    StyleTable& styles_;
+    const Globals& g_;
+    std::vector<int64_t> xf_;
+};
+
+class SheetRecords {
+public:
+    SheetRecords(BookModel& book, SheetModel& m, StyleMap& styles) : book_(book), m_(m), styles_(styles) {}
+
+    void read(std::string_view stream, uint32_t offset) {
+        Records rec(stream, offset);
+        Record r;
+        if (!rec.next(r) || r.type != kBof) DamagedFile("a sheet does not start where the workbook says");
+        Need(r, 4);
+        if (LittleU16(r.data, 2) != kWorksheetSubstream) return;  // a sheet of another kind
+        int depth = 1;                                       // charts inside the sheet nest
+        while (rec.next(r)) {
+            if (r.type == kBof) {
+                ++depth;
+                continue;
+            }
+            if (r.type == kEof) {
+                if (--depth == 0) return;
+                continue;
+            }
+            if (depth == 1) record(r, rec);
+        }
+        DamagedFile("the sheet " + m_.name + " has no end");
+    }
+
+private:
+    CellData& cell(uint16_t row, uint16_t col) {
+        if (col >= MaxColumns) DamagedFile("a cell lies outside the sheet");
+        return m_.cellRef(int32_t(row) + 1, int32_t(col) + 1);
+    }
+    CellData& styled(const Record& r, size_t at) {
+        CellData& c = cell(LittleU16(r.data, at), LittleU16(r.data, at + 2));
+        c.xf = styles_.xf(LittleU16(r.data, at + 4));
+        return c;
+    }
+    // An empty cell is kept only for a number format, as an .xlsx keeps it.
+    void blank(uint16_t row, uint16_t col, uint16_t ixfe) {
+        if (uint32_t xf = styles_.xf(ixfe)) cell(row, col).xf = xf;
+    }
+
+    void record(const Record& r, Records& rec) {
+        switch (r.type) {
+        case kNumber:
+            Need(r, 14);
+            SetNumber(styled(r, 0), F64(r.data, 6));
+            break;
+        case kRk:
+            Need(r, 10);
+            SetNumber(styled(r, 0), RkNumber(LittleU32(r.data, 6)));
+            break;
+        case kMulRk: {
+            Need(r, 6);
+            uint16_t row = LittleU16(r.data, 0), col = LittleU16(r.data, 2);
+            for (size_t at = 4; at + 6 + 2 <= r.data.size(); at += 6, ++col) {
+                CellData& c = cell(row, col);
+                c.xf = styles_.xf(LittleU16(r.data, at));
+                SetNumber(c, RkNumber(LittleU32(r.data, at + 2)));
+            }
+            break;
+        }
+        case kLabelSst:
+        case kLabel:
+        case kRString:  // the text itself comes from FreeXL
+            Need(r, 6);
+            styled(r, 0);
+            break;
+        case kBlank:
+            Need(r, 6);
+            blank(LittleU16(r.data, 0), LittleU16(r.data, 2), LittleU16(r.data, 4));
+            break;
+        case kMulBlank: {
+            Need(r, 6);
+            uint16_t row = LittleU16(r.data, 0), col = LittleU16(r.data, 2);
+            for (size_t at = 4; at + 2 + 2 <= r.data.size(); at += 2, ++col) blank(row, col, LittleU16(r.data, at));
+            break;
+        }
+        case kBoolErr: {
+            Need(r, 8);
+            CellData& c = styled(r, 0);
+            if (r.data[7]) c.setError(ErrorOf(uint8_t(r.data[6])));
+            else c.setBoolean(r.data[6] != 0);
+            break;
+        }
+        case kFormula: {
+            Need(r, 20);
+            CellData& c = styled(r, 0);
+            if (LittleU16(r.data, 12) != 0xFFFF) {
+                SetNumber(c, F64(r.data, 6));
+                break;
+            }
+            switch (uint8_t(r.data[6])) {
+            case 0:  // the text follows in a record of its own
+                if (Record text; rec.peekType() == kString && rec.next(text))
+                    c.setText(book_.texts.intern(formulaText(text, rec)));
+                break;
+            case 1: c.setBoolean(r.data[8] != 0); break;
+            case 2: c.setError(ErrorOf(uint8_t(r.data[8]))); break;
+            case 3: c.setText(book_.texts.intern("")); break;
+            default: break;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+
+    // A formula's text result; a long one goes on in records that each start with its own flags.
+    std::string formulaText(const Record& first, Records& rec) {
+        Need(first, 3);
+        size_t count = LittleU16(first.data, 0);
+        std::u16string units;
+        units.reserve(count);
+        size_t got = TakeChars(units, first.data, 3, count, first.data[2] & 1);
+        Record more;
+        while (got < count && rec.peekType() == kContinue) {
+            rec.next(more);
+            if (more.data.empty()) continue;
+            got += TakeChars(units, more.data, 1, count - got, more.data[0] & 1);
+        }
+        if (got < count) DamagedFile("a formula's text runs past its records");
+        return Utf8(units);
+    }
+
+    BookModel& book_;
+    SheetModel& m_;
+    StyleMap& styles_;
+};
+
+// The date a FreeXL text gives ("YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS") as a
+// serial of the value model.
+double DateText(const char* text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (std::sscanf(text, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 3)
+        return basic::DateSerial(y, mo, d).serial() + (h * 3600 + mi * 60 + s) / 86400.0;
+    if (std::sscanf(text, "%d:%d:%d", &h, &mi, &s) == 3) return (h * 3600 + mi * 60 + s) / 86400.0;
+    DamagedFile("a date cannot be read");
+}
+
+std::string FreeXlProblem(int rc) {
+    switch (rc) {
+    case FREEXL_INSUFFICIENT_MEMORY: return "it is too large to read.";
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return "it holds no Excel workbook.";
+    case FREEXL_FILE_NOT_FOUND: return "it cannot be read.";
+    default: return "the file is damaged (reading stopped with error " + std::to_string(rc) + ").";
+    }
+}
+
+struct FreeXl {
+    const void* handle = nullptr;
+    ~FreeXl() { freexl_close(handle); }
+    unsigned info(unsigned short what) const {
+        unsigned v = 0;
+        if (freexl_get_info(handle, what, &v) != FREEXL_OK) DamagedFile("the workbook's summary cannot be read");
+        return v;
+    }
+};
+
+}  // namespace
+
+void ReadXls(BookModel& book, const std::string& path) {
+    std::string stream;
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) Fail("it cannot be read.");
+        CompoundFile container(std::move(bytes));
+        // A password-protected .xlsx is a compound file holding the encrypted package.
+        if (container.has("EncryptedPackage")) Fail(kPasswordProtected);
+        if (container.has("Workbook")) stream = container.stream("Workbook");
+        else if (container.has("Book")) stream = container.stream("Book");
+        else Fail("it is not an Excel workbook (it holds no workbook stream).");
+    }
+    Globals globals = ReadGlobals(stream);
+
+    FreeXl xl;
+    if (int rc = freexl_open(path.c_str(), &xl.handle); rc != FREEXL_OK) Fail(FreeXlProblem(rc));
+    if (xl.info(FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED) Fail(kPasswordProtected);
+    const unsigned sheetCount = xl.info(FREEXL_BIFF_SHEET_COUNT);
+    if (sheetCount == 0) Fail("it holds no worksheet.");
+    if (xl.info(FREEXL_BIFF_DATEMODE) == FREEXL_BIFF_DATEMODE_1904) {
+        book.date1904 = true;
+        EnsureAttr(book.workbookDom->child("workbook").child("workbookPr"), "date1904") = 1;
+    }
+
+    StyleMap styles(book.styles, globals);
+    for (unsigned i = 0; i < sheetCount; ++i) {
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(xl.handle, (unsigned short)i, &name) != FREEXL_OK || !name)
+            DamagedFile("a sheet's name cannot be read");
+        auto m = std::make_unique<SheetModel>();
+        m->name = name;
+        m->dirty = true;
+        if (!IsValidSheetName(m->name) || book.sheetNameTaken(m->name))
+            DamagedFile("a sheet is named \"" + m->name + "\", which no workbook can hold");
+
+        if (globals.biff8)
+            for (const auto& s : globals.sheets)
+                if (s.name == m->name && s.type == 0) {
+                    if (s.state) m->state = s.state == 1 ? "hidden" : "veryHidden";
+                    SheetRecords(book, *m, styles).read(stream, s.offset);
+                    break;
+                }
+
+        unsigned rows = 0;
+        unsigned short cols = 0;
+        if (freexl_select_active_worksheet(xl.handle, (unsigned short)i) != FREEXL_OK ||
+            freexl_worksheet_dimensions(xl.handle, &rows, &cols) != FREEXL_OK)
+            DamagedFile("the sheet " + m->name + " cannot be read");
+        if (rows > unsigned(MaxRows) || cols > MaxColumns) DamagedFile("the sheet " + m->name + " is larger than a sheet can be");
+        for (unsigned r = 0; r < rows; ++r)
+            for (unsigned short c = 0; c < cols; ++c) {
+                FreeXL_CellValue v;
+                if (freexl_get_cell_value(xl.handle, r, c, &v) != FREEXL_OK) DamagedFile("a cell of " + m->name + " cannot be read");
+                if (v.type == FREEXL_CELL_NULL) continue;
+                CellData& cell = m->cellRef(int32_t(r) + 1, int32_t(c) + 1);
+                if (cell.hasValue()) continue;  // read already, more exactly, from the records
+                switch (v.type) {
+                case FREEXL_CELL_INT: cell.setNumber(v.value.int_value); break;
+                case FREEXL_CELL_DOUBLE: SetNumber(cell, v.value.double_value); break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT: cell.setText(book.texts.intern(v.value.text_value ? v.value.text_value : "")); break;
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    cell.setNumber(book.fileSerial(DateText(v.value.text_value ? v.value.text_value : "")));
+                    if (!book.styles.isDateFormat(book.styles.xf(cell.xf).numFmtId))
+                        cell.xf = styles.builtin(v.type == FREEXL_CELL_DATE ? 14 : v.type == FREEXL_CELL_TIME ? 21 : 22);
+                    break;
+                default: break;
+                }
+            }
+        book.newSheet(std::move(m));
+    }
+}
+
+}  // namespace workbook::detail

@@ -1,0 +1,214 @@
+// Old binary workbooks (.xls): read as the same workbook saved as .xlsx reads, written back
+// as an .xlsx beside the original, and refused with the engine's error when damaged or
+// locked with a password. The fixtures were written by LibreOffice from xls-feed.fods
+// (tests/fixtures/workbook/make-xls-fixtures.sh).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "ChildProcess.h"
+#include "platform/basic/Error.h"
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/formula/Formula.h"
+#include "support/TestFolder.h"
+#include "WorkbookTestSupport.h"
+
+using namespace workbook;
+using basic::Variant;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Opens the file in a child process with 1 GB to spare, on a stack the program could run on.
+wbtest::ChildOutcome openInChild(const std::string& path) {
+    return wbtest::RunInChild([&] { return wbtest::openOutcome(path); }, {size_t(1) << 30, wbtest::kStack, 60});
+}
+
+}  // namespace
+
+TEST(XlsInput, ReadsWhatItsXlsxTwinReads) {
+    auto xls = Workbook::open(wbtest::fixture("xls-feed.xls"));
+    auto xlsx = Workbook::open(wbtest::fixture("xls-feed.xlsx"));
+    EXPECT_TRUE(xls->isOldFormat());
+    EXPECT_FALSE(xlsx->isOldFormat());
+    ASSERT_EQ(xls->WorksheetCount(), 3);
+    ASSERT_EQ(xlsx->WorksheetCount(), 3);
+    int compared = 0;
+    for (int i = 1; i <= 3; ++i) {
+        auto a = xls->Worksheets(i), b = xlsx->Worksheets(i);
+        EXPECT_EQ(a->Name(), b->Name());
+        EXPECT_EQ(a->UsedRange().Address(), b->UsedRange().Address()) << a->Name();
+        auto used = b->UsedRange();
+        for (int r = 1; r <= used.LastRow(); ++r)
+            for (int c = 1; c <= used.LastColumn(); ++c) {
+                auto cellA = a->Cells(r, c), cellB = b->Cells(r, c);
+                std::string where = a->Name() + "!" + cellB.Address(false, false);
+                // LibreOffice writes no text result of a formula into an .xls: the file carries 0.
+                if (where == "Sales!F4") continue;
+                Variant va = cellA.Value(), vb = cellB.Value();
+                EXPECT_EQ(va.typeName(), vb.typeName()) << where;
+                // LibreOffice writes numbers into an .xlsx with 15 digits, into an .xls exactly.
+                Variant ra = cellA.Value2(), rb = cellB.Value2();
+                const auto *da = std::get_if<double>(&ra.storage()), *db = std::get_if<double>(&rb.storage());
+                if (da && db) EXPECT_NEAR(*da, *db, 1e-12 * std::max(1.0, std::fabs(*db))) << where;
+                else EXPECT_EQ(va, vb) << where << ": " << va.toString() << " / " << vb.toString();
+                EXPECT_EQ(cellA.Text(), cellB.Text()) << where;
+                EXPECT_EQ(cellA.NumberFormat(), cellB.NumberFormat()) << where;
+                ++compared;
+            }
+    }
+    EXPECT_EQ(compared, 6 * 6 - 1 + 1 + 2 * 4);
+
+    // What the comparison covers, cell by cell.
+    auto ws = xls->Worksheets("Sales");
+    EXPECT_EQ(ws->Range("A2").Value(), Variant(basic::DateSerial(2004, 3, 15)));
+    EXPECT_EQ(ws->Range("A2").Text(), "03/15/2004");
+    EXPECT_EQ(ws->Range("B2").Value(), Variant("Acme Lumber & Sons – Zürich"));
+    EXPECT_EQ(ws->Range("C2").Text(), "1,234.50");
+    // LibreOffice keeps a Boolean constant as a number with a format of its own, in either file.
+    EXPECT_EQ(ws->Range("D2").Value(), Variant(1.0));
+    EXPECT_EQ(ws->Range("E2").Value2(), Variant(basic::DateSerial(2004, 3, 15).serial() + (13 * 60 + 45) / 1440.0));
+    EXPECT_EQ(ws->Range("F2").Value2(), Variant((8 * 3600 + 30 * 60 + 15) / 86400.0));
+    EXPECT_EQ(ws->Range("B3").Value(), Variant("00123"));        // text that looks like a number
+    EXPECT_EQ(ws->Range("F3").Value(), Variant(123456789012.0));
+    EXPECT_TRUE(ws->Range("A4").Value().isEmpty());
+    // Formulas give the results the file carries, as values.
+    EXPECT_EQ(ws->Range("C4").Value(), Variant(1214.25));
+    EXPECT_FALSE(ws->Range("C4").HasFormula());
+    EXPECT_EQ(ws->Range("D4").Value(), Variant(true));
+    EXPECT_EQ(formula::errorCodeOf(ws->Range("E4").Value()), formula::ErrorCode::Div0);
+    EXPECT_EQ(ws->Range("F4").Value(), Variant(0.0));  // what LibreOffice stored, above
+    EXPECT_EQ(formula::errorCodeOf(ws->Range("D5").Value()), formula::ErrorCode::NA);
+    EXPECT_EQ(ws->Range("F5").Value(), Variant(""));
+    // A date shown without its time keeps it; a formula's date result is a date.
+    EXPECT_EQ(ws->Range("A6").Value2(), Variant(basic::DateSerial(2004, 3, 17).serial() + 0.75));
+    EXPECT_EQ(ws->Range("B6").Value(), Variant(basic::DateSerial(2004, 3, 16)));
+    EXPECT_EQ(ws->Range("C6").Value(), Variant("Line one\nline two"));
+    EXPECT_EQ(xls->Worksheets("Empty")->UsedRange().Address(), "$A$1");
+    EXPECT_TRUE(xls->Worksheets("Empty")->Range("A1").Value().isEmpty());
+    EXPECT_EQ(xls->Worksheets(3)->Name(), "Bob's Notes");
+    EXPECT_EQ(xls->Worksheets(3)->Range("D2").Value(), Variant("far"));
+}
+
+TEST(XlsInput, SavingWritesAnXlsxBesideAndLeavesTheXlsAlone) {
+    fs::path dir = testsupport::FreshTestFolder("xls-save");
+    fs::path xlsPath = dir / "March.xls";
+    fs::copy_file(wbtest::fixture("xls-feed.xls"), xlsPath);
+    const std::string original = bytesOf(xlsPath);
+
+    auto wb = Workbook::open(xlsPath.string());
+    EXPECT_EQ(wb->FullName(), fs::absolute(xlsPath).string());
+    auto ws = wb->Worksheets(1);
+    ws->Cells(2, 7).setValue("Import Successful");
+    wb->AddWorksheet(wb->Worksheets(wb->WorksheetCount()), "Import Results")->Range("A1").setValue("Customer Name");
+    std::string written = wb->Save();
+    EXPECT_EQ(written, fs::absolute(dir / "March.xlsx").string());
+    EXPECT_EQ(wb->FullName(), written);
+    EXPECT_EQ(wb->Name(), "March.xlsx");
+    EXPECT_FALSE(wb->isOldFormat());
+    EXPECT_TRUE(wb->Saved());
+    EXPECT_EQ(bytesOf(xlsPath), original);
+
+    // Saving again writes the same .xlsx.
+    ws->Cells(3, 7).setValue("Import Successful");
+    EXPECT_EQ(wb->Save(), written);
+    auto back = Workbook::open(written);
+    EXPECT_EQ(back->WorksheetCount(), 4);
+    EXPECT_EQ(back->Worksheets("Sales")->Range("G2").Value(), Variant("Import Successful"));
+    EXPECT_EQ(back->Worksheets("Sales")->Range("G3").Value(), Variant("Import Successful"));
+    EXPECT_EQ(back->Worksheets("Sales")->Range("A2").Value(), Variant(basic::DateSerial(2004, 3, 15)));
+    EXPECT_EQ(back->Worksheets("Sales")->Range("D4").Value(), Variant(true));
+    EXPECT_EQ(back->Worksheets("Sales")->Range("C2").Text(), "1,234.50");
+    EXPECT_EQ(back->Worksheets("Import Results")->Range("A1").Value(), Variant("Customer Name"));
+
+    // The .xls opened once more and saved: the first .xlsx is not overwritten.
+    const std::string firstResults = bytesOf(written);
+    auto again = Workbook::open(xlsPath.string());
+    again->Worksheets(1)->Cells(2, 7).setValue("Second run");
+    EXPECT_EQ(again->Save(), fs::absolute(dir / "March (2).xlsx").string());
+    EXPECT_EQ(bytesOf(written), firstResults);
+    EXPECT_EQ(bytesOf(xlsPath), original);
+    // Closing with changes saved goes the same way.
+    auto third = Workbook::open(xlsPath.string());
+    third->Worksheets(1)->Cells(2, 7).setValue("Third run");
+    third->Close(true);
+    EXPECT_EQ(Workbook::open((dir / "March (3).xlsx").string())->Worksheets(1)->Range("G2").Value(), Variant("Third run"));
+}
+
+TEST(XlsInput, LockedAndDamagedFilesAreRefusedWithTheEnginesError) {
+    fs::path dir = fs::absolute(testsupport::FreshTestFolder("xls-damaged"));
+    const std::string good = bytesOf(wbtest::fixture("xls-feed.xls"));
+    ASSERT_GT(good.size(), 4096u);
+
+    // Locked with a password: the file is named and the password is the reason given.
+    {
+        std::string locked = wbtest::fixture("xls-locked.xls");
+        auto outcome = openInChild(locked);
+        ASSERT_TRUE(outcome.clean()) << outcome.describe();
+        EXPECT_EQ(outcome.report.rfind("error 1004: The workbook \"" + locked + "\" cannot be opened: it is protected by a password", 0), 0u)
+            << outcome.report;
+    }
+
+    // Damage where the container and the records keep their numbers.
+    auto patched = [&](size_t at, const std::string& bytes) {
+        std::string b = good;
+        b.replace(at, bytes.size(), bytes);
+        return b;
+    };
+    const std::string ff4("\xFF\xFF\xFF\x7F", 4);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"cut-after-header.xls", good.substr(0, 512)},
+        {"cut-in-half.xls", good.substr(0, good.size() / 2)},
+        {"sector-size.xls", patched(0x1E, std::string("\x20\x00", 2))},
+        {"fat-count.xls", patched(0x2C, ff4)},
+        {"fat-sector-outside.xls", patched(0x4C, ff4)},
+        {"directory-outside.xls", patched(0x30, ff4)},
+        {"no-workbook-stream.xls", [&] {
+             std::string b = good;
+             // Renames the stream in the directory ("Workbook" in UTF-16).
+             const std::string name("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
+             size_t at = b.find(name);
+             if (at != std::string::npos) b[at] = 'X';
+             return b;
+         }()},
+    };
+    for (const Case& c : cases) {
+        fs::path path = dir / c.name;
+        writeBytes(path, c.bytes);
+        auto outcome = openInChild(path.string());
+        ASSERT_TRUE(outcome.clean()) << c.name << ": " << outcome.describe();
+        EXPECT_EQ(outcome.report.rfind("error 1004: The workbook \"" + path.string() + "\" cannot be opened: ", 0), 0u)
+            << c.name << ": " << outcome.report;
+    }
+
+    // Bytes changed at random all through the file: opened or refused, never a crash.
+    std::mt19937 random(24);
+    int refused = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::string b = good;
+        for (int k = 0; k < 8; ++k) b[random() % b.size()] = char(random());
+        fs::path path = dir / ("random-" + std::to_string(round) + ".xls");
+        writeBytes(path, b);
+        auto outcome = openInChild(path.string());
+        ASSERT_TRUE(outcome.clean()) << path << ": " << outcome.describe();
+        ASSERT_TRUE(outcome.report == "opened" || outcome.report.rfind("error 1004: ", 0) == 0) << path << ": " << outcome.report;
+        refused += outcome.report != "opened";
+    }
+    RecordProperty("refused", refused);
+}
