@@ -61,7 +61,10 @@ CompoundFile::CompoundFile(std::string bytes) : bytes_(std::move(bytes)) {
     std::string dir = chain(LittleU32(bytes_, 0x30), SIZE_MAX);
     for (size_t at = 0; at + kDirEntry <= dir.size(); at += kDirEntry) {
         Entry e;
-        const size_t nameBytes = std::min<size_t>(LittleU16(dir, at + 0x40), 64);
+        // Names hold at most 32 UTF-16 letters; FreeXL copies the length given into a buffer
+        // of that size, so a longer one is refused here before FreeXL sees it.
+        const size_t nameBytes = LittleU16(dir, at + 0x40);
+        if (nameBytes > 64) DamagedFile("a name in its directory is too long");
         for (size_t i = 0; i + 1 < nameBytes; i += 2) {
             uint16_t ch = LittleU16(dir, at + i);
             if (ch == 0) break;

@@ -34,6 +34,9 @@ for f in files:
         for s in [n for n in names if n.startswith("xl/worksheets/sheet")]:
             pieces = [read(s), read("xl/sharedStrings.xml"), read("xl/styles.xml"), ""]
             open(os.path.join(out, "parts", "%s-%s" % (os.path.basename(f), os.path.basename(s))), "w").write("\n--part--\n".join(pieces))
+# Old binary workbooks go to the whole-file target as they are.
+for f in glob.glob(os.path.join(root, "tests/fixtures/workbook/*.xls")):
+    open(os.path.join(out, "file", os.path.basename(f)), "wb").write(open(f, "rb").read())
 for i, x in enumerate(extra):
     open(os.path.join(out, "parts", "extra-%d.xml" % i), "w").write(x)
 PY

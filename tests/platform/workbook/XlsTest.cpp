@@ -179,6 +179,13 @@ TEST(XlsInput, LockedAndDamagedFilesAreRefusedWithTheEnginesError) {
         {"fat-count.xls", patched(0x2C, ff4)},
         {"fat-sector-outside.xls", patched(0x4C, ff4)},
         {"directory-outside.xls", patched(0x30, ff4)},
+        // Found by fuzzing: FreeXL read past a buffer for a directory name this long.
+        {"directory-name-too-long.xls", [&] {
+             std::string b = good;
+             size_t at = b.find(std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
+             if (at != std::string::npos) b.replace(at + 0x40, 2, std::string("\x8e\x83", 2));
+             return b;
+         }()},
         {"no-workbook-stream.xls", [&] {
              std::string b = good;
              // Renames the stream in the directory ("Workbook" in UTF-16).
