@@ -425,6 +425,8 @@ void ReadXls(BookModel& book, const std::string& path) {
 
     FreeXl xl;
     if (int rc = freexl_open(path.c_str(), &xl.handle); rc != FREEXL_OK) Fail(FreeXlProblem(rc));
+    // On some damage FreeXL reports success and gives no workbook.
+    if (!xl.handle) DamagedFile("its records do not hold together");
     if (xl.info(FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED) Fail(kPasswordProtected);
     const unsigned sheetCount = xl.info(FREEXL_BIFF_SHEET_COUNT);
     if (sheetCount == 0) Fail("it holds no worksheet.");
