@@ -20,6 +20,8 @@ void RegisterAll() {
         RegisterAccruals();
         RegisterRegionQueries();
         RegisterRelations();
+        RegisterReports();
+        RegisterFeeds();
     });
 }
 
