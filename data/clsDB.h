@@ -191,6 +191,13 @@ public:
     // The attribute mask as for the retailers. Branches of distributors show "name location, state".
     std::shared_ptr<clsDBTree> GetDistributorTree(int32_t rootID, int32_t attributeMask);
     std::shared_ptr<clsDBTree> GetBuilderTree(int32_t rootID, int32_t attributeMask);
+    // Every region of the tree (no attribute filter) in pre-order: roots by name, each followed
+    // by its subtree; no value when there is no root.
+    TreeTraversal GetDistributorTreePreorderTraversal(int32_t rootID);
+    TreeTraversal GetBuilderTreePreorderTraversal(int32_t rootID);
+    // The IDs of the builder's tree in pre-order, the root first, joined by ", ". Raises
+    // kGatewayArgumentError when rootID names no top-level builder (or there is none).
+    std::string GetBuilderTree_FlatString(int32_t rootID);
 
     // ---- retailer regions (clsDB_Retailers.cpp) ----
     // Every row and column of RetailerRegion (client-side, read-write).
