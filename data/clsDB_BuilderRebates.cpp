@@ -107,3 +107,50 @@ std::shared_ptr<ado::Recordset> clsDB::GetRetailerRebateBaseAmt_ByType(int32_t r
                       " ORDER BY RetailRebateTypeDesc, Tiered");
     } catch (...) { basic::Reraise("[clsDB_GetRetailerRebateBaseAmt_ByType]"); }
 }
+
+basic::Currency clsDB::GetBuilderActualValueByType(int32_t builderRegionID, int32_t amountTypeID,
+                                                   const std::string& startDate, const std::string& endDate) {
+    try {
+        const std::string ids = GetBuilderTree_FlatString(builderRegionID);
+        return firstCurrency(simple("SELECT sum(ActualAmt) TotalVal FROM BuilderActual WHERE BuilderAmtTypeID = " +
+                                    std::to_string(amountTypeID) + " AND ActualDate Between " +
+                                    util_.SQLFormatDate(basic::Variant(startDate), false) + " and " +
+                                    util_.SQLFormatDate(basic::Variant(endDate), false) +
+                                    " and BuilderRegionID in (" + ids + ")"),
+                             "TotalVal");
+    } catch (...) { basic::Reraise("[clsDB_GetBuilderActualValueByType]"); }
+}
+
+basic::Currency clsDB::GetBuilderActualValue_Model(int32_t builderRegionID, const std::string& startDate,
+                                                   const std::string& endDate) {
+    try { return GetBuilderActualValueByType(builderRegionID, 1, startDate, endDate); }
+    catch (...) { basic::Reraise("[clsDB_GetBuilderActualValue_Model]"); }
+}
+
+basic::Currency clsDB::GetBuilderActualValue_Unit(int32_t builderRegionID, const std::string& startDate,
+                                                  const std::string& endDate) {
+    try { return GetBuilderActualValueByType(builderRegionID, 2, startDate, endDate); }
+    catch (...) { basic::Reraise("[clsDB_GetBuilderActualValue_Unit]"); }
+}
+
+basic::Currency clsDB::GetBuilderActualValue_Floor(int32_t builderRegionID, const std::string& startDate,
+                                                   const std::string& endDate) {
+    try { return GetBuilderActualValueByType(builderRegionID, 3, startDate, endDate); }
+    catch (...) { basic::Reraise("[clsDB_GetBuilderActualValue_Floor]"); }
+}
+
+basic::Currency clsDB::GetBuilderActualValue_DollarSales(int32_t builderRegionID, const std::string& startDate,
+                                                         const std::string& endDate) {
+    try { return GetBuilderActualValueByType(builderRegionID, 4, startDate, endDate); }
+    catch (...) { basic::Reraise("[clsDB_GetBuilderActualValue_DollarSales]"); }
+}
+
+int32_t clsDB::GetBuilderAnnualStarts(int32_t builderRegionID, int32_t year) {
+    try {
+        const std::string ids = GetBuilderTree_FlatString(builderRegionID);
+        return firstLong(simple("SELECT sum(ActualAmt) as TotalStarts FROM BuilderActual WHERE BuilderAmtTypeID IN ( "
+                                "2, 1, 3) AND Year(ActualDate) = " + std::to_string(year) +
+                                " AND BuilderRegionID IN (" + ids + ")"),
+                         "TotalStarts");
+    } catch (...) { basic::Reraise("[clsDB_GetBuilderAnnualStarts]"); }
+}

@@ -76,3 +76,8 @@ basic::Currency clsDB::GetRetailerSalesYTD_AllChildren(int32_t retailerRegionID,
                              "TotalSales");
     } catch (...) { basic::Reraise("[clsDB_GetRetailerSalesYTD_AllChildren]"); }
 }
+
+std::shared_ptr<ado::Recordset> clsDB::GetReport_Builder_PaymentsByQuarter(int32_t builderRegionID, int32_t year) {
+    try { return PaymentsByQuarter(false, GetBuilderTree_FlatString(builderRegionID), year); }
+    catch (...) { basic::Reraise("[clsDB_GetReport_Builder_PaymentsByQuarter]"); }
+}

@@ -153,3 +153,30 @@ TEST_F(BuilderRebateQueriesTest, RetailProgramsInForceOverlapThePeriod) {
                   c.programs);
     }
 }
+
+TEST_F(BuilderRebateQueriesTest, ActualsOverTheBuilderSubtree) {
+    RecordingRunner sent;
+    // Q1 2008 over 17, 20, 18, 19: type 1 of 17 (15 Jan) and 19 (10 Feb); not 31 Dec 2007, not
+    // 1 Apr, not builder 1's.
+    EXPECT_EQ(db.GetBuilderActualValue_Model(17, "1/1/2008", "3/31/2008"), basic::Currency::fromRaw(105000));
+    EXPECT_EQ(sent.last(), "SELECT sum(ActualAmt) TotalVal FROM BuilderActual WHERE BuilderAmtTypeID = 1 AND ActualDate "
+                           "Between '01-Jan-2008' and '31-Mar-2008' and BuilderRegionID in (17, 20, 18, 19)");
+    EXPECT_EQ(db.GetBuilderActualValue_Unit(17, "1/1/2008", "3/31/2008"), basic::Currency::fromInt(2));
+    EXPECT_EQ(db.GetBuilderActualValue_DollarSales(17, "1/1/2008", "3/31/2008"), basic::Currency::fromInt(1000));
+    EXPECT_EQ(db.GetBuilderActualValue_Floor(17, "1/1/2008", "3/31/2008"), basic::Currency());   // none
+    EXPECT_EQ(db.GetBuilderActualValue_Model(17, "1/1/2008", "12/31/2008"), basic::Currency::fromRaw(1105000));
+
+    // The year's starts (types 1 to 3): 10 + 0.5 + 2 + 100 = 112.5 gives 112; 113.5 gives 114.
+    sent.clear();
+    EXPECT_EQ(db.GetBuilderAnnualStarts(17, 2008), 112);
+    EXPECT_EQ(sent.last(), "SELECT sum(ActualAmt) as TotalStarts FROM BuilderActual WHERE BuilderAmtTypeID IN ( 2, 1, 3) "
+                           "AND Year(ActualDate) = 2008 AND BuilderRegionID IN (17, 20, 18, 19)");
+    run("INSERT INTO BuilderActual (BuilderRegionID, BuilderAmtTypeID, ActualAmt, ActualDate) VALUES (20, 3, 1, '2008-06-01')");
+    EXPECT_EQ(db.GetBuilderAnnualStarts(17, 2008), 114);
+    EXPECT_EQ(db.GetBuilderAnnualStarts(17, 2010), 0);
+
+    // A builder that is no top-level builder has no subtree list: the error carries both tags.
+    auto e = errorOf([&] { db.GetBuilderActualValue_Model(18, "1/1/2008", "3/31/2008"); });
+    EXPECT_TRUE(startsWith(e.source(), "[clsDB_GetBuilderActualValue_Model][clsDB_GetBuilderActualValueByType]"))
+        << e.source();
+}

@@ -53,6 +53,30 @@ TEST_F(ReportBaseQueriesTest, RetailerPaymentsByQuarter) {
     EXPECT_EQ(found, (std::vector<std::string>{"Q1|NULL|NULL", "Q2|NULL|NULL", "Q3|NULL|NULL", "Q4|NULL|NULL"}));
 }
 
+TEST_F(ReportBaseQueriesTest, BuilderPaymentsByQuarter) {
+    RecordingRunner sent;
+    auto found = rows(db.GetReport_Builder_PaymentsByQuarter(17, 2008), {"PaymentQtr", "PaymentAmt", "AdjustAmt"});
+    std::sort(found.begin(), found.end());
+    // Q1: the payments whose period ends 31 March, of 17 and of 18 below it, whenever paid; the
+    // adjustment of 2 April to the March payment counts in Q2; one of 30 September in Q3.
+    EXPECT_EQ(found, (std::vector<std::string>{"Q1|175|NULL", "Q2|200|10", "Q3|300|-5", "Q4|NULL|NULL"}));
+    const std::string statement = sent.last();
+    const std::string q1 =
+        "SELECT 'Q1' as PaymentQtr, p.PaymentAmt, a.AdjustAmt FROM ( SELECT sum(ad.AdjAmt) as AdjustAmt FROM "
+        "BuilderRegionPayment qa INNER JOIN BuilderRegionPaymentAdjust ad on qa.BuilderRegionPaymentID = "
+        "ad.BuilderRegionPaymentID WHERE qa.BuilderRegionID in (17, 20, 18, 19) and ad.AdjDate between '1/1/2008' and "
+        "'3/31/2008'  ) as a,  ( SELECT sum(q.BuilderRegionPaymentAmt) as PaymentAmt FROM BuilderRegionPayment q WHERE "
+        "q.PeriodEndDate between '1/1/2008' and '3/31/2008' and q.BuilderRegionID in (17, 20, 18, 19) ) as p  UNION ";
+    EXPECT_EQ(statement.substr(0, q1.size()), q1);
+    // A quarter's clause names the quarter and its whole days.
+    EXPECT_NE(statement.find(" UNION SELECT 'Q4' as PaymentQtr"), std::string::npos);
+    EXPECT_NE(statement.find("q.PeriodEndDate between '10/1/2008' and '12/31/2008' and q.BuilderRegionID in (17, 20, 18, 19)"),
+              std::string::npos);
+    // The payments of 18 alone need 18 to be a top-level builder.
+    auto e = errorOf([&] { db.GetReport_Builder_PaymentsByQuarter(18, 2008); });
+    EXPECT_TRUE(startsWith(e.source(), "[clsDB_GetReport_Builder_PaymentsByQuarter]")) << e.source();
+}
+
 TEST_F(ReportBaseQueriesTest, KestrinPointsPerAccount) {
     RecordingRunner sent;
     auto sums = rows(db.GetReport_KestrinSum("1/1/2008", "3/31/2008"), {"KestrinAccountName", "KestrinAccountNo",
