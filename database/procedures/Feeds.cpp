@@ -71,10 +71,11 @@ const FeedBooking& tamberBooking() {
     return feed;
 }
 
-// Marks a row deleted and reports the rows marked.
+// Marks a row deleted and reports the rows marked (0 for one marked already or missing).
 void registerMarkDeleted(const std::string& procedure, const std::string& table, const std::string& key) {
     Register({procedure, {{"@" + key, ado::adInteger, 4}}, [table, key](Call& call) {
-                  call.execute("UPDATE " + table + " SET Deleted = 1 WHERE " + key + " = ?", {call["@" + key]});
+                  call.execute("UPDATE " + table + " SET Deleted = 1 WHERE " + key + " = ? AND Deleted = 0",
+                               {call["@" + key]});
               }});
 }
 
