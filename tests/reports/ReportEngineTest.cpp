@@ -2,6 +2,8 @@
 // database and read back from the saved workbook.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ReportEngineSupport.h"
 #include "data/RecordingRunner.h"
 #include "platform/workbook/Workbook.h"
@@ -375,6 +377,18 @@ TEST_F(ReportEngine, CancelledOrFailedSavesReportNoFile) {
                                       nullptr, "SELECT K FROM C"),
                   "");
         EXPECT_EQ(script().last().prompt, "Cannot save file.  It may be is use by another program.");
+    }
+    script().clear();
+    {   // A name typed without its ending where that workbook exists: asked before it is replaced.
+        std::ofstream(out("kept.xlsx")) << "kept";
+        Report_Simple engine;
+        script().answerSaveFile(out("kept")).answerMsgBox(forms::vbNo).answerSaveFile("").answerMsgBox(forms::vbOK);
+        EXPECT_EQ(engine.CreateReport("R", "Cancel.xlt", "", Variant("1/1/2005"), Variant("1/31/2005"), dir.string(),
+                                      nullptr, "SELECT K FROM C"),
+                  "");
+        ASSERT_GE(script().asked().size(), 2u);
+        EXPECT_EQ(script().asked()[1].prompt, out("kept.xlsx") + " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(testsupport::ReadFileText(out("kept.xlsx")), "kept");
     }
 }
 
