@@ -129,6 +129,21 @@ TEST_F(ReportEngine, ChildrenOutOfStepAreWarnedAboutOnce) {
     }
 }
 
+TEST_F(ReportEngine, DatabaseTextThatLooksLikeAFormulaStaysText) {
+    // A key (written as typed) and a field (written as it comes) that begin with "=".
+    native("CREATE TABLE T1 (K VARCHAR(9), N VARCHAR(9))");
+    native("CREATE TABLE T2 (K VARCHAR(9), M VARCHAR(9))");
+    native("INSERT INTO T1 VALUES ('b', '=1+1')");
+    native("INSERT INTO T2 VALUES ('=2*3', 'x')");
+    makeTemplate("Text", [](workbook::Worksheet& ws) { simpleBlock(ws, "C"); });
+    script().answerMsgBox(forms::vbOK);   // the child leads a row of its own
+    auto ws = reopen(report("Text", "SELECT K, N FROM T1", "SELECT K, M FROM T2"));
+    EXPECT_EQ(rowTexts(*ws, 4, 3), (Row{"=2*3", "x", ""}));
+    EXPECT_EQ(rowTexts(*ws, 5, 3), (Row{"b", "=1+1", ""}));
+    EXPECT_FALSE(ws->Cells(4, 1).HasFormula());
+    EXPECT_FALSE(ws->Cells(5, 2).HasFormula());
+}
+
 TEST_F(ReportEngine, OffsetDirectionPutsEachRecordsetOnARowOfItsOwn) {
     native("CREATE TABLE O1 (K VARCHAR(5), A INT, B INT)");
     native("CREATE TABLE O2 (K VARCHAR(5), C INT)");
