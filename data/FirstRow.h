@@ -18,6 +18,7 @@
 // A guard of a method's own raises through raiseGuard, and its handler then adds the tag, so
 // the source reads "[clsDB_Name][clsDB.Name]".
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -245,6 +246,21 @@ inline const std::string& checkedIDList(std::string_view method, const std::stri
     return list;
 }
 
+// An ID a caller hands over as text (a grid cell, "57"): a whole number, blanks around it
+// allowed, goes in as its decimal text; anything else is refused.
+inline std::string checkedIDText(std::string_view method, const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
+    int32_t id = 0;
+    if (first != std::string::npos) {
+        const char* begin = text.data() + first;
+        const char* end = text.data() + last + 1;
+        auto [at, error] = std::from_chars(begin, end, id);
+        if (error == std::errc() && at == end) return std::to_string(id);
+    }
+    raiseGuard(method, "\"" + text + "\" is not an ID.");
+}
+
 // A date text as SQLFormatDate writes it ('31-Mar-2009'); a text that is no date is refused
 // (instead of being sent as 0 or as it stands).
 inline std::string checkedDateLiteral(const clsUtil& util, std::string_view method, const std::string& text) {
@@ -263,6 +279,16 @@ inline std::string workTableInitText(const clsUtil& util, const std::string& use
 // A work table's name: its fixed prefix ("AllowPymts_", "AllowDtls_", "AllowAlloc_") and the key.
 inline std::string workTableName(std::string_view prefix, const std::string& userKey) {
     return std::string(prefix) + userKey;
+}
+// The same name as a statement writes it: a bracketed identifier (a "]" in it doubled), since a
+// user name may hold an apostrophe, a dot or a blank.
+inline std::string workTableIdentifier(std::string_view prefix, const std::string& userKey) {
+    std::string quoted = "[";
+    for (char c : workTableName(prefix, userKey)) {
+        quoted += c;
+        if (c == ']') quoted += ']';
+    }
+    return quoted + "]";
 }
 
 }  // namespace clsdb_detail
