@@ -7,7 +7,8 @@
 // Outcomes of a Get method that returns a record, when no row comes back:
 //   nothing               firstRecord                      → nullptr
 //   error                 recordFromResult                 → the field read raises (3021)
-//   new record with keys  firstRecordOr(rs, cs, makeNew)   → makeNew() (keys set by the caller)
+//   new record with keys  firstRecordOrKeyed(rs, cs, setKeys), or firstRecordOr(rs, cs, makeNew)
+//                         with a factory's record whose keys the caller sets
 //   empty record          firstRecordOr(rs, cs, factory)   → the factory's new record
 // Exists and Is methods: anyRow. Value methods: firstField / firstLong / firstText /
 // firstCurrency / firstBool (no row, and Null for the numbers, give 0, "" or false). Count
@@ -121,6 +122,19 @@ std::shared_ptr<Record> firstRecordOr(const std::shared_ptr<ado::Recordset>& rs,
                                       Otherwise&& otherwise) {
     auto record = firstRecord<Record>(rs, connectString);
     return record ? record : otherwise();
+}
+
+// The first row as a new record; when there is none, a new record bound to `connectString`
+// whose keys `setKeys` sets and nothing else: not stored, not dirty, so saving it adds the row.
+template <class Record, class SetKeys>
+std::shared_ptr<Record> firstRecordOrKeyed(const std::shared_ptr<ado::Recordset>& rs, const std::string& connectString,
+                                           SetKeys&& setKeys) {
+    return firstRecordOr<Record>(rs, connectString, [&] {
+        auto record = std::make_shared<Record>();
+        record->setConnectString(connectString);
+        setKeys(*record);
+        return record;
+    });
 }
 
 // A new record filled from the result whether or not it holds a row: with none, the record's

@@ -37,14 +37,11 @@ std::shared_ptr<ado::Recordset> clsDB::GetBuilderRetailerRegionsByRetail(int32_t
 std::shared_ptr<clsBuilderRetailerRegion> clsDB::GetBuilderRetailerRegion(int32_t builderRegionID, int32_t retailerRegionID) {
     try {
         // Without a link: a new one of the pair (key 0), unsaved and not dirty, so saving it adds it.
-        return firstRecordOr<clsBuilderRetailerRegion>(
+        return firstRecordOrKeyed<clsBuilderRetailerRegion>(
             simple(execText("GetBuilderRetailerRegion", {builderRegionID, retailerRegionID})), dbExec_->ConnectString(),
-            [&] {
-                auto link = std::make_shared<clsBuilderRetailerRegion>();
-                link->setConnectString(dbExec_->ConnectString());
-                link->setBuilderRegionID(builderRegionID);
-                link->setRetailerRegionID(retailerRegionID);
-                return link;
+            [&](clsBuilderRetailerRegion& link) {
+                link.setBuilderRegionID(builderRegionID);
+                link.setRetailerRegionID(retailerRegionID);
             });
     } catch (...) { basic::Reraise("[clsDB_GetBuilderRetailerRegion]"); }
 }

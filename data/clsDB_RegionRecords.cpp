@@ -25,14 +25,11 @@ std::shared_ptr<clsBuilderRegion> clsDB::GetBuilderRegion(int32_t builderRegionI
 std::shared_ptr<clsDistributorRetailerRegion> clsDB::DistributorRelationOrNew(int32_t distributorRegionID,
                                                                               int32_t regionID) {
     // Without a relation: a new one of the pair, unsaved and not dirty, so saving it adds it.
-    return firstRecordOr<clsDistributorRetailerRegion>(
+    return firstRecordOrKeyed<clsDistributorRetailerRegion>(
         simple(execText("GetDistributorRetailerRegion", {distributorRegionID, regionID})), dbExec_->ConnectString(),
-        [&] {
-            auto relation = std::make_shared<clsDistributorRetailerRegion>();
-            relation->setConnectString(dbExec_->ConnectString());
-            relation->setDistributorRegionID(distributorRegionID);
-            relation->setRetailerRegionID(regionID);
-            return relation;
+        [&](clsDistributorRetailerRegion& relation) {
+            relation.setDistributorRegionID(distributorRegionID);
+            relation.setRetailerRegionID(regionID);
         });
 }
 

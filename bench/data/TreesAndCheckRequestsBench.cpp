@@ -52,21 +52,22 @@ size_t nodesOf(const TreeTraversal& t) {
     return nodes;
 }
 
-void BM_DistributorTreePreorder10k(benchmark::State& state) {
+template <class Traverse>
+void preorder10k(benchmark::State& state, Traverse traverse) {
     clsDB db;
     db.setConnection(treesDatabase());
     size_t nodes = 0;
-    for (auto _ : state) nodes = nodesOf(db.GetDistributorTreePreorderTraversal(0));
+    for (auto _ : state) nodes = nodesOf(traverse(db));
     state.counters["nodes"] = static_cast<double>(nodes);
+}
+
+void BM_DistributorTreePreorder10k(benchmark::State& state) {
+    preorder10k(state, [](clsDB& db) { return db.GetDistributorTreePreorderTraversal(0); });
 }
 BENCHMARK(BM_DistributorTreePreorder10k)->Unit(benchmark::kMillisecond);
 
 void BM_BuilderTreePreorder10k(benchmark::State& state) {
-    clsDB db;
-    db.setConnection(treesDatabase());
-    size_t nodes = 0;
-    for (auto _ : state) nodes = nodesOf(db.GetBuilderTreePreorderTraversal(0));
-    state.counters["nodes"] = static_cast<double>(nodes);
+    preorder10k(state, [](clsDB& db) { return db.GetBuilderTreePreorderTraversal(0); });
 }
 BENCHMARK(BM_BuilderTreePreorder10k)->Unit(benchmark::kMillisecond);
 
