@@ -23,6 +23,7 @@ void RegisterAccruals();        // Accruals.cpp: accrual plans (delete, copy, mi
 void RegisterRegionQueries();   // RegionQueries.cpp: a retailer region, duplicate finders, retirements, coefficients
 void RegisterRelations();       // Relations.cpp: distributor-retailer and builder-retailer relations, projected volumes
 void RegisterCheckRequests();   // CheckRequests.cpp: requests for the payments that have none
+void RegisterReports();         // Reports.cpp: the payment variance report, the reduction header export's work table
 
 // The counted other rebates of the retailer region given as the one '?': not the program
 // assignments (type 99), not inactive ones, by key. Every procedure that lists a region's
