@@ -6,8 +6,13 @@
 // the workbook stream, which looks at nothing else; it runs first, and FreeXL fills what
 // it left empty. The formulas themselves are not read: a formula cell holds its result.
 #include <freexl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -396,14 +401,176 @@ std::string FreeXlProblem(int rc) {
     }
 }
 
-struct FreeXl {
-    const void* handle = nullptr;
-    ~FreeXl() { freexl_close(handle); }
-    unsigned info(unsigned short what) const {
-        unsigned v = 0;
-        if (freexl_get_info(handle, what, &v) != FREEXL_OK) DamagedFile("the workbook's summary cannot be read");
+// FreeXL reads the file in a process of its own. On some damaged files FreeXL 1.0.6 reads
+// and writes past its buffers (fuzzing found several), and that must end the reading, not
+// the program. The child sends what FreeXL gives through a pipe, sheet by sheet:
+//   'I' BIFF version, date mode, password flag, sheet count (u32 each)
+//   'S' name (u32 length, bytes), rows, columns (u32)   'C' row (u32), column (u16),
+//   type (u8), then a double or a text (u32 length, bytes)   'E' end of the sheet
+//   'D' done   'X' FreeXL's error code (i32)
+// A child that stops without 'D' or 'X' met damage FreeXL could not survive.
+constexpr unsigned kChildSeconds = 300;
+
+class ChildWriter {
+public:
+    explicit ChildWriter(int fd) : fd_(fd) {}
+    ~ChildWriter() { flush(); }
+    void byte(char c) { buf_ += c; }
+    template <class T>
+    void put(T v) {
+        buf_.append(reinterpret_cast<const char*>(&v), sizeof v);
+        if (buf_.size() >= (1u << 16)) flush();
+    }
+    void text(const char* t) {
+        uint32_t n = t ? uint32_t(std::strlen(t)) : 0;
+        put(n);
+        buf_.append(t ? t : "", n);
+    }
+    void flush() {
+        const char* p = buf_.data();
+        size_t left = buf_.size();
+        while (left > 0) {
+            ssize_t n = ::write(fd_, p, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) ::_exit(3);  // the reader has gone
+            p += n;
+            left -= size_t(n);
+        }
+        buf_.clear();
+    }
+
+private:
+    int fd_;
+    std::string buf_;
+};
+
+[[noreturn]] void RunFreeXl(const std::string& path, int fd) {
+    ::alarm(kChildSeconds);
+    {
+        ChildWriter out(fd);
+        const void* handle = nullptr;
+        int rc = freexl_open(path.c_str(), &handle);
+        if (rc != FREEXL_OK || !handle) {
+            out.byte('X');
+            out.put(int32_t(rc != FREEXL_OK ? rc : FREEXL_CRAFTED_FILE));
+            out.flush();
+            ::_exit(0);
+        }
+        unsigned info[4] = {0, 0, 0, 0};
+        const unsigned short what[4] = {FREEXL_BIFF_VERSION, FREEXL_BIFF_DATEMODE, FREEXL_BIFF_PASSWORD, FREEXL_BIFF_SHEET_COUNT};
+        for (int i = 0; i < 4; ++i) freexl_get_info(handle, what[i], &info[i]);
+        out.byte('I');
+        for (unsigned v : info) out.put(uint32_t(v));
+        for (unsigned i = 0; i < info[3]; ++i) {
+            const char* name = nullptr;
+            unsigned rows = 0;
+            unsigned short cols = 0;
+            if (freexl_get_worksheet_name(handle, (unsigned short)i, &name) != FREEXL_OK ||
+                freexl_select_active_worksheet(handle, (unsigned short)i) != FREEXL_OK ||
+                freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
+                break;
+            out.byte('S');
+            out.text(name);
+            out.put(uint32_t(rows));
+            out.put(uint32_t(cols));
+            for (unsigned r = 0; r < rows; ++r)
+                for (unsigned short c = 0; c < cols; ++c) {
+                    FreeXL_CellValue v;
+                    if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK || v.type == FREEXL_CELL_NULL) continue;
+                    out.byte('C');
+                    out.put(uint32_t(r));
+                    out.put(uint16_t(c));
+                    out.put(uint8_t(v.type));
+                    if (v.type == FREEXL_CELL_INT) out.put(double(v.value.int_value));
+                    else if (v.type == FREEXL_CELL_DOUBLE) out.put(v.value.double_value);
+                    else out.text(v.value.text_value);
+                }
+            out.byte('E');
+        }
+        out.byte('D');
+        freexl_close(handle);
+    }
+    ::_exit(0);
+}
+
+// The reading side: the child's messages, and the child itself, stopped and waited for
+// whatever happens.
+class FreeXlChild {
+public:
+    explicit FreeXlChild(const std::string& path) {
+        int fds[2];
+        if (::pipe(fds) != 0) Fail("it cannot be read (no pipe).");
+        std::fflush(nullptr);
+        pid_ = ::fork();
+        if (pid_ < 0) {
+            ::close(fds[0]);
+            ::close(fds[1]);
+            Fail("it cannot be read (no process).");
+        }
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            try {
+                RunFreeXl(path, fds[1]);
+            } catch (...) {
+            }
+            ::_exit(2);
+        }
+        ::close(fds[1]);
+        fd_ = fds[0];
+    }
+    ~FreeXlChild() {
+        if (fd_ >= 0) ::close(fd_);
+        if (pid_ > 0) {
+            if (!ended_) ::kill(pid_, SIGKILL);
+            int status = 0;
+            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    // Reads exactly n bytes; a child that stopped early met damage it could not survive.
+    void read(void* to, size_t n) {
+        char* p = static_cast<char*>(to);
+        while (n > 0) {
+            if (at_ == buf_.size()) fill();
+            size_t k = std::min(n, buf_.size() - at_);
+            std::memcpy(p, buf_.data() + at_, k);
+            at_ += k;
+            p += k;
+            n -= k;
+        }
+    }
+    template <class T>
+    T get() {
+        T v;
+        read(&v, sizeof v);
         return v;
     }
+    std::string text() {
+        std::string t(get<uint32_t>(), '\0');
+        read(t.data(), t.size());
+        return t;
+    }
+    void finished() { ended_ = true; }
+
+private:
+    void fill() {
+        buf_.resize(1 << 16);
+        ssize_t n;
+        do n = ::read(fd_, buf_.data(), buf_.size());
+        while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+            buf_.clear();
+            at_ = 0;
+            DamagedFile("reading it stopped part of the way");
+        }
+        buf_.resize(size_t(n));
+        at_ = 0;
+    }
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    bool ended_ = false;
+    std::string buf_;
+    size_t at_ = 0;
 };
 
 }  // namespace
@@ -423,28 +590,28 @@ void ReadXls(BookModel& book, const std::string& path) {
     }
     Globals globals = ReadGlobals(stream);
 
-    FreeXl xl;
-    if (int rc = freexl_open(path.c_str(), &xl.handle); rc != FREEXL_OK) Fail(FreeXlProblem(rc));
-    // On some damage FreeXL reports success and gives no workbook.
-    if (!xl.handle) DamagedFile("its records do not hold together");
-    if (xl.info(FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED) Fail(kPasswordProtected);
-    const unsigned sheetCount = xl.info(FREEXL_BIFF_SHEET_COUNT);
-    if (sheetCount == 0) Fail("it holds no worksheet.");
-    if (xl.info(FREEXL_BIFF_DATEMODE) == FREEXL_BIFF_DATEMODE_1904) {
+    FreeXlChild xl(path);
+    char kind = xl.get<char>();
+    if (kind == 'X') Fail(FreeXlProblem(xl.get<int32_t>()));
+    if (kind != 'I') DamagedFile("reading it went wrong");
+    xl.get<uint32_t>();  // the BIFF version: the records told it already
+    const uint32_t dateMode = xl.get<uint32_t>();
+    if (xl.get<uint32_t>() == FREEXL_BIFF_OBFUSCATED) Fail(kPasswordProtected);
+    if (xl.get<uint32_t>() == 0) Fail("it holds no worksheet.");
+    if (dateMode == FREEXL_BIFF_DATEMODE_1904) {
         book.date1904 = true;
         EnsureAttr(book.workbookDom->child("workbook").child("workbookPr"), "date1904") = 1;
     }
 
     StyleMap styles(book.styles, globals);
-    for (unsigned i = 0; i < sheetCount; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(xl.handle, (unsigned short)i, &name) != FREEXL_OK || !name)
-            DamagedFile("a sheet's name cannot be read");
+    for (kind = xl.get<char>(); kind == 'S'; kind = xl.get<char>()) {
         auto m = std::make_unique<SheetModel>();
-        m->name = name;
+        m->name = xl.text();
         m->dirty = true;
         if (!IsValidSheetName(m->name) || book.sheetNameTaken(m->name))
             DamagedFile("a sheet is named \"" + m->name + "\", which no workbook can hold");
+        const uint32_t rows = xl.get<uint32_t>(), cols = xl.get<uint32_t>();
+        if (rows > uint32_t(MaxRows) || cols > uint32_t(MaxColumns)) DamagedFile("the sheet " + m->name + " is larger than a sheet can be");
 
         if (globals.biff8)
             for (const auto& s : globals.sheets)
@@ -454,36 +621,37 @@ void ReadXls(BookModel& book, const std::string& path) {
                     break;
                 }
 
-        unsigned rows = 0;
-        unsigned short cols = 0;
-        if (freexl_select_active_worksheet(xl.handle, (unsigned short)i) != FREEXL_OK ||
-            freexl_worksheet_dimensions(xl.handle, &rows, &cols) != FREEXL_OK)
-            DamagedFile("the sheet " + m->name + " cannot be read");
-        if (rows > unsigned(MaxRows) || cols > MaxColumns) DamagedFile("the sheet " + m->name + " is larger than a sheet can be");
-        for (unsigned r = 0; r < rows; ++r)
-            for (unsigned short c = 0; c < cols; ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(xl.handle, r, c, &v) != FREEXL_OK) DamagedFile("a cell of " + m->name + " cannot be read");
-                if (v.type == FREEXL_CELL_NULL) continue;
-                CellData& cell = m->cellRef(int32_t(r) + 1, int32_t(c) + 1);
-                if (cell.hasValue()) continue;  // read already, more exactly, from the records
-                switch (v.type) {
-                case FREEXL_CELL_INT: cell.setNumber(v.value.int_value); break;
-                case FREEXL_CELL_DOUBLE: SetNumber(cell, v.value.double_value); break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT: cell.setText(book.texts.intern(v.value.text_value ? v.value.text_value : "")); break;
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    cell.setNumber(book.fileSerial(DateText(v.value.text_value ? v.value.text_value : "")));
-                    if (!book.styles.isDateFormat(book.styles.xf(cell.xf).numFmtId))
-                        cell.xf = styles.builtin(v.type == FREEXL_CELL_DATE ? 14 : v.type == FREEXL_CELL_TIME ? 21 : 22);
-                    break;
-                default: break;
-                }
+        for (kind = xl.get<char>(); kind == 'C'; kind = xl.get<char>()) {
+            const uint32_t r = xl.get<uint32_t>();
+            const uint16_t c = xl.get<uint16_t>();
+            const uint8_t type = xl.get<uint8_t>();
+            double number = 0;
+            std::string text;
+            if (type == FREEXL_CELL_INT || type == FREEXL_CELL_DOUBLE) number = xl.get<double>();
+            else text = xl.text();
+            if (r >= rows || c >= cols) DamagedFile("a cell lies outside its sheet");
+            CellData& cell = m->cellRef(int32_t(r) + 1, int32_t(c) + 1);
+            if (cell.hasValue()) continue;  // read already, more exactly, from the records
+            switch (type) {
+            case FREEXL_CELL_INT:
+            case FREEXL_CELL_DOUBLE: SetNumber(cell, number); break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT: cell.setText(book.texts.intern(text)); break;
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+                cell.setNumber(book.fileSerial(DateText(text.c_str())));
+                if (!book.styles.isDateFormat(book.styles.xf(cell.xf).numFmtId))
+                    cell.xf = styles.builtin(type == FREEXL_CELL_DATE ? 14 : type == FREEXL_CELL_TIME ? 21 : 22);
+                break;
+            default: break;
             }
+        }
+        if (kind != 'E') DamagedFile("reading it went wrong");
         book.newSheet(std::move(m));
     }
+    if (kind != 'D') DamagedFile("a sheet of it cannot be read");
+    xl.finished();
 }
 
 }  // namespace workbook::detail

@@ -204,6 +204,16 @@ TEST(XlsInput, LockedAndDamagedFilesAreRefusedWithTheEnginesError) {
             << c.name << ": " << outcome.report;
     }
 
+    // Files on which FreeXL 1.0.6 reads or writes past its buffers, or frees what it never
+    // had (found by fuzzing): FreeXL reads in a process of its own, and they are refused.
+    for (int i = 1; i <= 5; ++i) {
+        std::string path = wbtest::fixture("xls-freexl-fault-" + std::to_string(i) + ".xls");
+        auto outcome = openInChild(path);
+        ASSERT_TRUE(outcome.clean()) << path << ": " << outcome.describe();
+        EXPECT_EQ(outcome.report.rfind("error 1004: The workbook \"" + path + "\" cannot be opened: the file is damaged", 0), 0u)
+            << outcome.report;
+    }
+
     // Bytes changed at random all through the file: opened or refused, never a crash.
     std::mt19937 random(24);
     int refused = 0;
