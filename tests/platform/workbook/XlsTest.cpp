@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -34,6 +35,98 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 // Opens the file in a child process with 1 GB to spare, on a stack the program could run on.
 wbtest::ChildOutcome openInChild(const std::string& path) {
     return wbtest::RunInChild([&] { return wbtest::openOutcome(path); }, {size_t(1) << 30, wbtest::kStack, 60});
+}
+
+// A small .xls made here, record by record, for what LibreOffice never writes into one:
+// Boolean and error constants, a formula's text result (long enough to go on in a second
+// record, in two-byte letters there), the 1904 date system and a hidden sheet.
+struct Biff {
+    std::string bytes;
+    void record(uint16_t type, const std::string& data) {
+        put16(type);
+        put16(uint16_t(data.size()));
+        bytes += data;
+    }
+    void put16(uint16_t v) { bytes += std::string{char(v & 0xFF), char(v >> 8)}; }
+};
+std::string le16(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
+std::string le32(uint32_t v) { return le16(uint16_t(v)) + le16(uint16_t(v >> 16)); }
+std::string f64(double v) {
+    std::string s(8, '\0');
+    std::memcpy(s.data(), &v, 8);
+    return s;
+}
+std::string cell(uint16_t row, uint16_t col, uint16_t xf) { return le16(row) + le16(col) + le16(xf); }
+
+std::string handMadeXls() {
+    const std::string bofGlobals = le16(0x0600) + le16(0x0005) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(0x0600);
+    const std::string bofSheet = le16(0x0600) + le16(0x0010) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(0x0600);
+    Biff g;
+    g.record(0x0809, bofGlobals);
+    g.record(0x0042, le16(1200));  // code page: UTF-16
+    g.record(0x0022, le16(1));     // the 1904 date system
+    for (int i = 0; i < 17; ++i)   // cell styles; the last one shows dates
+        g.record(0x00E0, le16(0) + le16(i == 16 ? 14 : 0) + le16(i < 16 ? 0xFFF5 : 0x0001) + std::string(14, '\0'));
+    g.record(0x00EB, std::string(4200, '\0'));  // a drawing group, ignored: the stream outgrows the short sectors
+    // Sheets: offset (filled in below), visibility, kind, name.
+    g.record(0x0085, le32(0) + std::string{0, 0} + std::string{6, 0} + "Feed 1");
+    g.record(0x0085, le32(0) + std::string{1, 0} + std::string{6, 0} + "Hidden");
+    g.record(0x000A, "");
+    Biff s1;
+    s1.record(0x0809, bofSheet);
+    s1.record(0x0200, le32(0) + le32(2) + le16(0) + le16(3) + le16(0));
+    s1.record(0x0205, cell(0, 0, 15) + std::string{1, 0});           // TRUE
+    s1.record(0x0205, cell(0, 1, 15) + std::string{0x17, 1});        // #REF!
+    s1.record(0x0203, cell(0, 2, 16) + f64(366));                    // a date: 1 January 1905
+    const std::string formula = le16(0x0001) + le32(0) + le16(3) + std::string{0x1E, 1, 0};
+    s1.record(0x0006, cell(1, 0, 15) + std::string{0, 0, 0, 0, 0, 0, char(0xFF), char(0xFF)} + formula);
+    // "Total " in one-byte letters, then "€ 😀" in two-byte letters in the record that goes on.
+    s1.record(0x0207, le16(10) + std::string{0} + "Total ");
+    s1.record(0x003C, std::string{1} + le16(0x20AC) + le16(0x0020) + le16(0xD83D) + le16(0xDE00));
+    s1.record(0x0006, cell(1, 1, 16) + f64(0) + formula);            // a date result: 1 January 1904
+    s1.record(0x000A, "");
+    Biff s2;
+    s2.record(0x0809, bofSheet);
+    s2.record(0x0200, le32(0) + le32(1) + le16(0) + le16(1) + le16(0));
+    s2.record(0x0203, cell(0, 0, 15) + f64(5));
+    s2.record(0x000A, "");
+    std::string stream = g.bytes + s1.bytes + s2.bytes;
+    // The two sheets' offsets in their BOUNDSHEET records.
+    const size_t first = g.bytes.size();
+    size_t at1 = stream.find("Feed 1") - 8, at2 = stream.find("Hidden") - 8;
+    stream.replace(at1, 4, le32(uint32_t(first)));
+    stream.replace(at2, 4, le32(uint32_t(first + s1.bytes.size())));
+
+    // The compound file: header, one sector of allocation table, one of directory, the stream.
+    const size_t sectors = (stream.size() + 511) / 512;
+    stream.resize(sectors * 512, '\0');
+    std::string header(512, '\0');
+    const unsigned char sig[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    header.replace(0, 8, reinterpret_cast<const char*>(sig), 8);
+    header.replace(0x18, 10, le16(0x3E) + le16(3) + le16(0xFFFE) + le16(9) + le16(6));
+    header.replace(0x2C, 4, le32(1));            // one sector of allocation table
+    header.replace(0x30, 4, le32(1));            // the directory in sector 1
+    header.replace(0x38, 4, le32(4096));
+    header.replace(0x3C, 4, le32(0xFFFFFFFE));   // no short-sector table
+    header.replace(0x44, 4, le32(0xFFFFFFFE));
+    for (size_t i = 0; i < 109; ++i) header.replace(0x4C + 4 * i, 4, le32(i == 0 ? 0 : 0xFFFFFFFF));
+    std::string fat;
+    fat += le32(0xFFFFFFFD) + le32(0xFFFFFFFE);
+    for (size_t i = 0; i < sectors; ++i) fat += le32(i + 1 == sectors ? 0xFFFFFFFE : uint32_t(3 + i));
+    fat.resize(512, '\xFF');
+    auto entry = [](const std::string& name, uint8_t type, uint32_t child, uint32_t start, uint32_t size) {
+        std::string e(128, '\0');
+        for (size_t i = 0; i < name.size(); ++i) e[2 * i] = name[i];
+        e.replace(0x40, 2, le16(uint16_t(2 * name.size() + 2)));
+        e[0x42] = char(type);
+        e[0x43] = 1;
+        e.replace(0x44, 12, le32(0xFFFFFFFF) + le32(0xFFFFFFFF) + le32(child));
+        e.replace(0x74, 8, le32(start) + le32(size));
+        return e;
+    };
+    std::string dir = entry("Root Entry", 5, 1, 0xFFFFFFFE, 0) + entry("Workbook", 2, 0xFFFFFFFF, 2, uint32_t(g.bytes.size() + s1.bytes.size() + s2.bytes.size()));
+    dir.resize(512, '\0');
+    return header + fat + dir + stream;
 }
 
 }  // namespace
@@ -228,4 +321,24 @@ TEST(XlsInput, LockedAndDamagedFilesAreRefusedWithTheEnginesError) {
         refused += outcome.report != "opened";
     }
     RecordProperty("refused", refused);
+}
+
+TEST(XlsInput, ReadsConstantsTextResultsAndTheDateSystemOfTheRecords) {
+    fs::path dir = testsupport::FreshTestFolder("xls-hand-made");
+    writeBytes(dir / "hand.xls", handMadeXls());
+    auto wb = Workbook::open((dir / "hand.xls").string());
+    ASSERT_EQ(wb->WorksheetCount(), 2);
+    auto ws = wb->Worksheets("Feed 1");
+    EXPECT_EQ(ws->Range("A1").Value(), Variant(true));
+    EXPECT_EQ(formula::errorCodeOf(ws->Range("B1").Value()), formula::ErrorCode::Ref);
+    EXPECT_EQ(ws->Range("C1").Value(), Variant(basic::DateSerial(1905, 1, 1)));
+    EXPECT_EQ(ws->Range("A2").Value(), Variant("Total € 😀"));
+    EXPECT_EQ(ws->Range("B2").Value(), Variant(basic::DateSerial(1904, 1, 1)));
+    EXPECT_FALSE(wb->Worksheets("Hidden")->Visible());
+    EXPECT_EQ(wb->Worksheets("Hidden")->Range("A1").Value(), Variant(5.0));
+    // Written as an .xlsx, the dates keep their system.
+    auto back = Workbook::open(wb->Save());
+    EXPECT_EQ(back->Worksheets(1)->Range("B2").Value(), Variant(basic::DateSerial(1904, 1, 1)));
+    EXPECT_EQ(back->Worksheets(1)->Range("A2").Value(), Variant("Total € 😀"));
+    EXPECT_FALSE(back->Worksheets("Hidden")->Visible());
 }
