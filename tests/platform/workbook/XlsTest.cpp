@@ -11,6 +11,7 @@
 #include <random>
 
 #include "ChildProcess.h"
+#include "CompoundFileWriter.h"
 #include "platform/basic/Error.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/formula/Formula.h"
@@ -49,8 +50,8 @@ struct Biff {
     }
     void put16(uint16_t v) { bytes += std::string{char(v & 0xFF), char(v >> 8)}; }
 };
-std::string le16(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
-std::string le32(uint32_t v) { return le16(uint16_t(v)) + le16(uint16_t(v >> 16)); }
+using wbtest::le16;
+using wbtest::le32;
 std::string f64(double v) {
     std::string s(8, '\0');
     std::memcpy(s.data(), &v, 8);
@@ -97,36 +98,7 @@ std::string handMadeXls() {
     stream.replace(at1, 4, le32(uint32_t(first)));
     stream.replace(at2, 4, le32(uint32_t(first + s1.bytes.size())));
 
-    // The compound file: header, one sector of allocation table, one of directory, the stream.
-    const size_t sectors = (stream.size() + 511) / 512;
-    stream.resize(sectors * 512, '\0');
-    std::string header(512, '\0');
-    const unsigned char sig[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    header.replace(0, 8, reinterpret_cast<const char*>(sig), 8);
-    header.replace(0x18, 10, le16(0x3E) + le16(3) + le16(0xFFFE) + le16(9) + le16(6));
-    header.replace(0x2C, 4, le32(1));            // one sector of allocation table
-    header.replace(0x30, 4, le32(1));            // the directory in sector 1
-    header.replace(0x38, 4, le32(4096));
-    header.replace(0x3C, 4, le32(0xFFFFFFFE));   // no short-sector table
-    header.replace(0x44, 4, le32(0xFFFFFFFE));
-    for (size_t i = 0; i < 109; ++i) header.replace(0x4C + 4 * i, 4, le32(i == 0 ? 0 : 0xFFFFFFFF));
-    std::string fat;
-    fat += le32(0xFFFFFFFD) + le32(0xFFFFFFFE);
-    for (size_t i = 0; i < sectors; ++i) fat += le32(i + 1 == sectors ? 0xFFFFFFFE : uint32_t(3 + i));
-    fat.resize(512, '\xFF');
-    auto entry = [](const std::string& name, uint8_t type, uint32_t child, uint32_t start, uint32_t size) {
-        std::string e(128, '\0');
-        for (size_t i = 0; i < name.size(); ++i) e[2 * i] = name[i];
-        e.replace(0x40, 2, le16(uint16_t(2 * name.size() + 2)));
-        e[0x42] = char(type);
-        e[0x43] = 1;
-        e.replace(0x44, 12, le32(0xFFFFFFFF) + le32(0xFFFFFFFF) + le32(child));
-        e.replace(0x74, 8, le32(start) + le32(size));
-        return e;
-    };
-    std::string dir = entry("Root Entry", 5, 1, 0xFFFFFFFE, 0) + entry("Workbook", 2, 0xFFFFFFFF, 2, uint32_t(g.bytes.size() + s1.bytes.size() + s2.bytes.size()));
-    dir.resize(512, '\0');
-    return header + fat + dir + stream;
+    return wbtest::CompoundFileOf(stream);
 }
 
 }  // namespace
