@@ -5,6 +5,8 @@
 // behind a number shown as a date. Those come from a pass of our own over the records of
 // the workbook stream, which looks at nothing else; it runs first, and FreeXL fills what
 // it left empty. The formulas themselves are not read: a formula cell holds its result.
+// FreeXL runs in a child process (FreeXlChild, below), so that its faults on damaged files
+// cannot end the program.
 #include <freexl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,7 +19,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <optional>
 
 #include "platform/workbook/Parts.h"
 
@@ -448,14 +449,16 @@ private:
     ::alarm(kChildSeconds);
     {
         ChildWriter out(fd);
-        const void* handle = nullptr;
-        int rc = freexl_open(path.c_str(), &handle);
-        if (rc != FREEXL_OK || !handle) {
+        auto failed = [&](int rc) {
             out.byte('X');
-            out.put(int32_t(rc != FREEXL_OK ? rc : FREEXL_CRAFTED_FILE));
+            out.put(int32_t(rc));
             out.flush();
             ::_exit(0);
-        }
+        };
+        const void* handle = nullptr;
+        int rc = freexl_open(path.c_str(), &handle);
+        if (rc != FREEXL_OK) failed(rc);
+        if (!handle) failed(FREEXL_CRAFTED_FILE);  // success reported, but no workbook
         unsigned info[4] = {0, 0, 0, 0};
         const unsigned short what[4] = {FREEXL_BIFF_VERSION, FREEXL_BIFF_DATEMODE, FREEXL_BIFF_PASSWORD, FREEXL_BIFF_SHEET_COUNT};
         for (int i = 0; i < 4; ++i) freexl_get_info(handle, what[i], &info[i]);
@@ -465,10 +468,10 @@ private:
             const char* name = nullptr;
             unsigned rows = 0;
             unsigned short cols = 0;
-            if (freexl_get_worksheet_name(handle, (unsigned short)i, &name) != FREEXL_OK ||
-                freexl_select_active_worksheet(handle, (unsigned short)i) != FREEXL_OK ||
-                freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
-                break;
+            if ((rc = freexl_get_worksheet_name(handle, (unsigned short)i, &name)) != FREEXL_OK ||
+                (rc = freexl_select_active_worksheet(handle, (unsigned short)i)) != FREEXL_OK ||
+                (rc = freexl_worksheet_dimensions(handle, &rows, &cols)) != FREEXL_OK)
+                failed(rc);
             out.byte('S');
             out.text(name);
             out.put(uint32_t(rows));
@@ -650,6 +653,7 @@ void ReadXls(BookModel& book, const std::string& path) {
         if (kind != 'E') DamagedFile("reading it went wrong");
         book.newSheet(std::move(m));
     }
+    if (kind == 'X') Fail(FreeXlProblem(xl.get<int32_t>()));
     if (kind != 'D') DamagedFile("a sheet of it cannot be read");
     xl.finished();
 }
