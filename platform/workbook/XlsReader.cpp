@@ -199,6 +199,26 @@ Globals ReadGlobals(std::string_view stream) {
     DamagedFile("the workbook's first section has no end");
 }
 
+// The size each worksheet gives itself (its DIMENSION record) is what FreeXL makes room
+// for, cell by cell; one past what the format can hold is refused before FreeXL sees it.
+void CheckSheetSizes(std::string_view stream, const Globals& g) {
+    constexpr uint16_t kDimension = 0x0200;
+    for (const auto& s : g.sheets) {
+        if (s.type != 0) continue;
+        Records rec(stream, s.offset);
+        Record r;
+        for (int depth = 0; rec.next(r);) {
+            if (r.type == kBof) ++depth;
+            else if (r.type == kEof && --depth <= 0) break;
+            else if (r.type == kDimension && depth == 1) {
+                Need(r, 12);
+                if (LittleU32(r.data, 4) > 65536 || LittleU16(r.data, 10) > 256)
+                    DamagedFile("the sheet " + s.name + " claims more rows or columns than the format has");
+            }
+        }
+    }
+}
+
 formula::ErrorCode ErrorOf(uint8_t code) {
     switch (code) {
     case 0x00: return formula::ErrorCode::Null;
@@ -592,6 +612,7 @@ void ReadXls(BookModel& book, const std::string& path) {
         else Fail("it is not an Excel workbook (it holds no workbook stream).");
     }
     Globals globals = ReadGlobals(stream);
+    if (globals.biff8) CheckSheetSizes(stream, globals);
 
     FreeXlChild xl(path);
     char kind = xl.get<char>();

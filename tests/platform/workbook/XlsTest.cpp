@@ -251,6 +251,13 @@ TEST(XlsInput, LockedAndDamagedFilesAreRefusedWithTheEnginesError) {
              if (at != std::string::npos) b.replace(at + 0x40, 2, std::string("\x8e\x83", 2));
              return b;
          }()},
+        // A sheet that claims two billion rows, for which FreeXL would make room.
+        {"sheet-too-large.xls", [&] {
+             std::string b = good;
+             size_t at = b.find(std::string("\x00\x02\x0e\x00", 4));
+             if (at != std::string::npos) b.replace(at + 8, 4, std::string("\xff\xff\xff\x7f", 4));
+             return b;
+         }()},
         {"no-workbook-stream.xls", [&] {
              std::string b = good;
              // Renames the stream in the directory ("Workbook" in UTF-16).
