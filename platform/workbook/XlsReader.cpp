@@ -9,6 +9,7 @@
 // cannot end the program.
 #include <freexl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -424,7 +425,7 @@ std::string FreeXlProblem(int rc) {
 
 // FreeXL reads the file in a process of its own. On some damaged files FreeXL 1.0.6 reads
 // and writes past its buffers (fuzzing found several), and that must end the reading, not
-// the program. The child sends what FreeXL gives through a pipe, sheet by sheet:
+// the program. The child writes what FreeXL gives into a file, sheet by sheet:
 //   'I' BIFF version, date mode, password flag, sheet count (u32 each)
 //   'S' name (u32 length, bytes), rows, columns (u32)   'C' row (u32), column (u16),
 //   type (u8), then a double or a text (u32 length, bytes)   'E' end of the sheet
@@ -453,7 +454,7 @@ public:
         while (left > 0) {
             ssize_t n = ::write(fd_, p, left);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) ::_exit(3);  // the reader has gone
+            if (n <= 0) ::_exit(3);  // no room left
             p += n;
             left -= size_t(n);
         }
@@ -465,7 +466,8 @@ private:
     std::string buf_;
 };
 
-[[noreturn]] void RunFreeXl(const std::string& path, int fd) {
+// `textsOnly`: the records gave every number already (a BIFF8 workbook), so only texts are sent.
+[[noreturn]] void RunFreeXl(const std::string& path, int fd, bool textsOnly) {
     ::alarm(kChildSeconds);
     {
         ChildWriter out(fd);
@@ -500,6 +502,7 @@ private:
                 for (unsigned short c = 0; c < cols; ++c) {
                     FreeXL_CellValue v;
                     if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK || v.type == FREEXL_CELL_NULL) continue;
+                    if (textsOnly && v.type != FREEXL_CELL_TEXT && v.type != FREEXL_CELL_SST_TEXT) continue;
                     out.byte('C');
                     out.put(uint32_t(r));
                     out.put(uint16_t(c));
@@ -516,39 +519,37 @@ private:
     ::_exit(0);
 }
 
-// The reading side: the child's messages, and the child itself, stopped and waited for
-// whatever happens.
+// The reading side. The child writes into an anonymous file and the parent reads it once
+// the child has ended: while both live, every page the parent writes is copied first, so
+// the parent meanwhile reads the records of its own, which it only reads. The child is
+// stopped and waited for whatever happens.
 class FreeXlChild {
 public:
-    explicit FreeXlChild(const std::string& path) {
-        int fds[2];
-        if (::pipe(fds) != 0) Fail("it cannot be read (no pipe).");
+    FreeXlChild(const std::string& path, bool textsOnly) {
+        fd_ = ::memfd_create("ledgra-freexl", MFD_CLOEXEC);
+        if (fd_ < 0) Fail("it cannot be read (no room for reading it).");
         std::fflush(nullptr);
         pid_ = ::fork();
-        if (pid_ < 0) {
-            ::close(fds[0]);
-            ::close(fds[1]);
-            Fail("it cannot be read (no process).");
-        }
+        if (pid_ < 0) Fail("it cannot be read (no process).");
         if (pid_ == 0) {
-            ::close(fds[0]);
             try {
-                RunFreeXl(path, fds[1]);
+                RunFreeXl(path, fd_, textsOnly);
             } catch (...) {
             }
             ::_exit(2);
         }
-        ::close(fds[1]);
-        fd_ = fds[0];
     }
     ~FreeXlChild() {
-        if (fd_ >= 0) ::close(fd_);
         if (pid_ > 0) {
-            if (!ended_) ::kill(pid_, SIGKILL);
-            int status = 0;
-            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-            }
+            ::kill(pid_, SIGKILL);
+            waitForIt();
         }
+        if (fd_ >= 0) ::close(fd_);
+    }
+    // Waits for the child to end; what it wrote is read from the start.
+    void wait() {
+        waitForIt();
+        if (::lseek(fd_, 0, SEEK_SET) != 0) DamagedFile("reading it went wrong");
     }
     // Reads exactly n bytes; a child that stopped early met damage it could not survive.
     void read(void* to, size_t n) {
@@ -573,9 +574,14 @@ public:
         read(t.data(), t.size());
         return t;
     }
-    void finished() { ended_ = true; }
 
 private:
+    void waitForIt() {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+    }
     void fill() {
         buf_.resize(1 << 16);
         ssize_t n;
@@ -591,7 +597,6 @@ private:
     }
     pid_t pid_ = -1;
     int fd_ = -1;
-    bool ended_ = false;
     std::string buf_;
     size_t at_ = 0;
 };
@@ -614,7 +619,21 @@ void ReadXls(BookModel& book, const std::string& path) {
     Globals globals = ReadGlobals(stream);
     if (globals.biff8) CheckSheetSizes(stream, globals);
 
-    FreeXlChild xl(path);
+    FreeXlChild xl(path, globals.biff8);
+    // While FreeXL reads, the records give every worksheet's numbers, results and formats.
+    StyleMap styles(book.styles, globals);
+    std::map<std::string, std::unique_ptr<SheetModel>> walked;
+    if (globals.biff8)
+        for (const auto& s : globals.sheets) {
+            if (s.type != 0 || walked.count(s.name)) continue;
+            auto m = std::make_unique<SheetModel>();
+            m->name = s.name;
+            if (s.state) m->state = s.state == 1 ? "hidden" : "veryHidden";
+            SheetRecords(book, *m, styles).read(stream, s.offset);
+            walked[s.name] = std::move(m);
+        }
+    xl.wait();
+
     char kind = xl.get<char>();
     if (kind == 'X') Fail(FreeXlProblem(xl.get<int32_t>()));
     if (kind != 'I') DamagedFile("reading it went wrong");
@@ -627,23 +646,16 @@ void ReadXls(BookModel& book, const std::string& path) {
         EnsureAttr(book.workbookDom->child("workbook").child("workbookPr"), "date1904") = 1;
     }
 
-    StyleMap styles(book.styles, globals);
     for (kind = xl.get<char>(); kind == 'S'; kind = xl.get<char>()) {
-        auto m = std::make_unique<SheetModel>();
-        m->name = xl.text();
+        std::string name = xl.text();
+        auto it = walked.find(name);
+        std::unique_ptr<SheetModel> m = it != walked.end() ? std::move(it->second) : std::make_unique<SheetModel>();
+        m->name = name;
         m->dirty = true;
         if (!IsValidSheetName(m->name) || book.sheetNameTaken(m->name))
             DamagedFile("a sheet is named \"" + m->name + "\", which no workbook can hold");
         const uint32_t rows = xl.get<uint32_t>(), cols = xl.get<uint32_t>();
         if (rows > uint32_t(MaxRows) || cols > uint32_t(MaxColumns)) DamagedFile("the sheet " + m->name + " is larger than a sheet can be");
-
-        if (globals.biff8)
-            for (const auto& s : globals.sheets)
-                if (s.name == m->name && s.type == 0) {
-                    if (s.state) m->state = s.state == 1 ? "hidden" : "veryHidden";
-                    SheetRecords(book, *m, styles).read(stream, s.offset);
-                    break;
-                }
 
         for (kind = xl.get<char>(); kind == 'C'; kind = xl.get<char>()) {
             const uint32_t r = xl.get<uint32_t>();
@@ -676,7 +688,6 @@ void ReadXls(BookModel& book, const std::string& path) {
     }
     if (kind == 'X') Fail(FreeXlProblem(xl.get<int32_t>()));
     if (kind != 'D') DamagedFile("a sheet of it cannot be read");
-    xl.finished();
 }
 
 }  // namespace workbook::detail

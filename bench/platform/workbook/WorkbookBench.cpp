@@ -313,7 +313,8 @@ void BM_ReadXlsAgainstXlsx(benchmark::State& state) {
     state.SetLabel(state.range(0) ? ".xls" : ".xlsx");
     state.counters["cells/s"] = benchmark::Counter(double(kRows) * kCols * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReadXlsAgainstXlsx)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Wall time: FreeXL reads in a child process, whose processor time this process does not count.
+BENCHMARK(BM_ReadXlsAgainstXlsx)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // A report filled the way the template engine does it: a block inserted above the totals
 // for each row, each row with formulas, the totals summing a growing range.
