@@ -648,8 +648,14 @@ void ReadXls(BookModel& book, const std::string& path) {
 
     for (kind = xl.get<char>(); kind == 'S'; kind = xl.get<char>()) {
         std::string name = xl.text();
-        auto it = walked.find(name);
-        std::unique_ptr<SheetModel> m = it != walked.end() ? std::move(it->second) : std::make_unique<SheetModel>();
+        // Each walked sheet is taken once: a damaged file may name two sheets alike.
+        std::unique_ptr<SheetModel> m;
+        if (auto it = walked.find(name); it != walked.end()) {
+            m = std::move(it->second);
+            walked.erase(it);
+        } else {
+            m = std::make_unique<SheetModel>();
+        }
         m->name = name;
         m->dirty = true;
         if (!IsValidSheetName(m->name) || book.sheetNameTaken(m->name))

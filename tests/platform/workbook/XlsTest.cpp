@@ -59,7 +59,8 @@ std::string f64(double v) {
 }
 std::string cell(uint16_t row, uint16_t col, uint16_t xf) { return le16(row) + le16(col) + le16(xf); }
 
-std::string handMadeXls() {
+// `second` names the hidden sheet; a damaged file may give both sheets one name.
+std::string handMadeXls(const std::string& second = "Hidden") {
     const std::string bofGlobals = le16(0x0600) + le16(0x0005) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(0x0600);
     const std::string bofSheet = le16(0x0600) + le16(0x0010) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(0x0600);
     Biff g;
@@ -71,7 +72,7 @@ std::string handMadeXls() {
     g.record(0x00EB, std::string(4200, '\0'));  // a drawing group, ignored: the stream outgrows the short sectors
     // Sheets: offset (filled in below), visibility, kind, name.
     g.record(0x0085, le32(0) + std::string{0, 0} + std::string{6, 0} + "Feed 1");
-    g.record(0x0085, le32(0) + std::string{1, 0} + std::string{6, 0} + "Hidden");
+    g.record(0x0085, le32(0) + std::string{1, 0} + std::string{char(second.size()), 0} + second);
     g.record(0x000A, "");
     Biff s1;
     s1.record(0x0809, bofSheet);
@@ -94,7 +95,7 @@ std::string handMadeXls() {
     std::string stream = g.bytes + s1.bytes + s2.bytes;
     // The two sheets' offsets in their BOUNDSHEET records.
     const size_t first = g.bytes.size();
-    size_t at1 = stream.find("Feed 1") - 8, at2 = stream.find("Hidden") - 8;
+    size_t at1 = stream.find("Feed 1") - 8, at2 = stream.find(second, at1 + 9) - 8;
     stream.replace(at1, 4, le32(uint32_t(first)));
     stream.replace(at2, 4, le32(uint32_t(first + s1.bytes.size())));
 
@@ -258,6 +259,8 @@ TEST(XlsInput, LockedAndDamagedFilesAreRefusedWithTheEnginesError) {
              if (at != std::string::npos) b.replace(at + 8, 4, std::string("\xff\xff\xff\x7f", 4));
              return b;
          }()},
+        // Found by fuzzing: the engine took the same sheet twice (a null pointer).
+        {"two-sheets-one-name.xls", handMadeXls("Feed 1")},
         {"no-workbook-stream.xls", [&] {
              std::string b = good;
              // Renames the stream in the directory ("Workbook" in UTF-16).
