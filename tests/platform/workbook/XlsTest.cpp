@@ -86,6 +86,7 @@ std::string handMadeXls(const std::string& second = "Hidden") {
     s1.record(0x0207, le16(10) + std::string{0} + "Total ");
     s1.record(0x003C, std::string{1} + le16(0x20AC) + le16(0x0020) + le16(0xD83D) + le16(0xDE00));
     s1.record(0x0006, cell(1, 1, 16) + f64(0) + formula);            // a date result: 1 January 1904
+    s1.record(0x0203, cell(1, 2, 16) + f64(1e300));                  // shown as a date, but no day is that far
     s1.record(0x000A, "");
     Biff s2;
     s2.record(0x0809, bofSheet);
@@ -316,6 +317,8 @@ TEST(XlsInput, ReadsConstantsTextResultsAndTheDateSystemOfTheRecords) {
     EXPECT_EQ(ws->Range("C1").Value(), Variant(basic::DateSerial(1905, 1, 1)));
     EXPECT_EQ(ws->Range("A2").Value(), Variant("Total € 😀"));
     EXPECT_EQ(ws->Range("B2").Value(), Variant(basic::DateSerial(1904, 1, 1)));
+    EXPECT_EQ(ws->Range("C2").Value(), Variant(1e300));
+    EXPECT_EQ(ws->Range("C2").Text(), "1E+300");
     EXPECT_FALSE(wb->Worksheets("Hidden")->Visible());
     EXPECT_EQ(wb->Worksheets("Hidden")->Range("A1").Value(), Variant(5.0));
     // Written as an .xlsx, the dates keep their system.
