@@ -34,6 +34,7 @@ class clsBuilderRegionAccrual;
 class clsBuilderRegionPayment;
 class clsBuilderRegionPaymentAdjust;
 class clsCustomerAddress;
+class clsDistroRetailVolume;
 class clsDistributorCoefficient;
 class clsDistributorRegion;
 class clsDistributorRetailerRegion;
@@ -147,6 +148,7 @@ public:
         const clsDistributorRetailerRegion& relation);
     std::shared_ptr<clsRetailerRegionCoefficient> CreateRetailerRegionCoefficient();
     std::shared_ptr<clsRetailerRegion> CreateRetailerRegion();
+    std::shared_ptr<clsDistroRetailVolume> CreateDistroRetailVolume();
     std::shared_ptr<clsRetailerRegionPayment> CreateRetailerRegionPayment();
     std::shared_ptr<clsRetailMillAllocPayment> CreateRetailMillAllocPayment();
     std::shared_ptr<clsBuilderRegion> CreateBuilderRegion();
