@@ -91,6 +91,139 @@ TEST_F(RetailEditWindowTest, WhatEachPermissionMaskShows) {
     }
 }
 
+TEST_F(RetailEditWindowTest, UnsavedChangesPromptFromEveryPlaceThatAsks) {
+    enum Entry { NodeClick, RefreshTree, Filter, Unload };
+    const char* names[] = {"node click", "Refresh Tree", "filter", "unload"};
+    for (Entry entry : {NodeClick, RefreshTree, Filter, Unload}) {
+        for (int answer : {forms::vbYes, forms::vbNo, forms::vbCancel}) {
+            SCOPED_TRACE(std::string(names[entry]) + " answered " + std::to_string(answer));
+            closeAll();
+            run("UPDATE RetailerRegion SET RetailerRegionDesc = 'Boston' WHERE RetailerRegionID = 4");
+            script().clear();
+            auto& w = openEditor();
+            clickNode(w.tvRetailers, "TVP4");
+            type(w.txtRetailer[0], " Downtown");
+            ASSERT_TRUE(w.IsDirty());
+            script().answerMsgBox(answer);
+            bool unloaded = false;
+            switch (entry) {
+            case NodeClick: clickNode(w.tvRetailers, "TVP5"); break;
+            case RefreshTree: w.mnuEditRefreshTree->trigger(); break;
+            case Filter: click(w.cmdActiveList); break;
+            case Unload: unloaded = w.Unload(); break;
+            }
+            ASSERT_EQ(script().asked().size(), 1u);
+            EXPECT_EQ(script().last().prompt, "Do you want to save your current changes?  (Otherwise changes will be lost.)");
+            EXPECT_EQ(script().last().title, "Confirm Change");
+            EXPECT_EQ(script().last().style, forms::vbYesNoCancel);
+            EXPECT_EQ(text("SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionID = 4"),
+                      answer == forms::vbYes ? "Boston Downtown" : "Boston");
+            if (entry == Unload) {
+                EXPECT_EQ(unloaded, answer != forms::vbCancel);
+                testsupport::ProcessEvents();
+                EXPECT_EQ(forms::Find<fRetailEdit>() != nullptr, answer == forms::vbCancel);
+                if (answer != forms::vbCancel) continue;
+            }
+            if (answer == forms::vbCancel) {
+                // Nothing moved: the same node, the typed name, still unsaved, the same filter.
+                EXPECT_EQ(w.tvRetailers->SelectedItem()->Key(), "TVP4");
+                EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 4);
+                EXPECT_EQ(w.txtRetailer[0]->Text(), "Boston Downtown");
+                EXPECT_TRUE(w.IsDirty());
+                EXPECT_TRUE(w.ShowActiveOnly());
+                continue;
+            }
+            EXPECT_FALSE(w.IsDirty());
+            EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), entry == NodeClick ? 5 : 1);
+            EXPECT_EQ(w.tvRetailers->SelectedItem()->Key(), entry == NodeClick ? "TVP5" : "TVP1");
+            EXPECT_EQ(w.ShowActiveOnly(), entry != Filter);
+        }
+    }
+}
+
+TEST_F(RetailEditWindowTest, NoPromptWhereNothingCanBeLost) {
+    // A user who may not save is never asked, whatever the panel holds.
+    signIn(0x1);
+    auto& w = openEditor();
+    clickNode(w.tvRetailers, "TVP4");
+    type(w.txtRetailer[0], "x");
+    clickNode(w.tvRetailers, "TVP5");
+    EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 5);
+    // Typing into the empty panel before any region is shown asks nothing either.
+    closeAll();
+    signIn(kAdministrator);
+    auto& editor = openEditor();
+    type(editor.txtRetailer[0], "typed first");
+    clickNode(editor.tvRetailers, "TVP7");
+    EXPECT_EQ(editor.txtRetailer[0]->Text(), "Bolt Supply");
+    // File > Close hides without asking; the Retailers button shows the same window, still dirty.
+    type(editor.txtRetailer[0], " Co");
+    editor.mnuFileClose->trigger();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(&openEditor(), &editor);
+    EXPECT_EQ(editor.txtRetailer[0]->Text(), "Bolt Supply Co");
+    EXPECT_TRUE(editor.IsDirty());
+    EXPECT_TRUE(script().asked().empty());
+}
+
+TEST_F(RetailEditWindowTest, FilterShowsInactiveRegionsAndTheFirstRetailer) {
+    run("UPDATE RetailerRegion SET Attributes = 4096 WHERE RetailerRegionID = 3");   // West, with Portland below it
+    auto& w = openEditor();
+    EXPECT_EQ(w.tvRetailers->findNode("TVP3"), nullptr);
+    EXPECT_EQ(w.tvRetailers->findNode("TVP6"), nullptr);
+    click(w.cmdActiveList);
+    EXPECT_FALSE(w.ShowActiveOnly());
+    EXPECT_EQ(w.cmdActiveList->text().toStdString(), "Show Active Only");
+    EXPECT_NE(w.tvRetailers->findNode("TVP6"), nullptr);
+    EXPECT_EQ(w.tvRetailers->nodeAt(1)->Text(), "Acme Lumber");
+    EXPECT_EQ(w.tvRetailers->findNode("TVP9")->Text(), "Cedar Home Center");
+    EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 1);
+    EXPECT_EQ(w.txtRetailer[0]->Text(), "Acme Lumber");
+
+    // A filter that leaves no region: an empty panel.
+    run("UPDATE RetailerRegion SET Attributes = 4096");
+    click(w.cmdActiveList);
+    EXPECT_EQ(w.tvRetailers->NodeCount(), 0);
+    EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 0);
+    EXPECT_EQ(w.txtRetailer[0]->Text(), "");
+}
+
+TEST_F(RetailEditWindowTest, ARegionDeletedByAnotherUserIsReportedAndTheTreeReadAgain) {
+    auto& w = openEditor();
+    run("DELETE FROM RetailerRegion WHERE RetailerRegionID = 8");
+    script().answerMsgBox(forms::vbOK);
+    clickNode(w.tvRetailers, "TVP8");
+    EXPECT_EQ(script().last().prompt,
+              "'Toronto, CAD #3' no longer exists: another user may have deleted it. The tree is read again.");
+    EXPECT_EQ(w.tvRetailers->findNode("TVP8"), nullptr);
+    EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 0);
+    EXPECT_TRUE(w.isVisible());   // the program goes on
+}
+
+TEST_F(RetailEditWindowTest, HeightFollowsTheTreeWhileTheWidthChanges) {
+    auto& w = openEditor();
+    const QSize design = w.size();
+    w.resize(design.width() + 200, design.height() + 300);
+    testsupport::ProcessEvents();
+    EXPECT_EQ(w.size(), QSize(design.width() + 200, design.height()));
+}
+
+TEST_F(RetailEditWindowTest, RetailersButtonOpensTheEditorOncePerRun) {
+    RegisterAreas();
+    auto* panel = new fMain();
+    panel->Show();
+    ASSERT_TRUE(panel->cmdRetail->isEnabled());
+    click(panel->cmdRetail);
+    fRetailEdit* editor = forms::Find<fRetailEdit>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    editor->mnuFileClose->trigger();
+    click(panel->cmdRetail);
+    EXPECT_EQ(forms::Find<fRetailEdit>(), editor);
+    EXPECT_TRUE(editor->isVisible());
+    fMain::ClearAreas();
+}
+
 TEST_F(RetailEditWindowTest, Picture) {
     run("UPDATE RetailerRegion SET ManagerID = 31, DivisionID = 2, RetailerRegionNote = 'Opened in 2019; yard and showroom.' "
         "WHERE RetailerRegionID = 4");
