@@ -22,7 +22,8 @@ std::optional<int32_t> Year(const std::string& text) {
     return static_cast<int32_t>(*number);
 }
 
-void RefuseEdit(controls::Grid& grid, const std::string& message, const std::string& title) {
+void RefuseEdit(controls::Grid& grid, bool& cancel, const std::string& message, const std::string& title) {
+    cancel = true;
     forms::MsgBox(message, forms::vbInformation, title, &grid);
     grid.FinishEditing(true);
 }

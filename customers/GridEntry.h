@@ -14,8 +14,9 @@ namespace customers_detail {
 std::optional<int32_t> WholeNumber(const std::string& text);
 // A year as typed into a grid: a whole number from 1900 to 9999; nothing otherwise.
 std::optional<int32_t> Year(const std::string& text);
-// Shows the message (information icon) and ends the edit without taking the typed text.
-void RefuseEdit(controls::Grid& grid, const std::string& message, const std::string& title);
+// Refuses the edit being validated: shows the message (information icon) and ends the edit
+// without taking the typed text.
+void RefuseEdit(controls::Grid& grid, bool& cancel, const std::string& message, const std::string& title);
 // Reports a write the database refused for a bound grid, and puts the cell back.
 void ReportRefusedWrite(controls::Grid& grid, const std::string& description, const std::string& title);
 

@@ -59,8 +59,8 @@ fRetailRetirement::fRetailRetirement() {
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(grdRetire, &controls::Grid::AfterDataRefresh, this, [this] { grdRetire_AfterDataRefresh(); });
-    connect(grdRetire, &controls::Grid::ValidateEdit, this, [this](long row, long col, bool&) {
-        try { grdRetire_ValidateEdit(row, col); }
+    connect(grdRetire, &controls::Grid::ValidateEdit, this, [this](long row, long col, bool& cancel) {
+        try { grdRetire_ValidateEdit(row, col, cancel); }
         catch (...) { FrameWork::ReportFatalError("[fRetailRetirement_grdRetire_ValidateEdit]"); }
     });
     connect(grdRetire, &controls::Grid::DataError, this, [this](int, const std::string& description) {
@@ -95,18 +95,18 @@ void fRetailRetirement::grdRetire_AfterDataRefresh() {
     } catch (...) { FrameWork::ReportFatalError("[fRetailRetirement_grdRetire_AfterDataRefresh]"); }
 }
 
-void fRetailRetirement::grdRetire_ValidateEdit(long row, long col) {
+void fRetailRetirement::grdRetire_ValidateEdit(long row, long col, bool& cancel) {
     if (col != kStartYear && col != kEndYear) return;
     const std::string typed = grdRetire->EditText();
     if (typed.empty()) return;   // a year can be taken out again
     if (!customers_detail::Year(typed)) {
-        customers_detail::RefuseEdit(*grdRetire, "Please enter a year from 1900 to 9999.", "Retirement");
+        customers_detail::RefuseEdit(*grdRetire, cancel, "Please enter a year from 1900 to 9999.", "Retirement");
         return;
     }
     const std::string start = col == kStartYear ? typed : grdRetire->TextMatrix(row, kStartYear);
     const std::string end = col == kEndYear ? typed : grdRetire->TextMatrix(row, kEndYear);
     if (!end.empty() && customers_detail::Year(start) && *customers_detail::Year(end) < *customers_detail::Year(start)) {
-        customers_detail::RefuseEdit(*grdRetire, "The end year cannot come before the start year.", "Retirement");
+        customers_detail::RefuseEdit(*grdRetire, cancel, "The end year cannot come before the start year.", "Retirement");
         return;
     }
     const auto range = rangeOf(start, end);
@@ -115,7 +115,7 @@ void fRetailRetirement::grdRetire_ValidateEdit(long row, long col) {
         if (other == row) continue;
         const auto otherRange = rangeOf(grdRetire->TextMatrix(other, kStartYear), grdRetire->TextMatrix(other, kEndYear));
         if (otherRange && range->overlaps(*otherRange)) {
-            customers_detail::RefuseEdit(*grdRetire, "These years overlap another range of this Retailer.", "Retirement");
+            customers_detail::RefuseEdit(*grdRetire, cancel, "These years overlap another range of this Retailer.", "Retirement");
             return;
         }
     }

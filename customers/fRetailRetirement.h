@@ -40,7 +40,7 @@ private:
     void grdRetire_AfterDataRefresh();
     // Years are whole numbers from 1900 to 9999, the end not before the start, and no two ranges
     // of the retailer overlap; a typed year that breaks a rule is refused with a message.
-    void grdRetire_ValidateEdit(long row, long col);
+    void grdRetire_ValidateEdit(long row, long col, bool& cancel);
 
     int32_t retailerRegionID_ = 0;
     std::shared_ptr<ado::Recordset> rows_;

@@ -55,8 +55,8 @@ fRetailVolume::fRetailVolume() {
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(grdVolume, &controls::Grid::AfterDataRefresh, this, [this] { grdVolume_AfterDataRefresh(); });
-    connect(grdVolume, &controls::Grid::ValidateEdit, this, [this](long row, long col, bool&) {
-        try { grdVolume_ValidateEdit(row, col); }
+    connect(grdVolume, &controls::Grid::ValidateEdit, this, [this](long row, long col, bool& cancel) {
+        try { grdVolume_ValidateEdit(row, col, cancel); }
         catch (...) { FrameWork::ReportFatalError("[fRetailVolume_grdVolume_ValidateEdit]"); }
     });
     connect(grdVolume, &controls::Grid::DataError, this, [this](int, const std::string& description) {
@@ -95,22 +95,22 @@ void fRetailVolume::grdVolume_AfterDataRefresh() {
     } catch (...) { FrameWork::ReportFatalError("[fRetailVolume_grdVolume_AfterDataRefresh]"); }
 }
 
-void fRetailVolume::grdVolume_ValidateEdit(long row, long col) {
+void fRetailVolume::grdVolume_ValidateEdit(long row, long col, bool& cancel) {
     const std::string typed = grdVolume->EditText();
     if (col == GridGeneric::GridFindCol(*grdVolume, 0, "Year")) {
         const auto year = customers_detail::Year(typed);
         if (!year) {
-            customers_detail::RefuseEdit(*grdVolume, "Please enter a year from 1900 to 9999.", "Validation Errors");
+            customers_detail::RefuseEdit(*grdVolume, cancel, "Please enter a year from 1900 to 9999.", "Validation Errors");
             return;
         }
         const bool sameYear = customers_detail::Year(grdVolume->TextMatrix(row, col)) == year;
         if (!sameYear && gDB().DistroRetailVolumeExists(retailerRegionID_, *year))
-            customers_detail::RefuseEdit(*grdVolume, kYearTaken, "Validation Errors");
+            customers_detail::RefuseEdit(*grdVolume, cancel, kYearTaken, "Validation Errors");
         else
             grdVolume->setEditText(std::to_string(*year));
     } else if (col == GridGeneric::GridFindCol(*grdVolume, 0, "Projected Volume")) {
         const auto volume = customers_detail::WholeNumber(typed);
-        if (!volume) customers_detail::RefuseEdit(*grdVolume, kNotAVolume, "Validation Errors");
+        if (!volume) customers_detail::RefuseEdit(*grdVolume, cancel, kNotAVolume, "Validation Errors");
         else grdVolume->setEditText(std::to_string(*volume));
     }
 }

@@ -39,7 +39,7 @@ private:
     void grdVolume_AfterDataRefresh();
     // A year is a whole number from 1900 to 9999 that the region has no volume for yet; a
     // volume a whole number of 32 bits (a fraction is rounded); anything else is refused.
-    void grdVolume_ValidateEdit(long row, long col);
+    void grdVolume_ValidateEdit(long row, long col, bool& cancel);
     long keyColumn() const;
 
     int32_t retailerRegionID_ = 0;
