@@ -37,14 +37,14 @@ QLabel* labelAt(QWidget* parent, const char* text, int left, int top) {
 }  // namespace
 
 fCoefEdit::fCoefEdit() {
-    QObject::setObjectName("fCoefEdit");
+    setObjectName("fCoefEdit");
     setCaption("Product Coefficients");
     setControlBox(false);
     setMinMaxButtons(false);
 
     images.Add("Save", QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton));
     tbar = new controls::Toolbar(this);
-    tbar->QObject::setObjectName("tbar");
+    tbar->setObjectName("tbar");
     tbar->setIconSize(QSize(16, 16));
     tbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tbar->setImageList(&images);
@@ -53,33 +53,35 @@ fCoefEdit::fCoefEdit() {
 
     lblFor = labelAt(this, "Product Coefficients For:", 120, 540);
     lblName = new QLabel(this);
-    lblName->QObject::setObjectName("lblName");
+    lblName->setObjectName("lblName");
     ui_detail::PlaceTwips(lblName, 120, 780, 3855, 255);
     lblYear = labelAt(this, "For Year:", 120, 1200);
     cboCoefYear = new controls::ComboBox(this);
-    cboCoefYear->QObject::setObjectName("cboCoefYear");
+    cboCoefYear->setObjectName("cboCoefYear");
     cboCoefYear->setSorted(true);
     ui_detail::PlaceTwips(cboCoefYear, 1020, 1140, 1095, 315);
     txtYear = new controls::TextBox(this);
-    txtYear->QObject::setObjectName("txtYear");
+    txtYear->setObjectName("txtYear");
     txtYear->setVisible(false);
     cmdProdCoefNew = new QPushButton("New Year", this);
-    cmdProdCoefNew->QObject::setObjectName("cmdProdCoefNew");
+    cmdProdCoefNew->setObjectName("cmdProdCoefNew");
     ui_detail::PlaceTwips(cmdProdCoefNew, 2280, 1110, 1335, 375);
     lblGrid = labelAt(this, "Product Coefficients", 120, 1620);
     grdProdCoef = new controls::Grid(this);
-    grdProdCoef->QObject::setObjectName("grdProdCoef");
+    grdProdCoef->setObjectName("grdProdCoef");
     ui_detail::PlaceTwips(grdProdCoef, 120, 1860, 3855, 2535);
     grdProdCoef->setCols(3);
     grdProdCoef->setFixedCols(1);
     grdProdCoef->setRows(1);
     grdProdCoef->setFormatString("|Product|Percentage");
     grdProdCoef->setColWidth(0, 375);
-    grdProdCoef->setColWidth(kProductColumn, 1260);
+    // Wide enough for the longest product name; the shares stand right, as numbers do.
+    grdProdCoef->setColWidth(kProductColumn, 2160);
     grdProdCoef->setColWidth(kShareColumn, 1125);
     grdProdCoef->setColFormat(kShareColumn, "#.##%");
+    grdProdCoef->setColAlignment(kShareColumn, controls::gaRightCenter);
     OKButton = new QPushButton("OK", this);
-    OKButton->QObject::setObjectName("OKButton");
+    OKButton->setObjectName("OKButton");
     ui_detail::PlaceTwips(OKButton, 2880, 4560, 1095, 375);
     setFixedClientSizeTwips(4095, 5055);
     for (QPushButton* button : {cmdProdCoefNew, OKButton}) button->setAutoDefault(false);

@@ -190,7 +190,7 @@ void fRetailEdit::EditProductCoefficients() {
         showOnce<fCoefEdit>([&](fCoefEdit& w) {
             w.setFormMode(fCoefEdit::kRetailerMode);
             w.setMainID(id);
-            w.setObjectName(txtRetailer[0]->Text());
+            w.setOwnerName(txtRetailer[0]->Text());
             w.LoadYears();
         });
     } catch (...) { basic::Reraise("[fRetailEdit_EditProductCoefficients]"); }

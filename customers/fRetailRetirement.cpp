@@ -16,6 +16,7 @@ namespace {
 
 // The list's columns: the fixed one, then the rows' fields.
 constexpr long kStartYear = 1, kEndYear = 2, kRetireID = 3, kRegionColumn = 4;
+constexpr long kMarkerWidth = 195, kScrollBarWidth = 240;   // twips
 
 // The years a row covers: none without a start year, up to 9999 without an end year.
 struct YearRange {
@@ -92,6 +93,11 @@ void fRetailRetirement::grdRetire_AfterDataRefresh() {
     try {
         grdRetire->setColHidden(kRetireID, true);
         grdRetire->setColHidden(kRegionColumn, true);
+        // A narrow row-marker column; the two years share the rest, beside a vertical scroll bar.
+        grdRetire->setColWidth(0, kMarkerWidth);
+        const long each = (grdRetire->Width() - kMarkerWidth - kScrollBarWidth) / 2;
+        grdRetire->setColWidth(kStartYear, each);
+        grdRetire->setColWidth(kEndYear, each);
     } catch (...) { FrameWork::ReportFatalError("[fRetailRetirement_grdRetire_AfterDataRefresh]"); }
 }
 

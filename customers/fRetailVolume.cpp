@@ -38,17 +38,17 @@ fRetailVolume::fRetailVolume() {
     dialogFrame(*this);
     grdVolume = new controls::Grid(this);
     grdVolume->setObjectName("grdVolume");
-    ui_detail::PlaceTwips(grdVolume, 120, 120, 3495, 2295);
+    ui_detail::PlaceTwips(grdVolume, 120, 120, 3855, 2295);
     cmdInsert = new QPushButton("Insert", this);
     cmdInsert->setObjectName("cmdInsert");
-    ui_detail::PlaceTwips(cmdInsert, 3780, 120, 1095, 375);
+    ui_detail::PlaceTwips(cmdInsert, 4140, 120, 1095, 375);
     cmdDelete = new QPushButton("Delete", this);
     cmdDelete->setObjectName("cmdDelete");
-    ui_detail::PlaceTwips(cmdDelete, 3780, 600, 1095, 375);
+    ui_detail::PlaceTwips(cmdDelete, 4140, 600, 1095, 375);
     OKButton = new QPushButton("Done", this);
     OKButton->setObjectName("OKButton");
-    ui_detail::PlaceTwips(OKButton, 3780, 2040, 1095, 375);
-    setFixedClientSizeTwips(5010, 2535);
+    ui_detail::PlaceTwips(OKButton, 4140, 2040, 1095, 375);
+    setFixedClientSizeTwips(5370, 2535);
     for (QPushButton* button : {cmdInsert, cmdDelete, OKButton}) button->setAutoDefault(false);
 
     connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
@@ -88,6 +88,7 @@ long fRetailVolume::keyColumn() const { return GridGeneric::GridFindCol(*grdVolu
 void fRetailVolume::grdVolume_AfterDataRefresh() {
     try {
         grdVolume->setColHidden(keyColumn(), true);
+        grdVolume->setColWidth(0, 255);   // the narrow fixed column
         // The two shown columns share the width.
         const long width =
             static_cast<long>(basic::Round(static_cast<double>(grdVolume->Width()) / (grdVolume->Cols() - 2) - 150));
