@@ -303,6 +303,12 @@ void fRetailEdit::connectEvents() {
     connect(tbar, &controls::Toolbar::ButtonClick, this, [this](const std::string& key) { tbar_ButtonClick(key); });
     connect(cmdDistroRetail, &QPushButton::clicked, this, [this] { cmdDistroRetail_Click(); });
     connect(cmdBuilderRetail, &QPushButton::clicked, this, [this] { cmdBuilderRetail_Click(); });
+    // The association lists only show; a new distributor row reads the builders again.
+    for (controls::Grid* list : {grdDistroRetail, grdBuilderRetail})
+        connect(list, &controls::Grid::BeforeEdit, this, [](long, long, bool& cancel) { cancel = true; });
+    connect(grdDistroRetail, &controls::Grid::RowColChange, this, [this] {
+        try { LoadAssociatedBuilders(); } catch (...) { reportFatal("[fRetailEdit.grdDistroRetail_RowColChange]"); }
+    });
     const std::pair<QAction*, void (fRetailEdit::*)()> items[] = {
         {mnuFileNewRetailer, &fRetailEdit::mnuFileNewRetailer_Click},
         {mnuFileDelete, &fRetailEdit::mnuFileDelete_Click},
