@@ -3,6 +3,7 @@
 // a region deleted by another user, the main panel's button, and its picture.
 #include <QLabel>
 #include <QMenu>
+#include <QString>
 #include <QPushButton>
 
 #include "RetailerFixture.h"
@@ -224,11 +225,26 @@ TEST_F(RetailEditWindowTest, RetailersButtonOpensTheEditorOncePerRun) {
     fMain::ClearAreas();
 }
 
-TEST_F(RetailEditWindowTest, Picture) {
+TEST_F(RetailEditWindowTest, Pictures) {
     run("UPDATE RetailerRegion SET ManagerID = 31, DivisionID = 2, RetailerRegionNote = 'Opened in 2019; yard and showroom.' "
         "WHERE RetailerRegionID = 4");
+    run("UPDATE RetailerRegion SET ManagerID = 32, Attributes = 8 WHERE RetailerRegionID = 1");
     run("INSERT INTO BuilderRetailerRegion (BuilderRegionID, RetailerRegionID, DistributorRegionID) VALUES (21, 4, 4)");
     auto& w = openEditor();
+    testsupport::SaveScreenshot(&w, "fRetailEdit_opened");
     clickNode(w.tvRetailers, "TVP4");
     testsupport::SaveScreenshot(&w, "fRetailEdit_store");
+    clickNode(w.tvRetailers, "TVP1");
+    testsupport::SaveScreenshot(&w, "fRetailEdit_retailer");
+    for (QMenu* menu : {w.mnuFile, w.mnuEdit, w.mnuTools}) {
+        testsupport::SaveScreenshot(menu, "fRetailEdit_menu" + menu->title().remove('&').toStdString());
+        menu->hide();
+    }
+    closeAll();
+    signIn(kReadOnly);
+    auto& readOnly = openEditor();
+    clickNode(readOnly.tvRetailers, "TVP4");
+    testsupport::SaveScreenshot(&readOnly, "fRetailEdit_readonly");
+    testsupport::SaveScreenshot(readOnly.mnuEdit, "fRetailEdit_readonly_menuEdit");
+    readOnly.mnuEdit->hide();
 }

@@ -8,6 +8,7 @@
 #include "data/RecordingRunner.h"
 #include "platform/controls/TreeView.h"
 #include "platform/workbook/Workbook.h"
+#include "support/Screenshot.h"
 #include "support/TestFolder.h"
 #include "ui/fMsgDisplay.h"
 
@@ -154,6 +155,7 @@ TEST_F(RetailerImportTest, TheEditorsCommandReportsAndReadsTheTreeAgain) {
     script().answerMsgBox(forms::vbYes).answerOpenFile(path).answerMsgBox(forms::vbOK);
     whenModal([](QWidget* modal) {
         auto* list = static_cast<fMsgDisplay*>(modal);
+        testsupport::SaveScreenshot(list, "RetailerImport_messages");
         click(list->OKButton);
     });
     w.mnuToolsImport_Click();
