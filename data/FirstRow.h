@@ -76,6 +76,12 @@ inline std::string firstText(const std::shared_ptr<ado::Recordset>& rs) {
     return firstValueAs(rs, basic::vbString).toString();
 }
 
+// A named column of the first row as text, Null and no row giving "".
+inline std::string firstText(const std::shared_ptr<ado::Recordset>& rs, const char* column) {
+    basic::Variant value = firstField(rs, basic::Variant(column));
+    return value.isEmpty() ? std::string() : FrameWork::ConvertType(value, basic::vbString).toString();
+}
+
 // As a Long, Null and no row giving 0.
 inline int32_t firstLong(const std::shared_ptr<ado::Recordset>& rs) {
     basic::Variant value = firstValueAs(rs, basic::vbLong);
@@ -210,6 +216,10 @@ inline std::string execText(std::string_view procedure, std::initializer_list<in
 inline std::string deleteRowText(std::string_view table, int32_t id) {
     return execText(std::string(table) + "DeleteRow", {id});
 }
+
+// A subtree's ID list for "IN (…)": the list, or NULL when it is empty (a region that is no
+// top-level region has no tree, and its empty list selects nothing).
+inline std::string inListOrNone(const std::string& ids) { return ids.empty() ? "NULL" : ids; }
 
 // Style 3 with two values: the first "?" takes `first` and every later one `rest`; a value put
 // in is not searched for further marks.

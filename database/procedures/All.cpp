@@ -21,6 +21,7 @@ void RegisterAll() {
         RegisterRegionQueries();
         RegisterRelations();
         RegisterReports();
+        RegisterFeeds();
     });
 }
 
