@@ -28,9 +28,4 @@ void RefuseEdit(controls::Grid& grid, bool& cancel, const std::string& message, 
     grid.FinishEditing(true);
 }
 
-void ReportRefusedWrite(controls::Grid& grid, const std::string& description, const std::string& title) {
-    forms::MsgBox("The change could not be stored: " + description, forms::vbExclamation, title, &grid);
-    grid.FinishEditing(true);
-}
-
 }  // namespace customers_detail

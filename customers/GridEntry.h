@@ -17,7 +17,5 @@ std::optional<int32_t> Year(const std::string& text);
 // Refuses the edit being validated: shows the message (information icon) and ends the edit
 // without taking the typed text.
 void RefuseEdit(controls::Grid& grid, bool& cancel, const std::string& message, const std::string& title);
-// Reports a write the database refused for a bound grid, and puts the cell back.
-void ReportRefusedWrite(controls::Grid& grid, const std::string& description, const std::string& title);
 
 }  // namespace customers_detail

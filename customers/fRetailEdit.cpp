@@ -449,10 +449,14 @@ void fRetailEdit::SelectRetailer(controls::Node* node) {
     } catch (...) { basic::Reraise("[fRetailEdit_SelectRetailer]"); }
 }
 
-void fRetailEdit::nodeClick(controls::Node* node) {
+bool fRetailEdit::changesSettled() {
     bool cancel = false;
     ConfirmChange(cancel);
-    if (cancel) {
+    return !cancel;
+}
+
+void fRetailEdit::nodeClick(controls::Node* node) {
+    if (!changesSettled()) {
         // The click is undone: the shown region's node is selected again, with its edits.
         tvRetailers->setSelectedItem(nodeOf(currentRegion_->RetailerRegionID()));
         return;
@@ -471,6 +475,11 @@ void fRetailEdit::showRegionOf(controls::Node* node) {
     }
     currentRegion_ = region;
     PopulateFormRetailRegion(node);
+}
+
+void fRetailEdit::clickFirstNode() {
+    if (tvRetailers->NodeCount() > 0) nodeClick(tvRetailers->nodeAt(1));
+    else clearPanel();
 }
 
 void fRetailEdit::clearPanel() {
@@ -519,9 +528,7 @@ void fRetailEdit::ClearDirtyFlag() {
 void fRetailEdit::cmdActiveList_Click() {
     try {
         // Pending edits are settled first; Cancel leaves filter, tree and panel as they were.
-        bool cancel = false;
-        ConfirmChange(cancel);
-        if (cancel) return;
+        if (!changesSettled()) return;
         showActiveOnly_ = !showActiveOnly_;
         cmdActiveList->setText(showActiveOnly_ ? "Show All" : "Show Active Only");   // what the next click does
         PopulateTree();
@@ -532,20 +539,15 @@ void fRetailEdit::cmdActiveList_Click() {
 
 void fRetailEdit::mnuEditRefreshTree_Click() {
     try {
-        bool cancel = false;
-        ConfirmChange(cancel);
-        if (cancel) return;
+        if (!changesSettled()) return;
         PopulateTree();
-        if (tvRetailers->NodeCount() > 0) nodeClick(tvRetailers->nodeAt(1));
-        else clearPanel();
+        clickFirstNode();
     } catch (...) { reportFatal("[fRetailEdit.mnuEditRefreshTree_Click]"); }
 }
 
 void fRetailEdit::mnuEditFind_Click() {
     try {
-        bool cancel = false;
-        ConfirmChange(cancel);
-        if (cancel) return;
+        if (!changesSettled()) return;
         fRetailFind& find = forms::Default<fRetailFind>();
         find.setRetailTreeView(tvRetailers);   // each hit comes back through SelectRetailer
         find.Show();

@@ -204,8 +204,13 @@ private:
     void connectEvents();
     void SetFormEditable(bool editable);
     void applyPermissions();
+    // ConfirmChange for a command: true when the command may go on.
+    bool changesSettled();
     // The node-click handling: the prompt, then the node's region in the panel.
     void nodeClick(controls::Node* node);
+    // After the tree is read again: the node-click handling for the first retailer, or an
+    // empty panel when the tree is empty.
+    void clickFirstNode();
     // The node's stored region in the panel. A region deleted by another user since the tree
     // was read is reported, and the tree read again.
     void showRegionOf(controls::Node* node);
@@ -229,13 +234,19 @@ private:
     void enableNewCommands();
 
     // fRetailEditTree.cpp
-    void addRegionNode(const std::shared_ptr<clsRetailerRegion>& region, controls::Node* parent);
+    // Inserts the new region, adds its node under `parent` (a top-level node for nullptr) and
+    // shows it, so the user can name it at once.
+    void insertRegion(const std::shared_ptr<clsRetailerRegion>& region, controls::Node* parent);
     // Whether `node` lies in the subtree of the node keyed by `regionID`.
     bool liesBelow(controls::Node* node, int32_t regionID) const;
-    // "Please select a Retailer first." for commands that need a selected node; true when one is.
-    bool requireSelectedNode(const std::string& title, int icon);
+    // "Please select a Retailer first." (with the command's title and style) unless `chosen`;
+    // returns `chosen`.
+    bool retailerChosen(bool chosen, const std::string& title, int style);
+    bool requireSelectedNode(const std::string& title, int style);
 
     // fRetailEditCommands.cpp
+    // The relation editors wait for the region's changes to be saved; true when there are none.
+    bool savedForRelations();
     // Copies all active retailer accruals or rebate programs into a new period.
     void copyToNewPeriod(bool programs);
 

@@ -96,19 +96,17 @@ void fRetailEdit::LoadAssociatedBuilders() {
 
 // ---- relations and address ----
 
+bool fRetailEdit::savedForRelations() {
+    if (!IsDirty()) return true;
+    forms::MsgBox("Please save the current Retailer before editing relationships.", forms::vbOKOnly, "Save Retailer", this);
+    return false;
+}
+
 void fRetailEdit::cmdDistroRetail_Click() {
     try {
-        if (!Linked().distributorRelations) return;
-        if (IsDirty()) {
-            forms::MsgBox("Please save the current Retailer before editing relationships.", forms::vbOKOnly,
-                          "Save Retailer", this);
-            return;
-        }
+        if (!Linked().distributorRelations || !savedForRelations()) return;
         const int32_t id = GetRetailerRegionID();
-        if (id == 0) {
-            forms::MsgBox("Please select a Retailer first.", forms::vbOKOnly, "", this);
-            return;
-        }
+        if (!retailerChosen(id != 0, "", forms::vbOKOnly)) return;
         setMousePointer(forms::vbHourglass);
         const bool saved = Linked().distributorRelations(gDB().GetRetailerRegion(id));
         if (saved) LoadAssociatedDistributors();
@@ -121,17 +119,9 @@ void fRetailEdit::cmdDistroRetail_Click() {
 
 void fRetailEdit::cmdBuilderRetail_Click() {
     try {
-        if (!Linked().builderRelations) return;
-        if (IsDirty()) {
-            forms::MsgBox("Please save the current Retailer before editing relationships.", forms::vbOKOnly,
-                          "Save Retailer", this);
-            return;
-        }
+        if (!Linked().builderRelations || !savedForRelations()) return;
         const int32_t root = GetRetailerRegionRootID();
-        if (root <= 0) {
-            forms::MsgBox("Please select a Retailer first.", forms::vbInformation, "Validation Error", this);
-            return;
-        }
+        if (!retailerChosen(root > 0, "Validation Error", forms::vbInformation)) return;
         if (Linked().builderRelations(gDB().GetRetailerRegion(root))) {
             LoadAssociatedDistributors();
             LoadAssociatedBuilders();
@@ -161,10 +151,7 @@ void fRetailEdit::mnuEditPayment_Click() {
     try {
         if (!Linked().payments) return;
         const int32_t id = GetRetailerRegionID();
-        if (id == 0) {
-            forms::MsgBox("Please select a Retailer first.", forms::vbInformation, "View Payment", this);
-            return;
-        }
+        if (!retailerChosen(id != 0, "View Payment", forms::vbInformation)) return;
         Linked().payments(gDB().GetRetailerRegion(id));
     } catch (...) { reportFatal("[fRetailEdit_mnuEditPayment_Click]"); }
 }
@@ -172,10 +159,7 @@ void fRetailEdit::mnuEditPayment_Click() {
 void fRetailEdit::mnuEditRetire_Click() {
     try {
         const int32_t root = GetRetailerRegionRootID();
-        if (root == 0) {
-            forms::MsgBox("Please select a Retailer first.", forms::vbInformation, "Retire", this);
-            return;
-        }
+        if (!retailerChosen(root != 0, "Retire", forms::vbInformation)) return;
         showOnce<fRetailRetirement>([&](fRetailRetirement& w) { w.setRetailerRegionID(root); });
     } catch (...) { reportFatal("[fRetailEdit_mnuEditRetire_Click]"); }
 }
@@ -183,10 +167,7 @@ void fRetailEdit::mnuEditRetire_Click() {
 void fRetailEdit::EditProductCoefficients() {
     try {
         const int32_t id = currentRegion_->RetailerRegionID();
-        if (id <= 0) {
-            forms::MsgBox("Please select a Retailer first.", forms::vbOKOnly, "Choose Retailer", this);
-            return;
-        }
+        if (!retailerChosen(id > 0, "Choose Retailer", forms::vbOKOnly)) return;
         showOnce<fCoefEdit>([&](fCoefEdit& w) {
             w.setFormMode(fCoefEdit::kRetailerMode);
             w.setMainID(id);
@@ -200,20 +181,14 @@ void fRetailEdit::mnuToolsAccrualsEdit_Click() {
     try {
         if (!Linked().accrualPlans) return;
         const int32_t id = currentRegion_->RetailerRegionID();
-        if (id == 0) {
-            forms::MsgBox("Please select a Retailer first.", forms::vbOKOnly, "Select Retailer", this);
-            return;
-        }
+        if (!retailerChosen(id != 0, "Select Retailer", forms::vbOKOnly)) return;
         Linked().accrualPlans("R", id, currentRegion_->RetailerRegionDesc());
     } catch (...) { reportFatal("[fRetailEdit_mnuToolsAccrualsEdit_Click]"); }
 }
 
 void fRetailEdit::mnuToolTieredRebatesAdd_Click() {
     try {
-        if (currentRegion_->RetailerRegionID() == 0) {
-            forms::MsgBox("Please select a Retailer first.", forms::vbOKOnly, "Select Retailer", this);
-            return;
-        }
+        if (!retailerChosen(currentRegion_->RetailerRegionID() != 0, "Select Retailer", forms::vbOKOnly)) return;
         ShowRebateProgram(false);
     } catch (...) { reportFatal("[fRetailEdit_mnuToolTieredRebatesAdd_Click]"); }
 }
@@ -234,14 +209,9 @@ void fRetailEdit::ShowRebateProgram(bool assign) {
 
 void fRetailEdit::mnuToolsRebateCalc_Click() {
     try {
-        if (!Linked().rebateWizard) return;
-        bool cancel = false;
-        ConfirmChange(cancel);
-        if (cancel) return;
-        if (currentRegion_->RetailerRegionID() == 0 || !tvRetailers->SelectedItem()) {
-            forms::MsgBox("Please select a Retailer first.", forms::vbInformation, "Rebate Calc", this);
-            return;
-        }
+        if (!Linked().rebateWizard || !changesSettled()) return;
+        const bool chosen = currentRegion_->RetailerRegionID() != 0 && tvRetailers->SelectedItem();
+        if (!retailerChosen(chosen, "Rebate Calc", forms::vbInformation)) return;
         // The wizard runs for a whole top-level retailer.
         Linked().rebateWizard(gDB().GetRetailerRegion(GetRetailerRegionRootID()));
     } catch (...) { reportFatal("[fRetailEdit_mnuToolsRebateCalc_Click]"); }
@@ -294,13 +264,8 @@ void fRetailEdit::copyToNewPeriod(bool programs) {
 void fRetailEdit::mnuEditVolume_Click() {
     try {
         const int32_t id = currentRegion_->RetailerRegionID();
-        if (id == 0) {
-            forms::MsgBox("Please select a Retailer first.", forms::vbOKOnly, "Retail Volume", this);
-            return;
-        }
-        bool cancel = false;
-        ConfirmChange(cancel);
-        if (cancel) return;
+        if (!retailerChosen(id != 0, "Retail Volume", forms::vbOKOnly)) return;
+        if (!changesSettled()) return;
         showOnce<fRetailVolume>([&](fRetailVolume& w) { w.setRetailerRegionID(id); });
     } catch (...) { reportFatal("[fRetailEdit_mnuEditVolume_Click]"); }
 }
@@ -309,22 +274,15 @@ void fRetailEdit::mnuEditAccrual_Click() {
     try {
         if (!Linked().yearlyAccruals) return;
         const int32_t id = currentRegion_->RetailerRegionID();
-        if (id == 0) {
-            forms::MsgBox("Please select a Retailer first.", forms::vbOKOnly, "Retail Accrual", this);
-            return;
-        }
-        bool cancel = false;
-        ConfirmChange(cancel);
-        if (cancel) return;
+        if (!retailerChosen(id != 0, "Retail Accrual", forms::vbOKOnly)) return;
+        if (!changesSettled()) return;
         Linked().yearlyAccruals(id);
     } catch (...) { reportFatal("[fRetailEdit_mnuEditAccrual_Click]"); }
 }
 
 void fRetailEdit::mnuToolsImport_Click() {
     try {
-        bool cancel = false;
-        ConfirmChange(cancel);
-        if (cancel) return;
+        if (!changesSettled()) return;
         if (forms::MsgBox("Import Retailers from the Bulk-Add Retailers Excel Spreadsheet?", forms::vbYesNo,
                           "Confirm Import", this) != forms::vbYes)
             return;
@@ -336,8 +294,7 @@ void fRetailEdit::mnuToolsImport_Click() {
                       forms::vbOKOnly, "Import", this);
         if (import.HasErrors()) LedgraForm::DisplayErrors(import.ErrorMessages(), import.ErrorCount(), false);
         PopulateTree();
-        if (tvRetailers->NodeCount() > 0) nodeClick(tvRetailers->nodeAt(1));
-        else clearPanel();
+        clickFirstNode();
         setMousePointer(forms::vbArrow);
     } catch (...) {
         setMousePointer(forms::vbArrow);

@@ -11,22 +11,23 @@
 #include "platform/forms/Dialogs.h"
 #include "ui/TreeViewMaint.h"
 
-namespace {
-const char* const kSelectFirst = "Please select a Retailer first.";
-}  // namespace
-
-bool fRetailEdit::requireSelectedNode(const std::string& title, int icon) {
-    if (tvRetailers->SelectedItem()) return true;
-    forms::MsgBox(kSelectFirst, icon, title, this);
-    return false;
+bool fRetailEdit::retailerChosen(bool chosen, const std::string& title, int style) {
+    if (!chosen) forms::MsgBox("Please select a Retailer first.", style, title, this);
+    return chosen;
 }
 
-void fRetailEdit::addRegionNode(const std::shared_ptr<clsRetailerRegion>& region, controls::Node* parent) {
+bool fRetailEdit::requireSelectedNode(const std::string& title, int style) {
+    return retailerChosen(tvRetailers->SelectedItem() != nullptr, title, style);
+}
+
+void fRetailEdit::insertRegion(const std::shared_ptr<clsRetailerRegion>& region, controls::Node* parent) {
+    region->AddRow();
+    region->setIsDirty(false);
+    currentRegion_ = region;
     const std::string key = TreeViewMaint::GetKeyString(region->RetailerRegionID(), false);
     controls::Node* node =
         parent ? TreeViewMaint::AddTreeChild(*tvRetailers, parent->Key(), region->RetailerRegionDesc(), key, "Closed", "Open")
                : TreeViewMaint::TreeViewAddRoot(*tvRetailers, region->RetailerRegionDesc(), key, "Closed", "Open");
-    // Shown at once, so the user can name it.
     node->EnsureVisible();
     tvRetailers->setSelectedItem(node);
     nodeClick(node);
@@ -34,10 +35,7 @@ void fRetailEdit::addRegionNode(const std::shared_ptr<clsRetailerRegion>& region
 
 void fRetailEdit::CreateNewRecord() {
     try {
-        if (!mayWrite()) return;
-        bool cancel = false;
-        ConfirmChange(cancel);
-        if (cancel) return;
+        if (!mayWrite() || !changesSettled()) return;
         if (currentRegion_->RetailerRegionID() <= 0 || tvRetailers->NodeCount() == 0) {
             CreateNewRetailer();
             return;
@@ -55,26 +53,17 @@ void fRetailEdit::CreateNewRecord() {
         region->setRetailerRegionParentID(basic::Variant(currentRegion_->RetailerRegionID()));
         region->setRetailerRegionDesc(store ? "New Retailer Region Store" : "New Retailer Region");
         region->setCustomerStore(0, store);
-        region->AddRow();
-        region->setIsDirty(false);
-        currentRegion_ = region;
-        addRegionNode(region, parent);
+        insertRegion(region, parent);
     } catch (...) { basic::Reraise("[fRetailEdit_CreateNewRecord]"); }
 }
 
 void fRetailEdit::CreateNewRetailer() {
     try {
-        if (!mayWrite()) return;
-        bool cancel = false;
-        ConfirmChange(cancel);
-        if (cancel) return;
+        if (!mayWrite() || !changesSettled()) return;
         if (forms::MsgBox("Create a new Retailer?", forms::vbYesNo, "Confirm Creation", this) != forms::vbYes) return;
         auto region = gDB().CreateRetailerRegion();
         region->setRetailerRegionDesc("New Retailer");
-        region->AddRow();
-        region->setIsDirty(false);
-        currentRegion_ = region;
-        addRegionNode(region, nullptr);
+        insertRegion(region, nullptr);
     } catch (...) { basic::Reraise("[fRetailEdit_CreateNewRetailer]"); }
 }
 
@@ -161,7 +150,6 @@ void fRetailEdit::mnuToolsPasteRetailer_Click() {
         gDB().AssociateRetailerToNewParentRetailer(independent ? copiedRegionID_ : targetID, moved);
         copiedRegionID_ = moved;   // the region the procedure returned, when it returned one
         PopulateTree();
-        if (tvRetailers->NodeCount() > 0) nodeClick(tvRetailers->nodeAt(1));
-        else clearPanel();
+        clickFirstNode();
     } catch (...) { reportFatal("[fRetailEdit_mnuToolsPasteRetailer_Click]"); }
 }

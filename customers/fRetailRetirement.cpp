@@ -32,21 +32,11 @@ std::optional<YearRange> rangeOf(const std::string& start, const std::string& en
 
 }  // namespace
 
-fRetailRetirement::fRetailRetirement() {
-    setObjectName("fRetailRetirement");
-    setCaption("Retirement");
-    setMinMaxButtons(false);
-    grdRetire = new controls::Grid(this);
-    grdRetire->setObjectName("grdRetire");
+fRetailRetirement::fRetailRetirement()
+    : BoundListWindow("fRetailRetirement", "Retirement", "grdRetire"), grdRetire(list_) {
     ui_detail::PlaceTwips(grdRetire, 120, 120, 2295, 1455);
-    cmdInsert = new QPushButton("Insert", this);
-    cmdInsert->setObjectName("cmdInsert");
     ui_detail::PlaceTwips(cmdInsert, 2580, 180, 855, 375);
-    cmdDelete = new QPushButton("Delete", this);
-    cmdDelete->setObjectName("cmdDelete");
     ui_detail::PlaceTwips(cmdDelete, 2580, 780, 855, 375);
-    OKButton = new QPushButton("Done", this);
-    OKButton->setObjectName("OKButton");
     ui_detail::PlaceTwips(OKButton, 4020, 1200, 975, 375);
     Label1 = new QLabel("For the range between Start and End years, this Retailer will not appear on the Incentive Report.",
                         this);
@@ -54,26 +44,6 @@ fRetailRetirement::fRetailRetirement() {
     Label1->setWordWrap(true);
     ui_detail::PlaceTwips(Label1, 120, 1800, 4935, 495);
     setFixedClientSizeTwips(5100, 2445);
-    for (QPushButton* button : {cmdInsert, cmdDelete, OKButton}) button->setAutoDefault(false);
-
-    connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(grdRetire, &controls::Grid::AfterDataRefresh, this, [this] { grdRetire_AfterDataRefresh(); });
-    connect(grdRetire, &controls::Grid::ValidateEdit, this, [this](long row, long col, bool& cancel) {
-        try { grdRetire_ValidateEdit(row, col, cancel); }
-        catch (...) { FrameWork::ReportFatalError("[fRetailRetirement_grdRetire_ValidateEdit]"); }
-    });
-    connect(grdRetire, &controls::Grid::DataError, this, [this](int, const std::string& description) {
-        customers_detail::ReportRefusedWrite(*grdRetire, description, "Retirement");
-    });
-}
-
-void fRetailRetirement::Form_Load() {
-    try {
-        FrameWork::FormCenter(*this);
-        LedgraForm::DisplayColors(*this);
-    } catch (...) { FrameWork::ReportFatalError("[fRetailRetirement_Form_Load]"); }
 }
 
 void fRetailRetirement::setRetailerRegionID(int32_t id) {
@@ -89,19 +59,17 @@ void fRetailRetirement::PopulateGrid() {
     } catch (...) { basic::Reraise("[fRetailRetirement_PopulateGrid]"); }
 }
 
-void fRetailRetirement::grdRetire_AfterDataRefresh() {
-    try {
-        grdRetire->setColHidden(kRetireID, true);
-        grdRetire->setColHidden(kRegionColumn, true);
-        // A narrow row-marker column; the two years share the rest, beside a vertical scroll bar.
-        grdRetire->setColWidth(0, kMarkerWidth);
-        const long each = (grdRetire->Width() - kMarkerWidth - kScrollBarWidth) / 2;
-        grdRetire->setColWidth(kStartYear, each);
-        grdRetire->setColWidth(kEndYear, each);
-    } catch (...) { FrameWork::ReportFatalError("[fRetailRetirement_grdRetire_AfterDataRefresh]"); }
+void fRetailRetirement::afterDataRefresh() {
+    grdRetire->setColHidden(kRetireID, true);
+    grdRetire->setColHidden(kRegionColumn, true);
+    // A narrow row-marker column; the two years share the rest, beside a vertical scroll bar.
+    grdRetire->setColWidth(0, kMarkerWidth);
+    const long each = (grdRetire->Width() - kMarkerWidth - kScrollBarWidth) / 2;
+    grdRetire->setColWidth(kStartYear, each);
+    grdRetire->setColWidth(kEndYear, each);
 }
 
-void fRetailRetirement::grdRetire_ValidateEdit(long row, long col, bool& cancel) {
+void fRetailRetirement::validateEdit(long row, long col, bool& cancel) {
     if (col != kStartYear && col != kEndYear) return;
     const std::string typed = grdRetire->EditText();
     if (typed.empty()) return;   // a year can be taken out again
@@ -132,19 +100,14 @@ void fRetailRetirement::cmdInsert_Click() {
         // An empty range, listed first; the user types its years into the list.
         gDB().CreateRetailerRetirement(retailerRegionID_);
         PopulateGrid();
-    } catch (...) { FrameWork::ReportFatalError("[fRetailRetirement_cmdInsert_Click]"); }
+    } catch (...) { FrameWork::ReportFatalError(tag("cmdInsert_Click")); }
 }
 
 void fRetailRetirement::cmdDelete_Click() {
     try {
-        const long row = grdRetire->Row();
-        if (grdRetire->Rows() <= grdRetire->FixedRows() || row < grdRetire->FixedRows()) return;
+        const long row = currentDataRow();
+        if (row < 0) return;
         // Through the binding the row leaves the table too.
         if (GridGeneric::GridConfirmDelete(*grdRetire, "")) grdRetire->RemoveItem(row);
-    } catch (...) { FrameWork::ReportFatalError("[fRetailRetirement_cmdDelete_Click]"); }
-}
-
-void fRetailRetirement::OKButton_Click() {
-    // Everything is stored already; the caller unloads the window.
-    Hide();
+    } catch (...) { FrameWork::ReportFatalError(tag("cmdDelete_Click")); }
 }

@@ -32,43 +32,14 @@ void dialogFrame(forms::Form& window) {
 
 // ---- the list ----
 
-fRetailVolume::fRetailVolume() {
-    setObjectName("fRetailVolume");
-    setCaption("Projected Sales Volume");
+fRetailVolume::fRetailVolume()
+    : BoundListWindow("fRetailVolume", "Projected Sales Volume", "grdVolume"), grdVolume(list_) {
     dialogFrame(*this);
-    grdVolume = new controls::Grid(this);
-    grdVolume->setObjectName("grdVolume");
     ui_detail::PlaceTwips(grdVolume, 120, 120, 3855, 2295);
-    cmdInsert = new QPushButton("Insert", this);
-    cmdInsert->setObjectName("cmdInsert");
     ui_detail::PlaceTwips(cmdInsert, 4140, 120, 1095, 375);
-    cmdDelete = new QPushButton("Delete", this);
-    cmdDelete->setObjectName("cmdDelete");
     ui_detail::PlaceTwips(cmdDelete, 4140, 600, 1095, 375);
-    OKButton = new QPushButton("Done", this);
-    OKButton->setObjectName("OKButton");
     ui_detail::PlaceTwips(OKButton, 4140, 2040, 1095, 375);
     setFixedClientSizeTwips(5370, 2535);
-    for (QPushButton* button : {cmdInsert, cmdDelete, OKButton}) button->setAutoDefault(false);
-
-    connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(grdVolume, &controls::Grid::AfterDataRefresh, this, [this] { grdVolume_AfterDataRefresh(); });
-    connect(grdVolume, &controls::Grid::ValidateEdit, this, [this](long row, long col, bool& cancel) {
-        try { grdVolume_ValidateEdit(row, col, cancel); }
-        catch (...) { FrameWork::ReportFatalError("[fRetailVolume_grdVolume_ValidateEdit]"); }
-    });
-    connect(grdVolume, &controls::Grid::DataError, this, [this](int, const std::string& description) {
-        customers_detail::ReportRefusedWrite(*grdVolume, description, "Projected Sales Volume");
-    });
-}
-
-void fRetailVolume::Form_Load() {
-    try {
-        FrameWork::FormCenter(*this);
-        LedgraForm::DisplayColors(*this);
-    } catch (...) { FrameWork::ReportFatalError("[fRetailVolume_Form_Load]"); }
 }
 
 void fRetailVolume::setRetailerRegionID(int32_t id) {
@@ -85,18 +56,16 @@ void fRetailVolume::PopulateVolume() {
 
 long fRetailVolume::keyColumn() const { return GridGeneric::GridFindCol(*grdVolume, 0, "DistroRetailVolumeID"); }
 
-void fRetailVolume::grdVolume_AfterDataRefresh() {
-    try {
-        grdVolume->setColHidden(keyColumn(), true);
-        grdVolume->setColWidth(0, 255);   // the narrow fixed column
-        // The two shown columns share the width.
-        const long width =
-            static_cast<long>(basic::Round(static_cast<double>(grdVolume->Width()) / (grdVolume->Cols() - 2) - 150));
-        for (long col = grdVolume->FixedCols(); col < grdVolume->Cols(); ++col) grdVolume->setColWidth(col, width);
-    } catch (...) { FrameWork::ReportFatalError("[fRetailVolume_grdVolume_AfterDataRefresh]"); }
+void fRetailVolume::afterDataRefresh() {
+    grdVolume->setColHidden(keyColumn(), true);
+    grdVolume->setColWidth(0, 255);   // the narrow fixed column
+    // The two shown columns share the width.
+    const long width =
+        static_cast<long>(basic::Round(static_cast<double>(grdVolume->Width()) / (grdVolume->Cols() - 2) - 150));
+    for (long col = grdVolume->FixedCols(); col < grdVolume->Cols(); ++col) grdVolume->setColWidth(col, width);
 }
 
-void fRetailVolume::grdVolume_ValidateEdit(long row, long col, bool& cancel) {
+void fRetailVolume::validateEdit(long row, long col, bool& cancel) {
     const std::string typed = grdVolume->EditText();
     if (col == GridGeneric::GridFindCol(*grdVolume, 0, "Year")) {
         const auto year = customers_detail::Year(typed);
@@ -124,20 +93,18 @@ void fRetailVolume::cmdInsert_Click() {
         add->ShowModal();
         add->Unload();
         PopulateVolume();   // whether or not a row was added
-    } catch (...) { FrameWork::ReportFatalError("[fRetailVolume_cmdInsert_Click]"); }
+    } catch (...) { FrameWork::ReportFatalError(tag("cmdInsert_Click")); }
 }
 
 void fRetailVolume::cmdDelete_Click() {
     try {
-        const long row = grdVolume->Row();
-        if (grdVolume->Rows() <= grdVolume->FixedRows() || row < grdVolume->FixedRows()) return;
+        const long row = currentDataRow();
+        if (row < 0) return;
         if (!GridGeneric::GridConfirmDelete(*grdVolume, "")) return;
         gDB().DeleteDistroRetailVolume(basic::CLng(basic::Variant(grdVolume->TextMatrix(row, keyColumn()))));
         PopulateVolume();
-    } catch (...) { FrameWork::ReportFatalError("[fRetailVolume_cmdDelete_Click]"); }
+    } catch (...) { FrameWork::ReportFatalError(tag("cmdDelete_Click")); }
 }
-
-void fRetailVolume::OKButton_Click() { Hide(); }
 
 // ---- the add dialog ----
 

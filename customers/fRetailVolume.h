@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "customers/BoundListWindow.h"
 #include "platform/forms/Form.h"
 
 class QLabel;
@@ -13,7 +14,7 @@ class QPushButton;
 namespace ado { class Recordset; }
 namespace controls { class DTPicker; class Grid; class TextBox; }
 
-class fRetailVolume : public forms::Form {
+class fRetailVolume : public customers_detail::BoundListWindow {
     Q_OBJECT
 public:
     fRetailVolume();
@@ -22,24 +23,19 @@ public:
     void setRetailerRegionID(int32_t id);
     int32_t RetailerRegionID() const { return retailerRegionID_; }
 
-    controls::Grid* grdVolume;
-    QPushButton* cmdInsert;
-    QPushButton* cmdDelete;
-    QPushButton* OKButton;
+    controls::Grid* const grdVolume;
 
-    void cmdInsert_Click();
-    void cmdDelete_Click();
-    void OKButton_Click();
+    void cmdInsert_Click() override;
+    void cmdDelete_Click() override;
 
 protected:
-    void Form_Load() override;
+    void afterDataRefresh() override;
+    // A year is a whole number from 1900 to 9999 that the region has no volume for yet; a
+    // volume a whole number of 32 bits (a fraction is rounded); anything else is refused.
+    void validateEdit(long row, long col, bool& cancel) override;
 
 private:
     void PopulateVolume();
-    void grdVolume_AfterDataRefresh();
-    // A year is a whole number from 1900 to 9999 that the region has no volume for yet; a
-    // volume a whole number of 32 bits (a fraction is rounded); anything else is refused.
-    void grdVolume_ValidateEdit(long row, long col, bool& cancel);
     long keyColumn() const;
 
     int32_t retailerRegionID_ = 0;

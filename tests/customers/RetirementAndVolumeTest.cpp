@@ -71,6 +71,14 @@ TEST_F(RetirementAndVolumeTest, RetirementRowsAreInsertedTypedAndDeletedAtOnce) 
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRetire WHERE RetailerRegionID = 1 AND StartYear IS NULL"), 1);
     EXPECT_TRUE(typeInto(*w->grdRetire, 2, 1, "2020"));
+    // A row another user deleted meanwhile: the write is refused, said, and the cell kept.
+    run("DELETE FROM RetailerRetire WHERE StartYear = 2005");
+    script().answerMsgBox(forms::vbOK);
+    EXPECT_FALSE(typeInto(*w->grdRetire, 3, 2, "2007"));
+    EXPECT_EQ(script().last().prompt.rfind("The change could not be stored: ", 0), 0u);
+    EXPECT_EQ(script().last().title, "Retirement");
+    EXPECT_EQ(w->grdRetire->TextMatrix(3, 2), "2006");
+    run("INSERT INTO RetailerRetire (RetailerRegionID, StartYear, EndYear) VALUES (1, 2005, 2006)");
 
     // Delete asks; No keeps the row, Yes removes it from the table.
     w->grdRetire->Select(1, 1);
