@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/OffscreenApplication.h"
 #include "customers/clsRetailerImport.h"
 #include "customers/fRetailEdit.h"
 #include "data/clsDB.h"
@@ -22,16 +22,7 @@
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench_customers";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
+QApplication& app() { return benchsupport::OffscreenApplication(); }
 
 std::string scratchFolder() {
     std::string dir = std::filesystem::temp_directory_path().string() + "/ledgra-customers-bench-" + std::to_string(getpid());
