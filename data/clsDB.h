@@ -33,6 +33,7 @@ class clsBuilderRegion;
 class clsBuilderRegionAccrual;
 class clsBuilderRegionPayment;
 class clsBuilderRegionPaymentAdjust;
+class clsBuilderRetailerRegion;
 class clsCustomerAddress;
 class clsDistroRetailVolume;
 class clsDistributorCoefficient;
@@ -532,6 +533,103 @@ public:
     // Runs the KPX sales processing when a KPX distributor is chosen; otherwise raises
     // 0x80041589. The address key is not used.
     void UpdateCustomerAddress(int32_t addressID);
+    // ---- check requests (clsDB_CheckRequests.cpp) ----
+    // `ids`: the listed requests' IDs separated by commas ("0" for none; anything else is
+    // refused). Step codes: 0 print, 1 approve (StatusApproved and ApprovedDate too), 2 cancel,
+    // 3 back to processing, 4 send; any other code does nothing. Print, approve and cancel
+    // change ticked requests only; send marks the ticked requests ready for the voucher file.
+    void SetCheckRequestStatus(const basic::Variant& sIDsFromCheckRequestGrid, int32_t CheckRequestStatus);
+    // Counts (first column) of the listed requests each step would change.
+    std::shared_ptr<ado::Recordset> GetCheckRequestsToPrintCount(const std::string& sIDsFromCheckRequestGrid);
+    std::shared_ptr<ado::Recordset> GetCheckRequestsToCancel(const std::string& sIDsFromCheckRequestGrid);
+    std::shared_ptr<ado::Recordset> GetCheckRequestsToApproveCount(const std::string& sIDsFromCheckRequestGrid);
+    std::shared_ptr<ado::Recordset> GetCheckRequestCountOfItemsToSend(const std::string& sIDsFromCheckRequestGrid);
+    // One row per amount line of every request ready for the voucher file.
+    std::shared_ptr<ado::Recordset> GetCheckRequestsExportToQRV();
+    // Open requests (read-write; the window relies on the 14 columns' order).
+    std::shared_ptr<ado::Recordset> GetCheckRequestsGrid();
+    std::shared_ptr<ado::Recordset> GetCheckRequestsGridDetail(int32_t CheckRequestsID);
+    std::shared_ptr<ado::Recordset> GetCheckRequestsGridJE(int32_t CheckRequestsID);
+    // Sets one tick column (ActionPrint …) to -1, 0 or 1 for the listed requests; any other
+    // column or value is refused.
+    void SetCheckRequestAllCheckboxesOnOrOff(const std::string& sColName, const std::string& sZeroForOffOneForOn,
+                                            const std::string& sIDsFromCheckRequestGrid);
+    // Makes requests for the payments that have none yet.
+    void CheckRequestGetNew();
+    // A blank offset line for the request; an ID text that is no whole number is refused.
+    void CheckRequestsCreateNewJE(const std::string& lCheckRequestsID);
+    std::shared_ptr<ado::Recordset> GetGLBusinessUnits();
+    std::shared_ptr<ado::Recordset> GetGLProduct();
+    std::shared_ptr<ado::Recordset> GetGLAccountNumbers();
+    std::shared_ptr<ado::Recordset> GetGLAffiliate();
+    std::shared_ptr<ado::Recordset> GetCheckRequestVendors();          // active vendors
+    std::shared_ptr<ado::Recordset> GetCheckRequestVendorsForEdit();   // active vendors, read-write
+    // The vendor's row (none for an unknown ID); an ID text that is no whole number is refused.
+    std::shared_ptr<ado::Recordset> GetCheckRequestVendor(const std::string& sCheckRequestVendorID);
+    // Whether the login holds the check-request permission ("Approve", "SendForPayment").
+    bool GetCheckRequestPermission(const std::string& sLoginID, const std::string& sPermissionName);
+
+    // ---- re-parenting retailer and builder regions (clsDB_Reparent.cpp) ----
+    // The region moves with its subtree under the parent; a parent of 0, below 0 or the region
+    // itself makes it a root. A parent that lies below the region is refused with
+    // kGatewayRegionLoop before anything changes. The retailer's ID is replaced when the
+    // procedure hands back another (a copy's).
+    void AssociateRetailerToNewParentRetailer(int32_t RetailerRegionParentID, int32_t& RetailerRegionID);
+    void AssociateBuilderToNewParentBuilder(int32_t BuilderRegionParentID, int32_t BuilderRegionID);
+
+    // ---- distributor and builder region records (clsDB_RegionRecords.cpp) ----
+    // Raise (with the record's tag) when the region has no row.
+    std::shared_ptr<clsDistributorRegion> GetDistributorRegion(int32_t distributorRegionID);
+    std::shared_ptr<clsBuilderRegion> GetBuilderRegion(int32_t builderRegionID);
+    // The pair's relation; without one a new unsaved relation with only the two IDs set.
+    std::shared_ptr<clsDistributorRetailerRegion> GetDistributorRetailerRegion(int32_t distributorRegionID,
+                                                                               int32_t retailerRegionID);
+    // The same relation under another name (no caller).
+    std::shared_ptr<clsDistributorRetailerRegion> GetDistributorBuilderRegion(int32_t distributorRegionID,
+                                                                              int32_t regionID);
+    // The years with coefficients, ascending.
+    std::shared_ptr<ado::Recordset> GetDistributorCoefficientYears(int32_t distributorRegionID);
+
+    // ---- builder payments, mill allocations and allowances (clsDB_BuilderPayments.cpp) ----
+    // Grids of the payments window, read-write. The builder's own payments, newest first;
+    // adjustments and mill allocations oldest first.
+    std::shared_ptr<ado::Recordset> GetBuilderRegionPaymentsRecordset(int32_t builderRegionID);
+    std::shared_ptr<ado::Recordset> GetBuilderPaymentAdjustmentRecordset(int32_t builderRegionPaymentID);
+    std::shared_ptr<ado::Recordset> GetBuilderMillAllocPaymentRecordset(int32_t builderRegionPaymentID);
+    std::shared_ptr<ado::Recordset> GetRetailerMillAllocPaymentRecordset(int32_t retailerRegionPaymentID);
+    // The adjustments of every mill allocation of the retailer payment the allocation belongs to.
+    std::shared_ptr<ado::Recordset> GetRetailerMillAllocAdjRecordset(int32_t retailMillAllocPaymentID);
+    // The user's allowance work tables (named by the first 10 characters of the user name),
+    // made ready by InitAllowancePayments before every read.
+    std::shared_ptr<ado::Recordset> GetAllowancePaymentsRecordset();
+    std::shared_ptr<ado::Recordset> GetAllowancePaymentDetailsRecordset(int32_t headerID);
+    std::shared_ptr<ado::Recordset> GetAllowancePaymentMillAllocRecordset(int32_t detailID);
+    // With its adjustments, mill allocations and lines; a payment a check request names is kept
+    // and raises kGatewayRowKept.
+    void DeleteBuilderRegionPayment(int32_t builderRegionPaymentID);
+    void DeleteBuilderRegionPaymentAdjust(int32_t builderRegionPaymentAdjID);
+    void DeleteBuilderMillAllocPayment(int32_t builderMillAllocPaymentID);
+
+    // ---- builder-retailer links (clsDB_BuilderRelations.cpp) ----
+    // RetailerFullName, RetailerRegionID, BuilderRetailID … by name.
+    std::shared_ptr<ado::Recordset> GetRetailersForBuilderRegion(int32_t builderRegionID);
+    // BuilderFullName, BuilderRegionID, BuilderRetailID … by name; distributor 0: any.
+    std::shared_ptr<ado::Recordset> GetBuildersForRetailerRegion(int32_t retailerRegionID, int32_t distributorRegionID);
+    // The link rows, read-write.
+    std::shared_ptr<ado::Recordset> GetBuilderRetailerRegionsByBuilder(int32_t builderRegionID);
+    std::shared_ptr<ado::Recordset> GetBuilderRetailerRegionsByRetail(int32_t retailerRegionID);
+    // The pair's link; without one a new unsaved link with only the two IDs set (key 0).
+    std::shared_ptr<clsBuilderRetailerRegion> GetBuilderRetailerRegion(int32_t builderRegionID, int32_t retailerRegionID);
+
+    // ---- builder accruals, actuals and base amounts (clsDB_BuilderAccruals.cpp) ----
+    // 'Year', 'Accrual Amount', BuilderRegionAccrualID, latest year first (read-write).
+    std::shared_ptr<ado::Recordset> GetBuilderRegionAccrualRecordset(int32_t builderRegionID);
+    void DeleteBuilderRegionAccrual(int32_t builderRegionAccrualID);
+    // 'Amount Type', 'Amount', 'Date', BuilderActualID of the builder's subtree, latest first (read-write).
+    std::shared_ptr<ado::Recordset> GetBuilderActualRecordset(int32_t builderRegionID);
+    void DeleteBuilderActual(int32_t builderActualID);
+    // 'Type', 'Amount', BuilderRebateBaseAmtID; program assignments (type 99) left out (read-write).
+    std::shared_ptr<ado::Recordset> GetBuilderRebateBaseAmtRecordSet(int32_t builderRegionID);
 
 private:
     template <class Record> std::shared_ptr<Record> create(const char* tag);
@@ -552,6 +650,17 @@ private:
     std::string GetReport_PaymentsByQuarter_BuildClause(int16_t quarter, const std::string& dateInQuarter,
                                                         bool retailer, const std::string& idList);
     std::shared_ptr<ado::Recordset> PaymentsByQuarter(bool retailer, const std::string& idList, int32_t year);
+    // The name of a work table listing the builder region and the regions below it.
+    std::string SimpleBuilderRegionList(int32_t builderRegionID);
+    // Fills the user's allowance work tables, then reads `columns` + the prefix's table + `condition`.
+    std::shared_ptr<ado::Recordset> AllowanceWorkTable(const char* prefix, const std::string& columns,
+                                                       const std::string& condition);
+    // A payment delete that raises kGatewayRowKept (from "[clsDB.<method>]") when the payment stays.
+    void DeletePaymentRow(const char* method, const char* table, const char* key, int32_t paymentID);
+    std::shared_ptr<clsDistributorRetailerRegion> DistributorRelationOrNew(int32_t distributorRegionID, int32_t regionID);
+    // Whether the candidate lies below the region in its tree (walking up its parents).
+    bool IsRegionBelow(const char* table, const char* key, const char* parentColumn, int32_t regionID,
+                       int32_t candidateID);
 
     std::shared_ptr<SQLExec> dbExec_ = std::make_shared<SQLExec>();
     clsUtil util_;

@@ -20,6 +20,7 @@ void RegisterAll() {
         RegisterAccruals();
         RegisterRegionQueries();
         RegisterRelations();
+        RegisterCheckRequests();
         RegisterReports();
         RegisterFeeds();
     });

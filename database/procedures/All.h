@@ -22,6 +22,7 @@ void RegisterRebatePrograms();  // RebatePrograms.cpp: rebate program headers an
 void RegisterAccruals();        // Accruals.cpp: accrual plans (delete, copy, mill pay percentages), yearly accruals
 void RegisterRegionQueries();   // RegionQueries.cpp: a retailer region, duplicate finders, retirements, coefficients
 void RegisterRelations();       // Relations.cpp: distributor-retailer and builder-retailer relations, projected volumes
+void RegisterCheckRequests();   // CheckRequests.cpp: requests for the payments that have none
 void RegisterReports();         // Reports.cpp: the payment variance report, the reduction header export's work table,
                                 // the customer rows of the yearly retailer and builder reports
 void RegisterFeeds();           // Feeds.cpp: deleting feed ship-tos and sales lines, booking the pending lines as sales

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../data/GatewayFixtureRows.h"
 #include "database/setup/Setup.h"
 #include "database/sqlite/Sqlite.h"
 #include "platform/basic/Strings.h"
@@ -33,6 +34,10 @@ protected:
         for (const auto& sql : fixtureRows()) script << sql << ";\n";
         script.close();
         ASSERT_EQ(run({"sql", "-f", dir + "/fixture.sql"}), 0) << err.str();
+    }
+    // Runs more fixture rows, one statement each.
+    void add(const std::vector<std::string>& statements) {
+        for (const auto& sql : statements) ASSERT_EQ(run({"sql", sql}), 0) << sql << ": " << err.str();
     }
     void TearDown() override {
         sqlite::setDatabaseSetup({});
@@ -73,6 +78,12 @@ protected:
     }
     std::string dir, db;
     std::ostringstream out, err;
+};
+
+// The console database holding the gateway tests' fixture.
+class GatewayProceduresTest : public ConsoleProceduresTest {
+protected:
+    std::vector<std::string> fixtureRows() const override { return datatest::gatewayFixtureRows(); }
 };
 
 using Rows = std::vector<std::string>;

@@ -1,16 +1,11 @@
 // The procedures behind the gateway's queries, called from the administrator's console as the
 // program sends them, on the gateway tests' fixture: each answers with the rows and columns its
 // callers read, and each delete reports the rows it deleted.
-#include "../../data/GatewayFixtureRows.h"
 #include "ConsoleProceduresFixture.h"
 
 namespace {
 
-class GatewayProceduresTest : public consoletest::ConsoleProceduresTest {
-protected:
-    std::vector<std::string> fixtureRows() const override { return datatest::gatewayFixtureRows(); }
-};
-
+using consoletest::GatewayProceduresTest;
 using consoletest::Rows;
 
 TEST_F(GatewayProceduresTest, RegionsDuplicatesRetirementsAndCoefficients) {
