@@ -5,8 +5,10 @@
 #include <QMenu>
 
 #include "customers/fRetailEdit.h"
+#include "data/GatewayErrors.h"
 #include "data/clsDB.h"
 #include "data/clsRetailerRegion.h"
+#include "platform/ado/Backend.h"
 #include "platform/controls/TreeView.h"
 #include "platform/forms/Dialogs.h"
 #include "ui/TreeViewMaint.h"
@@ -147,7 +149,18 @@ void fRetailEdit::mnuToolsPasteRetailer_Click() {
         if (forms::MsgBox(question, forms::vbYesNo, "", this) != forms::vbYes) return;
         // A region that is its own parent is a top-level retailer.
         int32_t moved = copiedRegionID_;
-        gDB().AssociateRetailerToNewParentRetailer(independent ? copiedRegionID_ : targetID, moved);
+        try {
+            gDB().AssociateRetailerToNewParentRetailer(independent ? copiedRegionID_ : targetID, moved);
+        } catch (const basic::Error& e) {
+            // The database refuses what the tree no longer shows as it is: a parent that has come
+            // to lie below the region, a region or parent gone. The tree is read again.
+            if (e.number() != kGatewayRegionLoop && e.number() != ado::provider::IntegrityViolation) throw;
+            forms::MsgBox("'" + copiedRegionText_ + "' was not moved: " + e.description(), forms::vbInformation,
+                          "Paste Retailer", this);
+            PopulateTree();
+            clickFirstNode();
+            return;
+        }
         copiedRegionID_ = moved;   // the region the procedure returned, when it returned one
         PopulateTree();
         clickFirstNode();

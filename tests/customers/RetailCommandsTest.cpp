@@ -159,8 +159,8 @@ TEST_F(RetailCommandsTest, AssociatedListsShowTheDistributorsAndEachBuilderOnce)
     EXPECT_EQ(w.grdDistroRetail->TextMatrix(2, 1), "Bolt Distribution - Toledo, OH");
     EXPECT_EQ(w.grdDistroRetail->TextMatrix(2, 0), "16");
     EXPECT_EQ(w.grdBuilderRetail->Rows(), 3);
-    EXPECT_EQ(w.grdBuilderRetail->TextMatrix(1, 1), "Harbor Homes");
-    EXPECT_EQ(w.grdBuilderRetail->TextMatrix(2, 1), "Summit Builders");
+    EXPECT_EQ(w.grdBuilderRetail->TextMatrix(1, 1), "Harbor Homes, GA");
+    EXPECT_EQ(w.grdBuilderRetail->TextMatrix(2, 1), "Summit Builders, CO");
     // Another distributor row: still the region's whole builder list.
     w.grdDistroRetail->setRow(2);
     EXPECT_EQ(w.grdBuilderRetail->Rows(), 3);

@@ -185,6 +185,21 @@ TEST_F(RetailTreeOperationsTest, PasteMovesUnderAnotherParentMakesIndependentAnd
     EXPECT_EQ(text("SELECT ISNULL(RetailerRegionParentID, 0) FROM RetailerRegion WHERE RetailerRegionID = 1"), "0");
 }
 
+TEST_F(RetailTreeOperationsTest, PasteUnderAParentThatCameToLieBelowIsRefusedByTheDatabase) {
+    auto& w = openEditor();
+    clickNode(w.tvRetailers, "TVP2");
+    w.mnuToolsCopyRetailer->trigger();
+    // Another user moves Bolt Supply under Acme East; this tree still shows it apart.
+    run("UPDATE RetailerRegion SET RetailerRegionParentID = 2 WHERE RetailerRegionID = 7");
+    clickNode(w.tvRetailers, "TVP7");
+    script().answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
+    w.mnuToolsPasteRetailer->trigger();
+    EXPECT_EQ(script().last().prompt.rfind("'Acme East' was not moved: ", 0), 0u);
+    EXPECT_EQ(script().last().title, "Paste Retailer");
+    EXPECT_EQ(count("SELECT RetailerRegionParentID FROM RetailerRegion WHERE RetailerRegionID = 2"), 1);
+    EXPECT_EQ(w.tvRetailers->node("TVP7")->Parent()->Key(), "TVP2");   // read again
+}
+
 TEST_F(RetailTreeOperationsTest, PasteOfARegionDeletedSinceItsCopyIsRefused) {
     auto& w = openEditor();
     clickNode(w.tvRetailers, "TVP5");
