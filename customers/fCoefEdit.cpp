@@ -109,6 +109,9 @@ fCoefEdit::fCoefEdit() {
     });
 }
 
+// The grid loses the focus while the window goes: no handler of a window half gone may run.
+fCoefEdit::~fCoefEdit() { grdProdCoef->blockSignals(true); }
+
 void fCoefEdit::Form_Load() {
     try {
         isNewYear_ = false;

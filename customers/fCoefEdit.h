@@ -26,6 +26,7 @@ public:
     static constexpr int32_t kRetailerMode = 1, kDistributorMode = 2;
 
     fCoefEdit();
+    ~fCoefEdit() override;
 
     void setFormMode(int32_t mode) { formMode_ = mode; }
     void setMainID(int32_t id) { mainID_ = id; }
