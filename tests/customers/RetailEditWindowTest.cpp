@@ -3,8 +3,8 @@
 // a region deleted by another user, the main panel's button, and its picture.
 #include <QLabel>
 #include <QMenu>
-#include <QString>
 #include <QPushButton>
+#include <QString>
 
 #include "RetailerFixture.h"
 #include "app/Areas.h"
@@ -16,6 +16,7 @@
 #include "platform/controls/TreeView.h"
 #include "platform/controls/grid/Grid.h"
 #include "support/Screenshot.h"
+#include "ui/fRetailFind.h"
 
 using namespace customertest;
 
@@ -199,6 +200,22 @@ TEST_F(RetailEditWindowTest, ARegionDeletedByAnotherUserIsReportedAndTheTreeRead
     EXPECT_EQ(w.tvRetailers->findNode("TVP8"), nullptr);
     EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 0);
     EXPECT_TRUE(w.isVisible());   // the program goes on
+}
+
+TEST_F(RetailEditWindowTest, FindSelectsEachHitAsAClickWould) {
+    auto& w = openEditor();
+    clickNode(w.tvRetailers, "TVP7");
+    type(w.txtRetailer[0], " Co");
+    script().answerMsgBox(forms::vbNo);   // Find settles the changes first
+    w.mnuEditFind->trigger();
+    auto* find = forms::Find<fRetailFind>();
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    find->txtFind->setText("nash");
+    find->cmdFind_Click();
+    EXPECT_EQ(w.tvRetailers->SelectedItem()->Key(), "TVP5");
+    EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 5);
+    EXPECT_EQ(w.txtRetailer[0]->Text(), "Nashua");
 }
 
 TEST_F(RetailEditWindowTest, HeightFollowsTheTreeWhileTheWidthChanges) {
