@@ -34,7 +34,7 @@ using ui_detail::Px;
 
 namespace {
 
-// The design area below the menu bar, and the margin it leaves below the tree.
+// The design area below the menu bar (its height ends a margin below the tree), in twips.
 constexpr int kClientWidth = 13065, kClientHeight = 7245;
 constexpr int kTreeTop = 540, kTreeHeight = 6555;
 
@@ -582,7 +582,7 @@ void fRetailEdit::Form_Unload(bool& cancel) {
 }
 
 void fRetailEdit::Form_Resize() {
-    // The height follows the tree; only the width can change.
+    // The height stays the tree's bottom and the margin below it; only the width can change.
     if (resizing_ || !client_) return;
     try {
         const int wanted = client_->y() + Px(kClientHeight);
