@@ -9,9 +9,12 @@
 #include "RetailerFixture.h"
 #include "app/Areas.h"
 #include "app/fMain.h"
+#include "customers/fCoefEdit.h"
 #include "customers/fRetailEdit.h"
+#include "customers/fRetailRetirement.h"
 #include "data/clsRetailerRegion.h"
 #include "platform/controls/CodeCombo.h"
+#include "platform/controls/Controls.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/grid/Grid.h"
@@ -264,4 +267,81 @@ TEST_F(RetailEditWindowTest, Pictures) {
     testsupport::SaveScreenshot(&readOnly, "fRetailEdit_readonly");
     testsupport::SaveScreenshot(readOnly.mnuEdit, "fRetailEdit_readonly_menuEdit");
     readOnly.mnuEdit->hide();
+}
+
+// An administrator's afternoon, from the main panel's button: a retailer, a division and a
+// store made, named and saved; the store moved under another parent; retirement years and a
+// year's coefficients kept; a region made inactive; a region deleted whose children move up.
+TEST_F(RetailEditWindowTest, AnAdministratorKeepsTheRetailersFromTheMainPanel) {
+    RegisterAreas();
+    auto* panel = new fMain();
+    panel->Show();
+    click(panel->cmdRetail);
+    fRetailEdit& w = *forms::Find<fRetailEdit>();
+    auto named = [&](const std::string& name) {
+        w.txtRetailer[0]->setText(name);
+        w.tbar_ButtonClick("Save");
+        return w.CurrentRegion()->RetailerRegionID();
+    };
+    script().answerMsgBox(forms::vbYes);   // Create a new Retailer?
+    w.mnuFileNewRetailer->trigger();
+    const int32_t retailer = named("Delta Lumber");
+    script().answerMsgBox(forms::vbNo).answerMsgBox(forms::vbYes);   // not a store; a division
+    w.tbar_ButtonClick("New");
+    const int32_t division = named("Delta North");
+    script().answerMsgBox(forms::vbYes);   // a store
+    w.tbar_ButtonClick("New");
+    w.cboFTM->setValue(basic::Variant(int32_t{31}));
+    const int32_t store = named("Delta Yard");
+    EXPECT_EQ(count("SELECT ManagerID FROM RetailerRegion WHERE RetailerRegionID = " + std::to_string(store)), 31);
+
+    // The store moves under Bolt Supply.
+    w.mnuToolsCopyRetailer->trigger();
+    clickNode(w.tvRetailers, "TVP7");
+    script().answerMsgBox(forms::vbYes);
+    w.mnuToolsPasteRetailer->trigger();
+    EXPECT_EQ(count("SELECT RetailerRegionParentID FROM RetailerRegion WHERE RetailerRegionID = " + std::to_string(store)), 7);
+
+    // Retirement years of the new retailer, typed into its list.
+    clickNode(w.tvRetailers, "TVP" + std::to_string(division));
+    whenModal([](QWidget* modal) {
+        auto* retire = static_cast<fRetailRetirement*>(modal);
+        click(retire->cmdInsert);
+        retire->grdRetire->Select(1, 1);
+        retire->grdRetire->FillSelection("2030");
+        click(retire->OKButton);
+    });
+    w.mnuEditRetire->trigger();
+    EXPECT_EQ(count("SELECT StartYear FROM RetailerRetire WHERE RetailerRegionID = " + std::to_string(retailer)), 2030);
+
+    // The division's coefficients for a new year.
+    whenModal([](QWidget* modal) {
+        auto* coefficients = static_cast<fCoefEdit*>(modal);
+        click(coefficients->cmdProdCoefNew);
+        coefficients->txtYear->setText("2031");
+        coefficients->grdProdCoef->Select(1, 1);
+        coefficients->grdProdCoef->FillSelection("1");
+        coefficients->grdProdCoef->Select(1, 2);
+        coefficients->grdProdCoef->FillSelection("1");
+        coefficients->tbar_ButtonClick("Save");
+        click(coefficients->OKButton);
+    });
+    w.tbar_ButtonClick("Percent");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionCoefficient WHERE CoefYear = 2031 AND RetailerRegionID = " +
+                    std::to_string(division)),
+              1);
+
+    // The division made inactive leaves the tree; then the retailer, deleted, passes nothing on.
+    click(w.chkInactive);
+    w.tbar_ButtonClick("Save");
+    EXPECT_EQ(w.tvRetailers->findNode("TVP" + std::to_string(division)), nullptr);
+    clickNode(w.tvRetailers, "TVP" + std::to_string(retailer));
+    script().answerMsgBox(forms::vbYes);
+    w.tbar_ButtonClick("Delete");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegion WHERE RetailerRegionID = " + std::to_string(retailer)), 0);
+    // Its division moved up: a top-level retailer now, inactive.
+    EXPECT_EQ(text("SELECT ISNULL(RetailerRegionParentID, 0) FROM RetailerRegion WHERE RetailerRegionID = " +
+                   std::to_string(division)),
+              "0");
+    fMain::ClearAreas();
 }
