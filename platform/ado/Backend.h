@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/ado/Rows.h"
 #include "platform/basic/Variant.h"
 
 namespace ado {
@@ -58,7 +60,7 @@ struct ColumnInfo {
 
 struct ResultSet {
     std::vector<ColumnInfo> columns;
-    std::vector<std::vector<basic::Variant>> rows;
+    Rows rows;                   // as wide as `columns`
 };
 
 struct ParameterValue {
@@ -108,6 +110,18 @@ public:
     // The key columns of a base table, in key order; empty when the table has none or is
     // unknown. Updatable recordsets find the row to write by them.
     virtual std::vector<std::string> primaryKey(const std::string& /*table*/) { return {}; }
+
+    // Names the database and the version of its schema as this session last saw it. Whatever
+    // is worked out from the schema (translations of statements, descriptions of tables) is
+    // shared under it by every session that gives the same name, so it changes whenever the
+    // session learns that the schema changed (its own CREATE or DROP, or another connection's
+    // seen by one of its statements). Empty: nothing is shared.
+    virtual std::string schemaKey() { return {}; }
+
+    // The value this backend reads from a number literal written in its SQL ("12", "-0.25",
+    // "1e3"), so that the number can be bound as a parameter instead; nothing when a parameter
+    // cannot carry exactly that value.
+    virtual std::optional<basic::Variant> numberLiteral(std::string_view /*text*/) { return std::nullopt; }
 };
 
 // Runs `work` in a transaction of its own on `session` — committed when it ends, rolled back

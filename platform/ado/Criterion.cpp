@@ -288,7 +288,7 @@ bool compareClause(const Criterion::Node& n, const basic::Variant& field) {
     return cmp >= 0;
 }
 
-bool evaluate(const Criterion::Node& n, const std::vector<basic::Variant>& row, const std::vector<int>& index) {
+bool evaluate(const Criterion::Node& n, const Rows::Row& row, const std::vector<int>& index) {
     switch (n.kind) {
     case Criterion::Node::And: return evaluate(*n.left, row, index) && evaluate(*n.right, row, index);
     case Criterion::Node::Or: return evaluate(*n.left, row, index) || evaluate(*n.right, row, index);
@@ -312,7 +312,7 @@ std::vector<std::string> Criterion::fieldNames() const {
     return out;
 }
 
-bool Criterion::matches(const std::vector<basic::Variant>& row, const std::vector<int>& fieldIndex) const {
+bool Criterion::matches(const Rows::Row& row, const std::vector<int>& fieldIndex) const {
     return root && evaluate(*root, row, fieldIndex);
 }
 

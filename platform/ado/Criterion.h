@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ado/Rows.h"
 #include "platform/basic/Variant.h"
 
 namespace ado::detail {
@@ -19,7 +20,7 @@ public:
     // Field names the criterion uses, in order of appearance.
     std::vector<std::string> fieldNames() const;
     // `fieldIndex` maps each name of fieldNames() to its position in `row`.
-    bool matches(const std::vector<basic::Variant>& row, const std::vector<int>& fieldIndex) const;
+    bool matches(const Rows::Row& row, const std::vector<int>& fieldIndex) const;
 
     std::shared_ptr<Node> root;
 };
