@@ -22,6 +22,7 @@ constexpr size_t kMaxCacheEntries = 4096;
 constexpr size_t kMaxSchemas = 64;              // databases (and versions of their schema) described at once
 constexpr size_t kMaxSchemasPerShape = 8;       // translations kept of one text for different databases
 constexpr size_t kMaxVariantsPerShape = 256;    // one skeleton with different values of the literals it keeps
+constexpr int kMaxRewrites = 3;                 // a statement written again for a schema changed under it
 
 // One text: parsed, with its translations for each database (schema key) it ran on.
 struct Prepared {
@@ -619,28 +620,43 @@ ado::Outcome Runner::run(ado::Session& session, ado::Statement& statement) {
             if (o.rowsAffected >= 0) out.rowsAffected = o.rowsAffected;
             continue;
         }
-        // Asked for every statement: one before may have changed the schema.
-        const std::string key = session.schemaKey();
         std::shared_ptr<const NativeStatement> native;
-        if (prepared && !key.empty()) {
-            native = translation(*prepared, i, key, session);
-            // The first statement's literals converted as they were when the same text ran last.
-            const bool first = i == 0;
-            if (first && native != bound) literalValues.clear();
-            if (!collectParameters(*native, statement, lifted, session, params, first ? &literalValues : nullptr)) {
-                native.reset();
-            } else if (first && native != bound) {
-                if (RecentText* slot = recent.find(statement.text)) {
-                    slot->bound = native;
-                    slot->literalValues = literalValues;
+        ado::Outcome o;
+        // Written for the schema as the session knows it (asked for every statement: one
+        // before may have changed it), and written again when it changed before it ran.
+        for (int attempt = 0;; ++attempt) {
+            const std::string key = session.schemaKey();
+            native.reset();
+            if (prepared && !key.empty()) {
+                native = translation(*prepared, i, key, session);
+                // The first statement's literals converted as they were when the same text ran last.
+                const bool first = i == 0;
+                if (first && native != bound) literalValues.clear();
+                if (!collectParameters(*native, statement, lifted, session, params, first ? &literalValues : nullptr)) {
+                    native.reset();
+                } else if (first && native != bound) {
+                    bound = native;
+                    if (RecentText* slot = recent.find(statement.text)) {
+                        slot->bound = native;
+                        slot->literalValues = literalValues;
+                    }
                 }
             }
+            if (!native) {
+                native = plainTranslation(statement.text, i, key, session);
+                collectParameters(*native, statement, nullptr, session, params);
+            }
+            if (key.empty() || attempt == kMaxRewrites) {
+                o = session.executeNative(native->sql, params);
+                break;
+            }
+            try {
+                o = session.executeWritten(native->sql, params, key);
+                break;
+            } catch (const basic::Error& e) {
+                if (e.number() != ado::provider::SchemaChanged) throw;
+            }
         }
-        if (!native) {
-            native = plainTranslation(statement.text, i, key, session);
-            collectParameters(*native, statement, nullptr, session, params);
-        }
-        ado::Outcome o = session.executeNative(native->sql, params);
         if (native->returnsRows) {
             for (auto& r : o.results) {
                 DescribeResult(r, native->columns);

@@ -38,10 +38,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kMaxIdlePerFile = 8;
 constexpr size_t kMaxCachedStatements = 128;
-// A connection idle longer than this asks again for the version of the schema before its next
-// statement is translated: another program may have changed the schema meanwhile. Calls in
-// quick succession (every statement takes a connection of its own) do not ask.
-constexpr auto kSchemaRecheckAfterIdle = std::chrono::milliseconds(250);
 
 // ---- registry of initializers and the setup hooks ----
 
@@ -140,7 +136,6 @@ struct Physical {
     int busyTimeoutMs = 30000;          // how long a statement waits for a lock another connection holds
     Clock::time_point busySince;        // when the current wait began
     sqlite3_vfs* vfs = nullptr;         // the file system layer of the connection, which also sleeps
-    Clock::time_point idleSince;        // when it went back to the pool
     // The schema as this connection last saw it ("path#inode#version"); asked for again once
     // a statement changed the schema or found it changed.
     bool schemaKnown = false;
@@ -310,7 +305,6 @@ public:
     ~SqliteSession() override {
         if (!physical_) return;
         if (!pool_ || !reset()) return;  // a connection that cannot be cleaned is closed
-        physical_->idleSince = Clock::now();
         std::lock_guard lock(pool_->mutex);
         if (pool_->idle.size() < kMaxIdlePerFile) pool_->idle.push_back(std::move(physical_));
     }
@@ -320,7 +314,13 @@ public:
 
     std::string backend() const override { return "sqlite"; }
 
-    ado::Outcome executeNative(std::string_view sql, const std::vector<basic::Variant>& parameters) override;
+    ado::Outcome executeNative(std::string_view sql, const std::vector<basic::Variant>& parameters) override {
+        return run(sql, parameters, nullptr);
+    }
+    ado::Outcome executeWritten(std::string_view sql, const std::vector<basic::Variant>& parameters,
+                                const std::string& schemaKey) override {
+        return run(sql, parameters, &schemaKey);
+    }
 
     void begin() override { run("BEGIN IMMEDIATE"); }
     void commit() override { run("COMMIT"); }
@@ -398,6 +398,7 @@ public:
     }
 
 private:
+    ado::Outcome run(std::string_view sql, const std::vector<basic::Variant>& parameters, const std::string* writtenFor);
     void run(const char* sql) { executeNative(sql, {}); }
     // Back to a clean state for the next user of the connection.
     bool reset() {
@@ -559,16 +560,34 @@ private:
     int timeout_ = 30;
 };
 
-ado::Outcome SqliteSession::executeNative(std::string_view sql, const std::vector<basic::Variant>& parameters) {
+// Statements are prepared with the legacy interface, which reports a schema changed under a
+// prepared statement (SQLITE_SCHEMA) before the statement does anything, instead of quietly
+// preparing it again: a statement written for the old schema can then be written again
+// (executeWritten). Its errors come with their detailed code from sqlite3_reset.
+ado::Outcome SqliteSession::run(std::string_view sql, const std::vector<basic::Variant>& parameters,
+                                const std::string* writtenFor) {
+    constexpr int kMaxSchemaRetries = 50;
     sqlite3* db = physical_->db;
     ado::Outcome outcome;
     size_t nextParameter = 0;
+    bool ranOne = false;
     physical_->timedOut = false;
     physical_->deadline = timeout_ > 0 ? Clock::now() + std::chrono::seconds(timeout_) : Clock::time_point::max();
     struct DeadlineReset {
         Physical* p;
         ~DeadlineReset() { p->deadline = Clock::time_point::max(); }
     } deadlineReset{physical_.get()};
+
+    // Prepares the statement that starts at `from`; sets `tail` past it.
+    auto prepare = [&](const char* from, const char*& tail) {
+        sqlite3_stmt* stmt = nullptr;
+        physical_->preparedTempObject = false;
+        physical_->preparedSchemaChange = false;
+        int rc = sqlite3_prepare(db, from, static_cast<int>(sql.data() + sql.size() - from), &stmt, &tail);
+        if (rc != SQLITE_OK) fail(rc);
+        if (!tail) tail = sql.data() + sql.size();
+        return stmt;
+    };
 
     Physical::Cached* cached = physical_->cache.find(sql);
     const char* cursor = sql.data();
@@ -589,11 +608,8 @@ ado::Outcome SqliteSession::executeNative(std::string_view sql, const std::vecto
             single = false;
         } else {
             const char* tail = nullptr;
-            physical_->preparedTempObject = false;
-            physical_->preparedSchemaChange = false;
-            int rc = sqlite3_prepare_v3(db, cursor, static_cast<int>(end - cursor), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
-            if (rc != SQLITE_OK) fail(rc);
-            cursor = tail ? tail : end;
+            stmt = prepare(cursor, tail);
+            cursor = tail;
             if (!stmt) continue;  // blanks or a comment
             shape = shapeOf(std::string_view(statementStart, static_cast<size_t>(cursor - statementStart)));
             bool makesTemp = physical_->preparedTempObject;
@@ -619,28 +635,63 @@ ado::Outcome SqliteSession::executeNative(std::string_view sql, const std::vecto
                 }
             }
         } guard{stmt, fromCache};
-        // The statement saw the schema change under it (another connection's DDL), or changes it.
+        // A statement that creates, drops or alters changes the schema this connection knows.
         struct SchemaWatch {
             Physical& physical;
-            sqlite3_stmt* stmt;
             bool changes;
-            int reprepared;
             ~SchemaWatch() {
-                if (changes || sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0) != reprepared)
-                    physical.schemaKnown = false;
+                if (changes) physical.schemaKnown = false;
             }
-        } schemaWatch{*physical_, stmt, changesSchema, sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0)};
+        } schemaWatch{*physical_, changesSchema};
 
-        int count = sqlite3_bind_parameter_count(stmt);
-        for (int i = 1; i <= count; ++i) {
-            if (nextParameter < parameters.size())
-                bind(stmt, i, parameters[nextParameter++]);
-            else
-                sqlite3_bind_null(stmt, i);
+        sqlite3_int64 rowidBefore = sqlite3_last_insert_rowid(db);
+        const size_t firstParameter = nextParameter;
+        int rc = SQLITE_OK;
+        for (int attempt = 0;; ++attempt) {
+            nextParameter = firstParameter;
+            int count = sqlite3_bind_parameter_count(stmt);
+            for (int i = 1; i <= count; ++i) {
+                if (nextParameter < parameters.size())
+                    bind(stmt, i, parameters[nextParameter++]);
+                else
+                    sqlite3_bind_null(stmt, i);
+            }
+            rc = sqlite3_step(stmt);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) rc = sqlite3_reset(stmt);
+            if ((rc & 0xff) != SQLITE_SCHEMA || attempt == kMaxSchemaRetries) break;
+            // The schema changed since the statement was prepared (another connection's doing);
+            // nothing has run. A statement written for the old schema is handed back to be
+            // written again; any other is prepared again.
+            physical_->schemaKnown = false;
+            const char* from = fromCache ? sql.data() : statementStart;
+            const char* tail = nullptr;
+            if (writtenFor && !ranOne && schemaKey() != *writtenFor) {
+                if (fromCache) {
+                    guard.keep = false;
+                    guard.stmt = nullptr;
+                    physical_->cache.erase(sql);
+                }
+                ado::raiseProviderError(ado::provider::SchemaChanged,
+                                        "The schema of the database changed before the statement ran.");
+            }
+            sqlite3_stmt* fresh = prepare(from, tail);
+            if (fromCache) {
+                guard.stmt = nullptr;
+                physical_->cache.erase(sql);
+                Physical::Cached& entry =
+                    physical_->cache.insert(std::string(sql), Physical::Cached{StatementPtr(fresh), shape, changesSchema});
+                guard.stmt = entry.stmt.get();
+                guard.keep = true;
+            } else {
+                sqlite3_finalize(guard.stmt);
+                guard.stmt = fresh;
+            }
+            stmt = fresh;
         }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(rc);
+        ranOne = true;
 
         int columns = sqlite3_column_count(stmt);
-        sqlite3_int64 rowidBefore = sqlite3_last_insert_rowid(db);
         if (columns > 0) {
             ado::ResultSet result;
             result.columns.resize(static_cast<size_t>(columns));
@@ -667,13 +718,13 @@ ado::Outcome SqliteSession::executeNative(std::string_view sql, const std::vecto
                     }
                 }
             }
-            int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            while (rc == SQLITE_ROW) {
                 ado::Rows::Writer row = result.rows.appendRow();
                 for (int c = 0; c < columns; ++c)
                     readValue(row, sqlite3_column_value(stmt, c), static_cast<size_t>(c), readers[static_cast<size_t>(c)]);
+                rc = sqlite3_step(stmt);
             }
-            if (rc != SQLITE_DONE) fail(rc);
+            if (rc != SQLITE_DONE) fail(sqlite3_reset(stmt));
             // An expression's type comes from its first value.
             for (int c = 0; c < columns; ++c) {
                 if (!undeclared[static_cast<size_t>(c)]) continue;
@@ -688,8 +739,6 @@ ado::Outcome SqliteSession::executeNative(std::string_view sql, const std::vecto
             if (shape.dml && !sqlite3_stmt_readonly(stmt)) outcome.rowsAffected = static_cast<long>(sqlite3_changes(db));
             outcome.results.push_back(std::move(result));
         } else {
-            int rc = sqlite3_step(stmt);
-            if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(rc);
             if (shape.dml && !sqlite3_stmt_readonly(stmt)) outcome.rowsAffected = static_cast<long>(sqlite3_changes(db));
         }
         sqlite3_int64 rowidAfter = sqlite3_last_insert_rowid(db);
@@ -931,7 +980,6 @@ public:
             auto physical = std::move(pool->idle.back());
             pool->idle.pop_back();
             lock.unlock();
-            if (Clock::now() - physical->idleSince > kSchemaRecheckAfterIdle) physical->schemaKnown = false;
             return std::make_unique<SqliteSession>(pool, std::move(physical));
         }
         std::unique_ptr<Physical> physical = pool->checked ? openPhysical(pool->path) : openChecked(pool->path);

@@ -19,8 +19,9 @@ public:
     static Criterion parse(std::string_view text);
     // Field names the criterion uses, in order of appearance.
     std::vector<std::string> fieldNames() const;
-    // `fieldIndex` maps each name of fieldNames() to its position in `row`.
-    bool matches(const Rows::Row& row, const std::vector<int>& fieldIndex) const;
+    // Whether row `row` of `rows` matches; `fieldIndex` maps each name of fieldNames() to its
+    // column.
+    bool matches(const Rows& rows, size_t row, const std::vector<int>& fieldIndex) const;
 
     std::shared_ptr<Node> root;
 };

@@ -70,7 +70,7 @@ void Field::setValue(const basic::Variant& value) {
     rs_->requireWritable(index_);
     basic::Variant converted = rs_->coerce(index_, value);
     if (rs_->editMode_ == adEditNone && !(rs_->state_[row] & kAdded)) {
-        rs_->editOriginal_ = rs_->rows_[row].values();
+        rs_->editOriginal_ = rs_->rows_.values(row);
         rs_->editMode_ = adEditInProgress;
     }
     rs_->rows_.set(row, static_cast<size_t>(index_), converted);
@@ -148,7 +148,7 @@ void Recordset::rebuildView() {
     view_.reserve(rows_.size());
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (state_[i] & kDeleted) continue;
-        if (criterion && !criterion->matches(rows_[i], index)) continue;
+        if (criterion && !criterion->matches(rows_, i, index)) continue;
         view_.push_back(i);
     }
     pos_ = view_.empty() ? -1 : 0;
@@ -311,7 +311,7 @@ void Recordset::Find(const std::string& criterion, long skipRecords, int directi
     p += step * skipRecords;
     for (; p >= 0 && p < n; p += step) {
         const size_t row = view_[static_cast<size_t>(p)];
-        if (!(state_[row] & kDeleted) && parsed.matches(rows_[row], index)) {
+        if (!(state_[row] & kDeleted) && parsed.matches(rows_, row, index)) {
             pos_ = p;
             return;
         }
@@ -529,7 +529,7 @@ void Recordset::Delete() {
 }
 
 void Recordset::writeUpdate(size_t row) {
-    const std::vector<basic::Variant> values = rows_[row].values();
+    const std::vector<basic::Variant> values = rows_.values(row);
     const std::vector<basic::Variant>& before = editOriginal_.empty() ? values : editOriginal_;
     std::string sql = "UPDATE " + quoteName(target_.table) + " SET ";
     std::vector<basic::Variant> params;
@@ -609,7 +609,7 @@ void Recordset::resync(size_t row) {
 }
 
 void Recordset::writeInsert(size_t row) {
-    const std::vector<basic::Variant> values = rows_[row].values();
+    const std::vector<basic::Variant> values = rows_.values(row);
     std::string columns, marks;
     std::vector<basic::Variant> params;
     for (size_t f = 0; f < columns_.size(); ++f) {
@@ -648,7 +648,7 @@ void Recordset::writeInsert(size_t row) {
 void Recordset::writeDelete(size_t row) {
     if (target_.keyFields.empty())
         basic::Raise(adoerr::NotUpdatable, kRecordsetSource, "The row cannot be deleted: " + target_.reason + ".");
-    writeOnKey("DELETE FROM " + quoteName(target_.table), {}, rows_[row].values(), {}, "deleting");
+    writeOnKey("DELETE FROM " + quoteName(target_.table), {}, rows_.values(row), {}, "deleting");
 }
 
 }  // namespace ado

@@ -316,17 +316,17 @@ std::vector<size_t> Rows::rowsOfType(size_t column, std::initializer_list<basic:
     return out;
 }
 
-std::vector<basic::Variant> Rows::Row::values() const {
+std::vector<basic::Variant> Rows::values(size_t row) const {
     std::vector<basic::Variant> out;
-    out.reserve(rows_->width_);
-    for (size_t c = 0; c < rows_->width_; ++c) out.push_back(rows_->get(row_, c));
+    out.reserve(width_);
+    for (size_t c = 0; c < width_; ++c) out.push_back(get(row, c));
     return out;
 }
 
 std::vector<std::vector<basic::Variant>> Rows::values() const {
     std::vector<std::vector<basic::Variant>> out;
     out.reserve(rows_);
-    for (size_t r = 0; r < rows_; ++r) out.push_back((*this)[r].values());
+    for (size_t r = 0; r < rows_; ++r) out.push_back(values(r));
     return out;
 }
 

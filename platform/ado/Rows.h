@@ -3,12 +3,13 @@
 // bytes of payload a value; a text of up to eight bytes lives in the payload, a longer one in
 // blocks the whole table shares. Rows are added in chunks that grow with the table and never
 // move, so a large result is neither copied as it grows nor held at twice its size. Values
-// are read back as Variants (a copy, as a field's value always was).
+// are read back as Variants (a copy, as a field's value always was); a row as a vector of them.
 //
 //   Rows rows(3);                       // three columns
 //   size_t r = rows.addRow();           // Empty values
 //   rows.set(r, 0, Variant(int32_t{7}));
-//   for (const auto& row : rows) use(row[0], row.size());
+//   for (const auto& row : rows) use(row[0], row.size());   // each row a vector of its values
+//   rows.get(r, 0);                     // one value, without the rest of its row
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -39,32 +40,16 @@ public:
     // wider one adds Empty values.
     void setWidth(size_t width);
 
-    // One row, as a read-only sequence of values.
-    class Row {
-    public:
-        Row(const Rows* rows, size_t row) : rows_(rows), row_(row) {}
-        size_t size() const { return rows_->width_; }
-        bool empty() const { return rows_->width_ == 0; }
-        basic::Variant operator[](size_t column) const { return rows_->get(row_, column); }
-        basic::Variant front() const { return rows_->get(row_, 0); }
-        basic::Variant back() const { return rows_->get(row_, rows_->width_ - 1); }
-        std::vector<basic::Variant> values() const;
-        size_t index() const { return row_; }
-
-    private:
-        const Rows* rows_;
-        size_t row_;
-    };
-
+    // A row's values (a copy: it stays valid when the table goes).
     class const_iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
-        using value_type = Row;
+        using value_type = std::vector<basic::Variant>;
         using difference_type = std::ptrdiff_t;
         using pointer = void;
-        using reference = Row;
+        using reference = std::vector<basic::Variant>;
         const_iterator(const Rows* rows, size_t row) : rows_(rows), row_(row) {}
-        Row operator*() const { return Row(rows_, row_); }
+        std::vector<basic::Variant> operator*() const { return rows_->values(row_); }
         const_iterator& operator++() { ++row_; return *this; }
         const_iterator operator++(int) { auto old = *this; ++row_; return old; }
         bool operator==(const const_iterator& o) const { return row_ == o.row_; }
@@ -75,11 +60,12 @@ public:
         size_t row_;
     };
 
-    Row operator[](size_t row) const { return Row(this, row); }
-    Row front() const { return Row(this, 0); }
-    Row back() const { return Row(this, rows_ - 1); }
+    std::vector<basic::Variant> operator[](size_t row) const { return values(row); }
+    std::vector<basic::Variant> front() const { return values(0); }
+    std::vector<basic::Variant> back() const { return values(rows_ - 1); }
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, rows_); }
+    std::vector<basic::Variant> values(size_t row) const;
 
     // Every row's values.
     std::vector<std::vector<basic::Variant>> values() const;
