@@ -2,69 +2,29 @@
 // as a ratio (counter "ratio": the program's cost over the anchor's):
 //   - single-row inserts through SQLExec (RunInsertSQLReturnID, the way a record saves),
 //     with new literal values in every text and with one text repeated, beside one prepared
-//     INSERT stepped in autocommit mode on the same kind of file;
+//     INSERT stepped in autocommit mode on the same kind of file (/0: a table of the schema,
+//     with its range triggers; /1: a plain table of the same columns);
 //   - a table read into a client recordset (RunSQLReturnRS), 100,000 and 1,000,000 rows,
 //     beside sqlite3_step reading every value of every row;
 //   - the memory a 100,000 × 10 client recordset holds, beside the size of the values it
 //     holds (8 bytes a number, the bytes of a text).
-// The two sides take turns in rounds; the ratio is the median over the rounds of the ratio
-// within each round, and each side's time its best round. Times are those the thread spent on
-// the processor (its own and the system's work for it), which other programs on a busy
-// machine disturb far less than the time on the clock; the clock's ratio is reported beside
-// it ("wall_ratio").
+// How the pairs are timed: bench/PairTiming.h.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/PairTiming.h"
 #include "data/SQLExec.h"
 #include "database/functions/Functions.h"
 #include "database/setup/Setup.h"
 #include "database/sqlite/Sqlite.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The time per operation of one side in each round, on the processor and on the clock.
-struct Side {
-    std::vector<double> cpu, wall;
-    template <class Work>
-    void time(size_t operations, Work&& work) {
-        const double cpuStart = threadSeconds();
-        const auto wallStart = Clock::now();
-        work();
-        wall.push_back(std::chrono::duration<double>(Clock::now() - wallStart).count() / static_cast<double>(operations));
-        cpu.push_back((threadSeconds() - cpuStart) / static_cast<double>(operations));
-    }
-    double best() const { return *std::min_element(cpu.begin(), cpu.end()); }
-};
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-// The median over the rounds of the ratio within each round: the two sides of a round ran
-// one right after the other, under the same load.
-double medianRatio(const std::vector<double>& ledgra, const std::vector<double>& anchor) {
-    std::vector<double> ratios;
-    for (size_t i = 0; i < ledgra.size() && i < anchor.size(); ++i) ratios.push_back(ledgra[i] / anchor[i]);
-    return median(ratios);
-}
 
 std::string freshDatabase(const std::string& name) {
     static bool installed = [] {
@@ -109,33 +69,29 @@ struct Payment {
 };
 Payment payment(int i) { return {1 + i % 50, 1 + i % 28, 100 + (i % 100000) * 0.25, "Payment " + std::to_string(i)}; }
 
+// The schema's payment table, with the triggers that keep its values in range, or a plain
+// table of the same columns (Arg 1), as the same kind of file holds it.
+const char* tableOf(int64_t arg) { return arg ? "PlainPayment" : "RetailerRegionPayment"; }
+const char* const kPlainTable =
+    "CREATE TABLE PlainPayment (RetailerRegionPaymentID INTEGER PRIMARY KEY AUTOINCREMENT, RetailerRegionID INT, "
+    "RetailerRegionPaymentDate DATETIME, RetailerRegionPaymentAmt MONEY, PeriodStartDate DATETIME, PeriodEndDate DATETIME, "
+    "RetailerRegionPaymentNote VARCHAR(255) COLLATE SSCI)";
+
 // The text a record writes for it (clsUtil's literal forms: dd-mmm-yyyy dates, bare numbers).
-std::string insertText(const Payment& p) {
+std::string insertText(const char* table, const Payment& p) {
     char day[8];
     std::snprintf(day, sizeof day, "%02d", p.day);
     char amount[32];
     std::snprintf(amount, sizeof amount, "%.15g", p.amount);
-    return std::string("INSERT INTO RetailerRegionPayment (") + kColumns + ") VALUES (" + std::to_string(p.region) + ", '" +
+    return std::string("INSERT INTO ") + table + " (" + kColumns + ") VALUES (" + std::to_string(p.region) + ", '" +
            day + "-Dec-2009', " + amount + ", '01-Oct-2009', '31-Dec-2009', '" + p.note + "')";
 }
-
-struct Best {
-    Side ledgra, anchor;
-    void report(benchmark::State& state, const char* unit, double scale) const {
-        if (std::getenv("LEDGRA_BENCH_ROUNDS")) for (size_t i = 0; i < ledgra.cpu.size(); ++i) std::fprintf(stderr, "round %zu: %.1f %.1f\n", i, ledgra.cpu[i] * scale, anchor.cpu[i] * scale);
-        state.counters[std::string("ledgra_") + unit] = ledgra.best() * scale;
-        state.counters[std::string("anchor_") + unit] = anchor.best() * scale;
-        state.counters["ratio"] = medianRatio(ledgra.cpu, anchor.cpu);
-        state.counters["wall_ratio"] = medianRatio(ledgra.wall, anchor.wall);
-    }
-};
 
 // One prepared INSERT, each step its own transaction.
 class RawInserter {
 public:
-    explicit RawInserter(const std::string& cs) : raw_(cs) {
-        sqlite3_prepare_v2(raw_.db,
-                           (std::string("INSERT INTO RetailerRegionPayment (") + kColumns + ") VALUES (?, ?, ?, ?, ?, ?)").c_str(),
+    RawInserter(const std::string& cs, const char* table) : raw_(cs) {
+        sqlite3_prepare_v2(raw_.db, (std::string("INSERT INTO ") + table + " (" + kColumns + ") VALUES (?, ?, ?, ?, ?, ?)").c_str(),
                            -1, &stmt_, nullptr);
     }
     ~RawInserter() { sqlite3_finalize(stmt_); }
@@ -162,16 +118,23 @@ constexpr int kInsertRounds = 16;
 constexpr int kInsertBatch = 500;
 
 void insertPair(benchmark::State& state, bool newText) {
+    const char* table = tableOf(state.range(0));
+    std::string ours = freshDatabase(newText ? "insert-new" : "insert-same");
+    std::string theirs = freshDatabase(newText ? "raw-new" : "raw-same");
+    if (state.range(0)) {
+        RawConnection(ours).exec(kPlainTable);
+        RawConnection(theirs).exec(kPlainTable);
+    }
     SQLExec exec;
-    exec.setConnectString(freshDatabase(newText ? "insert-new" : "insert-same"));
-    RawInserter raw(freshDatabase(newText ? "raw-new" : "raw-same"));
+    exec.setConnectString(ours);
+    RawInserter raw(theirs, table);
     std::vector<Payment> payments;
     std::vector<std::string> texts;
     for (int i = 0; i < kInsertRounds * kInsertBatch; ++i) {
         payments.push_back(payment(newText ? i : 7));
-        texts.push_back(insertText(payments.back()));
+        texts.push_back(insertText(table, payments.back()));
     }
-    Best best;
+    benchpair::Pair best;
     bool ok = true;
     for (auto _ : state) {
         for (int round = 0, i = 0; round < kInsertRounds; ++round, i += kInsertBatch) {
@@ -189,11 +152,11 @@ void insertPair(benchmark::State& state, bool newText) {
 
 // Every save of a record writes its own values into the text.
 void BM_InsertNewLiteralsVsRawPrepared(benchmark::State& state) { insertPair(state, true); }
-BENCHMARK(BM_InsertNewLiteralsVsRawPrepared)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InsertNewLiteralsVsRawPrepared)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One text sent again and again.
 void BM_InsertRepeatedTextVsRawPrepared(benchmark::State& state) { insertPair(state, false); }
-BENCHMARK(BM_InsertRepeatedTextVsRawPrepared)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InsertRepeatedTextVsRawPrepared)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- reading ----
 
@@ -248,7 +211,7 @@ void readPair(benchmark::State& state, int rounds) {
     SQLExec exec;
     exec.setConnectString(cs);
     RawConnection raw(cs);
-    Best best;
+    benchpair::Pair best;
     bool ok = true;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {

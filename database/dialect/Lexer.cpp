@@ -14,24 +14,21 @@ void SyntaxError(std::string_view nearText) {
 }
 
 namespace {
-// Letters, digits and the other characters of names, looked up rather than asked of the C
-// library for every character (bytes from 0x80 on are parts of names, as before).
+// Letters, digits and the other characters of names, looked up in a table made once (bytes
+// from 0x80 on are parts of names).
 struct CharClasses {
-    bool wordStart[256];
-    bool wordChar[256];
-    CharClasses() {
+    bool wordStart[256] = {};
+    bool wordChar[256] = {};
+    constexpr CharClasses() {
         for (int c = 0; c < 256; ++c) {
-            wordStart[c] = (c < 0x80 && std::isalpha(c)) || c == '_' || c == '#' || c >= 0x80;
+            wordStart[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '#' || c >= 0x80;
             wordChar[c] = wordStart[c] || (c >= '0' && c <= '9') || c == '$' || c == '@';
         }
     }
 };
-const CharClasses& classes() {
-    static const CharClasses table;
-    return table;
-}
-bool isWordStart(char c) { return classes().wordStart[static_cast<unsigned char>(c)]; }
-bool isWordChar(char c) { return classes().wordChar[static_cast<unsigned char>(c)]; }
+constexpr CharClasses kClasses;
+bool isWordStart(char c) { return kClasses.wordStart[static_cast<unsigned char>(c)]; }
+bool isWordChar(char c) { return kClasses.wordChar[static_cast<unsigned char>(c)]; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSpace(char c) {
     return c == ' ' || (static_cast<unsigned char>(c) < 0x80 ? (c >= '\t' && c <= '\r') : std::isspace(static_cast<unsigned char>(c)) != 0);

@@ -240,8 +240,20 @@ struct TextLiterals {
 
     // A lifted literal's value as a literal node of the tree would hold it.
     std::string value(int literal) const {
-        std::string v = LiteralText(text, skeleton->literals[static_cast<size_t>(literal)]);
-        return prepared->negative[static_cast<size_t>(literal)] ? "-" + v : v;
+        const LiteralToken& token = skeleton->literals[static_cast<size_t>(literal)];
+        std::string_view written = text.substr(token.start, token.end - token.start);
+        std::string v = prepared->negative[static_cast<size_t>(literal)] ? "-" : "";
+        if (token.kind == TokenKind::Number) {
+            v.append(written);
+        } else if (token.kind == TokenKind::String && written.back() == '\'' &&
+                   written.find('\'', written.find('\'') + 1) == written.size() - 1) {
+            // No quote doubled inside: the text between the quotes.
+            size_t open = written.find('\'');
+            v.append(written.substr(open + 1, written.size() - open - 2));
+        } else {
+            v += LiteralText(text, token);
+        }
+        return v;
     }
     Expr::Kind kind(int literal) const { return literalKind(skeleton->literals[static_cast<size_t>(literal)].kind); }
 };
@@ -379,17 +391,20 @@ std::optional<basic::Variant> literalParameter(const TextLiterals& literals, con
     } else if (!toDate) {
         sql = LiteralSql(kind, literals.value(source.index), source.conversions);
     } else {
-        std::string key(1, static_cast<char>(kind));
+        const std::string value = literals.value(source.index);
+        std::string key;
+        key.reserve(source.conversions.size() + value.size() + 2);
+        key += static_cast<char>(kind);
         for (SqlType t : source.conversions) key += static_cast<char>('0' + static_cast<int>(t));
         key += '\x1f';
-        key += literals.value(source.index);
+        key += value;
         auto& c = caches();
         {
             std::lock_guard lock(c.literalMutex);
             if (const std::string* known = c.literals.find(key)) sql = *known;
         }
         if (sql.empty()) {
-            sql = LiteralSql(kind, key.substr(key.find('\x1f') + 1), source.conversions);
+            sql = LiteralSql(kind, value, source.conversions);
             std::lock_guard lock(c.literalMutex);
             c.literals.insert(std::move(key), sql);
         }
@@ -417,7 +432,10 @@ bool collectParameters(const NativeStatement& native, const ado::Statement& stat
     size_t lifted = 0;
     for (const auto& ps : native.parameters) lifted += ps.kind == ParameterSource::Kind::Literal;
     const bool known = literalValues && literalValues->size() == lifted && lifted > 0;
-    if (literalValues && !known) literalValues->clear();
+    if (literalValues && !known) {
+        literalValues->clear();
+        literalValues->reserve(lifted);
+    }
     size_t next = 0;
     for (const auto& ps : native.parameters) {
         switch (ps.kind) {
