@@ -3,33 +3,16 @@
 // rows per second read into a client recordset (RunSQLReturnRS), and the retailer tree reader
 // on a 10,000-region tree (100 retailers, 9 divisions each, 10 stores per division).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bench/data/FreshDatabase.h"
 #include "data/clsDB.h"
-#include "database/procedures/All.h"
-#include "database/setup/Setup.h"
 #include "database/sqlite/Sqlite.h"
 
 namespace {
 
-std::string freshDatabase(const std::string& name) {
-    static bool installed = [] {
-        database::Install();
-        procedures::RegisterAll();
-        return true;
-    }();
-    (void)installed;
-    std::string dir = std::filesystem::temp_directory_path().string() + "/ledgra-data-bench-" + std::to_string(getpid());
-    std::filesystem::create_directories(dir);
-    static int counter = 0;
-    std::string path = dir + "/" + name + "-" + std::to_string(counter++) + ".db";
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
-    sqlite::createDatabase("sqlite:" + path);
-    return "sqlite:" + path;
-}
+using benchdata::freshDatabase;
 
 // Native SQL in one transaction, for filling fixtures fast.
 void fill(const std::string& cs, const std::vector<std::string>& statements) {

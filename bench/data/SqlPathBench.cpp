@@ -12,34 +12,19 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/PairTiming.h"
+#include "bench/data/FreshDatabase.h"
 #include "data/SQLExec.h"
 #include "database/functions/Functions.h"
-#include "database/setup/Setup.h"
 #include "database/sqlite/Sqlite.h"
 
 namespace {
 
-std::string freshDatabase(const std::string& name) {
-    static bool installed = [] {
-        database::Install();
-        return true;
-    }();
-    (void)installed;
-    std::string dir = std::filesystem::temp_directory_path().string() + "/ledgra-sql-bench-" + std::to_string(getpid());
-    std::filesystem::create_directories(dir);
-    static int counter = 0;
-    std::string path = dir + "/" + name + "-" + std::to_string(counter++) + ".db";
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
-    sqlite::createDatabase("sqlite:" + path);
-    return "sqlite:" + path;
-}
+using benchdata::freshDatabase;
 
 // A raw connection to a database of the program: the server functions its triggers call
 // and the journal settings the provider uses.
