@@ -1,6 +1,6 @@
 # make run    build Ledgra and start it on its embedded database
 # make test   build Ledgra and run every test
-# make bench  build and run the benchmarks
+# make bench  build and run every benchmark executable
 # make sanitize  build and run every test again under AddressSanitizer and UndefinedBehaviorSanitizer
 BUILD ?= build
 JOBS  ?= $(shell nproc)
@@ -40,7 +40,8 @@ bench:
 	@scripts/deps.sh --bench
 	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGRA_BUILD_TESTS=OFF -DLEDGRA_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
-	@for b in $$(find $(BUILD)-bench/bench -type f -executable -name 'bench_*'); do echo "== $$b"; $$b; done
+	@status=0; for b in $$(cat $(BUILD)-bench/bench/benchmarks.txt); do \
+	  echo "== $$b"; $$b || status=1; done; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-sanitize

@@ -6,7 +6,9 @@
 #include "app/Areas.h"
 
 #include "app/fMain.h"
+#include "reports/fReports.h"
 
 void RegisterAreas() {
     fMain::ClearAreas();
+    fMain::RegisterArea("cmdReports", [] { forms::Default<fReports>().Show(); });
 }

@@ -1,11 +1,13 @@
 #include "app/clsAppSetting.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "app/CRegistry.h"
 #include "database/setup/Setup.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/os/Settings.h"
 #include "platform/os/System.h"
-#include "platform/workbook/Workbook.h"
 
 using basic::Variant;
 
@@ -58,8 +60,12 @@ std::string clsAppSetting::InstallDir() const {
 
 Variant clsAppSetting::TemplateDir() const {
     try {
-        const std::string folder = workbook::TemplatesFolder();
-        if (!folder.empty()) return folder;
+        // The program folder's "templates"; LEDGRA_TEMPLATES_DIR names another (the tests').
+        const char* elsewhere = std::getenv("LEDGRA_TEMPLATES_DIR");
+        const std::string folder =
+            elsewhere && *elsewhere ? std::string(elsewhere) : (std::filesystem::path(InstallDir()) / "templates").string();
+        std::error_code ec;
+        if (std::filesystem::is_directory(folder, ec)) return folder;
         forms::MsgBox("Cannot find the Templates folder.  Please edit the Install Directory in the Advanced Settings form.",
                       forms::vbOKOnly | forms::vbCritical);
         return Variant();

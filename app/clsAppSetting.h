@@ -26,7 +26,8 @@ public:
     std::string InstallDir() const;
     // The workbook engine is part of the program; it answers as a current spreadsheet version.
     std::string ExcelVersion() const { return excelVersion_; }
-    // The templates folder beside the program, or Empty after telling the user it is missing.
+    // The "templates" folder in the program's folder (LEDGRA_TEMPLATES_DIR when set), or Empty
+    // after telling the user that the folder is missing.
     basic::Variant TemplateDir() const;
     // The database connection: a setting (environment, settings file or the default embedded file).
     std::string Connection() const;

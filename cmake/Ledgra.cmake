@@ -1,7 +1,7 @@
 # Shared build helpers.
 #   ledgra_library(name SOURCES ... [DEPS ...] [QT])
 #   ledgra_test(name SOURCES ... [DEPS ...] [QT])     one GoogleTest executable, its tests registered with CTest
-#   ledgra_bench(name SOURCES ... [DEPS ...])         one Google Benchmark executable
+#   ledgra_bench(name SOURCES ... [DEPS ...])         one Google Benchmark executable (make bench runs each)
 
 # Our own code builds clean at -Wall -Wextra; warnings stop the build (third-party headers come
 # in as system headers and are not checked). -DLEDGRA_WERROR=OFF keeps them as warnings.
@@ -58,4 +58,17 @@ function(ledgra_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${LEDGRA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  set_property(GLOBAL APPEND PROPERTY LEDGRA_BENCHMARKS ${name})
+endfunction()
+
+# bench/benchmarks.txt in the build folder: every benchmark executable, one a line, for
+# `make bench` to run (helpers a benchmark starts are not in it).
+function(ledgra_list_benchmarks)
+  get_property(names GLOBAL PROPERTY LEDGRA_BENCHMARKS)
+  set(paths "")
+  foreach(name IN LISTS names)
+    list(APPEND paths "$<TARGET_FILE:${name}>")
+  endforeach()
+  list(JOIN paths "\n" content)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bench/benchmarks.txt CONTENT "${content}\n")
 endfunction()

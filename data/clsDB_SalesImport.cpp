@@ -19,8 +19,6 @@ constexpr std::pair<const char*, const char*> kSummaryProducts[] = {
     {"Glu Lam Beams", "[Glu Lam Beams]"},
 };
 
-constexpr int32_t kKpxDistributor = 4;
-
 }  // namespace salesbatch_detail
 
 void clsDB::noteImportStart(int32_t batchID) {

@@ -1,7 +1,21 @@
-// The gateway's retailer tree readers.
+// The gateway's customer tree readers: retailers, distributors and builders.
 #include "data/clsDB.h"
 
 #include "platform/basic/Strings.h"
+
+namespace {
+
+// The attribute filter every generation of a tree carries: -1 none; with bit 0x10000, which
+// is no stored attribute, the other bits and not inactive (4096); otherwise every bit given.
+std::string treeAttributeFilter(int32_t attributeMask) {
+    if (attributeMask == -1) return "";
+    const std::string wanted = std::to_string(attributeMask & ~0x10000);
+    std::string filter = " (ISNULL(Attributes, 0) & " + wanted + ") = " + wanted + " AND ";
+    if (attributeMask & 0x10000) filter += "(ISNULL(Attributes, 0) & 4096) = 0 AND ";
+    return filter;
+}
+
+}  // namespace
 
 std::shared_ptr<clsDBTree> clsDB::GetRetailerRegionTree(int32_t rootID, int32_t attributeMask, bool shortNames,
                                                         const std::string& stateCode) {
@@ -16,13 +30,7 @@ std::shared_ptr<clsDBTree> clsDB::GetRetailerRegionTree(int32_t rootID, int32_t 
         const std::string stateCondition = stateTest.empty() ? std::string() : " AND " + stateTest + " ";
         const std::string deepStateCondition = stateTest.empty() ? std::string() : " " + stateTest + " AND ";
 
-        std::string filter;
-        if (attributeMask != -1) {
-            // Bit 0x10000 is not an attribute of the rows: it asks for active rows only (without 4096).
-            const std::string wanted = std::to_string(attributeMask & ~0x10000);
-            filter = " (ISNULL(Attributes, 0) & " + wanted + ") = " + wanted + " AND ";
-            if (attributeMask & 0x10000) filter += "(ISNULL(Attributes, 0) & 4096) = 0 AND ";
-        }
+        const std::string filter = treeAttributeFilter(attributeMask);
 
         auto tree = std::make_shared<clsDBTree>();
         tree->setConnectString(dbExec_->ConnectString());
@@ -87,4 +95,59 @@ std::string clsDB::GetRetailerRegionTree_FlatString(int32_t rootID) {
         if (text.size() >= 3) text.resize(text.size() - 2);
         return text;
     } catch (...) { basic::Reraise("[clsDB_GetRetailerRegionTree_FlatString]"); }
+}
+
+std::shared_ptr<clsDBTree> clsDB::GetDistributorTree(int32_t rootID, int32_t attributeMask) {
+    try {
+        // A row that is its own parent would come back in every generation.
+        simple("UPDATE DistributorRegion SET DistributorRegionParentID = NULL "
+               "WHERE DistributorRegionParentID = DistributorRegionID AND DistributorRegionParentID IS NOT NULL");
+        const std::string filter = treeAttributeFilter(attributeMask);
+        const std::string isRoot =
+            " (DistributorRegionParentID IS NULL OR ISNULL(DistributorRegionParentID, 0) = DistributorRegionID) ";
+        const std::string root = rootID > 0 ? isRoot + "and DistributorRegionID = " + std::to_string(rootID) : isRoot;
+
+        auto tree = std::make_shared<clsDBTree>();
+        tree->setConnectString(dbExec_->ConnectString());
+        tree->setBaseQuery(" SELECT DISTINCT DistributorRegionID FROM DistributorRegion WHERE" + filter + root);
+        if (rootID > 0)
+            tree->setBaseFieldQuery(" SELECT DistributorRegionID, DistributorRegionName, DistributorRegionParentID "
+                                    "FROM DistributorRegion WHERE" + filter + " " + root);
+        else
+            tree->setBaseFieldQuery(" SELECT DistributorRegionID, DistributorRegionName, DistributorRegionParentID "
+                                    "FROM DistributorRegion  WHERE" + filter + root);
+        tree->setBaseOrderBy(" ORDER BY DistributorRegionName");
+        tree->setRecurQuery(" SELECT DISTINCT DistributorRegionID FROM DistributorRegion WHERE" + filter +
+                            " DistributorRegionParentID IN ");
+        // Branches show their location and state after the name.
+        tree->setFieldQuery(" SELECT DistributorRegionID, RTRIM(RTRIM(DistributorRegionName + ' ' + "
+                            "ISNULL(DistributorRegionLocation, '')) + ', ' + ISNULL(DistributorRegionState, '')) "
+                            "AS DistributorRegionName, DistributorRegionParentID FROM DistributorRegion WHERE" +
+                            filter + " DistributorRegionParentID IN ");
+        tree->setFieldOrderBy(" ORDER BY DistributorRegionName");
+        tree->setGeneration(0);
+        return tree;
+    } catch (...) { basic::Reraise("[clsDB_GetDistributorTree]"); }
+}
+
+std::shared_ptr<clsDBTree> clsDB::GetBuilderTree(int32_t rootID, int32_t attributeMask) {
+    try {
+        simple("UPDATE BuilderRegion SET BuilderRegionParentID = NULL "
+               "WHERE BuilderRegionParentID = BuilderRegionID AND BuilderRegionParentID IS NOT NULL");
+        const std::string filter = treeAttributeFilter(attributeMask);
+        const std::string isRoot = " (BuilderRegionParentID IS NULL OR ISNULL(BuilderRegionParentID, 0) = BuilderRegionID) ";
+        const std::string root = rootID > 0 ? isRoot + "and BuilderRegionID = " + std::to_string(rootID) : isRoot;
+        const std::string fields = " SELECT BuilderRegionID, BuilderRegionName, BuilderRegionParentID FROM BuilderRegion WHERE";
+
+        auto tree = std::make_shared<clsDBTree>();
+        tree->setConnectString(dbExec_->ConnectString());
+        tree->setBaseQuery(" SELECT DISTINCT BuilderRegionID FROM BuilderRegion WHERE" + filter + root);
+        tree->setBaseFieldQuery(fields + filter + root);
+        tree->setBaseOrderBy(" ORDER BY BuilderRegionName");
+        tree->setRecurQuery(" SELECT DISTINCT BuilderRegionID FROM BuilderRegion WHERE" + filter + " BuilderRegionParentID IN ");
+        tree->setFieldQuery(fields + filter + " BuilderRegionParentID IN ");
+        tree->setFieldOrderBy(" ORDER BY BuilderRegionName");
+        tree->setGeneration(0);
+        return tree;
+    } catch (...) { basic::Reraise("[clsDB_GetBuilderTree]"); }
 }

@@ -6,23 +6,13 @@
 
 #include <string>
 
-#include "bench/data/FreshDatabase.h"
+#include "BenchDatabase.h"
 #include "data/clsDB.h"
-#include "database/sqlite/Sqlite.h"
 
 namespace {
 
-using benchdata::freshDatabase;
-
-// Native SQL in one transaction, for filling fixtures fast.
-void fill(const std::string& cs, const std::vector<std::string>& statements) {
-    ado::Connection c;
-    c.Open(cs);
-    auto& s = c.session();
-    s.begin();
-    for (const auto& sql : statements) s.executeNative(sql);
-    s.commit();
-}
+using databench::fill;
+using databench::freshDatabase;
 
 void BM_ExecAddRowReturnID(benchmark::State& state) {
     SQLExec exec;

@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "bench/PairTiming.h"
-#include "bench/data/FreshDatabase.h"
+#include "BenchDatabase.h"
 #include "data/SQLExec.h"
 #include "database/functions/Functions.h"
 #include "database/sqlite/Sqlite.h"
 
 namespace {
 
-using benchdata::freshDatabase;
+using databench::freshDatabase;
 
 // A raw connection to a database of the program: the server functions its triggers call
 // and the journal settings the provider uses.

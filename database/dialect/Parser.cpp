@@ -299,9 +299,13 @@ private:
         if (acceptWord("DISTINCT")) c.distinct = true;
         else acceptWord("ALL");
         if (acceptWord("TOP")) {
-            bool paren = acceptSym("(");
-            c.top = parseExpr();
-            if (paren) expectSym(")");
+            // Without parentheses TOP takes one value: in "TOP 1 * FROM" the star is the select list.
+            if (acceptSym("(")) {
+                c.top = parseExpr();
+                expectSym(")");
+            } else {
+                c.top = parsePrimary();
+            }
         }
         do { c.items.push_back(parseSelectItem()); } while (acceptSym(","));
         if (acceptWord("FROM")) c.from = parseFromList();

@@ -18,6 +18,9 @@ void RegisterAll() {
         RegisterMillAllocation();
         RegisterRebatePrograms();
         RegisterAccruals();
+        RegisterRegionQueries();
+        RegisterRelations();
+        RegisterReports();
     });
 }
 

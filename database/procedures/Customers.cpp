@@ -1,5 +1,9 @@
 // Procedures of the customer records: retailer regions, the distributor-retailer and
-// builder-retailer relations, customer addresses and retailer region product coefficients.
+// builder-retailer relations, customer addresses, retailer region product coefficients, the
+// distributor-retailer tree and the region pick lists.
+#include <string>
+#include <vector>
+
 #include "database/procedures/All.h"
 #include "database/procedures/Procedures.h"
 #include "database/procedures/RegionTrees.h"
@@ -229,6 +233,82 @@ void registerRetailerCoefficients() {
               }});
 }
 
+const char* const kDistributorColumns =
+    "d.DistributorRegionID, d.DistributorRegionParentID, d.DistributorRegionName, d.DistributorRegionLocation, "
+    "d.DistributorRegionState, d.CustomerRegion, d.DistributorRegionNote, d.ZTN_CustID, d.ZTN_Address_Seq_Num, "
+    "d.RegionMarketID, d.Attributes";
+
+void registerRegionLists() {
+    // Without a retailer: the retailer-distributor pairs for the distributor-retailer tree, one
+    // row per DistributorRetailerRegion row and one row with a Null distributor for each
+    // top-level retailer that buys from none; by retailer description, retailer ID, then
+    // distributor name, so one retailer's rows are adjacent.
+    // With a retailer: the distinct distributor regions related to it or to any region below
+    // it, by name, on rows carrying the given retailer.
+    Register({"DistroRetailTreePopulate",
+              {{"@RetailerRegionID", ado::adInteger, 4, ado::adParamInput, basic::Variant::Null()}},
+              [](Call& call) {
+                  const basic::Variant& retailer = call["@RetailerRegionID"];
+                  const std::string columns = kDistributorColumns;
+                  if (retailer.isNull()) {
+                      call.returnRows(
+                          "SELECT " + columns + ", r.RetailerRegionID, r.RetailerRegionDesc "
+                          "FROM DistributorRetailerRegion AS drr "
+                          "INNER JOIN RetailerRegion AS r ON r.RetailerRegionID = drr.RetailerRegionID "
+                          "INNER JOIN DistributorRegion AS d ON d.DistributorRegionID = drr.DistributorRegionID "
+                          "UNION ALL "
+                          "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                          "r.RetailerRegionID, r.RetailerRegionDesc FROM RetailerRegion AS r "
+                          "WHERE (r.RetailerRegionParentID IS NULL OR r.RetailerRegionParentID = r.RetailerRegionID) "
+                          "AND NOT EXISTS (SELECT 1 FROM DistributorRetailerRegion AS x "
+                          "WHERE x.RetailerRegionID = r.RetailerRegionID) "
+                          "ORDER BY 13, 12, 3");
+                      return;
+                  }
+                  const std::string subtree = regions::RetailerSubtreeList(call, retailer);
+                  call.returnRows("SELECT " + columns + ", r.RetailerRegionID, r.RetailerRegionDesc "
+                                  "FROM DistributorRegion AS d "
+                                  "LEFT JOIN RetailerRegion AS r ON r.RetailerRegionID = ? "
+                                  "WHERE d.DistributorRegionID IN (SELECT drr.DistributorRegionID "
+                                  "FROM DistributorRetailerRegion AS drr WHERE drr.RetailerRegionID IN (" + subtree + ")) "
+                                  "ORDER BY d.DistributorRegionName",
+                                  {retailer});
+              }});
+
+    // The regions of one kind for a grid column's pick list, active ones only, named as the
+    // program names them everywhere (udf_ProperNameFromID) and ordered by that name: "D"
+    // distributors, "R" retailers, "B" builders; any other code gives no rows.
+    // @RetailerRegionID above 0 keeps, for "R", only that retailer region and the regions
+    // below it; 0 (or none) means every retailer. @DistributorRegionID, @BuilderRegionID and
+    // the three options are accepted and select nothing yet.
+    Register({"GetRegionPicklist",
+              {{"@RegionTypeCode", ado::adVarChar, 1}, {"@DistributorRegionID", ado::adInteger, 4},
+               {"@RetailerRegionID", ado::adInteger, 4}, {"@BuilderRegionID", ado::adInteger, 4},
+               {"@Option1", ado::adSmallInt, 2}, {"@Option2", ado::adSmallInt, 2}, {"@Option3", ado::adSmallInt, 2}},
+              [](Call& call) {
+                  const std::string type = call["@RegionTypeCode"].isNull() ? "" : call["@RegionTypeCode"].toString();
+                  const basic::Variant& retailer = call["@RetailerRegionID"];
+                  if (type == "D") {
+                      call.returnRows("SELECT DistributorRegionID, dbo.udf_ProperNameFromID(DistributorRegionID, 'D') "
+                                      "AS DistributorFullName FROM DistributorRegion "
+                                      "WHERE (ISNULL(Attributes, 0) & 0x1000) <> 0x1000 ORDER BY 2");
+                  } else if (type == "R") {
+                      std::string limit;
+                      if (!retailer.isNull() && retailer.toLong() > 0)
+                          limit = "AND RetailerRegionID IN (" + regions::RetailerSubtreeList(call, retailer) + ") ";
+                      call.returnRows("SELECT RetailerRegionID, dbo.udf_ProperNameFromID(RetailerRegionID, 'R') "
+                                      "AS RetailerFullName FROM RetailerRegion "
+                                      "WHERE (ISNULL(Attributes, 0) & 0x1000) <> 0x1000 " + limit + "ORDER BY 2");
+                  } else if (type == "B") {
+                      call.returnRows("SELECT BuilderRegionID, dbo.udf_ProperNameFromID(BuilderRegionID, 'B') "
+                                      "AS BuilderFullName FROM BuilderRegion "
+                                      "WHERE (ISNULL(Attributes, 0) & 0x1000) <> 0x1000 ORDER BY 2");
+                  } else {
+                      call.returnRows("SELECT DistributorRegionID FROM DistributorRegion WHERE 1 = 0");
+                  }
+              }});
+}
+
 }  // namespace
 
 void RegisterCustomers() {
@@ -237,6 +317,7 @@ void RegisterCustomers() {
     registerBuilderRetailerRelations();
     registerAddresses();
     registerRetailerCoefficients();
+    registerRegionLists();
 }
 
 }  // namespace procedures

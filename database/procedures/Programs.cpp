@@ -5,6 +5,18 @@
 
 namespace procedures {
 
+std::string CountedOtherRebatesSQL() {
+    // The typed columns of the other-rebate record never read Null.
+    return "SELECT RetailerRegionOtherRebateID, RetailerRegionID, RetailRebateTypeID, RebateProgramID, "
+           "ISNULL(OtherRebatePercent, 0) AS OtherRebatePercent, ISNULL(RebateActive, 0) AS RebateActive, "
+           "ISNULL([All], 0) AS [All], ISNULL(Hub, 0) AS Hub, ISNULL(Tenlo, 0) AS Tenlo, "
+           "ISNULL(Supporting, 0) AS Supporting, CreatedDate, RenewalDate, ExpirationDate, "
+           "ISNULL(PriceProtection, 0) AS PriceProtection, ISNULL(AutoRenewal, 0) AS AutoRenewal "
+           "FROM RetailerRegionOtherRebateInfo "
+           "WHERE RetailerRegionID = ? AND ISNULL(RetailRebateTypeID, 0) <> 99 AND ISNULL(RebateActive, 0) <> 0 "
+           "ORDER BY RetailerRegionOtherRebateID";
+}
+
 void RegisterPrograms() {
     // A region's base rebate percentage; the database dates the row. The readers take the
     // region's newest row, so a row added within the same millisecond as an earlier one is
@@ -76,6 +88,15 @@ void RegisterPrograms() {
               [](Call& call) {
                   call.execute("DELETE FROM RetailerRegionOtherRebateInfo WHERE RetailerRegionOtherRebateID = ?",
                                {call["@RetailerRegionOtherRebateID"]});
+              }});
+    // The region's newest rebate information: the latest CreationDate, then the highest key.
+    Register({"GetMostRecentRetailerRegionRebateInfo", {{"@RetailerRegionID", ado::adInteger, 4}}, [](Call& call) {
+                  call.returnRows("SELECT TOP 1 * FROM RetailerRegionRebateInfo WHERE RetailerRegionID = ? "
+                                  "ORDER BY CreationDate DESC, RetailerRegionRebateInfoID DESC",
+                                  {call["@RetailerRegionID"]});
+              }});
+    Register({"GetRetailerRebateOtherByRetail", {{"@RetailerRegionID", ado::adInteger, 4}}, [](Call& call) {
+                  call.returnRows(CountedOtherRebatesSQL(), {call["@RetailerRegionID"]});
               }});
     // One row when the region has chosen the option (region first, then the option type).
     Register({"GetRetailRebateVisualOption",

@@ -1,5 +1,7 @@
 #include "database/procedures/RegionTrees.h"
 
+#include <set>
+
 #include "platform/basic/Strings.h"
 
 namespace procedures::regions {
@@ -8,6 +10,27 @@ basic::Variant ParentOrNull(const basic::Variant& parent, const basic::Variant& 
     if (parent.isNull() || parent.isEmpty() || parent.isMissing() || parent.toLong() == 0) return basic::Variant::Null();
     if (!region.isNull() && !region.isEmpty() && parent.toLong() == region.toLong()) return basic::Variant::Null();
     return parent;
+}
+
+std::string RetailerSubtreeList(Call& call, const basic::Variant& rootID) {
+    if (rootID.isNull() || rootID.isEmpty() || rootID.isMissing()) return "";
+    const int32_t root = rootID.toLong();
+    std::set<int32_t> seen{root};
+    std::string all = std::to_string(root);
+    std::string generation = all;
+    while (!generation.empty()) {
+        ado::Outcome children =
+            call.execute("SELECT RetailerRegionID FROM RetailerRegion WHERE RetailerRegionParentID IN (" + generation + ")");
+        generation.clear();
+        if (children.results.empty()) break;
+        for (const auto& row : children.results.front().rows) {
+            const int32_t id = row.at(0).toLong();
+            if (!seen.insert(id).second) continue;
+            generation += (generation.empty() ? "" : ",") + std::to_string(id);
+            all += "," + std::to_string(id);
+        }
+    }
+    return all;
 }
 
 void DeleteRegion(Call& call, const Tree& tree) {

@@ -20,6 +20,11 @@ struct Tree {
     std::vector<std::string> owned; // deletes of the rows the allowed bits stand for; '?' is the region
 };
 
+// The retailer region and every region below it, generation by generation, as decimal IDs
+// joined by "," for an IN list; a region reached twice (parent links that loop) is taken once.
+// Empty for a Null root.
+std::string RetailerSubtreeList(Call& call, const basic::Variant& rootID);
+
 // Refuses while rows outside the allowed bits depend on the region; otherwise hangs its children
 // under its own parent (roots when it has none), deletes the rows it owns and then the region,
 // and reports the region rows deleted.

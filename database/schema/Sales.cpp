@@ -21,7 +21,7 @@ table RetailerRegionSales                  -- Attributes 0x1000 and 0x4000 leave
   RetailerSalesBatchID         int         default 0     -- 0 = entered by hand
   RetailerRegionID             int         -- copied from the relation by the procedures
   DistributorRegionID          int
-  index (DistroRetailID)
+  index (DistroRetailID, RetailerRegionSalesDate)   -- a relation's sales of a period
   index (RetailerRegionID)
   index (RetailerRegionSalesDate)
   index (RetailerSalesBatchID)

@@ -18,8 +18,8 @@ namespace {
 // to date. Version 1 is the first; version 2 added the delete guards (the triggers that refuse
 // deleting a mill, product, manager, rebate type or program that other rows still name);
 // version 3 the range checks of money, integer and date columns, the update guards of keys
-// and the guard of the last administrator. The model derives them all, so none needs a step
-// of its own.
+// and the guard of the last administrator; version 4 the index of the retailer sales by
+// relation and date. The model derives them all, so none needs a step of its own.
 struct UpgradeStep {
     int version;
     std::vector<std::string> sqlite;
@@ -29,7 +29,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
     return steps;
 }
 
-constexpr int kCurrentVersion = 3;
+constexpr int kCurrentVersion = 4;
 
 std::vector<domains::Domain> allDomains() {
     return {domains::customers(), domains::sales(),    domains::payments(),

@@ -37,6 +37,11 @@ double doubleOf(uint64_t u) {
 
 Rows::Rows(const Rows& other) { copyFrom(other); }
 
+Rows::Rows(const std::vector<std::vector<basic::Variant>>& rows) {
+    for (const auto& row : rows) width_ = std::max(width_, row.size());
+    for (const auto& row : rows) push_back(row);
+}
+
 Rows& Rows::operator=(const Rows& other) {
     if (this != &other) {
         clear();

@@ -26,6 +26,8 @@ class Rows {
 public:
     Rows() = default;
     explicit Rows(size_t width) : width_(width) {}
+    // A table of the given rows, as wide as the widest (results made by hand: tests, tools).
+    Rows(const std::vector<std::vector<basic::Variant>>& rows);
     Rows(Rows&& other) noexcept;
     Rows& operator=(Rows&& other) noexcept;   // the other is left empty
     Rows(const Rows& other);

@@ -59,6 +59,9 @@ void StatusPanel::Dock(QWidget* widget) {
     auto* grid = static_cast<QGridLayout*>(layout());
     if (docked_ && docked_ != widget) grid->removeWidget(docked_);
     docked_ = widget;
+    // A docked widget covers the whole panel; the text keeps its margins.
+    if (widget) grid->setContentsMargins(0, 0, 0, 0);
+    else grid->setContentsMargins(3, 1, 3, 1);
     if (widget) {
         widget->setParent(this);
         grid->addWidget(widget, 0, 0);

@@ -24,6 +24,16 @@ std::string MachineName();
 
 // The folder that holds the running program's file.
 std::filesystem::path ProgramFolder();
+// The running program's file name without its extension ("ledgra").
+std::string ProgramName();
+
+// The user's home folder: $HOME, else the passwd entry's; empty when neither is known.
+std::filesystem::path HomeFolder();
+// The user's documents folder: $XDG_DOCUMENTS_DIR, else the XDG_DOCUMENTS_DIR line of
+// user-dirs.dirs in the configuration folder ($XDG_CONFIG_HOME, else ~/.config), else
+// ~/Documents. A setting equal to the home folder itself means none, as XDG has it. The
+// folder may not exist yet.
+std::filesystem::path DocumentsFolder();
 
 // Tests run as a chosen user: a name set here is what LoginName and NetworkUserName
 // report until it is cleared with std::nullopt.

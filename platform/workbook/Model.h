@@ -12,11 +12,13 @@
 
 #include "platform/basic/Variant.h"
 #include "platform/workbook/Workbook.h"
+#include "platform/workbook/Zip.h"
 #include "platform/workbook/formula/Formula.h"
 
 namespace pugi {
 class xml_document;
 class xml_node;
+class xml_attribute;
 }  // namespace pugi
 
 namespace workbook::detail {
@@ -115,18 +117,106 @@ bool IsDateFormatCode(std::string_view code);
 std::string BuiltinNumberFormat(int id);  // "" when not built in
 
 // ---------------------------------------------------------------------------------------
+// Texts
+// ---------------------------------------------------------------------------------------
+// The texts of a workbook's cells, each kept once; a cell holds a text's number. The file's
+// shared strings come first, at their positions (sheets copied into the next file unchanged
+// point at them by position), then the texts put in since. Texts no cell holds any more are
+// dropped when the workbook is saved, or when they pile up (compact).
+class TextPool {
+public:
+    uint32_t size() const { return uint32_t(starts_.size() - 1); }
+    std::string_view text(uint32_t id) const {
+        return std::string_view(chars_.data() + starts_[id], size_t(starts_[id + 1] - starts_[id]));
+    }
+    // Appends a text whether or not it is here already (the file's shared strings).
+    uint32_t add(std::string_view text);
+    // The number of a text, added when it is not here yet.
+    uint32_t intern(std::string_view text);
+    // Texts [0, fileCount) are the file's shared strings and keep their numbers.
+    uint32_t fileCount() const { return fileCount_; }
+    void setFileCount(uint32_t n);
+    void clear();
+    // Whether texts put in since the last compaction outnumber by far those kept then.
+    bool crowded() const { return size() - fileCount_ > 2 * kept_ + (1u << 16); }
+    // Keeps the file's texts and then `others` in that order; the caller renumbers the
+    // cells: others[k] becomes fileCount() + k (read before the call).
+    void keep(const std::vector<uint32_t>& others);
+
+private:
+    std::string chars_;
+    std::vector<uint64_t> starts_{0};    // text i is chars_[starts_[i], starts_[i + 1])
+    std::vector<uint32_t> slots_;        // open addressing by hash: id + 1, 0 for none; built on first intern
+    uint32_t fileCount_ = 0, kept_ = 0;
+    void index(uint32_t id);
+    void grow();
+};
+
+// ---------------------------------------------------------------------------------------
 // Cells
 // ---------------------------------------------------------------------------------------
-struct CellData {
-    int32_t col = 0;
-    uint32_t xf = 0;
-    basic::Variant value;        // constant, or the cached value of a formula
-    std::string formula;         // without "="; empty when none
+// A formula, kept apart from its cell (few cells hold one).
+struct FormulaData {
+    std::string text;            // without "="
+    basic::Variant value;        // the value the file carries; Empty when none
     // The value of a formula this engine does not compute, as the program that wrote the
     // file computed it; `stale` once one of its inputs has changed since.
     bool foreignValue = false;
     bool stale = false;
-    bool hasValue() const { return !value.isEmpty() || !formula.empty(); }
+};
+
+// A cell: 24 bytes. It holds a number, a text (by its number in the workbook's texts), a
+// Boolean, an error, or a formula; or nothing but a style.
+class CellData {
+public:
+    enum Kind : uint8_t { Empty, Number, Text, Boolean, Error, Formula };
+
+    int32_t col = 0;
+    uint32_t xf = 0;
+
+    CellData() { u_.number = 0; }
+    ~CellData() { release(); }
+    CellData(const CellData& o);
+    CellData(CellData&& o) noexcept : col(o.col), xf(o.xf), kind_(o.kind_), u_(o.u_) { o.kind_ = Empty; }
+    CellData& operator=(const CellData& o);
+    CellData& operator=(CellData&& o) noexcept;
+
+    Kind kind() const { return kind_; }
+    bool hasValue() const { return kind_ != Empty; }
+    bool hasFormula() const { return kind_ == Formula; }
+    double number() const { return u_.number; }
+    uint32_t textId() const { return u_.text; }
+    bool boolean() const { return u_.boolean; }
+    formula::ErrorCode error() const { return formula::ErrorCode(u_.error); }
+    FormulaData& formula() { return *u_.formula; }
+    const FormulaData& formula() const { return *u_.formula; }
+    // The formula text, "" when the cell holds none.
+    const std::string& formulaText() const;
+    bool foreignValue() const { return kind_ == Formula && u_.formula->foreignValue; }
+    bool stale() const { return kind_ == Formula && u_.formula->stale; }
+
+    void clear();  // nothing but the style
+    void setNumber(double v);
+    void setText(uint32_t id);
+    void setBoolean(bool v);
+    void setError(formula::ErrorCode code);
+    void setFormula(std::string text, basic::Variant value = {});
+    // A constant: numbers of any kind as double, texts through `texts`, Booleans, errors;
+    // Empty clears. Other values are refused (type mismatch).
+    void setConstant(const basic::Variant& v, TextPool& texts);
+    // The constant, or the value a formula carries (not computed).
+    basic::Variant value(const TextPool& texts) const;
+
+private:
+    void release();
+    Kind kind_ = Empty;
+    union Payload {
+        double number;
+        uint32_t text;
+        bool boolean;
+        uint8_t error;
+        FormulaData* formula;
+    } u_;
 };
 
 struct RowData {
@@ -140,6 +230,62 @@ struct RowData {
     bool hasAttributes() const { return height > 0 || hidden || xf >= 0 || outline || collapsed; }
     CellData* find(int32_t col);
     CellData& get(int32_t col);
+};
+
+// The rows of a sheet by number: a map that remembers the row it found last, as cells are
+// mostly read and written along a row. Erasing or replacing rows forgets it.
+class RowMap : private std::map<int32_t, RowData> {
+    using Base = std::map<int32_t, RowData>;
+
+public:
+    using Base::const_iterator;
+    using Base::iterator;
+    using Base::value_type;
+    using Base::begin;
+    using Base::end;
+    using Base::find;
+    using Base::lower_bound;
+    using Base::upper_bound;
+    using Base::count;
+    using Base::emplace;
+    using Base::empty;
+    using Base::size;
+
+    RowMap() = default;
+    RowMap(const RowMap& o) : Base(o) {}
+    RowMap(RowMap&& o) noexcept : Base(std::move(o)) { o.forget(); }
+    RowMap& operator=(const RowMap& o) {
+        Base::operator=(o);
+        forget();
+        return *this;
+    }
+    RowMap& operator=(RowMap&& o) noexcept {
+        Base::operator=(std::move(o));
+        forget();
+        o.forget();
+        return *this;
+    }
+    RowData& operator[](int32_t row);
+    // The row, made when missing; a new last row is made ready for as many cells as the
+    // row before it holds, as sheets are mostly filled row after row.
+    RowData& forCells(int32_t row);
+    RowData* findRow(int32_t row) const;
+    iterator erase(iterator it) {
+        forget();
+        return Base::erase(it);
+    }
+    size_t erase(int32_t row) {
+        forget();
+        return Base::erase(row);
+    }
+
+private:
+    void forget() const {
+        lastRow_ = 0;
+        last_ = nullptr;
+    }
+    mutable int32_t lastRow_ = 0;  // rows count from 1: 0 is none
+    mutable RowData* last_ = nullptr;
 };
 
 struct ColData {
@@ -181,7 +327,7 @@ struct SheetModel {
     double defaultRowHeight = 15;
     double defaultColWidth = 8.43;
 
-    std::map<int32_t, RowData> rows;
+    RowMap rows;
     std::map<int32_t, ColData> cols;
     std::vector<Area> merges;
     std::set<int32_t> rowBreaks;        // rows that start a new page
@@ -212,11 +358,6 @@ struct NameData {
     std::string extraAttrs;    // other attributes of a loaded name, written back as read
 };
 
-struct Part {
-    std::string name;
-    std::string data;
-};
-
 struct BookModel : public formula::Host {
     explicit BookModel(Workbook* owner);
     ~BookModel() override;
@@ -232,10 +373,10 @@ struct BookModel : public formula::Host {
     bool date1904 = false;          // the workbook counts its dates from 1 January 1904
 
     // The package as read, so parts the engine does not handle go out unchanged.
-    std::vector<Part> parts;
+    Package package;
     std::string workbookPart = "xl/workbook.xml";
     std::unique_ptr<pugi::xml_document> workbookDom, relsDom, typesDom;
-    std::vector<std::string> sharedStrings;
+    TextPool texts;                 // the texts of every sheet's cells
     std::string sharedStringsPart;  // "" when none
     std::string stylesPart;
 
@@ -286,16 +427,15 @@ struct BookModel : public formula::Host {
     void removeSheet(Worksheet* ws);
 
     std::shared_ptr<Worksheet> newSheet(std::unique_ptr<SheetModel> m);
+    // Drops the texts no cell holds any more once they pile up (see TextPool::crowded).
+    void compactTexts();
 
-    // Package I/O (Package.cpp)
-    void loadPackage(std::vector<Part> parts);
-    std::vector<Part> savePackage(bool asTemplate);
+    // The package (Package.cpp): what a new workbook starts from, reading one, and writing
+    // it to `path` (the workbook's package is then the file written).
+    static Package newPackage();
+    void loadPackage(Package package);
+    void savePackage(const std::string& path, bool asTemplate);
 };
-
-// Zip I/O (Package.cpp)
-std::vector<Part> ReadZip(const std::string& path);
-void WriteZip(const std::string& path, const std::vector<Part>& parts);
-std::vector<Part> NewPackageParts();
 
 // The longest formula a spreadsheet keeps, counted in letters (not bytes).
 constexpr size_t MaxFormulaLetters = 8192;

@@ -19,7 +19,7 @@ using detail::XfSpec;
 
 namespace {
 
-detail::BookModel& bookOf(const std::shared_ptr<Worksheet>& ws) { return ws->Parent()->model(); }
+detail::BookModel& bookOf(const std::shared_ptr<Worksheet>& ws) { return ws->bookModel(); }
 
 void touch(const std::shared_ptr<Worksheet>& ws) {
     ws->model().dirty = true;
@@ -362,43 +362,40 @@ void putValue(detail::BookModel& bm, SheetModel& m, int32_t row, int32_t col, co
               const formula::TypedInput* typed) {
     if (v.isEmpty() || v.isNull() || v.isMissing()) {
         if (CellData* c = m.cell(row, col)) {
-            c->value = basic::Variant();
-            c->formula.clear();
-            c->foreignValue = c->stale = false;
+            c->clear();
             if (c->xf == 0) m.eraseCell(row, col);
         }
         return;
     }
     CellData& c = m.cellRef(row, col);
-    c.formula.clear();
-    c.foreignValue = c.stale = false;
     const auto& st = v.storage();
     if (typed) {
         if (!typed->formula.empty()) {
             std::string f = typed->formula;
             if (!f.empty() && f[0] == '=') f.erase(0, 1);
-            c.formula = (dr || dc) ? formula::shiftForCopy(f, dr, dc) : f;
-            c.value = basic::Variant();
+            c.setFormula((dr || dc) ? formula::shiftForCopy(f, dr, dc) : f);
         } else {
-            c.value = typed->value;
-            if (auto d = std::get_if<basic::Date>(&typed->value.storage())) c.value = bm.fileSerial(d->serial());
+            if (auto d = std::get_if<basic::Date>(&typed->value.storage())) c.setNumber(bm.fileSerial(d->serial()));
+            else c.setConstant(typed->value, bm.texts);
             if (!typed->numberFormat.empty() && isGeneral(bm, c)) setCellFormat(bm, c, typed->numberFormat);
-            if (c.value.isEmpty() && c.xf == 0) m.eraseCell(row, col);
+            if (!c.hasValue() && c.xf == 0) m.eraseCell(row, col);
         }
         return;
     }
     if (auto d = std::get_if<basic::Date>(&st)) {
-        c.value = bm.fileSerial(d->serial());
+        c.setNumber(bm.fileSerial(d->serial()));
         if (isGeneral(bm, c)) setCellFormat(bm, c, d->timePart() != 0 && d->serial() >= 1 ? "m/d/yyyy h:mm" : "m/d/yyyy");
     } else if (auto cur = std::get_if<basic::Currency>(&st)) {
-        c.value = cur->toDouble();
+        c.setNumber(cur->toDouble());
         if (isGeneral(bm, c)) setCellFormat(bm, c, "$#,##0.00_);($#,##0.00)");
-    } else if (std::holds_alternative<bool>(st) || std::holds_alternative<double>(st)) {
-        c.value = v;
+    } else if (auto b = std::get_if<bool>(&st)) {
+        c.setBoolean(*b);
+    } else if (auto d = std::get_if<double>(&st)) {
+        c.setNumber(*d);
     } else if (v.isNumber()) {
-        c.value = v.toDouble();
-    } else if (formula::isError(v)) {
-        c.value = v;
+        c.setNumber(v.toDouble());
+    } else if (auto code = formula::errorCodeOf(v)) {
+        c.setError(*code);
     } else {
         basic::Raise(basic::err::TypeMismatch, "workbook", "Type mismatch: a " + valueKind(v) + " cannot go into a cell.");
     }
@@ -409,6 +406,7 @@ void putValue(detail::BookModel& bm, SheetModel& m, int32_t row, int32_t col, co
 void Range::setValue(const basic::Variant& value) {
     auto& bm = bookOf(sheet_);
     SheetModel& m = model();
+    bm.compactTexts();
     std::optional<formula::TypedInput> typed;
     if (auto s = std::get_if<std::string>(&value.storage())) {
         // A cell holds at most 32,767 characters; a longer text would be cut or make the
@@ -439,15 +437,16 @@ void Range::setValue(const basic::Variant& value) {
 std::string Range::Formula() const {
     const CellData* c = model().cell(row1_, col1_);
     if (!c) return "";
-    if (!c->formula.empty()) return "=" + c->formula;
-    const auto& st = c->value.storage();
-    if (auto s = std::get_if<std::string>(&st)) return *s;
-    if (auto b = std::get_if<bool>(&st)) return *b ? "TRUE" : "FALSE";
-    if (auto code = formula::errorCodeOf(c->value)) return formula::errorText(*code);
-    if (auto d = std::get_if<double>(&st)) {
+    switch (c->kind()) {
+    case CellData::Formula: return "=" + c->formula().text;
+    case CellData::Text: return std::string(bookOf(sheet_).texts.text(c->textId()));
+    case CellData::Boolean: return c->boolean() ? "TRUE" : "FALSE";
+    case CellData::Error: return formula::errorText(c->error());
+    case CellData::Number:
         if (bookOf(sheet_).styles.isDateFormat(bookOf(sheet_).styles.xf(c->xf).numFmtId))
-            return displayText(basic::Variant(*d), "m/d/yyyy", true, &bookOf(sheet_));
-        return detail::NumberText(*d);
+            return displayText(basic::Variant(c->number()), "m/d/yyyy", true, &bookOf(sheet_));
+        return detail::NumberText(c->number());
+    case CellData::Empty: break;
     }
     return "";
 }
@@ -462,7 +461,7 @@ void Range::setFormula(const std::string& text) {
 
 bool Range::HasFormula() const {
     const CellData* c = model().cell(row1_, col1_);
-    return c && !c->formula.empty();
+    return c && c->hasFormula();
 }
 
 std::string Range::Text() const {
@@ -743,9 +742,7 @@ void Range::Merge() {
     // Only the top-left value stays, as in the spreadsheet.
     forExisting(m, a, [&](int32_t r, CellData& c) {
         if (r == a.row1 && c.col == a.col1) return;
-        c.value = basic::Variant();
-        c.formula.clear();
-        c.foreignValue = c.stale = false;
+        c.clear();
     });
     bookOf(sheet_).noteEdit(sheet_.get(), a);
     m.merges.push_back(a);
@@ -866,7 +863,7 @@ namespace {
 // Moves the cells of columns c1..c2 at or below row `from` by n rows (n < 0 moves up;
 // cells pushed off the sheet are dropped). Whole rows move their attributes too.
 void moveRows(SheetModel& m, int32_t from, int32_t c1, int32_t c2, int32_t n, bool wholeRows) {
-    std::map<int32_t, RowData> out;
+    detail::RowMap out;
     for (auto& [r, row] : m.rows) {
         if (r < from) {
             out.emplace(r, std::move(row));
@@ -1118,11 +1115,14 @@ void Range::Copy(const Range& destination) const {
     for (auto& it : items) {
         CellData c = std::move(it.cell);
         c.col += dc;
-        if (!c.formula.empty()) {
-            std::string moved = formula::shiftForCopy(c.formula, dr, dc);
+        if (c.hasFormula()) {
+            detail::FormulaData& f = c.formula();
+            std::string moved = formula::shiftForCopy(f.text, dr, dc);
             // A foreign value stands for the copy only where the copy reads the same cells.
-            if (c.foreignValue && (!sameSheet || moved != c.formula)) c.stale = true;
-            c.formula = std::move(moved);
+            if (f.foreignValue && (!sameSheet || moved != f.text)) f.stale = true;
+            f.text = std::move(moved);
+        } else if (c.kind() == CellData::Text && &sb != &db) {
+            c.setText(db.texts.intern(sb.texts.text(c.textId())));
         }
         c.xf = translateXf(c.xf, sb.styles, db.styles);
         dst.rows[it.row + dr].get(c.col) = std::move(c);
@@ -1163,9 +1163,7 @@ void Range::ClearContents() {
     formula::Area a{row1_, col1_, row2_, col2_};
     std::vector<std::pair<int32_t, int32_t>> drop;
     forExisting(m, a, [&](int32_t r, CellData& c) {
-        c.value = basic::Variant();
-        c.formula.clear();
-        c.foreignValue = c.stale = false;
+        c.clear();
         if (c.xf == 0) drop.emplace_back(r, c.col);
     });
     for (auto [r, c] : drop) m.eraseCell(r, c);
@@ -1250,10 +1248,11 @@ void Range::Sort(int32_t order) {
     for (size_t i = 0; i < lines.size(); ++i) {
         int32_t r = row1_ + int32_t(i);
         for (auto& c : lines[i].cells) {
-            if (!c.formula.empty()) {
-                std::string moved = formula::shiftForCopy(c.formula, r - lines[i].row, 0);
-                if (c.foreignValue && moved != c.formula) c.stale = true;
-                c.formula = std::move(moved);
+            if (c.hasFormula()) {
+                detail::FormulaData& f = c.formula();
+                std::string moved = formula::shiftForCopy(f.text, r - lines[i].row, 0);
+                if (f.foreignValue && moved != f.text) f.stale = true;
+                f.text = std::move(moved);
             }
             m.rows[r].get(c.col) = std::move(c);
         }

@@ -37,82 +37,6 @@ bool containsNoCase(std::string_view hay, std::string_view needle) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// Rows and sheets
-// ---------------------------------------------------------------------------------------
-CellData* RowData::find(int32_t col) {
-    auto it = std::lower_bound(cells.begin(), cells.end(), col, [](const CellData& c, int32_t v) { return c.col < v; });
-    return it != cells.end() && it->col == col ? &*it : nullptr;
-}
-
-CellData& RowData::get(int32_t col) {
-    if (!cells.empty() && cells.back().col < col) {
-        cells.push_back(CellData{});
-        cells.back().col = col;
-        return cells.back();
-    }
-    auto it = std::lower_bound(cells.begin(), cells.end(), col, [](const CellData& c, int32_t v) { return c.col < v; });
-    if (it != cells.end() && it->col == col) return *it;
-    it = cells.insert(it, CellData{});
-    it->col = col;
-    return *it;
-}
-
-SheetModel::SheetModel() = default;
-SheetModel::~SheetModel() = default;
-
-const CellData* SheetModel::cell(int32_t row, int32_t col) const {
-    auto it = rows.find(row);
-    if (it == rows.end()) return nullptr;
-    return const_cast<RowData&>(it->second).find(col);
-}
-
-CellData* SheetModel::cell(int32_t row, int32_t col) {
-    auto it = rows.find(row);
-    return it == rows.end() ? nullptr : it->second.find(col);
-}
-
-CellData& SheetModel::cellRef(int32_t row, int32_t col) {
-    RowData& r = rows[row];
-    if (CellData* c = r.find(col)) return *c;
-    CellData& c = r.get(col);
-    // A new cell takes the style of its row, else of its column.
-    if (r.xf >= 0) c.xf = static_cast<uint32_t>(r.xf);
-    else if (auto* cd = this->col(col)) c.xf = cd->xf;
-    return c;
-}
-
-void SheetModel::eraseCell(int32_t row, int32_t col) {
-    auto it = rows.find(row);
-    if (it == rows.end()) return;
-    auto& cells = it->second.cells;
-    auto c = std::lower_bound(cells.begin(), cells.end(), col, [](const CellData& x, int32_t v) { return x.col < v; });
-    if (c != cells.end() && c->col == col) cells.erase(c);
-    if (cells.empty() && !it->second.hasAttributes()) rows.erase(it);
-}
-
-std::optional<Area> SheetModel::extent(bool valuesOnly) const {
-    bool any = false;
-    Area a{MaxRows, MaxColumns, 1, 1};
-    for (const auto& [r, row] : rows) {
-        for (const auto& c : row.cells) {
-            if (valuesOnly ? !c.hasValue() : (!c.hasValue() && c.xf == 0)) continue;
-            any = true;
-            a.row1 = std::min(a.row1, r);
-            a.row2 = std::max(a.row2, r);
-            a.col1 = std::min(a.col1, c.col);
-            a.col2 = std::max(a.col2, c.col);
-        }
-    }
-    if (!any) return std::nullopt;
-    return a;
-}
-
-const ColData* SheetModel::col(int32_t c) const {
-    auto it = cols.find(c);
-    return it == cols.end() ? nullptr : &it->second;
-}
-
-// ---------------------------------------------------------------------------------------
 // The workbook as the formula evaluator sees it
 // ---------------------------------------------------------------------------------------
 BookModel::BookModel(Workbook* o) : owner(o) {}
@@ -144,15 +68,20 @@ formula::Host::Cell BookModel::cell(std::string_view sheet, int row, int col) co
     if (!ws) return out;
     const CellData* c = ws->model().cell(row, col);
     if (!c) return out;
-    // A formula this engine cannot compute stands for the value the program that wrote the
-    // file computed, so the formulas that use it compute with that value while it stands.
-    if (!c->formula.empty() && c->foreignValue) {
-        settleStale();
-        out.value = c->stale ? formula::makeError(formula::ErrorCode::NA) : c->value;
+    if (!c->hasFormula()) {
+        out.value = c->value(texts);
         return out;
     }
-    if (!c->formula.empty() && (c->value.isEmpty() || formula::computable(c->formula))) out.formula = c->formula;
-    else out.value = c->value;
+    const FormulaData& f = c->formula();
+    // A formula this engine cannot compute stands for the value the program that wrote the
+    // file computed, so the formulas that use it compute with that value while it stands.
+    if (f.foreignValue) {
+        settleStale();
+        out.value = f.stale ? formula::makeError(formula::ErrorCode::NA) : f.value;
+        return out;
+    }
+    if (f.value.isEmpty() || formula::computable(f.text)) out.formula = f.text;
+    else out.value = f.value;
     return out;
 }
 
@@ -199,18 +128,19 @@ formula::Calculation& BookModel::calculation() const {
 basic::Variant BookModel::valueOf(const Worksheet* ws, int32_t row, int32_t col) const {
     const CellData* c = ws->model().cell(row, col);
     if (!c) return {};
-    if (c->formula.empty()) return c->value;
+    if (!c->hasFormula()) return c->value(texts);
+    const FormulaData& f = c->formula();
     // A formula read from a file carries the value the program that wrote it computed:
     // that value stands while nothing has changed, and also later where our evaluator does
     // not know a function the formula uses, until one of the formula's inputs changes.
-    if (pristine && !c->value.isEmpty()) return c->value;
-    if (c->foreignValue) {
+    if (pristine && !f.value.isEmpty()) return f.value;
+    if (f.foreignValue) {
         settleStale();
-        return c->stale ? formula::makeError(formula::ErrorCode::NA) : c->value;
+        return f.stale ? formula::makeError(formula::ErrorCode::NA) : f.value;
     }
-    if (!c->value.isEmpty() && !formula::computable(c->formula)) return c->value;
+    if (!f.value.isEmpty() && !formula::computable(f.text)) return f.value;
     basic::Variant v = calculation().value(ws->model().name, row, col);
-    if (!c->value.isEmpty() && formula::errorCodeOf(v) == formula::ErrorCode::Name) return c->value;
+    if (!f.value.isEmpty() && formula::errorCodeOf(v) == formula::ErrorCode::Name) return f.value;
     return v;
 }
 
@@ -279,9 +209,9 @@ bool reachesChange(const BookModel& book, const Worksheet* ws, const std::string
                 auto c = std::lower_bound(cells.begin(), cells.end(), ref.area.col1,
                                           [](const CellData& x, int32_t v) { return x.col < v; });
                 for (; c != cells.end() && c->col <= ref.area.col2; ++c) {
-                    if (c->formula.empty()) continue;
-                    if (c->stale) return true;
-                    if (seenCells.emplace(target, r->first, c->col).second) work.push_back({target, c->formula});
+                    if (!c->hasFormula()) continue;
+                    if (c->stale()) return true;
+                    if (seenCells.emplace(target, r->first, c->col).second) work.push_back({target, c->formula().text});
                 }
             }
         }
@@ -341,9 +271,9 @@ void markStale(const BookModel& book, const Touches& touches, const std::set<std
         if (m.chart) continue;
         for (auto& [r, row] : m.rows)
             for (auto& c : row.cells) {
-                if (!c.foreignValue || c.stale) continue;
-                if (reachesChange(book, s.get(), c.formula, touches, changedNames, clean)) {
-                    c.stale = true;
+                if (!c.foreignValue() || c.stale()) continue;
+                if (reachesChange(book, s.get(), c.formula().text, touches, changedNames, clean)) {
+                    c.formula().stale = true;
                     m.dirty = true;
                 } else {
                     anyLeft = true;
@@ -450,13 +380,14 @@ void rewriteFormulas(BookModel& book, Worksheet* edited, Fn fn, int32_t firstRow
         bool same = s.get() == edited;
         for (auto& [r, row] : m.rows)
             for (auto& c : row.cells) {
-                if (c.formula.empty()) continue;
+                if (!c.hasFormula()) continue;
+                std::string& text = c.formula().text;
                 // Names are handled on their own, below.
-                if (!same && !containsNoCase(c.formula, writtenName)) continue;
-                if (firstRow > 0 && largestNumber(c.formula) < firstRow) continue;
-                std::string next = fn(c.formula, m.name);
-                if (next != c.formula) {
-                    c.formula = std::move(next);
+                if (!same && !containsNoCase(text, writtenName)) continue;
+                if (firstRow > 0 && largestNumber(text) < firstRow) continue;
+                std::string next = fn(text, m.name);
+                if (next != text) {
+                    text = std::move(next);
                     m.dirty = true;
                 }
             }
@@ -520,9 +451,8 @@ void BookModel::removeSheet(Worksheet* ws) {
     if (!m.partName.empty()) {
         std::string rels = m.partName.substr(0, m.partName.rfind('/') + 1) + "_rels/" +
                            m.partName.substr(m.partName.rfind('/') + 1) + ".rels";
-        parts.erase(std::remove_if(parts.begin(), parts.end(),
-                                   [&](const Part& p) { return p.name == m.partName || p.name == rels; }),
-                    parts.end());
+        package.remove(m.partName);
+        package.remove(rels);
         auto relsRoot = relsDom->child("Relationships");
         for (auto r : relsRoot.children("Relationship"))
             if (m.relId == r.attribute("Id").value()) {
@@ -667,11 +597,21 @@ bool Worksheet::isChart() const { return model_->chart; }
 
 std::string Worksheet::Name() const { return model_->name; }
 
+namespace {
+[[noreturn]] void workbookGone() {
+    basic::Raise(basic::err::ObjectVariableNotSet, "workbook",
+                 "The workbook of this sheet is gone (released or the sheet deleted); keep a reference to the workbook while using its sheets.");
+}
+}  // namespace
+
 std::shared_ptr<Workbook> Worksheet::Parent() const {
-    if (!book_)
-        basic::Raise(basic::err::ObjectVariableNotSet, "workbook",
-                     "The workbook of this sheet is gone (released or the sheet deleted); keep a reference to the workbook while using its sheets.");
+    if (!book_) workbookGone();
     return book_->shared_from_this();
+}
+
+detail::BookModel& Worksheet::bookModel() const {
+    if (!book_) workbookGone();
+    return book_->model();
 }
 
 bool IsValidSheetName(std::string_view name) {
@@ -1059,7 +999,7 @@ Workbook::~Workbook() {
 
 std::shared_ptr<Workbook> Workbook::create() {
     auto wb = std::shared_ptr<Workbook>(new Workbook());
-    wb->model_->loadPackage(detail::NewPackageParts());
+    wb->model_->loadPackage(detail::BookModel::newPackage());
     wb->model_->structureDirty = true;
     wb->newName_ = "Book" + std::to_string(++gBookCounter);
     wb->AddWorksheet(nullptr, "Sheet1");
@@ -1072,7 +1012,7 @@ std::shared_ptr<Workbook> Workbook::fromTemplate(const std::string& templatePath
     CheckReadable(path);
     auto wb = std::shared_ptr<Workbook>(new Workbook());
     try {
-        wb->model_->loadPackage(detail::ReadZip(path));
+        wb->model_->loadPackage(detail::Package::read(path));
     } catch (const basic::Error& e) {
         Fail("The template \"" + path + "\" cannot be opened: " + e.description());
     } catch (const std::exception&) {
@@ -1087,7 +1027,7 @@ std::shared_ptr<Workbook> Workbook::open(const std::string& path) {
     CheckReadable(path);
     auto wb = std::shared_ptr<Workbook>(new Workbook());
     try {
-        wb->model_->loadPackage(detail::ReadZip(path));
+        wb->model_->loadPackage(detail::Package::read(path));
     } catch (const basic::Error& e) {
         Fail("The workbook \"" + path + "\" cannot be opened: " + e.description());
     } catch (const std::exception&) {
@@ -1109,11 +1049,7 @@ std::string Workbook::Path() const { return path_.empty() ? "" : fs::path(path_)
 void Workbook::Save() {
     if (path_.empty()) Fail("The workbook " + newName_ + " has never been saved; use SaveAs.");
     std::string ext = lower(fs::path(path_).extension().string());
-    if (ext == ".xltx") {
-        detail::WriteZip(path_, model_->savePackage(true));
-    } else {
-        detail::WriteZip(path_, model_->savePackage(false));
-    }
+    model_->savePackage(path_, ext == ".xltx");
     dirty_ = false;
 }
 
@@ -1128,13 +1064,13 @@ void Workbook::SaveAs(const std::string& path) {
     std::error_code ec;
     auto abs = fs::absolute(target, ec);
     if (!ec) target = abs.string();
-    detail::WriteZip(target, model_->savePackage(false));
+    model_->savePackage(target, false);
     path_ = target;
     dirty_ = false;
 }
 
 void Workbook::SaveAsTemplate(const std::string& path) {
-    detail::WriteZip(path, model_->savePackage(true));
+    model_->savePackage(path, true);
 }
 
 void Workbook::Close(bool saveChanges) {

@@ -379,6 +379,8 @@ public:
     // Engine-side access for the rest of the library.
     detail::SheetModel& model() { return *model_; }
     const detail::SheetModel& model() const { return *model_; }
+    // The workbook's model without taking a reference to the workbook (raises as Parent).
+    detail::BookModel& bookModel() const;
     bool isChart() const;
 
 private:

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/CRegistry.h"
 #include "app/LedgraMain.h"
@@ -511,12 +512,31 @@ TEST_F(StartupTest, SettingsObject) {
     EXPECT_EQ(s.TamberDistroID(), 7);
     EXPECT_NO_THROW(s.SaveDBMode(0));  // the value is not there; the key is made
     EXPECT_EQ(s.Connection(), connection_);
-    EXPECT_FALSE(s.TemplateDir().isEmpty());
-    // The templates live in a folder beside the program.
-    if (!std::getenv("LEDGRA_TEMPLATES_DIR")) {
-        EXPECT_EQ(basic::CStr(s.TemplateDir()), (fs::path(s.InstallDir()) / "templates").string());
-    }
     EXPECT_FALSE(s.InstallDir().empty());
+}
+
+TEST_F(StartupTest, TheTemplatesFolderIsTheProgramFoldersOrTheUserIsToldItIsMissing) {
+    clsAppSetting s;
+    const char* given = std::getenv("LEDGRA_TEMPLATES_DIR");
+    const std::optional<std::string> saved = given ? std::optional<std::string>(given) : std::nullopt;
+    // A folder named elsewhere (the tests' own) is taken when it is there.
+    ::setenv("LEDGRA_TEMPLATES_DIR", dir_.c_str(), 1);
+    EXPECT_EQ(s.TemplateDir(), Variant(dir_.string()));
+    ::setenv("LEDGRA_TEMPLATES_DIR", (dir_ / "gone").c_str(), 1);
+    script().answerMsgBox(forms::vbOK);
+    EXPECT_TRUE(s.TemplateDir().isEmpty());
+    EXPECT_EQ(script().last().prompt,
+              "Cannot find the Templates folder.  Please edit the Install Directory in the Advanced Settings form.");
+    // Otherwise the "templates" folder in the program's folder, when there is one.
+    ::unsetenv("LEDGRA_TEMPLATES_DIR");
+    const fs::path beside = fs::path(s.InstallDir()) / "templates";
+    if (fs::is_directory(beside)) {
+        EXPECT_EQ(s.TemplateDir(), Variant(beside.string()));
+    } else {
+        script().answerMsgBox(forms::vbOK);
+        EXPECT_TRUE(s.TemplateDir().isEmpty());
+    }
+    if (saved) ::setenv("LEDGRA_TEMPLATES_DIR", saved->c_str(), 1);
 }
 
 TEST_F(StartupTest, RegionTypeHelpers) {

@@ -1,6 +1,7 @@
 #include "data/clsDB.h"
 
 #include "DataTestDb.h"
+#include "RecordingRunner.h"
 
 using namespace datatest;
 using basic::Variant;
@@ -238,4 +239,118 @@ TEST_F(TreeTest, ErrorsCarryEveryTagOnTheirWay) {
         EXPECT_TRUE(startsWith(e.source(), c.tags)) << e.source();
     }
     EXPECT_EQ(broken->Generation(), 0);   // a failed generation leaves the counter where it was
+}
+
+// ---- distributor and builder trees ----
+
+class RegionTreeTest : public TreeTest {
+protected:
+    // Distributor 11 "Ajax" with branches 12 (location and state), 13 (state only), 14
+    // (location only, inactive) and 15 (neither, below 12); 16 "Bolt", its own parent; and the
+    // KPX distributor every database starts with.
+    void fillDistributors() {
+        const char* rows[] = {
+            "(11, NULL, 'Ajax', NULL, NULL, 0)",         "(12, 11, 'Ajax', 'Macon', 'GA', 2)",
+            "(13, 11, 'Ajax', NULL, 'TX', 2)",           "(14, 11, 'Ajax', 'Reno', NULL, 4096)",
+            "(15, 12, 'Depot', NULL, NULL, 2)",          "(16, 16, 'Bolt', 'Waco', 'TX', 0)",
+        };
+        for (const char* r : rows)
+            run(std::string("INSERT INTO DistributorRegion (DistributorRegionID, DistributorRegionParentID, "
+                            "DistributorRegionName, DistributorRegionLocation, DistributorRegionState, Attributes) VALUES ") + r);
+    }
+    // Builder 10 "Homes" with 11 "Alpha" (and its 13 "Zed") and 12 "Beta" (inactive); 20 "Acme".
+    void fillBuilders() {
+        const char* rows[] = {"(10, NULL, 'Homes', 1)", "(11, 10, 'Alpha', 1)", "(12, 10, 'Beta', 4097)",
+                              "(13, 11, 'Zed', 1)",     "(20, NULL, 'Acme', 0)"};
+        for (const char* r : rows)
+            run(std::string("INSERT INTO BuilderRegion (BuilderRegionID, BuilderRegionParentID, BuilderRegionName, "
+                            "Attributes) VALUES ") + r);
+    }
+};
+
+TEST_F(RegionTreeTest, DistributorGenerationsShowBranchesWithLocationAndState) {
+    fillDistributors();
+    auto tree = db.GetDistributorTree(0, -1);
+    EXPECT_EQ(generation(*tree, "DistributorRegionName"), (std::vector<std::string>{"Ajax", "Bolt", "KPX"}));
+    EXPECT_EQ(generation(*tree, "DistributorRegionName"),
+              (std::vector<std::string>{"Ajax Macon, GA", "Ajax Reno,", "Ajax, TX"}));
+    EXPECT_EQ(generation(*tree, "DistributorRegionName"), (std::vector<std::string>{"Depot,"}));
+    EXPECT_TRUE(generation(*tree, "DistributorRegionName").empty());
+    EXPECT_TRUE(scalar("SELECT DistributorRegionParentID FROM DistributorRegion WHERE DistributorRegionID = 16").isNull());
+
+    // One root asked for, and a branch asked for as a root (an empty tree).
+    EXPECT_EQ(generation(*db.GetDistributorTree(16, -1), "DistributorRegionName"), (std::vector<std::string>{"Bolt"}));
+    EXPECT_TRUE(generation(*db.GetDistributorTree(12, -1), "DistributorRegionName").empty());
+    // Active only: the inactive branch and nothing else goes.
+    auto active = db.GetDistributorTree(0, 0x10000);
+    generation(*active, "DistributorRegionName");
+    EXPECT_EQ(generation(*active, "DistributorRegionName"), (std::vector<std::string>{"Ajax Macon, GA", "Ajax, TX"}));
+}
+
+TEST_F(RegionTreeTest, BuilderFilterHidesAWholeSubtree) {
+    fillBuilders();
+    struct Case { int32_t root, filter; std::vector<std::vector<std::string>> generations; };
+    const Case cases[] = {
+        {0, -1, {{"Acme", "Homes"}, {"Alpha", "Beta"}, {"Zed"}}},
+        {-5, 0, {{"Acme", "Homes"}, {"Alpha", "Beta"}, {"Zed"}}},
+        {0, 0x10000, {{"Acme", "Homes"}, {"Alpha"}, {"Zed"}}},
+        {0, 0x10001, {{"Homes"}, {"Alpha"}, {"Zed"}}},
+        {0, 1, {{"Homes"}, {"Alpha", "Beta"}, {"Zed"}}},
+        {10, -1, {{"Homes"}, {"Alpha", "Beta"}, {"Zed"}}},
+        {11, -1, {}},
+    };
+    for (const auto& c : cases) {
+        auto tree = db.GetBuilderTree(c.root, c.filter);
+        for (const auto& expected : c.generations) EXPECT_EQ(generation(*tree, "BuilderRegionName"), expected) << c.filter;
+        EXPECT_TRUE(generation(*tree, "BuilderRegionName").empty()) << c.root << " " << c.filter;
+    }
+}
+
+TEST_F(RegionTreeTest, DistributorAndBuilderQueriesAreSentAsWritten) {
+    RecordingRunner log;
+    auto distributors = db.GetDistributorTree(0, 0x10002);
+    auto one = db.GetDistributorTree(7, -1);
+    auto builders = db.GetBuilderTree(9, 1);
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{
+                  "UPDATE DistributorRegion SET DistributorRegionParentID = NULL WHERE DistributorRegionParentID = "
+                  "DistributorRegionID AND DistributorRegionParentID IS NOT NULL",
+                  "UPDATE DistributorRegion SET DistributorRegionParentID = NULL WHERE DistributorRegionParentID = "
+                  "DistributorRegionID AND DistributorRegionParentID IS NOT NULL",
+                  "UPDATE BuilderRegion SET BuilderRegionParentID = NULL WHERE BuilderRegionParentID = BuilderRegionID "
+                  "AND BuilderRegionParentID IS NOT NULL"}));
+    const std::string activeWith2 = " (ISNULL(Attributes, 0) & 2) = 2 AND (ISNULL(Attributes, 0) & 4096) = 0 AND ";
+    const std::string distributorRoot =
+        " (DistributorRegionParentID IS NULL OR ISNULL(DistributorRegionParentID, 0) = DistributorRegionID) ";
+    EXPECT_EQ(distributors->GenerationSQL(0),
+              " SELECT DistributorRegionID, DistributorRegionName, DistributorRegionParentID FROM DistributorRegion  WHERE" +
+                  activeWith2 + distributorRoot + " ORDER BY DistributorRegionName");
+    EXPECT_EQ(distributors->GenerationSQL(1),
+              " SELECT DistributorRegionID, RTRIM(RTRIM(DistributorRegionName + ' ' + ISNULL(DistributorRegionLocation, ''))"
+              " + ', ' + ISNULL(DistributorRegionState, '')) AS DistributorRegionName, DistributorRegionParentID FROM "
+              "DistributorRegion WHERE" + activeWith2 + " DistributorRegionParentID IN ( SELECT DISTINCT DistributorRegionID "
+              "FROM DistributorRegion WHERE" + activeWith2 + distributorRoot + ") ORDER BY DistributorRegionName");
+    EXPECT_EQ(one->GenerationSQL(0),
+              " SELECT DistributorRegionID, DistributorRegionName, DistributorRegionParentID FROM DistributorRegion WHERE "
+              " (DistributorRegionParentID IS NULL OR ISNULL(DistributorRegionParentID, 0) = DistributorRegionID) and "
+              "DistributorRegionID = 7 ORDER BY DistributorRegionName");
+    const std::string bit1 = " (ISNULL(Attributes, 0) & 1) = 1 AND ";
+    const std::string builderRoot =
+        " (BuilderRegionParentID IS NULL OR ISNULL(BuilderRegionParentID, 0) = BuilderRegionID) and BuilderRegionID = 9";
+    EXPECT_EQ(builders->GenerationSQL(0), " SELECT BuilderRegionID, BuilderRegionName, BuilderRegionParentID FROM "
+                                          "BuilderRegion WHERE" + bit1 + builderRoot + " ORDER BY BuilderRegionName");
+    EXPECT_EQ(builders->GenerationSQL(2),
+              " SELECT BuilderRegionID, BuilderRegionName, BuilderRegionParentID FROM BuilderRegion WHERE" + bit1 +
+                  " BuilderRegionParentID IN ( SELECT DISTINCT BuilderRegionID FROM BuilderRegion WHERE" + bit1 +
+                  " BuilderRegionParentID IN ( SELECT DISTINCT BuilderRegionID FROM BuilderRegion WHERE" + bit1 +
+                  builderRoot + ")) ORDER BY BuilderRegionName");
+}
+
+TEST_F(RegionTreeTest, AFailedRepairStopsTheReaderWithTheGatewayTag) {
+    run("ALTER TABLE DistributorRegion RENAME TO Elsewhere");
+    run("ALTER TABLE BuilderRegion RENAME TO Elsewhere2");
+    EXPECT_TRUE(startsWith(errorOf([&] { db.GetDistributorTree(0, -1); }).source(),
+                           "[clsDB_GetDistributorTree][SQLExec_ExecSimpleSQL]"));
+    EXPECT_TRUE(startsWith(errorOf([&] { db.GetBuilderTree(0, -1); }).source(),
+                           "[clsDB_GetBuilderTree][SQLExec_ExecSimpleSQL]"));
 }

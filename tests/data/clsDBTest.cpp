@@ -392,3 +392,67 @@ TEST_F(clsDBTest, FactoriesFailWithTheirTagWhenTheDatabaseIsUnreachable) {
     };
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.call).source(), c.tag + ado::ProviderSource);
 }
+
+TEST_F(clsDBTest, RetailerRegionRecordsetHoldsEveryRowAndColumnAndWritesBack) {
+    run("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc, RetailerStoreNo) VALUES (7, 'Acme', '12a')");
+    run("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc) VALUES (8, 'Bolt')");
+    auto rs = db.GetRetailerRegionRecordset();
+    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->Fields().Count(), 13);
+    EXPECT_EQ(basic::CStr(rs->Fields(Variant("RetailerStoreNo")).Value()), "12a");
+    rs->Fields(Variant("RetailerRegionNote")).setValue(Variant("checked"));
+    rs->Update();
+    EXPECT_EQ(scalar("SELECT RetailerRegionNote FROM RetailerRegion WHERE RetailerRegionID = 7").toString(), "checked");
+}
+
+TEST_F(clsDBTest, BuilderBaseTypesCarryTheirReductionCode) {
+    run("UPDATE BuilderRebateBaseType SET ReductionTypeID = 1 WHERE BuilderRebateBaseTypeID IN (1, 99)");
+    run("UPDATE BuilderRebateBaseType SET ReductionTypeID = 9 WHERE BuilderRebateBaseTypeID = 2");   // no such type
+    EXPECT_EQ(column(db.GetBuilderRebateBaseTypes(), "BuilderRebateBaseDesc"),
+              (std::vector<std::string>{"Floor ()", "Lin Ft ()", "Model (REB)", "Percent Sales ()", "Unit ()"}));
+}
+
+TEST_F(clsDBTest, BuilderAmountTypesCarryTheLetterOfTheirBuilderGrouping) {
+    // Groupings 1-4 are the retailers' I-IV, 5-8 the builders' I-IV; reduction types 1 R,
+    // 2 P, 4 D.
+    const char* updates[] = {
+        "UPDATE BuilderRebateBaseType SET ReductionTypeID = 1, AccrualGroupingID = 7 WHERE BuilderRebateBaseTypeID = 1",
+        "UPDATE BuilderRebateBaseType SET ReductionTypeID = 2, AccrualGroupingID = 8 WHERE BuilderRebateBaseTypeID = 2",
+        "UPDATE BuilderRebateBaseType SET ReductionTypeID = 1, AccrualGroupingID = 3 WHERE BuilderRebateBaseTypeID = 3",
+        "UPDATE BuilderRebateBaseType SET ReductionTypeID = 4, AccrualGroupingID = 7 WHERE BuilderRebateBaseTypeID = 4",
+        "UPDATE BuilderRebateBaseType SET ReductionTypeID = 2 WHERE BuilderRebateBaseTypeID = 5",
+    };
+    for (const char* u : updates) run(u);
+    auto rs = db.GetBuilderAmtTypes();
+    EXPECT_EQ(column(rs, "BuilderRebateBaseDesc"),
+              (std::vector<std::string>{"Floor (R)", "Lin Ft (R)", "Model (P)", "Unit (F)"}));
+}
+
+TEST_F(clsDBTest, RetailerAndBuilderLookupsAreSentAsWrittenAndTagged) {
+    {
+        RecordingRunner log;
+        db.GetRetailerRegionRecordset();
+        db.GetBuilderRebateBaseTypes();
+        db.GetBuilderAmtTypes();
+        EXPECT_EQ(log.texts(),
+                  (std::vector<std::string>{
+                      "SELECT * FROM RetailerRegion",
+                      "SELECT BuilderRebateBaseTypeID, BuilderRebateBaseDesc + ' (' + ISNULL(CAST(rt.Code AS VARCHAR(4)), "
+                      "'') + ')' AS BuilderRebateBaseDesc, AccrualGroupingID, ReductionTypeID, AmtTypeUnits, BaseTypeUnits "
+                      "FROM BuilderRebateBaseType AS brt LEFT JOIN dbo.ReductionTypes AS rt ON rt.ID = brt.ReductionTypeID "
+                      "WHERE BuilderRebateBaseTypeID <> 99 ORDER BY 2",
+                      "SELECT BuilderRebateBaseTypeID, BuilderRebateBaseDesc + ' (' + CASE ISNULL(b.GroupingTypeCode, 'II') "
+                      "WHEN 'III' THEN 'P' WHEN 'IV' THEN 'F' ELSE 'R' END + ')' AS BuilderRebateBaseDesc, "
+                      "AccrualGroupingID, ReductionTypeID, AmtTypeUnits, BaseTypeUnits FROM BuilderRebateBaseType AS brt "
+                      "LEFT JOIN dbo.ReductionTypes AS rt ON rt.ID = brt.ReductionTypeID LEFT JOIN AccrualGroupings as b "
+                      "ON b.ID = brt.AccrualGroupingID  AND b.RegionTypeCode = 'B' WHERE rt.TypeCode IN ('R','P') ORDER BY 2"}));
+    }
+    run("ALTER TABLE RetailerRegion RENAME TO Gone1");
+    run("ALTER TABLE BuilderRebateBaseType RENAME TO Gone2");
+    EXPECT_TRUE(startsWith(errorOf([&] { db.GetRetailerRegionRecordset(); }).source(),
+                           "[clsDB_GetRetailerRegionRecordset][SQLExec_RunSQLReturnRS_RW]"));
+    EXPECT_TRUE(startsWith(errorOf([&] { db.GetBuilderRebateBaseTypes(); }).source(),
+                           "[clsDB_GetBuilderRebateBaseTypes][SQLExec_ExecSimpleSQL]"));
+    EXPECT_TRUE(startsWith(errorOf([&] { db.GetBuilderAmtTypes(); }).source(),
+                           "[clsDB_GetBuilderAmtTypes][SQLExec_ExecSimpleSQL]"));
+}

@@ -17,6 +17,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/grid/GridParts.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Look.h"
 
 namespace controls {
 
@@ -168,6 +169,11 @@ Grid::Grid(QWidget* parent) : QWidget(parent) {
     hHeader_->setHighlightSections(false);
     vHeader_->setHighlightSections(false);
     hHeader_->setSectionsClickable(true);
+
+    // A window's shared background stays off the grid: the band beside the headings and the
+    // outline bar keep the system's colours, as the cells do.
+    setProperty(forms::KeepsOwnColors, true);
+    forms::KeepSystemBackground(this);
 
     outlineStrip_ = new GridOutlineStrip(this);
     auto* layout = new QHBoxLayout(this);

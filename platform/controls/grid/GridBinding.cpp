@@ -248,7 +248,8 @@ std::string Grid::BuildComboList(ado::Recordset& recordset, const std::string& f
     std::vector<std::string> names = basic::Split(fields, ",");
     for (auto& n : names) n = basic::Trim(n);
     std::string out;
-    if (recordset.State() != ado::adStateOpen || recordset.RecordCount() == 0) return out;
+    // A forward-only read counts no rows (-1): an empty one stands before its first row.
+    if (recordset.State() != ado::adStateOpen || (recordset.BOF() && recordset.isEOF())) return out;
     recordset.MoveFirst();
     while (!recordset.isEOF()) {
         std::string text;

@@ -105,8 +105,14 @@ bool validDate(int year, int month, int day) {
 
 // A month's whole name or its first three letters, case-blind.
 int monthFromName(std::string_view s) {
-    for (int m = 1; m <= 12; ++m)
-        if (basic::EqualsNoCase(s, basic::MonthName(m, true)) || basic::EqualsNoCase(s, basic::MonthName(m))) return m;
+    // Compared in place: every text typed into a cell that is not a number comes here.
+    static const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+    if (s.size() < 3) return 0;
+    for (int m = 0; m < 12; ++m) {
+        std::string_view name = names[m];
+        if (basic::EqualsNoCase(s, name.substr(0, 3)) || basic::EqualsNoCase(s, name)) return m + 1;
+    }
     return 0;
 }
 
@@ -171,15 +177,16 @@ std::optional<DateText> readDate(std::string_view s) {
         }
     }
     int year = 0, month = 0, day = 0;
-    // Split into fields on "/", "-", blanks and ",".
-    std::vector<std::string_view> fields;
-    std::vector<char> seps;
+    // Split into fields on "/", "-", blanks and ","; a date has three.
+    std::string_view fields[3];
+    char seps[3] = {};
+    size_t fieldCount = 0;
     size_t i = 0;
     while (i < datePart.size()) {
         size_t start = i;
         while (i < datePart.size() && datePart[i] != '/' && datePart[i] != '-' && datePart[i] != ' ' && datePart[i] != ',') ++i;
-        if (i == start) return std::nullopt;
-        fields.push_back(datePart.substr(start, i - start));
+        if (i == start || fieldCount == 3) return std::nullopt;
+        fields[fieldCount] = datePart.substr(start, i - start);
         if (i < datePart.size()) {
             char sep = datePart[i];
             if (sep == ',') {
@@ -189,10 +196,11 @@ std::optional<DateText> readDate(std::string_view s) {
             } else {
                 ++i;
             }
-            seps.push_back(sep);
+            seps[fieldCount] = sep;
         }
+        ++fieldCount;
     }
-    if (fields.size() != 3) return std::nullopt;
+    if (fieldCount != 3) return std::nullopt;
     auto allDigits = [](std::string_view f) {
         if (f.empty() || f.size() > 4) return false;
         for (char c : f)

@@ -444,6 +444,9 @@ const std::vector<Case>& cases() {
                                           "(ISNULL(Attributes, 0) & 0x4) ORDER BY 1", {"0|3", "4|5"}},
         {"S11 TOP stands for the first row", "SELECT TOP 1 RetailerRegionPaymentID FROM RetailerRegionPayment ORDER BY "
                                              "RetailerRegionPaymentDate Desc", {"6"}},
+        {"S11 TOP 1 before a star list", "SELECT TOP 1 * FROM (SELECT RetailerRegionPaymentID FROM RetailerRegionPayment "
+                                         "WHERE RetailerRegionPaymentID < 7) AS p ORDER BY p.RetailerRegionPaymentID DESC",
+         {"6"}},
         {"S14 UPDATE … FROM another table", "UPDATE Mill SET MillName = r.RetailerRegionDesc FROM RetailerRegion r WHERE "
                                             "r.RetailerRegionID = 13 AND Mill.MillID = 1", {"1|Houston", "2|Agent Co"}, 1,
          "SELECT MillID, MillName FROM Mill"},

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "OsTestFolder.h"
@@ -49,6 +51,54 @@ TEST(System, NamesOfUserAndMachine) {
 TEST(System, ProgramFolderHoldsTheRunningProgram) {
     std::filesystem::path folder = os::ProgramFolder();
     EXPECT_TRUE(std::filesystem::exists(folder / "test_os"));
+}
+
+TEST(System, ProgramNameIsTheRunningFileWithoutExtension) { EXPECT_EQ(os::ProgramName(), "test_os"); }
+
+// The documents folder under a home of the test's own, with the XDG variables the test sets.
+class DocumentsFolder : public OsTestFolder {
+protected:
+    void SetUp() override {
+        OsTestFolder::SetUp();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"}) {
+            const char* v = std::getenv(name);
+            saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+        }
+        home = dir / "home";
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DOCUMENTS_DIR");
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+        OsTestFolder::TearDown();
+    }
+    void userDirs(const std::filesystem::path& configFolder, const std::string& line) {
+        std::filesystem::create_directories(configFolder);
+        std::ofstream(configFolder / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n" << line << "\n";
+    }
+    std::filesystem::path home;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F(DocumentsFolder, ComesFromTheEnvironmentTheUserDirsFileOrTheHome) {
+    EXPECT_EQ(os::HomeFolder(), home);
+    EXPECT_EQ(os::DocumentsFolder(), home / "Documents");   // no setting at all
+
+    userDirs(home / ".config", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"");
+    EXPECT_EQ(os::DocumentsFolder(), home / "Papers");
+    userDirs(home / ".config", "XDG_DOCUMENTS_DIR=\"$HOME/\"");   // the home itself: none
+    EXPECT_EQ(os::DocumentsFolder(), home / "Documents");
+
+    setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
+    userDirs(dir / "xdg", "XDG_DOCUMENTS_DIR=\"" + (dir / "elsewhere").string() + "\"");
+    EXPECT_EQ(os::DocumentsFolder(), dir / "elsewhere");
+
+    setenv("XDG_DOCUMENTS_DIR", (dir / "from-env").c_str(), 1);
+    EXPECT_EQ(os::DocumentsFolder(), dir / "from-env");
 }
 
 using SafeFile = OsTestFolder;

@@ -120,6 +120,7 @@ TEST(WorkbookEdit, CopyBlockWithFormulasFormatsAndMerges) {
     // Into another workbook the formats come along too.
     auto other = Workbook::create();
     t.ws->Range("B5:D5").Copy(other->Worksheets(1)->Range("A1"));
+    EXPECT_EQ(other->Worksheets(1)->Range("A1").Value(), Variant("row 5"));
     EXPECT_TRUE(other->Worksheets(1)->Range("A1").Font().Bold());
     EXPECT_EQ(other->Worksheets(1)->Range("B1").NumberFormat(), "0.00");
 }

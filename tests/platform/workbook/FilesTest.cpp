@@ -102,7 +102,7 @@ TEST(WorkbookTemplates, NewWorkbookFromTheShippedTemplate) {
     auto total = ws->Range("Report_Total");
     EXPECT_EQ(total.Row(), 8);
     EXPECT_EQ(ws->Cells(total.Row(), 4).Value(), Variant(600.0));
-    EXPECT_EQ(ws->Cells(total.Row(), 6).Text(), "$60.00 ");
+    EXPECT_EQ(ws->Cells(total.Row(), 6).Text(), "$60.00");
     EXPECT_EQ(ws->Cells(6, 4).NumberFormat(), ws->Cells(4, 4).NumberFormat());
     ws->PageSetup().setPrintArea(ws->Range(ws->Cells(1, 1), ws->Cells(total.Row(), 6)).Address(false, false));
 

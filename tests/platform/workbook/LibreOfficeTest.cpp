@@ -128,8 +128,8 @@ TEST(WorkbookLibreOffice, OpensEveryFileTheEngineWrote) {
         {"everything", 1, 3, "15"},                          // SUM(B1:B5)
         {"everything", 2, 3, "big"}, {"everything", 3, 3, "#DIV/0!"},
         {"everything", 30, 3, "9"}, {"everything", 31, 3, "small"},   // the copied block's formulas follow it
-        {"from-template", 1, 1, "Builder Payment Variance"}, {"from-template", 4, 4, "$1,234.50 "},
-        {"from-template", 6, 4, "$1,234.50 "},               // the template's total formula
+        {"from-template", 1, 1, "Builder Payment Variance"}, {"from-template", 4, 4, "$1,234.50"},
+        {"from-template", 6, 4, "$1,234.50"},                // the template's total formula
         {"write-back", 2, 5, "Import Successful"},
     };
     for (const Cell& c : cells) {

@@ -1,19 +1,23 @@
 #pragma once
-// A new database of the program (schema, procedures, the running login as administrator) in
-// this run's scratch folder; returns its connection string. Each call makes a file of its own.
+// Fresh embedded databases for the data benchmarks: built from the schema with the procedures
+// installed, in a folder of this process, and filled with native SQL in one transaction.
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "database/procedures/All.h"
 #include "database/setup/Setup.h"
 #include "database/sqlite/Sqlite.h"
+#include "platform/ado/Ado.h"
 
-namespace benchdata {
+namespace databench {
 
 inline std::string freshDatabase(const std::string& name) {
     static bool installed = [] {
         database::Install();
+        procedures::RegisterAll();
         return true;
     }();
     (void)installed;
@@ -26,4 +30,14 @@ inline std::string freshDatabase(const std::string& name) {
     return "sqlite:" + path;
 }
 
-}  // namespace benchdata
+// Native SQL in one transaction, for filling fixtures fast.
+inline void fill(const std::string& cs, const std::vector<std::string>& statements) {
+    ado::Connection c;
+    c.Open(cs);
+    auto& s = c.session();
+    s.begin();
+    for (const auto& sql : statements) s.executeNative(sql);
+    s.commit();
+}
+
+}  // namespace databench

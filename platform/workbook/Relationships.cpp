@@ -1,0 +1,54 @@
+// Relationships parts: where a part's relationships are, and what their targets name.
+#include <pugixml.hpp>
+
+#include "platform/workbook/Parts.h"
+
+namespace workbook::detail {
+
+const char* const kRelWorksheet = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+const char* const kRelSharedStrings = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
+
+std::string ResolveTarget(const std::string& base, std::string target) {
+    if (!target.empty() && target[0] == '/') return target.substr(1);
+    std::string dir = base.substr(0, base.rfind('/') + 1);
+    std::string path = dir + target;
+    // fold "a/../"
+    std::vector<std::string> out;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t next = path.find('/', pos);
+        if (next == std::string::npos) next = path.size();
+        std::string seg = path.substr(pos, next - pos);
+        if (seg == "..") {
+            if (!out.empty()) out.pop_back();
+        } else if (!seg.empty() && seg != ".") {
+            out.push_back(seg);
+        }
+        pos = next + 1;
+    }
+    std::string r;
+    for (auto& s : out) r += (r.empty() ? "" : "/") + s;
+    return r;
+}
+
+std::string RelsPartOf(const std::string& part) {
+    auto slash = part.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : part.substr(0, slash + 1);
+    std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
+    return dir + "_rels/" + file + ".rels";
+}
+
+std::string UniqueRelId(pugi::xml_node rels) {
+    for (int i = 1;; ++i) {
+        std::string id = "rId" + std::to_string(i);
+        bool used = false;
+        for (auto r : rels.children("Relationship"))
+            if (id == r.attribute("Id").value()) {
+                used = true;
+                break;
+            }
+        if (!used) return id;
+    }
+}
+
+}  // namespace workbook::detail

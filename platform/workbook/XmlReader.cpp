@@ -1,0 +1,474 @@
+// The pull reader of XML for the large parts of a workbook.
+#include "platform/workbook/XmlReader.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+#include "platform/workbook/Model.h"
+#include "platform/workbook/Zip.h"
+
+namespace workbook::detail {
+
+namespace {
+
+constexpr size_t kReadPiece = 64 * 1024;
+constexpr size_t kNone = std::string::npos;
+
+inline bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+inline bool endsXmlName(char c) { return isXmlSpace(c) || c == '/' || c == '>' || c == '=' || c == '<'; }
+
+void appendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// One entity at p ('&'): appended decoded, and the position after it; an entity that is not
+// one of XML's own or a character number stays as it is written.
+const char* decodeEntity(std::string& out, const char* p, const char* end) {
+    const char* semi = static_cast<const char*>(std::memchr(p, ';', size_t(std::min<ptrdiff_t>(end - p, 12))));
+    if (semi) {
+        std::string_view e(p + 1, size_t(semi - p - 1));
+        char c = 0;
+        if (e == "lt") c = '<';
+        else if (e == "gt") c = '>';
+        else if (e == "amp") c = '&';
+        else if (e == "quot") c = '"';
+        else if (e == "apos") c = '\'';
+        if (c) {
+            out += c;
+            return semi + 1;
+        }
+        if (e.size() >= 2 && e[0] == '#') {
+            bool hex = e[1] == 'x';
+            std::string_view digits = e.substr(hex ? 2 : 1);
+            uint32_t cp = 0;
+            bool ok = !digits.empty();
+            for (char d : digits) {
+                uint32_t v;
+                if (d >= '0' && d <= '9') v = uint32_t(d - '0');
+                else if (hex && (d | 0x20) >= 'a' && (d | 0x20) <= 'f') v = uint32_t((d | 0x20) - 'a' + 10);
+                else { ok = false; break; }
+                cp = cp * (hex ? 16 : 10) + v;
+                if (cp > 0x10FFFF) { ok = false; break; }
+            }
+            if (ok) {
+                appendUtf8(out, cp);
+                return semi + 1;
+            }
+        }
+    }
+    out += '&';
+    return p + 1;
+}
+
+// Text and attribute values as the DOM reader gives them: entities decoded, "\r\n" and "\r"
+// as "\n"; in attribute values every line end and tab is a space.
+void decode(std::string& out, const char* p, size_t n, bool attribute) {
+    out.clear();
+    const char* end = p + n;
+    while (p < end) {
+        const char* q = p;
+        if (attribute) {
+            while (q < end && *q != '&' && *q != '\r' && *q != '\n' && *q != '\t') ++q;
+        } else {
+            while (q < end && *q != '&' && *q != '\r') ++q;
+        }
+        out.append(p, q);
+        if (q == end) break;
+        if (*q == '&') {
+            p = decodeEntity(out, q, end);
+        } else if (*q == '\r') {
+            out += attribute ? ' ' : '\n';
+            p = q + 1 < end && q[1] == '\n' ? q + 2 : q + 1;
+        } else {
+            out += ' ';
+            p = q + 1;
+        }
+    }
+}
+
+}  // namespace
+
+XmlReader::XmlReader(Source source, std::string partName) : source_(std::move(source)), part_(std::move(partName)) {}
+
+void XmlReader::fail(const std::string& what) const {
+    Fail("The workbook's part " + part_ + " cannot be read: " + what + ".");
+}
+
+bool XmlReader::more() {
+    if (eof_) return false;
+    size_t old = buf_.size();
+    buf_.resize(old + kReadPiece);
+    size_t got = source_(buf_.data() + old, kReadPiece);
+    buf_.resize(old + got);
+    if (got == 0) eof_ = true;
+    return got > 0;
+}
+
+size_t XmlReader::findChar(size_t from, char c) {
+    for (;;) {
+        if (from < buf_.size()) {
+            const void* at = std::memchr(buf_.data() + from, c, buf_.size() - from);
+            if (at) return size_t(static_cast<const char*>(at) - buf_.data());
+            from = buf_.size();
+        }
+        if (!more()) return kNone;
+    }
+}
+
+size_t XmlReader::findText(size_t from, std::string_view text) {
+    for (;;) {
+        size_t at = findChar(from, text[0]);
+        if (at == kNone || !have(at + text.size() - 1)) return kNone;
+        if (std::memcmp(buf_.data() + at, text.data(), text.size()) == 0) return at;
+        from = at + 1;
+    }
+}
+
+bool XmlReader::startsAt(size_t at, std::string_view text) {
+    return have(at + text.size() - 1) && std::memcmp(buf_.data() + at, text.data(), text.size()) == 0;
+}
+
+size_t XmlReader::skipSpaces(size_t at) {
+    while (have(at) && isXmlSpace(buf_[at])) ++at;
+    return at;
+}
+
+void XmlReader::take(size_t end) {
+    if (capture_) capture_->append(buf_, pos_, end - pos_);
+    pos_ = end;
+}
+
+void XmlReader::token(size_t end) {
+    rawAt_ = pos_;
+    rawLen_ = end - pos_;
+    take(end);
+}
+
+bool XmlReader::is(std::string_view local) const {
+    std::string_view n = name();
+    if (n == local) return true;
+    const size_t p = rootPrefix_.size();
+    return p && n.size() == p + local.size() && n.compare(0, p, rootPrefix_) == 0 && n.substr(p) == local;
+}
+
+const std::string* XmlReader::attribute(std::string_view name) const {
+    for (size_t i = 0; i < attrCount_; ++i) {
+        const Attribute& a = attrs_[i];
+        if (a.nameLen == name.size() && std::memcmp(buf_.data() + a.nameAt, name.data(), name.size()) == 0) return &a.value;
+    }
+    return nullptr;
+}
+
+XmlReader::Token XmlReader::next() {
+    if (pendingEnd_) {
+        // The end of a self-closing tag: its name is still where the start tag was read.
+        pendingEnd_ = false;
+        selfClosing_ = false;
+        depth_ = int(nameStarts_.size());
+        names_.resize(nameStarts_.back());
+        nameStarts_.pop_back();
+        rawLen_ = 0;
+        return tok_ = End;
+    }
+    for (;;) {
+        // What has been read goes; the buffer holds the token being read and what follows.
+        if (pos_ >= kReadPiece) {
+            buf_.erase(0, pos_);
+            pos_ = 0;
+        }
+        if (!started_) {
+            started_ = true;
+            if (startsAt(0, "\xEF\xBB\xBF")) pos_ = 3;  // the UTF-8 byte order mark
+        }
+        if (!have(pos_)) {
+            if (!nameStarts_.empty())
+                fail("it ends inside the element <" + names_.substr(nameStarts_.back()) + ">");
+            if (!rootSeen_) fail("it holds no element");
+            return tok_ = Done;
+        }
+        if (buf_[pos_] != '<') {
+            size_t end = findChar(pos_, '<');
+            if (end == kNone) end = buf_.size();
+            decode(text_, buf_.data() + pos_, end - pos_, false);
+            blank_ = true;
+            for (size_t i = pos_; i < end && blank_; ++i) blank_ = isXmlSpace(buf_[i]);
+            cdata_ = false;
+            depth_ = int(nameStarts_.size());
+            token(end);
+            return tok_ = Text;
+        }
+        if (!have(pos_ + 1)) fail("it ends inside a tag");
+        const char c = buf_[pos_ + 1];
+        if (c == '/') {
+            endTag();
+            return tok_ = End;
+        }
+        if (c == '?') {
+            size_t end = findText(pos_ + 2, "?>");
+            if (end == kNone) fail("a processing instruction is not closed");
+            take(end + 2);
+            continue;
+        }
+        if (c == '!') {
+            if (startsAt(pos_, "<!--")) {
+                size_t end = findText(pos_ + 4, "-->");
+                if (end == kNone) fail("a comment is not closed");
+                take(end + 3);
+                continue;
+            }
+            if (startsAt(pos_, "<![CDATA[")) {
+                size_t end = findText(pos_ + 9, "]]>");
+                if (end == kNone) fail("a CDATA section is not closed");
+                // Line ends are read as in text; nothing else is decoded.
+                text_.clear();
+                for (size_t i = pos_ + 9; i < end; ++i) {
+                    if (buf_[i] != '\r') text_ += buf_[i];
+                    else if (i + 1 < end && buf_[i + 1] == '\n') continue;
+                    else text_ += '\n';
+                }
+                blank_ = false;
+                cdata_ = true;
+                depth_ = int(nameStarts_.size());
+                token(end + 3);
+                return tok_ = Text;
+            }
+            if (startsAt(pos_, "<!DOCTYPE")) {
+                skipDoctype();
+                continue;
+            }
+            fail("it holds markup that is not XML");
+        }
+        startTag();
+        return tok_ = Start;
+    }
+}
+
+void XmlReader::startTag() {
+    size_t at = pos_ + 1;
+    const size_t nameStart = at;
+    while (have(at) && !endsXmlName(buf_[at]) && buf_[at] != '"' && buf_[at] != '\'') ++at;
+    if (!have(at)) fail("it ends inside a tag");
+    if (at == nameStart) fail("a tag has no name");
+    nameAt_ = nameStart;
+    nameLen_ = at - nameStart;
+    attrCount_ = 0;
+    selfClosing_ = false;
+    for (;;) {
+        at = skipSpaces(at);
+        if (!have(at)) fail("it ends inside a tag");
+        const char c = buf_[at];
+        if (c == '>') {
+            ++at;
+            break;
+        }
+        if (c == '/') {
+            if (!have(at + 1) || buf_[at + 1] != '>') fail("a tag is not closed");
+            selfClosing_ = true;
+            at += 2;
+            break;
+        }
+        const size_t attrName = at;
+        while (have(at) && !endsXmlName(buf_[at]) && buf_[at] != '"' && buf_[at] != '\'') ++at;
+        if (at == attrName) fail("the tag <" + std::string(name()) + "> is not closed");
+        const size_t attrNameLen = at - attrName;
+        at = skipSpaces(at);
+        if (!have(at) || buf_[at] != '=') fail("an attribute of <" + std::string(name()) + "> has no value");
+        at = skipSpaces(at + 1);
+        if (!have(at) || (buf_[at] != '"' && buf_[at] != '\'')) fail("an attribute value is not quoted");
+        const char quote = buf_[at];
+        const size_t valueEnd = findChar(at + 1, quote);
+        if (valueEnd == kNone) fail("an attribute value is not closed");
+        if (attrCount_ == attrs_.size()) attrs_.emplace_back();
+        Attribute& a = attrs_[attrCount_++];
+        a.nameAt = attrName;
+        a.nameLen = attrNameLen;
+        decode(a.value, buf_.data() + at + 1, valueEnd - at - 1, true);
+        at = valueEnd + 1;
+    }
+    token(at);
+    nameStarts_.push_back(names_.size());
+    names_.append(buf_, nameAt_, nameLen_);
+    depth_ = int(nameStarts_.size());
+    if (depth_ == 1 && !rootSeen_) {
+        rootSeen_ = true;
+        // Some writers put the spreadsheet elements under a prefix (<x:worksheet xmlns:x="…">).
+        std::string_view n = name();
+        if (auto colon = n.find(':'); colon != std::string_view::npos) {
+            std::string declared = "xmlns:" + std::string(n.substr(0, colon));
+            if (const std::string* ns = attribute(declared); ns && !ns->empty()) rootPrefix_ = std::string(n.substr(0, colon + 1));
+        }
+    }
+    pendingEnd_ = selfClosing_;
+}
+
+void XmlReader::endTag() {
+    size_t at = pos_ + 2;
+    const size_t nameStart = at;
+    while (have(at) && !endsXmlName(buf_[at])) ++at;
+    nameAt_ = nameStart;
+    nameLen_ = at - nameStart;
+    at = skipSpaces(at);
+    if (!have(at) || buf_[at] != '>') fail("the end tag </" + std::string(name()) + "> is not closed");
+    ++at;
+    if (nameStarts_.empty()) fail("the end tag </" + std::string(name()) + "> has no start tag");
+    std::string_view open = std::string_view(names_).substr(nameStarts_.back());
+    if (open != name()) fail("the start tag <" + std::string(open) + "> ends with </" + std::string(name()) + ">");
+    depth_ = int(nameStarts_.size());
+    names_.resize(nameStarts_.back());
+    nameStarts_.pop_back();
+    selfClosing_ = false;
+    token(at);
+}
+
+void XmlReader::skipDoctype() {
+    size_t at = pos_ + 9;
+    int brackets = 0;
+    char quote = 0;
+    for (;; ++at) {
+        if (!have(at)) fail("the document type is not closed");
+        const char c = buf_[at];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[') {
+            ++brackets;
+        } else if (c == ']') {
+            --brackets;
+        } else if (c == '>' && brackets <= 0) {
+            break;
+        }
+    }
+    take(at + 1);
+}
+
+void XmlReader::skip() {
+    const int d = depth_;
+    for (;;) {
+        Token t = next();
+        if (t == End && depth_ == d) return;
+    }
+}
+
+std::string XmlReader::elementText() {
+    const int d = depth_;
+    std::string result, blankRun;
+    bool found = false, anyChild = false, blankPending = false;
+    for (;;) {
+        Token t = next();
+        if (t == End && depth_ == d) {
+            if (!found && blankPending) result = std::move(blankRun);
+            return result;
+        }
+        if (t == Text) {
+            if (blank_ && !cdata_) {
+                // Whitespace alone counts only as all the element holds.
+                blankPending = !anyChild;
+                if (blankPending) blankRun = text_;
+                continue;
+            }
+            blankPending = false;
+            anyChild = true;
+            if (!found) {
+                result = text_;
+                found = true;
+            }
+        } else if (t == Start) {
+            blankPending = false;
+            anyChild = true;
+            skip();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Input
+// ---------------------------------------------------------------------------------------
+namespace {
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+    return true;
+}
+
+// Whether the start of a part says it is not UTF-8: a UTF-16 or UTF-32 byte order mark or
+// zero bytes, or an XML declaration naming Latin-1.
+bool needsConversion(std::string_view head) {
+    if (head.size() >= 2 && ((uint8_t(head[0]) == 0xFE && uint8_t(head[1]) == 0xFF) || (uint8_t(head[0]) == 0xFF && uint8_t(head[1]) == 0xFE)))
+        return true;
+    if (!head.empty() && head[0] == 0) return true;
+    if (head.size() >= 2 && head[1] == 0) return true;
+    if (head.compare(0, 5, "<?xml") != 0) return false;
+    size_t close = head.find("?>");
+    std::string_view decl = head.substr(0, close);
+    size_t at = decl.find("encoding");
+    if (at == std::string_view::npos) return false;
+    at = decl.find_first_of("\"'", at);
+    if (at == std::string_view::npos) return false;
+    size_t end = decl.find(decl[at], at + 1);
+    if (end == std::string_view::npos) return false;
+    std::string_view enc = decl.substr(at + 1, end - at - 1);
+    return equalsNoCase(enc, "iso-8859-1") || equalsNoCase(enc, "latin1");
+}
+
+}  // namespace
+
+XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream, const std::string& partName) {
+    // The first bytes tell the encoding.
+    auto head = std::make_shared<std::string>();
+    char piece[512];
+    while (head->size() < sizeof piece) {
+        size_t got = stream->read(piece, sizeof piece - head->size());
+        if (!got) break;
+        head->append(piece, got);
+    }
+    if (needsConversion(*head)) {
+        std::string all = *head;
+        std::vector<char> buffer(kReadPiece);
+        while (size_t got = stream->read(buffer.data(), buffer.size())) all.append(buffer.data(), got);
+        pugi::xml_document doc;
+        auto r = doc.load_buffer(all.data(), all.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+        if (!r) Fail("The workbook's part " + partName + " cannot be read: " + r.description());
+        std::ostringstream os;
+        doc.save(os, "", pugi::format_raw, pugi::encoding_utf8);
+        *head = os.str();
+        stream.reset();
+    }
+    auto in = std::shared_ptr<PartStream>(std::move(stream));
+    size_t served = 0;
+    return [head, in, served](char* into, size_t n) mutable -> size_t {
+        if (served < head->size()) {
+            size_t k = std::min(n, head->size() - served);
+            std::memcpy(into, head->data() + served, k);
+            served += k;
+            if (served == head->size()) {
+                head->clear();
+                head->shrink_to_fit();
+                served = 0;
+            }
+            return k;
+        }
+        return in ? in->read(into, n) : 0;
+    };
+}
+
+}  // namespace workbook::detail

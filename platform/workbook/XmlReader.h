@@ -1,0 +1,106 @@
+#pragma once
+// A pull reader of XML for the large parts of a workbook (sheets, shared strings): it reads
+// its input a piece at a time and hands out one start tag, end tag or run of text at a
+// time, so a part of any size is read without holding it whole. It reads what the DOM
+// reader used for the small parts reads, the same way: entities decoded, line ends as
+// "\n", whitespace in attribute values as spaces; comments, processing instructions and a
+// document type are passed over. Malformed XML is refused with the engine's error naming
+// the part. Only the engine's own .cpp files include this.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace workbook::detail {
+
+class PartStream;
+
+class XmlReader {
+public:
+    // Fills `into` with up to n bytes; 0 at the end of the input.
+    using Source = std::function<size_t(char* into, size_t n)>;
+    XmlReader(Source source, std::string partName);
+
+    enum Token { Start, End, Text, Done };
+    // The next token. A self-closing tag gives Start, then End.
+    Token next();
+
+    // Start, End: the name as written ("x:row") and whether it is `local` in the document's
+    // own namespace (written bare, or with the prefix the root element declares for it).
+    std::string_view name() const { return std::string_view(buf_.data() + nameAt_, nameLen_); }
+    bool is(std::string_view local) const;
+    bool selfClosing() const { return selfClosing_; }
+    // Start, End: the element's depth (the root element is 1). Text: its element's depth.
+    int depth() const { return depth_; }
+    // Start: an attribute's value, decoded; nullptr when there is none. Valid until next().
+    const std::string* attribute(std::string_view name) const;
+    // Text: the text, decoded; whether it was a CDATA section; whether it is only spaces,
+    // tabs and line ends as written (such text between elements means nothing).
+    const std::string& text() const { return text_; }
+    bool cdata() const { return cdata_; }
+    bool blank() const { return blank_; }
+    // The bytes of the current token as written (empty for the End of a self-closing tag).
+    std::string_view raw() const { return std::string_view(buf_.data() + rawAt_, rawLen_); }
+    // While set, every byte read (tokens and what lies between them) is also appended there.
+    void capture(std::string* into) { capture_ = into; }
+    // After a Start: reads on to the element's End.
+    void skip();
+    // After a Start: the element's text as the DOM reader gives an element's text: its first
+    // text child, where a run of whitespace counts only when it is all the element holds.
+    // Reads on to the element's End.
+    std::string elementText();
+
+    [[noreturn]] void fail(const std::string& what) const;
+
+private:
+    struct Attribute {
+        size_t nameAt = 0, nameLen = 0;
+        std::string value;
+    };
+
+    bool more();
+    bool have(size_t at) {
+        while (at >= buf_.size())
+            if (!more()) return false;
+        return true;
+    }
+    size_t findChar(size_t from, char c);
+    size_t findText(size_t from, std::string_view text);
+    bool startsAt(size_t at, std::string_view text);
+    size_t skipSpaces(size_t at);
+    void take(size_t end);  // passes over [pos_, end), captured
+    void token(size_t end);
+    void startTag();
+    void endTag();
+    void skipDoctype();
+
+    Source source_;
+    std::string part_;
+    std::string buf_;
+    size_t pos_ = 0;
+    bool eof_ = false, started_ = false;
+
+    Token tok_ = Done;
+    size_t nameAt_ = 0, nameLen_ = 0, rawAt_ = 0, rawLen_ = 0;
+    bool selfClosing_ = false, pendingEnd_ = false, cdata_ = false, blank_ = false;
+    int depth_ = 0;
+    std::vector<Attribute> attrs_;
+    size_t attrCount_ = 0;
+    std::string text_;
+
+    std::string names_;                // the open elements' names, one after another
+    std::vector<size_t> nameStarts_;
+    bool rootSeen_ = false;
+    std::string rootPrefix_;           // "x:" when the root element is written <x:… xmlns:x="…">
+
+    std::string* capture_ = nullptr;
+};
+
+// The input of an XmlReader for a part. A part in another encoding than UTF-8 (UTF-16, or
+// Latin-1 by its declaration, as the DOM reader takes them) is read whole and converted.
+XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream, const std::string& partName);
+
+}  // namespace workbook::detail

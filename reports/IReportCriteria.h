@@ -1,0 +1,29 @@
+#pragma once
+// What a report reads back from the Reports window that runs it: the chosen customer,
+// distributor and sales manager, the sort code, the option boxes and sort options, and the
+// window that owns the report's dialogs. The window implements it; a report class is built and
+// tested against it without the window.
+#include <cstdint>
+
+class QWidget;
+
+class IReportCriteria {
+public:
+    virtual ~IReportCriteria() = default;
+
+    // The chosen entry's ID as a whole number; 0 when nothing is chosen or it cannot be read.
+    virtual int32_t RegionID() const = 0;
+    virtual int32_t DistributorID() const = 0;
+    virtual int32_t ManagerID() const = 0;
+    // 0 at the start of every run; the retail sales runs set -1, 0, 1 or 4.
+    virtual int32_t SortIndex() const = 0;
+    // The check boxes chkSummary ("Summary", "Payments" for the mill report), chkExecSummary
+    // and chkKPXOnly: 1 ticked, 0 not, whether shown or not.
+    virtual int Summary() const = 0;
+    virtual int ExecSummary() const = 0;
+    virtual int KPXOnly() const = 0;
+    // Whether the sort option optSorts(index), 0 to 3, is chosen.
+    virtual bool SortOption(int index) const = 0;
+    // The owner of the report's dialogs.
+    virtual QWidget* OwnerWindow() = 0;
+};

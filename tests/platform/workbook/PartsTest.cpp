@@ -1,0 +1,251 @@
+// Sheets and shared strings as other programs spell their XML, read as they stream in with
+// pieces of XML falling anywhere across what is read at once; malformed XML refused; the
+// shared strings written back with the file's own items as they were; the texts of a
+// workbook numbered anew at each save.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/basic/Error.h"
+#include "platform/workbook/Workbook.h"
+#include "WorkbookTestSupport.h"
+
+using namespace workbook;
+using basic::Variant;
+
+namespace {
+
+const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+// A saved workbook of two sheets, its parts then changed by `edit`.
+std::string bookWithParts(const std::string& name, const std::function<void(std::map<std::string, std::string>&)>& edit) {
+    std::string path = (testsupport::FreshTestFolder("parts") / name).string();
+    {
+        auto wb = Workbook::create();
+        wb->Worksheets(1)->Range("A1").setValue("one string");
+        wb->AddWorksheet()->Range("A1").setValue(2.0);
+        wb->SaveAs(path);
+    }
+    wbtest::rewritePackage(path, edit);
+    return path;
+}
+
+std::string sheetXml(const std::string& rows, const std::string& before = "") {
+    return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>)") + before + "<worksheet xmlns=\"" + kMain + "\"><sheetData>" + rows +
+           "</sheetData></worksheet>";
+}
+
+std::string outcomeOfOpening(const std::string& path) {
+    try {
+        Workbook::open(path);
+        return "opened";
+    } catch (const basic::Error& e) {
+        return "error " + std::to_string(e.number()) + ": " + e.description();
+    }
+}
+
+bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST(WorkbookParts, XmlAsOtherWritersSpellItReadsAlikeWhereverItFalls) {
+    // Each cell as some writer spells it, and what it holds. {r} is the row.
+    struct Case {
+        std::string cell;
+        Variant value;
+        std::string formula = "";
+    };
+    const std::vector<Case> cases = {
+        {R"(<c r="A{r}" t="inlineStr"><is><t>Fish &amp; Chips &lt;&gt; &quot;q&quot; &apos;a&apos;</t></is></c>)",
+         Variant("Fish & Chips <> \"q\" 'a'")},
+        {R"(<c r="A{r}" t="inlineStr"><is><t>&#65;&#x42;&#x20AC;</t></is></c>)", Variant("AB\xE2\x82\xAC")},
+        {R"(<c r="A{r}" t="inlineStr"><is><t><![CDATA[<b>&amp;</b>]]></t></is></c>)", Variant("<b>&amp;</b>")},
+        {R"(<c r="A{r}"><!-- a note --><?writer pi?><v>42</v><!-- after --></c>)", Variant(42.0)},
+        {"<c r=\"A{r}\" t=\"inlineStr\"><is><t xml:space=\"preserve\">a&#13;&#10;b\r\nc\rd</t></is></c>", Variant("a\r\nb\nc\nd")},
+        {R"(<c r="A{r}" t="inlineStr"><is><t xml:space="preserve">   </t></is></c>)", Variant("   ")},
+        {R"(<c r = 'A{r}'  t = 'b' ><v>1</v></c>)", Variant(true)},
+        {R"(<c r="A{r}"><extLst><ext uri="x"><v>9</v></ext></extLst><v>5</v><v>6</v></c>)", Variant(5.0)},
+        {R"(<c r="A{r}" t="str"><f>IF(1&lt;2,"a&amp;b","c")</f><v>a&amp;b</v></c>)", Variant("a&b"), "=IF(1<2,\"a&b\",\"c\")"},
+        {R"(<c r="A{r}" t="inlineStr"><is><r><rPr><b/></rPr><t>Bold</t></r><r><t xml:space="preserve"> plain</t></r><rPh sb="0" eb="1"><t>x</t></rPh></is></c>)",
+         Variant("Bold plain")},
+        {R"(<c r="A{r}" t="inlineStr"><is><t>tab_x0009_here</t></is></c>)", Variant("tab\there")},
+        {"<c r=\"A{r}\"\r\n t=\"s\"><v>0</v></c>", Variant("one string")},
+    };
+    // Far more rows than are read at once, with filler of every length between them, so each
+    // kind of token is cut at many places.
+    const int rows = 3000;
+    std::string data;
+    for (int r = 1; r <= rows; ++r) {
+        std::string cell = cases[size_t(r) % cases.size()].cell;
+        for (size_t at = cell.find("{r}"); at != std::string::npos; at = cell.find("{r}")) cell.replace(at, 3, std::to_string(r));
+        data += "<row r=\"" + std::to_string(r) + "\">" + cell + "<c r=\"B" + std::to_string(r) + "\" t=\"inlineStr\"><is><t>" +
+                std::string(size_t(r * 37 % 211), 'x') + "</t></is></c></row>\r\n";
+    }
+    std::string path = bookWithParts("spelled.xlsx", [&](std::map<std::string, std::string>& p) {
+        p["xl/worksheets/sheet1.xml"] = sheetXml(data, "<!DOCTYPE worksheet>");
+    });
+    auto check = [&](const std::shared_ptr<Workbook>& wb, const char* when) {
+        auto ws = wb->Worksheets(1);
+        for (int r = 1; r <= rows; ++r) {
+            const Case& c = cases[size_t(r) % cases.size()];
+            ASSERT_EQ(ws->Cells(r, 1).Value2(), c.value) << when << ", row " << r << ": " << c.cell;
+            if (!c.formula.empty()) {
+                ASSERT_EQ(ws->Cells(r, 1).Formula(), c.formula) << when << ", row " << r;
+            }
+            ASSERT_EQ(ws->Cells(r, 2).Value(), Variant(std::string(size_t(r * 37 % 211), 'x'))) << when << ", row " << r;
+        }
+    };
+    {
+        auto wb = Workbook::open(path);
+        check(wb, "as read");
+        // Written by the engine and read again, every cell holds the same.
+        wb->Worksheets(1)->Cells(rows + 1, 1).setValue(1.0);
+        wb->Save();
+    }
+    check(Workbook::open(path), "written again");
+}
+
+TEST(WorkbookParts, MalformedXmlIsRefusedNamingThePart) {
+    struct Case {
+        const char* name;
+        std::string part, xml;
+    };
+    const std::string sst = std::string("<sst xmlns=\"") + kMain + "\">";
+    const Case cases[] = {
+        {"mismatched.xlsx", "xl/worksheets/sheet1.xml", sheetXml(R"(<row r="1"><c r="A1"><v>1</v></row>)")},
+        {"cut-short.xlsx", "xl/worksheets/sheet1.xml", sheetXml(R"(<row r="1"><c r="A1"><v>1</v></c></row>)").substr(0, 150)},
+        {"broken-attribute.xlsx", "xl/worksheets/sheet1.xml", sheetXml(R"(<row r="1"><c r="A1 t="s"><v>0</v></c></row>)")},
+        {"stray-end-tag.xlsx", "xl/worksheets/sheet1.xml", sheetXml(R"(<row r="1"></row>)") + "</worksheet>"},
+        {"no-element.xlsx", "xl/worksheets/sheet1.xml", "<?xml version=\"1.0\"?><!-- nothing -->"},
+        {"strings-mismatched.xlsx", "xl/sharedStrings.xml", sst + "<si><t>a</si></sst>"},
+        {"strings-cut-short.xlsx", "xl/sharedStrings.xml", sst + "<si><t>a</t></si><si><t>b"},
+    };
+    for (const auto& c : cases) {
+        std::string path = bookWithParts(c.name, [&](std::map<std::string, std::string>& p) { p[c.part] = c.xml; });
+        std::string outcome = outcomeOfOpening(path);
+        EXPECT_TRUE(holds(outcome, "error 1004: ")) << c.name << ": " << outcome;
+        EXPECT_TRUE(holds(outcome, "part " + c.part + " cannot be read")) << c.name << ": " << outcome;
+    }
+}
+
+TEST(WorkbookParts, TheFilesSharedStringsGoBackAsTheyWereWithNewOnesAfter) {
+    // Shared strings as another program wrote them: under a prefix, a rich text first, a
+    // text that appears twice; the second sheet points at the second copy.
+    const std::string strings = std::string(R"(<?xml version="1.0" encoding="UTF-8"?><x:sst xmlns:x=")") + kMain +
+                                R"(" count="4" uniqueCount="3"><x:si><x:r><x:rPr><x:b/></x:rPr><x:t>Bold</x:t></x:r>)"
+                                R"(<x:r><x:t xml:space="preserve"> plain</x:t></x:r></x:si><x:si><x:t>Twice</x:t></x:si>)"
+                                R"(<x:si><x:t>Twice</x:t></x:si></x:sst>)";
+    std::string path = bookWithParts("strings.xlsx", [&](std::map<std::string, std::string>& p) {
+        p["xl/sharedStrings.xml"] = strings;
+        p["xl/worksheets/sheet1.xml"] = sheetXml(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>)");
+        p["xl/worksheets/sheet2.xml"] = sheetXml(R"(<row r="1"><c r="A1" t="s"><v>2</v></c></row>)");
+    });
+    const std::string second = wbtest::partOf(path, "xl/worksheets/sheet2.xml");
+    {
+        auto wb = Workbook::open(path);
+        auto ws = wb->Worksheets(1);
+        EXPECT_EQ(ws->Range("A1").Value(), Variant("Bold plain"));
+        ws->Range("C1").setValue("New one");
+        ws->Range("D1").setValue("Twice");
+        wb->Save();
+    }
+    std::string written = wbtest::partOf(path, "xl/sharedStrings.xml");
+    EXPECT_TRUE(holds(written, "uniqueCount=\"4\"")) << written;
+    EXPECT_TRUE(holds(written, R"(<si><r><rPr><b/></rPr><t>Bold</t></r><r><t xml:space="preserve"> plain</t></r></si>)")) << written;
+    EXPECT_TRUE(holds(written, "<si><t>Twice</t></si><si><t>Twice</t></si><si><t>New one</t></si></sst>")) << written;
+    EXPECT_FALSE(holds(written, "x:")) << written;
+    EXPECT_EQ(wbtest::partOf(path, "xl/worksheets/sheet2.xml"), second);
+    {
+        auto wb = Workbook::open(path);
+        auto ws = wb->Worksheets(1);
+        EXPECT_EQ(ws->Range("A1").Value(), Variant("Bold plain"));
+        EXPECT_EQ(ws->Range("B1").Value(), Variant("Twice"));
+        EXPECT_EQ(ws->Range("C1").Value(), Variant("New one"));
+        EXPECT_EQ(ws->Range("D1").Value(), Variant("Twice"));
+        EXPECT_EQ(wb->Worksheets(2)->Range("A1").Value(), Variant("Twice"));
+        // Saved again: the strings written the first time are the file's own now and keep
+        // their places, used or not; texts put in since follow them.
+        ws->Range("C1").setValue("Second");
+        ws->Range("E1").setValue("Third");
+        wb->Save();
+        ws->Range("F1").setValue("Fourth");
+        wb->Save();
+    }
+    written = wbtest::partOf(path, "xl/sharedStrings.xml");
+    EXPECT_TRUE(holds(written, "<si><t>New one</t></si><si><t>Second</t></si><si><t>Third</t></si><si><t>Fourth</t></si></sst>"))
+        << written;
+    auto wb = Workbook::open(path);
+    auto ws = wb->Worksheets(1);
+    std::vector<Variant> row;
+    for (const char* cell : {"A1", "B1", "C1", "D1", "E1", "F1"}) row.push_back(ws->Range(cell).Value());
+    EXPECT_EQ(row, (std::vector<Variant>{Variant("Bold plain"), Variant("Twice"), Variant("Second"), Variant("Twice"),
+                                         Variant("Third"), Variant("Fourth")}));
+}
+
+TEST(WorkbookParts, TextsPutInAndReplacedOverAndOverKeepOnlyWhatCellsHold) {
+    std::string path = (testsupport::FreshTestFolder("parts") / "replaced.xlsx").string();
+    auto wb = Workbook::create();
+    auto ws = wb->Worksheets(1);
+    ws->Range("B1").setValue("kept from the start");
+    auto other = Workbook::create();
+    // Far more texts than cells, each replacing the one before it in one of three cells.
+    for (int i = 0; i < 200000; ++i) ws->Cells(1 + i % 3, 1).setValue("text " + std::to_string(i));
+    ws->Range("A1:B3").Copy(other->Worksheets(1)->Range("C1"));
+    EXPECT_EQ(ws->Range("A1").Value(), Variant("text 199998"));
+    EXPECT_EQ(ws->Range("A2").Value(), Variant("text 199999"));
+    EXPECT_EQ(ws->Range("A3").Value(), Variant("text 199997"));
+    EXPECT_EQ(ws->Range("B1").Value(), Variant("kept from the start"));
+    EXPECT_EQ(other->Worksheets(1)->Range("C2").Value(), Variant("text 199999"));
+    EXPECT_EQ(other->Worksheets(1)->Range("D1").Value(), Variant("kept from the start"));
+    wb->SaveAs(path);
+    EXPECT_TRUE(holds(wbtest::partOf(path, "xl/sharedStrings.xml"), "uniqueCount=\"4\""));
+    auto back = Workbook::open(path);
+    EXPECT_EQ(back->Worksheets(1)->Range("A3").Value(), Variant("text 199997"));
+    EXPECT_EQ(back->Worksheets(1)->Range("B1").Value(), Variant("kept from the start"));
+}
+
+TEST(WorkbookParts, SheetsInOtherEncodingsAreRead) {
+    // UTF-16 with its byte order mark, and Latin-1 by the XML declaration.
+    std::string utf8 = sheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Gr)"
+                                "\xC3\xBC\xC3\x9F"
+                                R"(e</t></is></c></row>)");
+    utf8.replace(utf8.find("UTF-8"), 5, "UTF-16");
+    std::string utf16 = "\xFF\xFE";
+    for (unsigned char ch : utf8) {
+        // Every character here below U+0100 is one byte in Latin-1 … or two in UTF-8.
+        utf16 += char(ch);
+        utf16 += '\0';
+    }
+    // The two UTF-8 letters as the UTF-16 code units they are.
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {std::string("\xC3\0\xBC\0", 4), std::string("\xFC\0", 2)}, {std::string("\xC3\0\x9F\0", 4), std::string("\xDF\0", 2)}})
+        utf16.replace(utf16.find(from), from.size(), to);
+    std::string latin1 = sheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Gr)"
+                                  "\xFC\xDF"
+                                  R"(e</t></is></c></row>)");
+    latin1.replace(latin1.find("UTF-8"), 5, "ISO-8859-1");
+    for (const auto& [name, xml] : std::vector<std::pair<std::string, std::string>>{{"utf16.xlsx", utf16}, {"latin1.xlsx", latin1}}) {
+        std::string path = bookWithParts(name, [&](std::map<std::string, std::string>& p) { p["xl/worksheets/sheet1.xml"] = xml; });
+        EXPECT_EQ(Workbook::open(path)->Worksheets(1)->Range("A1").Value(), Variant("Gr\xC3\xBC\xC3\x9F" "e")) << name;
+    }
+}
+
+TEST(WorkbookParts, SharedStringsNamedButMissingAreWrittenOnSaving) {
+    // The relationships name a shared strings part the file lacks: the texts put in go into
+    // a new one under that name, and the file opens again with them.
+    std::string path = bookWithParts("named-not-there.xlsx", [](std::map<std::string, std::string>& p) {
+        p.erase("xl/sharedStrings.xml");
+        p["xl/worksheets/sheet1.xml"] = sheetXml(R"(<row r="1"><c r="A1"><v>1</v></c></row>)");
+    });
+    ASSERT_TRUE(holds(wbtest::partOf(path, "xl/_rels/workbook.xml.rels"), "sharedStrings.xml"));
+    {
+        auto wb = Workbook::open(path);
+        wb->Worksheets(1)->Range("B1").setValue("Import Successful");
+        wb->Save();
+    }
+    auto wb = Workbook::open(path);
+    EXPECT_EQ(wb->Worksheets(1)->Range("B1").Value(), Variant("Import Successful"));
+}
