@@ -4,22 +4,12 @@
 #include <filesystem>
 
 #include "app/CRegistry.h"
+#include "common/FeedDistributors.h"
 #include "database/setup/Setup.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/os/Settings.h"
 #include "platform/os/System.h"
 
 using basic::Variant;
-
-namespace {
-constexpr const char* kApp = "ZEV";
-constexpr const char* kSection = "LedgraTest";
-
-int32_t readDistroID(const char* key) {
-    const std::string text = os::GetSetting(kApp, kSection, key, "");
-    return basic::IsNumeric(Variant(text)) ? basic::CLng(Variant(text)) : 0;
-}
-}  // namespace
 
 clsAppSetting::clsAppSetting() = default;
 
@@ -76,24 +66,24 @@ std::string clsAppSetting::Connection() const { return database::DefaultConnecti
 
 int32_t clsAppSetting::KPXDistroID() const {
     try {
-        return readDistroID("KPXDistroID");
+        return ReadFeedDistroID("KPXDistroID");
     } catch (...) { basic::Reraise("[clsAppSetting_KPXDistroID]"); }
 }
 
 void clsAppSetting::setKPXDistroID(int32_t id) {
     try {
-        os::SaveSetting(kApp, kSection, "KPXDistroID", std::to_string(id));
+        SaveFeedDistroID("KPXDistroID", id);
     } catch (...) { basic::Reraise("[clsAppSetting_KPXDistroID]"); }
 }
 
 int32_t clsAppSetting::TamberDistroID() const {
     try {
-        return readDistroID("TamberDistroID");
+        return ReadFeedDistroID("TamberDistroID");
     } catch (...) { basic::Reraise("[clsAppSetting_TamberDistroID]"); }
 }
 
 void clsAppSetting::setTamberDistroID(int32_t id) {
     try {
-        os::SaveSetting(kApp, kSection, "TamberDistroID", std::to_string(id));
+        SaveFeedDistroID("TamberDistroID", id);
     } catch (...) { basic::Reraise("[clsAppSetting_TamberDistroID]"); }
 }

@@ -7,7 +7,8 @@
 // Outcomes of a Get method that returns a record, when no row comes back:
 //   nothing               firstRecord                      → nullptr
 //   error                 recordFromResult                 → the field read raises (3021)
-//   new record with keys  firstRecordOr(rs, cs, makeNew)   → makeNew() (keys set by the caller)
+//   new record with keys  firstRecordOrKeyed(rs, cs, setKeys), or firstRecordOr(rs, cs, makeNew)
+//                         with a factory's record whose keys the caller sets
 //   empty record          firstRecordOr(rs, cs, factory)   → the factory's new record
 // Exists and Is methods: anyRow. Value methods: firstField / firstLong / firstText /
 // firstCurrency / firstBool (no row, and Null for the numbers, give 0, "" or false). Count
@@ -18,6 +19,7 @@
 // A guard of a method's own raises through raiseGuard, and its handler then adds the tag, so
 // the source reads "[clsDB_Name][clsDB.Name]".
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -76,6 +78,12 @@ inline std::string firstText(const std::shared_ptr<ado::Recordset>& rs) {
     return firstValueAs(rs, basic::vbString).toString();
 }
 
+// A named column of the first row as text, Null and no row giving "".
+inline std::string firstText(const std::shared_ptr<ado::Recordset>& rs, const char* column) {
+    basic::Variant value = firstField(rs, basic::Variant(column));
+    return value.isEmpty() ? std::string() : FrameWork::ConvertType(value, basic::vbString).toString();
+}
+
 // As a Long, Null and no row giving 0.
 inline int32_t firstLong(const std::shared_ptr<ado::Recordset>& rs) {
     basic::Variant value = firstValueAs(rs, basic::vbLong);
@@ -120,6 +128,19 @@ std::shared_ptr<Record> firstRecordOr(const std::shared_ptr<ado::Recordset>& rs,
                                       Otherwise&& otherwise) {
     auto record = firstRecord<Record>(rs, connectString);
     return record ? record : otherwise();
+}
+
+// The first row as a new record; when there is none, a new record bound to `connectString`
+// whose keys `setKeys` sets and nothing else: not stored, not dirty, so saving it adds the row.
+template <class Record, class SetKeys>
+std::shared_ptr<Record> firstRecordOrKeyed(const std::shared_ptr<ado::Recordset>& rs, const std::string& connectString,
+                                           SetKeys&& setKeys) {
+    return firstRecordOr<Record>(rs, connectString, [&] {
+        auto record = std::make_shared<Record>();
+        record->setConnectString(connectString);
+        setKeys(*record);
+        return record;
+    });
 }
 
 // A new record filled from the result whether or not it holds a row: with none, the record's
@@ -211,6 +232,10 @@ inline std::string deleteRowText(std::string_view table, int32_t id) {
     return execText(std::string(table) + "DeleteRow", {id});
 }
 
+// A subtree's ID list for "IN (…)": the list, or NULL when it is empty (a region that is no
+// top-level region has no tree, and its empty list selects nothing).
+inline std::string inListOrNone(const std::string& ids) { return ids.empty() ? "NULL" : ids; }
+
 // Style 3 with two values: the first "?" takes `first` and every later one `rest`; a value put
 // in is not searched for further marks.
 inline std::string fillFirstAndRest(std::string_view text, const std::string& first, const std::string& rest) {
@@ -245,6 +270,21 @@ inline const std::string& checkedIDList(std::string_view method, const std::stri
     return list;
 }
 
+// An ID a caller hands over as text (a grid cell, "57"): a whole number, blanks around it
+// allowed, goes in as its decimal text; anything else is refused.
+inline std::string checkedIDText(std::string_view method, const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
+    int32_t id = 0;
+    if (first != std::string::npos) {
+        const char* begin = text.data() + first;
+        const char* end = text.data() + last + 1;
+        auto [at, error] = std::from_chars(begin, end, id);
+        if (error == std::errc() && at == end) return std::to_string(id);
+    }
+    raiseGuard(method, "\"" + text + "\" is not an ID.");
+}
+
 // A date text as SQLFormatDate writes it ('31-Mar-2009'); a text that is no date is refused
 // (instead of being sent as 0 or as it stands).
 inline std::string checkedDateLiteral(const clsUtil& util, std::string_view method, const std::string& text) {
@@ -263,6 +303,16 @@ inline std::string workTableInitText(const clsUtil& util, const std::string& use
 // A work table's name: its fixed prefix ("AllowPymts_", "AllowDtls_", "AllowAlloc_") and the key.
 inline std::string workTableName(std::string_view prefix, const std::string& userKey) {
     return std::string(prefix) + userKey;
+}
+// The same name as a statement writes it: a bracketed identifier (a "]" in it doubled), since a
+// user name may hold an apostrophe, a dot or a blank.
+inline std::string workTableIdentifier(std::string_view prefix, const std::string& userKey) {
+    std::string quoted = "[";
+    for (char c : workTableName(prefix, userKey)) {
+        quoted += c;
+        if (c == ']') quoted += ']';
+    }
+    return quoted + "]";
 }
 
 }  // namespace clsdb_detail

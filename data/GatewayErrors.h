@@ -11,3 +11,13 @@ constexpr int32_t kGatewayArgumentError = basic::err::UserBase + 0x645;
 // A delete the database answered by keeping the row (a row still in use elsewhere), which the
 // caller would otherwise take for done.
 constexpr int32_t kGatewayRowKept = basic::err::UserBase + 0x646;
+
+// A region given a parent that lies below it in its own tree: the regions of the loop would be
+// reachable from no root, so gone from every tree.
+constexpr int32_t kGatewayRegionLoop = basic::err::UserBase + 0x647;
+
+// A sound-alike search for a retailer root given a name of blanks only.
+constexpr int32_t kRetailerNameEmpty = basic::err::UserBase + 0x1588;
+
+// The KPX sales processing asked for before a KPX distributor was chosen.
+constexpr int32_t kKpxDistributorNotSet = basic::err::UserBase + 0x1589;

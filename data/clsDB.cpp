@@ -1,7 +1,6 @@
 // The gateway's core and its reference lookups.
 #include "data/clsDB.h"
 
-#include "common/clsDateUtil.h"
 #include "data/FirstRow.h"
 #include "data/clsProduct.h"
 #include "data/clsRetailerRegionRebateInfo.h"
@@ -129,16 +128,11 @@ std::shared_ptr<ado::Recordset> clsDB::GetProgramNames(const std::string& region
         const bool builder = regionTypeCode == "B";
         const std::string id = std::to_string(regionID);
         std::string period;
-        if (regionID != 0 && basic::IsDate(basic::Variant(periodEndDate))) {
-            clsDateUtil dates;
-            basic::Date end = basic::CDate(basic::Variant(periodEndDate));
-            std::string extra;
-            if (end == dates.GetYearEnd(end)) extra = ", 'Q', 'A'";
-            else if (end == dates.GetQuarterEnd(end)) extra = ", 'Q'";
+        const std::string payoutTypes = PayoutTypesDue(periodEndDate);
+        if (regionID != 0 && !payoutTypes.empty())
             period = " AND " + util_.SQLFormatDate(basic::Variant(periodEndDate), false) +
                      " BETWEEN rp.RebateProgramEffDate AND rp.RebateProgramTermDate " +
-                     " AND rp.RebatePayoutType IN ('M'" + extra + ") ";
-        }
+                     " AND rp.RebatePayoutType IN (" + payoutTypes + ") ";
         std::string sql =
             "SELECT DISTINCT rp.RebateProgramID, rp.RebateProgramName, rp.RebateProgramTieredCalcCode, "
             "rp.RebateProgramTermDate, rp.RebateProgramName FROM RebatePrograms AS rp ";

@@ -33,10 +33,14 @@ class clsBuilderRegion;
 class clsBuilderRegionAccrual;
 class clsBuilderRegionPayment;
 class clsBuilderRegionPaymentAdjust;
+class clsBuilderRetailerRegion;
 class clsCustomerAddress;
 class clsDistributorCoefficient;
 class clsDistributorRegion;
 class clsDistributorRetailerRegion;
+class clsKPXProduct;
+class clsKPXSales;
+class clsKPXShipTo;
 class clsKestrinAccount;
 class clsMill;
 class clsProduct;
@@ -56,6 +60,9 @@ class clsRetailerRegionPayment;
 class clsRetailerRegionPaymentAdjust;
 class clsRetailerRegionRebateInfo;
 class clsRetailerRegionSales;
+class clsTamberProduct;
+class clsTamberSales;
+class clsTamberShipTo;
 
 // The KPX distributor: distributor region 4, which the distributor lists of the sales
 // worksheets leave out.
@@ -103,9 +110,74 @@ public:
     std::shared_ptr<clsRetailerRegionRebateInfo> GetRetailerRegionRebateInfo(int32_t retailerRegionID);
     bool GetRetailRebateVisualOption(int32_t retailerRegionID, int32_t optionTypeID);
 
-    // ---- rebate program tiers (clsDB_Programs.cpp) ----
+    // ---- rebate program tiers, payment history and assignments (clsDB_Programs.cpp) ----
+    // A tier whose Attributes are exactly 0x4000 is excluded from all of these.
     // The tier's rebate base type; 0 when the tier is missing, excluded or has none.
     int32_t GetRebateProgramRebateBaseTypeFromTier(int32_t tierID);
+    // 'Type', 'Calc. Type', 'ID', 'Factor', 'Ceiling' of the program's tiers, by tier ID, so a
+    // new tier lists last (read-write).
+    std::shared_ptr<ado::Recordset> GetRebateProgramTierRecordSet(int32_t rebateProgramID);
+    // One row, TotalPayments and TotalBaseValues (Null when nothing matches): the program's
+    // transactions for the region on builder payments of every date but `paymentDate`. A text
+    // that is no date raises the conversion error.
+    std::shared_ptr<ado::Recordset> GetProgramPaymentHistoryRecordSet(int32_t rebateProgramID, int32_t regionID,
+                                                                      const std::string& paymentDate);
+    // "B" builders, any other code top-level retailers. regionID -1: RegionName, RegionID,
+    // RebateProgramID, RebateBaseID of every region for the program (0 and 0 for a region without
+    // an assignment); otherwise RebateProgramName, RebateProgramID, RebateBaseID, RegionID of the
+    // region's assignments and of the programs of its kind assigned nowhere. Read-only (DISTINCT,
+    // UNION); RebateBaseID is the assignment row's key.
+    std::shared_ptr<ado::Recordset> GetRebateProgramAssignRecordSet(const std::string& regionTypeCode, int32_t regionID,
+                                                                    int32_t rebateProgramID);
+
+    // ---- builder rebate inputs: base amounts, programs in force, actuals (clsDB_BuilderRebates.cpp) ----
+    // Base type 0: the procedure GetLatestRebateProgram's lines for the builder and period (dates
+    // as mm/dd/yyyy text; the payout types due at the period's end). Any other type: the
+    // builder's stored base amounts of that type (the period plays no part).
+    std::shared_ptr<ado::Recordset> GetBuilderRebateBaseAmt_ByType(int32_t builderRegionID, int32_t baseTypeID,
+                                                                   const std::string& periodBegin,
+                                                                   const std::string& periodEnd);
+    // The stored base amount of the type, or the factory's new record (ID 0, value 0).
+    std::shared_ptr<clsBuilderRebateBaseAmt> GetBuilderRebateBaseAmtObj_ByType(int32_t builderRegionID,
+                                                                              int32_t baseTypeID);
+    std::shared_ptr<clsBuilderRebateBaseAmt> GetBuilderRebateBaseAmt_Model(int32_t builderRegionID);
+    std::shared_ptr<clsBuilderRebateBaseAmt> GetBuilderRebateBaseAmt_Unit_NO_LONGER_USED_DELETE_ME(int32_t builderRegionID);
+    std::shared_ptr<clsBuilderRebateBaseAmt> GetBuilderRebateBaseAmt_Floor_NO_LONGER_USED_DELETE_ME(int32_t builderRegionID);
+    std::shared_ptr<clsBuilderRebateBaseAmt> GetBuilderRebateBaseAmt_PercentSales_NO_LONGER_USED_DELETE_ME(
+        int32_t builderRegionID);
+    std::shared_ptr<clsBuilderRebateBaseAmt> GetBuilderRebateBaseAmt_LinFt_NO_LONGER_USED_DELETE_ME(int32_t builderRegionID);
+    // The non-zero base amount of the highest of the types 1 to 3, or the factory's new record.
+    std::shared_ptr<clsBuilderRebateBaseAmt> GetBuilderRebateBaseAmt_AnyUnit(int32_t builderRegionID);
+    // The tiers (Tiered 1) of the retail programs assigned to the region itself and in force in
+    // the period (their dates overlap it) with a payout type due at its end, by rebate type name.
+    // With an end text that is no date: every program assigned to the region. The base type plays
+    // no part.
+    std::shared_ptr<ado::Recordset> GetRetailerRebateBaseAmt_ByType(int32_t retailerRegionID, int32_t baseTypeID,
+                                                                    const std::string& periodStart,
+                                                                    const std::string& periodEnd);
+    // Sums of one amount type of the builder's actuals over its subtree, whole days; 0 for none.
+    basic::Currency GetBuilderActualValue_Model(int32_t builderRegionID, const std::string& startDate,
+                                                const std::string& endDate);
+    basic::Currency GetBuilderActualValue_Unit(int32_t builderRegionID, const std::string& startDate,
+                                               const std::string& endDate);
+    basic::Currency GetBuilderActualValue_Floor(int32_t builderRegionID, const std::string& startDate,
+                                                const std::string& endDate);
+    basic::Currency GetBuilderActualValue_DollarSales(int32_t builderRegionID, const std::string& startDate,
+                                                      const std::string& endDate);
+    // The year's actuals of types 1 to 3 over the subtree, rounded half to even.
+    int32_t GetBuilderAnnualStarts(int32_t builderRegionID, int32_t year);
+
+    // ---- the Kestrin program (clsDB_Kestrin.cpp) ----
+    // Grids of the Kestrin window, read-write: 'Name', 'Account #', KestrinAccountID by name;
+    // 'Points Redeemed', 'Date', BuilderKestrinID newest first; 'Mill', BuilderKestrinMillAllocID.
+    std::shared_ptr<ado::Recordset> GetKestrinAccountsRecordset();
+    std::shared_ptr<ado::Recordset> GetBuilderKestrinRecordset(int32_t kestrinAccountID);
+    std::shared_ptr<ado::Recordset> GetBuilderKestrinMillAllocRecordset(int32_t builderKestrinID);
+    // An account goes with its entries and their mills; an entry with its mills.
+    void DeleteKestrinAccount(int32_t kestrinAccountID);
+    void DeleteBuilderKestrin(int32_t builderKestrinID);
+    void DeleteBuilderKestrinMillAlloc(int32_t builderKestrinMillAllocID);
+    bool BuilderKestrinMillAllocExists(int32_t builderKestrinID, int32_t millID);
 
     // ---- customer tree readers (clsDB_Trees.cpp) ----
     // rootID below 1: every top-level retailer; attributeMask -1: no filter, with bit
@@ -120,6 +192,13 @@ public:
     // The attribute mask as for the retailers. Branches of distributors show "name location, state".
     std::shared_ptr<clsDBTree> GetDistributorTree(int32_t rootID, int32_t attributeMask);
     std::shared_ptr<clsDBTree> GetBuilderTree(int32_t rootID, int32_t attributeMask);
+    // Every region of the tree (no attribute filter) in pre-order: roots by name, each followed
+    // by its subtree; no value when there is no root.
+    TreeTraversal GetDistributorTreePreorderTraversal(int32_t rootID);
+    TreeTraversal GetBuilderTreePreorderTraversal(int32_t rootID);
+    // The IDs of the builder's tree in pre-order, the root first, joined by ", ". Raises
+    // kGatewayArgumentError when rootID names no top-level builder (or there is none).
+    std::string GetBuilderTree_FlatString(int32_t rootID);
 
     // ---- retailer regions (clsDB_Retailers.cpp) ----
     // Every row and column of RetailerRegion (client-side, read-write).
@@ -131,6 +210,14 @@ public:
     // The amount types whose reduction type is R or P, described with the letter of their
     // builder accrual grouping: "Model (P)" for III, "(F)" for IV, else "(R)"; by that text.
     std::shared_ptr<ado::Recordset> GetBuilderAmtTypes();
+    // The type's plain description (without the reduction code); "" when there is no such type.
+    std::string GetBuilderAmtTypeName(int32_t builderRebateBaseTypeID);
+    // Whether the builder has a base amount of the type, whatever its value.
+    bool BuilderRebateAmtTypeExists(int32_t builderRegionID, int32_t builderRebateBaseTypeID);
+    void DeleteBuilderRebateBaseAmt(int32_t builderRebateBaseAmtID);
+    // The builder's own accrual of the year (not its subtree's); 0 when there is none.
+    bool BuilderRegionAccrualExists(int32_t builderRegionID, int32_t year);
+    basic::Currency GetBuilderRegionAccrualAmount(int32_t builderRegionID, int32_t year);
 
     // ---- record factories: a new record bound to the gateway's connection string (clsDBFactories.cpp) ----
     // In the gateway's order; nothing is sent but the record's test connection.
@@ -338,6 +425,210 @@ public:
     bool DistroRetailVolumeExists(int32_t retailerRegionID, int32_t lYear);
     bool RetailerRegionAccrualExists(int32_t retailerRegionID, int32_t lYear);
 
+    // ---- yearly report bases (clsDB_ReportBases.cpp) ----
+    // The customer rows of the yearly reports: every top-level retailer (builder) that is active
+    // or has a payment dated in the year, by name.
+    std::shared_ptr<ado::Recordset> GetReport_Retail(int32_t year);
+    std::shared_ptr<ado::Recordset> GetReport_Builder(int32_t year);
+    // Four rows, PaymentQtr "Q1".."Q4", PaymentAmt and AdjustAmt (Null when none) over the
+    // subtree: a payment counts in the quarter of its period's end, an adjustment in its own.
+    std::shared_ptr<ado::Recordset> GetReport_Retail_PaymentsByQuarter(int32_t retailerRegionID, int32_t year);
+    std::shared_ptr<ado::Recordset> GetReport_Builder_PaymentsByQuarter(int32_t builderRegionID, int32_t year);
+    // TotalPoints, KestrinAccountNo, KestrinAccountName of each account with entries in the range.
+    std::shared_ptr<ado::Recordset> GetReport_KestrinSum(const std::string& startDate, const std::string& endDate);
+    // The counted sales (0x1000 and 0x4000 clear) of the calendar year over the retailer's subtree.
+    basic::Currency GetRetailerSalesYTD_AllChildren(int32_t retailerRegionID, int32_t year);
+
+    // ---- the sales feeds: product maps, ship-tos, pending sales lines (clsDB_Feeds.cpp) ----
+    // KPX and Rovell share the KPX tables; a batch's or ship-to's DataSource tells them apart
+    // ("KPX", "ROV"; Null counts as "KPX"). The code "KPX" chooses KPXProduct, any other ROVProduct.
+    // MajorMinorID and KPXProductDesc (Rovell's ProductDesc under that name) of the products of a
+    // type, or of those without one when the type is Null, by number.
+    std::shared_ptr<ado::Recordset> GetKPXProductByProductTypeID(const basic::Variant& productTypeID,
+                                                                 const std::string& dataSourceCode);
+    std::shared_ptr<ado::Recordset> GetTamberProductByProductTypeID(const basic::Variant& productTypeID);
+    std::shared_ptr<ado::Recordset> GetAllKPXProduct();      // read-write
+    std::shared_ptr<ado::Recordset> GetAllTamberProduct();   // read-write
+    // Every column of the map and the product type's description as 'LedgraProductDesc'.
+    std::shared_ptr<ado::Recordset> GetAllKPXProduct_WithDesc();
+    std::shared_ptr<ado::Recordset> GetAllTamberProduct_WithDesc();
+    // KPXProduct only, whatever feed the caller serves.
+    bool KPXProductMajorMinorIDExists(int32_t majorMinorID);
+    bool TamberProductMajorMinorIDExists(int32_t majorMinorID);
+    // nullptr when there is no such product.
+    std::shared_ptr<clsKPXProduct> GetKPXProduct(int32_t majorMinorID);
+    std::shared_ptr<clsTamberProduct> GetTamberProduct(int32_t majorMinorID);
+    // A type that is no number (Null included) unmaps the product.
+    void ChangeKPXProductIndex(int32_t majorMinorID, const basic::Variant& productTypeID,
+                               const std::string& dataSourceCode);
+    void ChangeTamberProductIndex(int32_t majorMinorID, const basic::Variant& productTypeID);
+
+    // RetailerRegionID and RetailDiff (name score 3 or more) of the top-level retailers whose
+    // description sounds like the name, best first. A name of blanks only raises 0x80041588.
+    std::shared_ptr<ado::Recordset> FindKPXRetailerRoot(const std::string& retailerName);
+    std::shared_ptr<ado::Recordset> FindTamberRetailerRoot(const std::string& retailerName);
+    // KPXShipToID and RetailDiff of the live ship-tos with that number whose retailer name and
+    // location sound like the line's, in its state or without one, not mapped to an alias
+    // region; best first, then newest. The branch and zip take no part.
+    std::shared_ptr<ado::Recordset> FindKPXShipTo(const std::string& branch, int32_t shipToNumber,
+                                                  const std::string& shipToName, const std::string& city,
+                                                  const std::string& state, const std::string& zip);
+    // The same on TamberShipTo. An empty number becomes "0", an empty name, city or state "na",
+    // in the caller's variables too; a number that is no whole number is refused
+    // (kGatewayArgumentError).
+    std::shared_ptr<ado::Recordset> FindTamberShipTo(std::string& shipToNumber, std::string& shipToName,
+                                                     std::string& city, std::string& state);
+    // The live ship-to of that name and number; nullptr when there is none.
+    std::shared_ptr<clsKPXShipTo> GetKPXShipTo(const std::string& retailerName, int32_t shipToNumber);
+    std::shared_ptr<clsTamberShipTo> GetTamberShipTo(const std::string& retailerName, int32_t shipToNumber);
+    // The live ship-tos of the feed with their store's RetailerRegionDesc, read-write. An empty
+    // code becomes "KPX", in the caller's variable too. Codes come from batch rows written outside
+    // the program, so an apostrophe in one is doubled (here and in GetAllKPXSalesTotal).
+    std::shared_ptr<ado::Recordset> GetAllKPXShipTo(std::string& dataSourceCode);
+    std::shared_ptr<ado::Recordset> GetAllTamberShipTo();
+    // Every live ship-to of both feeds for the choosers, read-write; the code is not used.
+    std::shared_ptr<ado::Recordset> GetAllKPXShipTo_Chooser(const std::string& dataSourceCode);
+    std::shared_ptr<ado::Recordset> GetAllTamberShipTo_Chooser();
+    // A store of 0 or less unmaps the ship-to.
+    void AssociateKPXShipToRetailer(int32_t kpxShipToID, int32_t retailerRegionID);
+    void AssociateTamberShipToRetailer(int32_t tamberShipToID, int32_t retailerRegionID);
+    // Marks the ship-to deleted; sales lines keep pointing at it.
+    void DeleteKPXShipTo(int32_t kpxShipToID);
+    void DeleteTamberShipTo(int32_t tamberShipToID);
+    // The regional sales manager's name above the manager, and his ID into `rsmID`; "" without a
+    // query for a Null manager, "" for a manager of type 'R' or none.
+    std::string FindRSManagerMatch(const basic::Variant& managerID, int32_t& rsmID);
+
+    // nullptr when there is no such line.
+    std::shared_ptr<clsKPXSales> GetKPXSalesRecord(int32_t kpxSalesID);
+    std::shared_ptr<clsTamberSales> GetTamberSalesRecord(int32_t tamberSalesID);
+    // The pending lines (not imported, not deleted) of both feeds, in the Rovell layout for a code
+    // other than "" and "KPX"; read-write. Lines of a batch that is missing are not listed.
+    std::shared_ptr<ado::Recordset> GetAllKPXSales(const std::string& dataSourceCode);
+    std::shared_ptr<ado::Recordset> GetAllTamberSales();
+    // The pending amount of the feed's lines (an empty code counts none); 0 when there are none.
+    basic::Currency GetAllKPXSalesTotal(const std::string& dataSourceCode);
+    basic::Currency GetAllTamberSalesTotal();
+    // The ship-to key is written as given (-1 unmatches the line).
+    void AssociateKPXSaleToKPXShipTo(int32_t kpxSalesID, int32_t kpxShipToID);
+    void AssociateTamberSaleToTamberShipTo(int32_t tamberSalesID, int32_t tamberShipToID);
+    // Gives the line's ship-to to every pending unmatched line of the same feed with the same
+    // customer, ship-to name, city and state.
+    void UpdateMatchingKPXSalesRecords(int32_t kpxSalesID);
+    void UpdateMatchingTamberSalesRecords(int32_t tamberSalesID);
+    // Marks the line deleted, so that it is no longer pending.
+    void DeleteKPXSales(int32_t kpxSalesID);
+    void DeleteTamberSales(int32_t tamberSalesID);
+    // Books every pending line with a store and a product type as retailer sales under the
+    // feed distributor's relation; all or nothing.
+    void UpdateKPXSalesData();
+    void UpdateTamberSalesData();
+
+    // ---- customer addresses (clsDB_Addresses.cpp) ----
+    // The address of the region of that kind ("D", "R", "B"); nullptr when it has none.
+    std::shared_ptr<clsCustomerAddress> GetCustomerAddress(int32_t regionID, const std::string& regionTypeCode);
+    void DeleteCustomerAddress(int32_t addressID);
+    // Runs the KPX sales processing when a KPX distributor is chosen; otherwise raises
+    // 0x80041589. The address key is not used.
+    void UpdateCustomerAddress(int32_t addressID);
+    // ---- check requests (clsDB_CheckRequests.cpp) ----
+    // `ids`: the listed requests' IDs separated by commas ("0" for none; anything else is
+    // refused). Step codes: 0 print, 1 approve (StatusApproved and ApprovedDate too), 2 cancel,
+    // 3 back to processing, 4 send; any other code does nothing. Print, approve and cancel
+    // change ticked requests only; send marks the ticked requests ready for the voucher file.
+    void SetCheckRequestStatus(const basic::Variant& sIDsFromCheckRequestGrid, int32_t CheckRequestStatus);
+    // Counts (first column) of the listed requests each step would change.
+    std::shared_ptr<ado::Recordset> GetCheckRequestsToPrintCount(const std::string& sIDsFromCheckRequestGrid);
+    std::shared_ptr<ado::Recordset> GetCheckRequestsToCancel(const std::string& sIDsFromCheckRequestGrid);
+    std::shared_ptr<ado::Recordset> GetCheckRequestsToApproveCount(const std::string& sIDsFromCheckRequestGrid);
+    std::shared_ptr<ado::Recordset> GetCheckRequestCountOfItemsToSend(const std::string& sIDsFromCheckRequestGrid);
+    // One row per amount line of every request ready for the voucher file.
+    std::shared_ptr<ado::Recordset> GetCheckRequestsExportToQRV();
+    // Open requests (read-write; the window relies on the 14 columns' order).
+    std::shared_ptr<ado::Recordset> GetCheckRequestsGrid();
+    std::shared_ptr<ado::Recordset> GetCheckRequestsGridDetail(int32_t CheckRequestsID);
+    std::shared_ptr<ado::Recordset> GetCheckRequestsGridJE(int32_t CheckRequestsID);
+    // Sets one tick column (ActionPrint …) to -1, 0 or 1 for the listed requests; any other
+    // column or value is refused.
+    void SetCheckRequestAllCheckboxesOnOrOff(const std::string& sColName, const std::string& sZeroForOffOneForOn,
+                                            const std::string& sIDsFromCheckRequestGrid);
+    // Makes requests for the payments that have none yet.
+    void CheckRequestGetNew();
+    // A blank offset line for the request; an ID text that is no whole number is refused.
+    void CheckRequestsCreateNewJE(const std::string& lCheckRequestsID);
+    std::shared_ptr<ado::Recordset> GetGLBusinessUnits();
+    std::shared_ptr<ado::Recordset> GetGLProduct();
+    std::shared_ptr<ado::Recordset> GetGLAccountNumbers();
+    std::shared_ptr<ado::Recordset> GetGLAffiliate();
+    std::shared_ptr<ado::Recordset> GetCheckRequestVendors();          // active vendors
+    std::shared_ptr<ado::Recordset> GetCheckRequestVendorsForEdit();   // active vendors, read-write
+    // The vendor's row (none for an unknown ID); an ID text that is no whole number is refused.
+    std::shared_ptr<ado::Recordset> GetCheckRequestVendor(const std::string& sCheckRequestVendorID);
+    // Whether the login holds the check-request permission ("Approve", "SendForPayment").
+    bool GetCheckRequestPermission(const std::string& sLoginID, const std::string& sPermissionName);
+
+    // ---- re-parenting retailer and builder regions (clsDB_Reparent.cpp) ----
+    // The region moves with its subtree under the parent; a parent of 0, below 0 or the region
+    // itself makes it a root. A parent that lies below the region is refused with
+    // kGatewayRegionLoop before anything changes. The retailer's ID is replaced when the
+    // procedure hands back another (a copy's).
+    void AssociateRetailerToNewParentRetailer(int32_t RetailerRegionParentID, int32_t& RetailerRegionID);
+    void AssociateBuilderToNewParentBuilder(int32_t BuilderRegionParentID, int32_t BuilderRegionID);
+
+    // ---- distributor and builder region records (clsDB_RegionRecords.cpp) ----
+    // Raise (with the record's tag) when the region has no row.
+    std::shared_ptr<clsDistributorRegion> GetDistributorRegion(int32_t distributorRegionID);
+    std::shared_ptr<clsBuilderRegion> GetBuilderRegion(int32_t builderRegionID);
+    // The pair's relation; without one a new unsaved relation with only the two IDs set.
+    std::shared_ptr<clsDistributorRetailerRegion> GetDistributorRetailerRegion(int32_t distributorRegionID,
+                                                                               int32_t retailerRegionID);
+    // The same relation under another name (no caller).
+    std::shared_ptr<clsDistributorRetailerRegion> GetDistributorBuilderRegion(int32_t distributorRegionID,
+                                                                              int32_t regionID);
+    // The years with coefficients, ascending.
+    std::shared_ptr<ado::Recordset> GetDistributorCoefficientYears(int32_t distributorRegionID);
+
+    // ---- builder payments, mill allocations and allowances (clsDB_BuilderPayments.cpp) ----
+    // Grids of the payments window, read-write. The builder's own payments, newest first;
+    // adjustments and mill allocations oldest first.
+    std::shared_ptr<ado::Recordset> GetBuilderRegionPaymentsRecordset(int32_t builderRegionID);
+    std::shared_ptr<ado::Recordset> GetBuilderPaymentAdjustmentRecordset(int32_t builderRegionPaymentID);
+    std::shared_ptr<ado::Recordset> GetBuilderMillAllocPaymentRecordset(int32_t builderRegionPaymentID);
+    std::shared_ptr<ado::Recordset> GetRetailerMillAllocPaymentRecordset(int32_t retailerRegionPaymentID);
+    // The adjustments of every mill allocation of the retailer payment the allocation belongs to.
+    std::shared_ptr<ado::Recordset> GetRetailerMillAllocAdjRecordset(int32_t retailMillAllocPaymentID);
+    // The user's allowance work tables (named by the first 10 characters of the user name),
+    // made ready by InitAllowancePayments before every read.
+    std::shared_ptr<ado::Recordset> GetAllowancePaymentsRecordset();
+    std::shared_ptr<ado::Recordset> GetAllowancePaymentDetailsRecordset(int32_t headerID);
+    std::shared_ptr<ado::Recordset> GetAllowancePaymentMillAllocRecordset(int32_t detailID);
+    // With its adjustments, mill allocations and lines; a payment a check request names is kept
+    // and raises kGatewayRowKept.
+    void DeleteBuilderRegionPayment(int32_t builderRegionPaymentID);
+    void DeleteBuilderRegionPaymentAdjust(int32_t builderRegionPaymentAdjID);
+    void DeleteBuilderMillAllocPayment(int32_t builderMillAllocPaymentID);
+
+    // ---- builder-retailer links (clsDB_BuilderRelations.cpp) ----
+    // RetailerFullName, RetailerRegionID, BuilderRetailID … by name.
+    std::shared_ptr<ado::Recordset> GetRetailersForBuilderRegion(int32_t builderRegionID);
+    // BuilderFullName, BuilderRegionID, BuilderRetailID … by name; distributor 0: any.
+    std::shared_ptr<ado::Recordset> GetBuildersForRetailerRegion(int32_t retailerRegionID, int32_t distributorRegionID);
+    // The link rows, read-write.
+    std::shared_ptr<ado::Recordset> GetBuilderRetailerRegionsByBuilder(int32_t builderRegionID);
+    std::shared_ptr<ado::Recordset> GetBuilderRetailerRegionsByRetail(int32_t retailerRegionID);
+    // The pair's link; without one a new unsaved link with only the two IDs set (key 0).
+    std::shared_ptr<clsBuilderRetailerRegion> GetBuilderRetailerRegion(int32_t builderRegionID, int32_t retailerRegionID);
+
+    // ---- builder accruals, actuals and base amounts (clsDB_BuilderAccruals.cpp) ----
+    // 'Year', 'Accrual Amount', BuilderRegionAccrualID, latest year first (read-write).
+    std::shared_ptr<ado::Recordset> GetBuilderRegionAccrualRecordset(int32_t builderRegionID);
+    void DeleteBuilderRegionAccrual(int32_t builderRegionAccrualID);
+    // 'Amount Type', 'Amount', 'Date', BuilderActualID of the builder's subtree, latest first (read-write).
+    std::shared_ptr<ado::Recordset> GetBuilderActualRecordset(int32_t builderRegionID);
+    void DeleteBuilderActual(int32_t builderActualID);
+    // 'Type', 'Amount', BuilderRebateBaseAmtID; program assignments (type 99) left out (read-write).
+    std::shared_ptr<ado::Recordset> GetBuilderRebateBaseAmtRecordSet(int32_t builderRegionID);
+
 private:
     template <class Record> std::shared_ptr<Record> create(const char* tag);
     std::shared_ptr<ado::Recordset> simple(const std::string& sql) { return dbExec_->ExecSimpleSQL(sql, false); }
@@ -348,6 +639,26 @@ private:
     std::string GetRetailMillAllocIDs(int32_t retailerRegionID);
     void DeleteRetailMillAllocSimpleByRMAID(const std::string& allocationIDs);
     void DeleteRetailMillAllocAdvancedByRMAID(const std::string& allocationIDs);
+    // The payout types due at a period's end, as SQL list text: "'M'", "'M', 'Q'" at a quarter's
+    // last day, "'M', 'Q', 'A'" on 31 December; "" for a text that is no date.
+    static std::string PayoutTypesDue(const std::string& periodEnd);
+    basic::Currency GetBuilderActualValueByType(int32_t builderRegionID, int32_t amountTypeID,
+                                                const std::string& startDate, const std::string& endDate);
+    // One quarter's clause of the payments by quarter; `dateInQuarter` is m/d/yyyy text.
+    std::string GetReport_PaymentsByQuarter_BuildClause(int16_t quarter, const std::string& dateInQuarter,
+                                                        bool retailer, const std::string& idList);
+    std::shared_ptr<ado::Recordset> PaymentsByQuarter(bool retailer, const std::string& idList, int32_t year);
+    // The name of a work table listing the builder region and the regions below it.
+    std::string SimpleBuilderRegionList(int32_t builderRegionID);
+    // Fills the user's allowance work tables, then reads `columns` + the prefix's table + `condition`.
+    std::shared_ptr<ado::Recordset> AllowanceWorkTable(const char* prefix, const std::string& columns,
+                                                       const std::string& condition);
+    // A payment delete that raises kGatewayRowKept (from "[clsDB.<method>]") when the payment stays.
+    void DeletePaymentRow(const char* method, const char* table, const char* key, int32_t paymentID);
+    std::shared_ptr<clsDistributorRetailerRegion> DistributorRelationOrNew(int32_t distributorRegionID, int32_t regionID);
+    // Whether the candidate lies below the region in its tree (walking up its parents).
+    bool IsRegionBelow(const char* table, const char* key, const char* parentColumn, int32_t regionID,
+                       int32_t candidateID);
 
     std::shared_ptr<SQLExec> dbExec_ = std::make_shared<SQLExec>();
     clsUtil util_;

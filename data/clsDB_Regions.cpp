@@ -37,10 +37,6 @@ bool duplicateFound(const std::shared_ptr<ado::Recordset>& rs, const char* idCol
     return true;
 }
 
-// A subtree's ID list for an IN list: a region that is no top-level retailer has no tree, and
-// its empty list selects nothing.
-std::string inListOrNone(const std::string& ids) { return ids.empty() ? "NULL" : ids; }
-
 }  // namespace
 
 std::shared_ptr<clsRetailerRegion> clsDB::GetRetailerRegion(int32_t lRetailerRegionID) {

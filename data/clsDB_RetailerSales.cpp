@@ -85,13 +85,8 @@ void clsDB::DeleteRetailerRegionSales(int32_t retailerRegionSalesID) {
 
 void clsDB::DeleteRetailerRegionPayment(int32_t retailerRegionPaymentID) {
     try {
-        // The procedure keeps a payment that a check request names and reports no row deleted;
-        // the caller learns it as an error, not as a delete done.
-        const std::string id = std::to_string(retailerRegionPaymentID);
-        if (dbExec_->ExecSQL(deleteRowText("RetailerRegionPayment", retailerRegionPaymentID)) == 0 &&
-            anyRow(simple("SELECT RetailerRegionPaymentID FROM RetailerRegionPayment WHERE RetailerRegionPaymentID = " + id)))
-            raiseGuard("DeleteRetailerRegionPayment",
-                       "Payment " + id + " was not deleted: a check request refers to it.", kGatewayRowKept);
+        DeletePaymentRow("DeleteRetailerRegionPayment", "RetailerRegionPayment", "RetailerRegionPaymentID",
+                         retailerRegionPaymentID);
     } catch (...) { basic::Reraise("[clsDB_DeleteRetailerRegionPayment]"); }
 }
 

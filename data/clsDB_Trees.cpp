@@ -1,4 +1,6 @@
-// The gateway's customer tree readers: retailers, distributors and builders.
+// The gateway's customer tree readers: retailers, distributors and builders, their pre-order
+// traversals and the flat ID lists of a subtree.
+#include "data/FirstRow.h"
 #include "data/clsDB.h"
 
 #include "platform/basic/Strings.h"
@@ -13,6 +15,25 @@ std::string treeAttributeFilter(int32_t attributeMask) {
     std::string filter = " (ISNULL(Attributes, 0) & " + wanted + ") = " + wanted + " AND ";
     if (attributeMask & 0x10000) filter += "(ISNULL(Attributes, 0) & 4096) = 0 AND ";
     return filter;
+}
+
+// The IDs of a traversal in pre-order, joined by ", "; empty when it holds no node.
+std::string flatTreeIDs(const TreeTraversal& traversal) {
+    std::string text;
+    if (!traversal) return text;
+    for (const auto& node : *traversal) {
+        if (!node) break;
+        text += (text.empty() ? "" : ", ") + std::to_string(node->ID());
+    }
+    return text;
+}
+
+TreeTraversal preorderOf(clsDBTree& tree, const char* key, const char* parent, const char* value) {
+    clsDBTreePreorder flattener;
+    flattener.setKeyFieldName(key);
+    flattener.setParentKeyFieldName(parent);
+    flattener.setValueFieldName(value);
+    return flattener.Execute(tree);
 }
 
 }  // namespace
@@ -75,25 +96,13 @@ std::shared_ptr<clsDBTree> clsDB::GetRetailerRegionTree_OrderByState(int32_t roo
 TreeTraversal clsDB::GetRetailerRegionTreePreorderTraversal(bool sortByState, int32_t rootID) {
     try {
         auto tree = sortByState ? GetRetailerRegionTree_OrderByState(rootID) : GetRetailerRegionTree(rootID, -1, false, "");
-        clsDBTreePreorder flattener;
-        flattener.setKeyFieldName("RetailerRegionID");
-        flattener.setParentKeyFieldName("RetailerRegionParentID");
-        flattener.setValueFieldName("RetailerRegionDesc");
-        return flattener.Execute(*tree);
+        return preorderOf(*tree, "RetailerRegionID", "RetailerRegionParentID", "RetailerRegionDesc");
     } catch (...) { basic::Reraise("[clsDB_GetRetailerRegionTreePreorderTraversal]"); }
 }
 
 std::string clsDB::GetRetailerRegionTree_FlatString(int32_t rootID) {
     try {
-        TreeTraversal traversal = GetRetailerRegionTreePreorderTraversal(false, rootID);
-        if (!traversal) return "";
-        std::string text;
-        for (const auto& node : *traversal) {
-            if (!node) break;
-            text += std::to_string(node->ID()) + ", ";
-        }
-        if (text.size() >= 3) text.resize(text.size() - 2);
-        return text;
+        return flatTreeIDs(GetRetailerRegionTreePreorderTraversal(false, rootID));
     } catch (...) { basic::Reraise("[clsDB_GetRetailerRegionTree_FlatString]"); }
 }
 
@@ -150,4 +159,29 @@ std::shared_ptr<clsDBTree> clsDB::GetBuilderTree(int32_t rootID, int32_t attribu
         tree->setGeneration(0);
         return tree;
     } catch (...) { basic::Reraise("[clsDB_GetBuilderTree]"); }
+}
+
+TreeTraversal clsDB::GetDistributorTreePreorderTraversal(int32_t rootID) {
+    try {
+        return preorderOf(*GetDistributorTree(rootID, -1), "DistributorRegionID", "DistributorRegionParentID",
+                          "DistributorRegionName");
+    } catch (...) { basic::Reraise("[clsDB_GetDistributorTreePreorderTraversal]"); }
+}
+
+TreeTraversal clsDB::GetBuilderTreePreorderTraversal(int32_t rootID) {
+    try {
+        return preorderOf(*GetBuilderTree(rootID, -1), "BuilderRegionID", "BuilderRegionParentID", "BuilderRegionName");
+    } catch (...) { basic::Reraise("[clsDB_GetBuilderTreePreorderTraversal]"); }
+}
+
+std::string clsDB::GetBuilderTree_FlatString(int32_t rootID) {
+    try {
+        // The callers put the list between "IN (" and ")": an empty one would be no SQL.
+        std::string ids = flatTreeIDs(GetBuilderTreePreorderTraversal(rootID));
+        if (ids.empty())
+            clsdb_detail::raiseGuard("GetBuilderTree_FlatString",
+                                     rootID > 0 ? "Builder region " + std::to_string(rootID) + " is not a top-level builder."
+                                                : std::string("There is no builder."));
+        return ids;
+    } catch (...) { basic::Reraise("[clsDB_GetBuilderTree_FlatString]"); }
 }

@@ -2,7 +2,7 @@
 
 #include "data/FirstRow.h"
 
-std::string RegionalSalesManagerName(const SQLExec& exec, int32_t managerID) {
+std::string RegionalSalesManagerName(const SQLExec& exec, int32_t managerID, int32_t* rsmID) {
     auto rs = exec.ExecSimpleSQL("SELECT ftm.RSM_ID, rsm.ManagerName "
                                  "FROM FieldTechnicalManagers AS ftm "
                                  "LEFT JOIN FieldTechnicalManagers AS rsm "
@@ -11,8 +11,15 @@ std::string RegionalSalesManagerName(const SQLExec& exec, int32_t managerID) {
                                  "AND ftm.ManagerID = " + std::to_string(managerID),
                                  false);
     std::string name;
-    if (rs && clsdb_detail::hasRow(*rs))
-        name = FrameWork::ConvertType(rs->Fields(basic::Variant("ManagerName")).Value(), basic::vbString).toString();
+    try {
+        if (rs && clsdb_detail::hasRow(*rs)) {
+            if (rsmID) *rsmID = rs->Fields(basic::Variant("RSM_ID")).Value().toLong();
+            name = FrameWork::ConvertType(rs->Fields(basic::Variant("ManagerName")).Value(), basic::vbString).toString();
+        }
+    } catch (...) {
+        clsdb_detail::closeQuietly(rs);
+        throw;
+    }
     clsdb_detail::closeQuietly(rs);
     return name;
 }

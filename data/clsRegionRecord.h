@@ -8,8 +8,10 @@
 
 // The name of the regional sales manager above field technical manager `managerID`; "" when
 // there is none (a manager of type 'R', a missing manager, one without a sales manager). The
-// region records and the customer address record ask it through their own command layer.
-std::string RegionalSalesManagerName(const SQLExec& exec, int32_t managerID);
+// region records and the customer address record ask it through their own command layer, the
+// gateway through its own. With `rsmID`, a row found also gives the sales manager's ID (a Null
+// one raises invalid use of Null).
+std::string RegionalSalesManagerName(const SQLExec& exec, int32_t managerID, int32_t* rsmID = nullptr);
 
 class clsRegionRecord : public clsRecord {
 public:

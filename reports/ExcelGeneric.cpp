@@ -73,13 +73,17 @@ void SpeedUpExcel(workbook::Application& application, bool restore, bool keepCal
 }
 
 void ExportGridToCSV(controls::Grid& grid) {
+    // ".csv" is added to a name without it.
+    auto csvFile = [](const std::string& answer) {
+        return basic::LCase(answer).ends_with(".csv") ? answer : answer + ".csv";
+    };
     const std::string answer = mDirTreeView::GetFileName_SaveWithFilter("Export Grid To Excel File", grid.window(),
-                                                                         {{"Excel", "*.csv"}, {}});
+                                                                         {{"Excel", "*.csv"}, {}}, csvFile);
     if (answer.empty()) {
         forms::MsgBox("Export cancelled.", forms::vbOKOnly, "Cancelled Operation");
         return;
     }
-    const std::string path = basic::LCase(answer).ends_with(".csv") ? answer : answer + ".csv";
+    const std::string path = csvFile(answer);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) basic::Raise(basic::err::PathFileAccess, "ExcelGeneric", "Path/File access error: cannot write \"" + path + "\".");
     // Every cell quoted, a quote inside doubled (as list exports write text), so a cell such as

@@ -20,6 +20,11 @@ constexpr int32_t kVbStringType = 8;
 constexpr int32_t kAutomaticType = -1;
 
 bool blankQuery(const std::string& text) { return basic::Trim(text).empty(); }
+
+// The CSV file list mode writes for a chosen name: ".csv" added (blanks trimmed) unless there.
+std::string listFileName(const std::string& answer) {
+    return basic::LCase(answer).ends_with(".csv") ? answer : basic::Trim(answer) + ".csv";
+}
 }  // namespace
 
 Report_Simple::Report_Simple() = default;
@@ -150,7 +155,8 @@ void Report_Simple::release() {
 std::string Report_Simple::SaveWorkbook(QWidget* fCaller) {
     try {
         const std::string answer =
-            mDirTreeView::GetFileName_SaveWithFilter("Save Report", fCaller, {{"Excel Workbook", "*.xls"}, {}});
+            mDirTreeView::GetFileName_SaveWithFilter("Save Report", fCaller, {{"Excel Workbook", "*.xls"}, {}},
+                                                     clsGeneratorState::WorkbookFileName);
         if (answer.empty()) {
             forms::MsgBox("Report cancelled.", forms::vbOKOnly, "Cancelled Operation");
             return "";
@@ -191,10 +197,9 @@ std::string Report_Simple::PopulateListDetail(const std::string& QuerySQLa, cons
         RunReportQuery(QuerySQLa, RegionTypeCode, recordsets);
         const std::string answer =
             mDirTreeView::GetFileName_SaveWithFilter("Create Reduction Header File", fCaller,
-                                                     {{"Excel File", "*.csv"}, {}});
+                                                     {{"Excel File", "*.csv"}, {}}, listFileName);
         if (answer.empty()) return "";
-        const std::string lower = basic::LCase(answer);
-        const std::string path = lower.ends_with(".csv") ? answer : basic::Trim(answer) + ".csv";
+        const std::string path = listFileName(answer);
         std::string out;
         bool headerWritten = false;
         if (!recordsets.empty() && recordsets[0] && recordsets[0]->State() == ado::adStateOpen) {

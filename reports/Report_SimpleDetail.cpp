@@ -26,6 +26,15 @@ const std::string kNoSection = "\r\n";
 
 std::string fieldText(const Variant& value) { return FrameWork::ConvertType(value, kTextType).toString(); }
 
+// A cell gets a field's value as the sheet would read it typed, except that text beginning
+// with "=" stays text: a name or note from the database never becomes a formula of the report.
+void putField(workbook::Range cell, const Variant& value) {
+    if (const auto* text = std::get_if<std::string>(&value.storage()); text && text->size() > 1 && text->front() == '=')
+        cell.setValue("'" + *text);
+    else
+        cell.setValue(value);
+}
+
 // Keys compare as the database orders and groups text: letter case and trailing blanks do
 // not count, so recordsets ordered by their key stay in step.
 int compareKeys(const Variant& a, const Variant& b) { return basic::CompareTextBlind(fieldText(a), fieldText(b)); }
@@ -142,7 +151,7 @@ struct Report_Simple::Fill {
     void writeCell(const Variant& value, int32_t row, int32_t column) {
         if (value.isNull()) return;
         // As typed text, so the sheet reads it as a person's entry would be read.
-        ws.Cells(row, column).setValue(basic::Format(value, ""));
+        putField(ws.Cells(row, column), basic::Format(value, ""));
     }
 
     void populateDetail(int k, int32_t row, bool continuing, bool positionOnly = false, int32_t startColumn = 0) {
@@ -165,7 +174,7 @@ struct Report_Simple::Fill {
             const long last = fieldCount(k) - 1 - skip;
             for (long i = first; i <= last; ++i) {
                 c = nextEmptyColumn(row, c);
-                if (hasRow(k)) ws.Cells(row, c).setValue(field(k, i));
+                if (hasRow(k)) putField(ws.Cells(row, c), field(k, i));
                 ++c;
             }
             columnCursor = c - areaColumn;

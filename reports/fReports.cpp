@@ -216,8 +216,23 @@ void fReports::fitTexts() {
     for (auto* f : {fraDateRange, fraYear, fraOptions}) f->setGeometry(f->x() + grow, f->y(), rightWidth, f->height());
     for (QWidget* w : {static_cast<QWidget*>(Label1[0]), static_cast<QWidget*>(ZEVCboManager)}) w->move(w->x() + grow, w->y());
     const int right = fraOptions->x() + fraOptions->width();
-    for (auto* combo : {ZEVCboDistro, ZEVCboRegion, ZEVCboBatch, ZEVCboBatchTamber}) combo->resize(right - combo->x(), combo->height());
+    // The captions of the lower lists share one column wide enough for the longest
+    // ("Tamber Batch:"); the lists start right after it and end at the right-hand column.
+    int captionWidth = 0;
+    for (int i : {1, 2, 3, 5}) captionWidth = std::max(captionWidth, Label1[i]->sizeHint().width());
+    const int captionLeft = gap / 2, listLeft = std::max(ZEVCboRegion->x(), captionLeft + captionWidth + gap / 2);
+    for (int i : {1, 2, 3, 5}) Label1[i]->setGeometry(captionLeft, Label1[i]->y(), captionWidth, Label1[i]->height());
+    for (auto* combo : {ZEVCboDistro, ZEVCboRegion, ZEVCboBatch, ZEVCboBatchTamber})
+        combo->setGeometry(listLeft, combo->y(), right - listLeft, combo->height());
     ZEVCboManager->resize(right - ZEVCboManager->x(), ZEVCboManager->height());
+    const int managerWidth = std::max(Label1[0]->width(), Label1[0]->sizeHint().width());
+    Label1[0]->setGeometry(ZEVCboManager->x() - gap / 2 - managerWidth, Label1[0]->y(), managerWidth, Label1[0]->height());
+    // The period pickers show a two-digit month and day in full: "To" and the end picker
+    // move right when the pickers need more room.
+    for (auto* picker : {dtRangeStart, dtRangeEnd, dtYear})
+        picker->resize(std::max(picker->width(), picker->sizeHint().width()), picker->height());
+    lblDateRange[1]->move(std::max(lblDateRange[1]->x(), dtRangeStart->x() + dtRangeStart->width()), lblDateRange[1]->y());
+    dtRangeEnd->move(std::max(dtRangeEnd->x(), lblDateRange[1]->x() + lblDateRange[1]->width()), dtRangeEnd->y());
     cmdNext->move(right - cmdNext->width(), cmdNext->y());
     setFixedSize(std::max(width(), right + gap), height());
 

@@ -31,14 +31,15 @@ std::string mapPatterns(const std::string& patterns, bool open) {
 }
 
 // Elements 0 … U - 1 of the list, U being its last index; U is the one selected.
-std::string withFilters(const std::string& title, QWidget* owner, const FilterList& filters, bool open) {
+std::string withFilters(const std::string& title, QWidget* owner, const FilterList& filters, bool open,
+                        const WrittenPath& written = {}) {
     if (filters.empty()) basic::Raise(basic::err::SubscriptOutOfRange, "mDirTreeView", "Subscript out of range");
     const size_t used = filters.size() - 1;
-    if (used == 0) return open ? GetFileName(title, owner) : GetFileName_Save(title, owner);
+    if (used == 0) return open ? GetFileName(title, owner) : GetFileName_Save(title, owner, {}, 0, written);
     FilterList shown(filters.begin(), filters.begin() + static_cast<long>(used));
     for (auto& f : shown) f.patterns = mapPatterns(f.patterns, open);
     return open ? GetFileName(title, owner, shown, static_cast<int>(used))
-                : GetFileName_Save(title, owner, shown, static_cast<int>(used));
+                : GetFileName_Save(title, owner, shown, static_cast<int>(used), written);
 }
 
 bool isFile(const std::string& path) {
@@ -59,8 +60,9 @@ std::string GetFileNameWithFilters(const std::string& title, QWidget* owner, con
     return withFilters(title, owner, filters, true);
 }
 
-std::string GetFileName_SaveWithFilter(const std::string& title, QWidget* owner, const FilterList& filters) {
-    try { return withFilters(title, owner, filters, false); }
+std::string GetFileName_SaveWithFilter(const std::string& title, QWidget* owner, const FilterList& filters,
+                                       const WrittenPath& written) {
+    try { return withFilters(title, owner, filters, false, written); }
     catch (...) { basic::Reraise("[mDirTreeView.GetFileName_SaveWithFilter]"); }
 }
 
@@ -69,13 +71,14 @@ std::string GetFileName(const std::string& title, QWidget* owner, const FilterLi
     catch (...) { basic::Reraise("[mDirTreeView.GetFileName]"); }
 }
 
-std::string GetFileName_Save(const std::string& title, QWidget* owner, const FilterList& filters, int filterIndex) {
-    try { return OpenDialogue(title, owner, false, filters, filterIndex); }
+std::string GetFileName_Save(const std::string& title, QWidget* owner, const FilterList& filters, int filterIndex,
+                             const WrittenPath& written) {
+    try { return OpenDialogue(title, owner, false, filters, filterIndex, written); }
     catch (...) { basic::Reraise("[mDirTreeView.GetFileName_Save]"); }
 }
 
 std::string OpenDialogue(const std::string& title, QWidget* owner, bool open, const FilterList& filters,
-                         int filterIndex) {
+                         int filterIndex, const WrittenPath& written) {
     try {
         forms::FileDialogRequest request;
         request.title = title;
@@ -92,8 +95,10 @@ std::string OpenDialogue(const std::string& title, QWidget* owner, bool open, co
                 forms::MsgBox(path + "\nFile not found.\nCheck the file name and try again.",
                               forms::vbOKOnly | forms::vbExclamation, title);
             } else {
-                if (!exists(path)) return path;
-                if (forms::MsgBox(path + " already exists.\nDo you want to replace it?",
+                // The file the caller will write, which may carry an ending the name lacks.
+                const std::string target = written ? written(path) : path;
+                if (!exists(target)) return path;
+                if (forms::MsgBox(target + " already exists.\nDo you want to replace it?",
                                   forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2,
                                   "Confirm Save As") == forms::vbYes)
                     return path;

@@ -20,7 +20,9 @@ void RegisterAll() {
         RegisterAccruals();
         RegisterRegionQueries();
         RegisterRelations();
+        RegisterCheckRequests();
         RegisterReports();
+        RegisterFeeds();
     });
 }
 

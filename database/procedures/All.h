@@ -22,7 +22,10 @@ void RegisterRebatePrograms();  // RebatePrograms.cpp: rebate program headers an
 void RegisterAccruals();        // Accruals.cpp: accrual plans (delete, copy, mill pay percentages), yearly accruals
 void RegisterRegionQueries();   // RegionQueries.cpp: a retailer region, duplicate finders, retirements, coefficients
 void RegisterRelations();       // Relations.cpp: distributor-retailer and builder-retailer relations, projected volumes
-void RegisterReports();         // Reports.cpp: the payment variance report, the reduction header export's work table
+void RegisterCheckRequests();   // CheckRequests.cpp: requests for the payments that have none
+void RegisterReports();         // Reports.cpp: the payment variance report, the reduction header export's work table,
+                                // the customer rows of the yearly retailer and builder reports
+void RegisterFeeds();           // Feeds.cpp: deleting feed ship-tos and sales lines, booking the pending lines as sales
 
 // The counted other rebates of the retailer region given as the one '?': not the program
 // assignments (type 99), not inactive ones, by key. Every procedure that lists a region's

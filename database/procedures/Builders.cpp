@@ -175,9 +175,32 @@ void registerBuilderCoefficients() {
               }});
 }
 
+// A work table (column RegionID) of the builder region and every builder region below it;
+// its name goes back in @retval. The date range, the list option and a table name of the
+// caller's are taken and stand for nothing: every caller sends Null dates, no name and 0.
+// Nobody drops the table; it goes with the stale work tables a day later.
+void registerBuilderRegionLists() {
+    Register({"GetSimpleBuilderRegionList",
+              {{"@retval", ado::adVarChar, 20, ado::adParamOutput},
+               {"@RegionID", ado::adInteger, 4},
+               {"@Start_DateRange", ado::adVarChar, 20, ado::adParamInput, basic::Variant::Null()},
+               {"@End_DateRange", ado::adVarChar, 20, ado::adParamInput, basic::Variant::Null()},
+               {"@List_Options", ado::adInteger, 4, ado::adParamInput, basic::Variant(int32_t{0})},
+               {"@CustomTableName", ado::adVarChar, 20, ado::adParamInput, basic::Variant::Null()}},
+              [](Call& call) {
+                  const std::string table = call.createWorkTable({{"RegionID", "INTEGER"}});
+                  const std::string subtree = regions::BuilderSubtreeList(call, call["@RegionID"]);
+                  if (!subtree.empty())
+                      call.execute("INSERT INTO " + table + " (RegionID) SELECT BuilderRegionID FROM BuilderRegion "
+                                   "WHERE BuilderRegionID IN (" + subtree + ")");
+                  call.setOutput("@retval", basic::Variant(table));
+              }});
+}
+
 }  // namespace
 
 void RegisterBuilders() {
+    registerBuilderRegionLists();
     registerBuilderRegions();
     registerBaseAmounts();
     registerBaseTypes();

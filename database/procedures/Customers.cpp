@@ -54,6 +54,16 @@ void registerRetailerRegions() {
                                 call["@RetailerRegionRebateText"], call["@ManagerID"], call["@Attributes"],
                                 call["@RetailerRegionID"]});
               }});
+    // Moves the region with its subtree under the parent (0, Null or the region itself: a
+    // top-level retailer) and hands back 0: the region moved, no copy. A missing region or
+    // parent, and a parent below the region, are refused.
+    Register({"RetailerCopyOrMoveChild",
+              {{"@retval", ado::adInteger, 4, ado::adParamOutput}, {"@RegionID", ado::adInteger, 4},
+               {"@RegionParentID", ado::adInteger, 4}},
+              [](Call& call) {
+                  regions::MoveRegion(call, regions::RetailerRegionTree(), call["@RegionID"], call["@RegionParentID"]);
+                  call.setOutput("@retval", basic::Variant(int32_t{0}));
+              }});
     // Takes the retirement ranges, workbook options, address and market rows with the region.
     Register({"RetailerRegionDeleteRow", {{"@RetailerRegionID", ado::adInteger, 4}}, [](Call& call) {
                   regions::DeleteRegion(

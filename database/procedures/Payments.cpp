@@ -2,6 +2,7 @@
 #include "database/procedures/All.h"
 #include "database/procedures/PlainRows.h"
 #include "database/procedures/Procedures.h"
+#include "platform/basic/Strings.h"
 
 namespace procedures {
 
@@ -40,9 +41,36 @@ void registerPaymentDelete(PaymentDelete d) {
                   call.setRowsAffected(deleted.rowsAffected < 0 ? 0 : deleted.rowsAffected);
               }});
 }
+// The three allowance work tables of a user key (the first 10 characters of the user name):
+// payments, their details (HeaderID) and the details' mill allocations (DetailID).
+void registerAllowanceTables() {
+    Register({"InitAllowancePayments", {{"@UserName", ado::adVarChar, 255}}, [](Call& call) {
+                  const std::string key = basic::Left(call["@UserName"].isNull() ? "" : call["@UserName"].toString(), 10);
+                  const std::string id = "INTEGER PRIMARY KEY AUTOINCREMENT";
+                  // Rows already there stay: the allowance window reads the tables again after
+                  // every change it makes.
+                  call.createWorkTableIfMissing(
+                      {{"ID", id}, {"DistributorID", "INTEGER"}, {"RetailerID", "INTEGER"}, {"BuilderID", "INTEGER"},
+                       {"PayToDistributorID", "INTEGER"}, {"PayToRetailerID", "INTEGER"}, {"PayToBuilderID", "INTEGER"},
+                       {"PaymentDate", "DATETIME"}, {"PeriodStartDate", "DATETIME"}, {"PeriodEndDate", "DATETIME"},
+                       {"Check_EFT_JournalEntry", "VARCHAR(10)"}, {"SpecialHandlingMessage", "VARCHAR(70)"},
+                       {"AllocatedAllowance", "BIT"}, {"ManualPayment", "BIT"}, {"CustomerNote", "VARCHAR(255)"}},
+                      "AllowPymts_" + key);
+                  call.createWorkTableIfMissing({{"ID", id}, {"HeaderID", "INTEGER"}, {"RegionTypeCode", "VARCHAR(1)"},
+                                                 {"ReductionTypeID", "INTEGER"}, {"Amount", "MONEY"},
+                                                 {"Currency", "VARCHAR(3)"}, {"PaymentNote", "VARCHAR(90)"}},
+                                                "AllowDtls_" + key);
+                  call.createWorkTableIfMissing(
+                      {{"ID", id}, {"DetailID", "INTEGER"}, {"MillID", "INTEGER"}, {"TaxType", "VARCHAR(20)"},
+                       {"Amount", "MONEY"}, {"GLAccountBusinessUnit", "VARCHAR(20)"}, {"GLAccountNumber", "VARCHAR(20)"},
+                       {"GLAccountProduct", "VARCHAR(20)"}, {"GLDepartment", "VARCHAR(20)"}, {"GLAffiliate", "VARCHAR(20)"}},
+                      "AllowAlloc_" + key);
+              }});
+}
 }  // namespace
 
 void RegisterPayments() {
+    registerAllowanceTables();
     Register({"RetailerRegionPaymentAddRow", paymentValues(), [](Call& call) {
                   call.execute("INSERT INTO RetailerRegionPayment (RetailerRegionPaymentDate, PeriodStartDate, PeriodEndDate, "
                                "RetailerRegionPaymentAmt, RetailerRegionPaymentNote, RetailerRegionID) VALUES (?, ?, ?, ?, ?, ?)",

@@ -1,6 +1,7 @@
 #include "database/procedures/Procedures.h"
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -238,6 +239,66 @@ std::string Call::createWorkTable(const std::vector<std::pair<std::string, std::
     session_.executeNative("DROP TABLE IF EXISTS " + quotedWorkTableName(name));
     session_.executeNative(workTableDdl(columns, name));
     return name;
+}
+
+namespace {
+
+// The database's tables whose names begin with `prefix` (letters compared without case), or
+// the one so named when `exact`.
+std::vector<std::string> tablesNamed(ado::Session& session, const std::string& name, bool exact) {
+    std::string pattern = name;
+    if (!exact) {
+        pattern.clear();
+        for (char c : name) {
+            if (c == '_' || c == '%' || c == '\\') pattern += '\\';
+            pattern += c;
+        }
+        pattern += '%';
+    }
+    const bool sqlite = session.backend() == "sqlite";
+    std::string sql = sqlite ? "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                             : "SELECT table_name FROM information_schema.tables WHERE ";
+    sql += exact ? (sqlite ? "name = ? COLLATE NOCASE" : "LOWER(table_name) = LOWER(?)")
+                 : (sqlite ? "name LIKE ? ESCAPE '\\'" : "LOWER(table_name) LIKE LOWER(?) ESCAPE '\\'");
+    std::vector<std::string> names;
+    for (auto& result : session.executeNative(sql, {basic::Variant(pattern)}).results)
+        for (auto& row : result.rows)
+            if (!row.empty()) names.push_back(row[0].toString());
+    return names;
+}
+
+}  // namespace
+
+std::string Call::createWorkTableIfMissing(const std::vector<std::pair<std::string, std::string>>& columns,
+                                           const std::string& name) {
+    if (tablesNamed(session_, name, true).empty()) session_.executeNative(workTableDdl(columns, name));
+    return name;
+}
+
+bool IsStaleWorkTable(std::string_view name, int64_t nowMilliseconds) {
+    // "wt_", nine base-36 digits of the creation time, four of a counter (newWorkTableName).
+    if (name.size() != 16 || basic::LCase(std::string(name.substr(0, 3))) != "wt_") return false;
+    int64_t created = 0;
+    for (char c : name.substr(3, 9)) {
+        const char d = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        int digit = d >= '0' && d <= '9' ? d - '0' : d >= 'a' && d <= 'z' ? d - 'a' + 10 : -1;
+        if (digit < 0) return false;
+        created = created * 36 + digit;
+    }
+    constexpr int64_t kDay = 24LL * 60 * 60 * 1000;
+    return nowMilliseconds - created > kDay;
+}
+
+int DropStaleWorkTables(ado::Session& session) {
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch()).count();
+    int dropped = 0;
+    for (const auto& name : tablesNamed(session, "wt_", false)) {
+        if (!IsStaleWorkTable(name, now)) continue;
+        session.executeNative("DROP TABLE IF EXISTS " + quotedWorkTableName(name));
+        ++dropped;
+    }
+    return dropped;
 }
 
 void Register(Procedure procedure) {

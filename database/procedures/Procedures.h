@@ -24,6 +24,7 @@
 // (1); a body with several inserts names its main row with call.setIdentity(). Rows for the
 // caller go through call.returnRows(). A work-table procedure makes its table with
 // call.createWorkTable(...) and hands the name back with call.setOutput("@retval", name).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -85,6 +86,9 @@ public:
     // a table of that name left from an earlier call is dropped first.
     std::string createWorkTable(const std::vector<std::pair<std::string, std::string>>& columns,
                                 const std::string& name);
+    // The same, but a table of that name already there is kept with its rows.
+    std::string createWorkTableIfMissing(const std::vector<std::pair<std::string, std::string>>& columns,
+                                         const std::string& name);
 
     // For the registry's runner.
     const std::vector<basic::Variant>& values() const { return values_; }
@@ -104,6 +108,14 @@ private:
     basic::Variant identity_;
     bool identitySet_ = false;
 };
+
+// Work tables that createWorkTable made more than a day before `nowMilliseconds` (their names
+// carry the time they were made; the allowance tables and other names are never stale).
+bool IsStaleWorkTable(std::string_view name, int64_t nowMilliseconds);
+// Drops every stale work table: no call reads its table that long, and none of the callers
+// drops the table it was handed. Run when a program first opens a database; returns the
+// number dropped.
+int DropStaleWorkTables(ado::Session& session);
 
 void Register(Procedure procedure);
 const Procedure* Find(std::string_view name);     // case-insensitive, "dbo." ignored; nullptr when unknown

@@ -1,5 +1,6 @@
 // Procedures of the tiered rebate programs: the header, its tiers, deleting a program with what
-// hangs on it, and copying programs into a new year with their tiers and region assignments.
+// hangs on it, copying programs into a new year with their tiers and region assignments, and the
+// lines of the builder rebate calculator.
 #include "database/procedures/All.h"
 #include "database/procedures/Procedures.h"
 
@@ -45,6 +46,61 @@ int32_t cloneProgram(Call& call, const basic::Variant& programID, int32_t year) 
                  {copy, shift, shift, programID});
     call.setIdentity(copy);
     return basic::CLng(copy);
+}
+
+// The payout codes of a list as the gateway sends it ("'M', 'Q'"): the texts between
+// apostrophes. They are bound as values, never pasted into the statement.
+std::vector<basic::Variant> payoutCodes(const basic::Variant& list) {
+    std::vector<basic::Variant> codes;
+    if (list.isNull()) return codes;
+    const std::string text = list.toString();
+    for (size_t open = text.find('\''); open != std::string::npos; open = text.find('\'', open)) {
+        const size_t close = text.find('\'', open + 1);
+        if (close == std::string::npos) break;
+        codes.emplace_back(text.substr(open + 1, close - open - 1));
+        open = close + 1;
+    }
+    return codes;
+}
+
+// The lines of the builder rebate calculator for a builder and period: one row per tier (Tiered
+// 1, the tier's factor) of each program of the region kind assigned to the builder (a type-99
+// row), in force in the period (its dates overlap it) and of a payout type due; then one row
+// (Tiered 0, the stored value) per base amount of the builder whose type no such tier has. Tiers
+// that are excluded (0x4000) or have no base type are no lines. A type's rows come together.
+void returnLatestRebatePrograms(Call& call) {
+    const basic::Variant builder = call["@BuilderRegionID"], end = call["@PeriodEnd"];
+    const basic::Variant begin = call["@PeriodBegin"].isNull() ? end : call["@PeriodBegin"];
+    const auto codes = payoutCodes(call["@PayoutTypes"]);
+    std::string marks;
+    for (size_t i = 0; i < codes.size(); ++i) marks += i ? ", ?" : "?";
+    const std::string due =
+        "rp.RegionTypeCode = ? AND rp.RebateProgramTermDate >= ? AND ISNULL(rp.RebateProgramEffDate, ?) <= ? "
+        "AND rp.RebatePayoutType IN (" + (codes.empty() ? std::string("NULL") : marks) + ") "
+        "AND EXISTS (SELECT 1 FROM BuilderRebateBaseAmt AS a WHERE a.RebateProgramID = rp.RebateProgramID "
+        "AND a.BuilderRegionID = ? AND a.BuilderRebateBaseTypeID = 99) "
+        "AND ta.RebateBaseTypeID IS NOT NULL AND ISNULL(ta.Attributes, 0) <> 0x4000";
+    std::vector<basic::Variant> dueValues = {call["@RegionTypeCode"], begin, end, end};
+    dueValues.insert(dueValues.end(), codes.begin(), codes.end());
+    dueValues.push_back(builder);
+
+    std::vector<basic::Variant> values = dueValues;
+    values.push_back(builder);
+    values.insert(values.end(), dueValues.begin(), dueValues.end());
+    call.returnRows("SELECT ta.RebateBaseTypeID AS BuilderRebateBaseTypeID, 1 AS Tiered, "
+                    "ta.RebateFactor AS BuilderRebateBaseValue, bt.BuilderRebateBaseDesc, rp.RebateProgramID, ta.TierID, "
+                    "rp.RebateProgramTermDate FROM RebatePrograms AS rp "
+                    "INNER JOIN RebateTieredAmt AS ta ON ta.RebateProgramID = rp.RebateProgramID "
+                    "LEFT JOIN BuilderRebateBaseType AS bt ON bt.BuilderRebateBaseTypeID = ta.RebateBaseTypeID "
+                    "WHERE " + due +
+                        " UNION ALL SELECT ba.BuilderRebateBaseTypeID, 0, ba.BuilderRebateBaseValue, "
+                        "bt.BuilderRebateBaseDesc, NULL, NULL, NULL FROM BuilderRebateBaseAmt AS ba "
+                        "LEFT JOIN BuilderRebateBaseType AS bt ON bt.BuilderRebateBaseTypeID = ba.BuilderRebateBaseTypeID "
+                        "WHERE ba.BuilderRegionID = ? AND ba.BuilderRebateBaseTypeID <> 99 AND NOT EXISTS (SELECT 1 "
+                        "FROM RebatePrograms AS rp INNER JOIN RebateTieredAmt AS ta ON ta.RebateProgramID = rp.RebateProgramID "
+                        "WHERE " + due + " AND ta.RebateBaseTypeID = ba.BuilderRebateBaseTypeID) "
+                        "ORDER BY 2 DESC, 1, 5, 6",
+                    values);
 }
 
 // A period is a four-digit year; anything else copies nothing.
@@ -112,6 +168,10 @@ void RegisterRebatePrograms() {
     Register({"RebateProgramTierDeleteRow", {{"@TierID", ado::adInteger, 4}}, [](Call& call) {
                   call.execute("DELETE FROM RebateTieredAmt WHERE TierID = ?", {call["@TierID"]});
               }});
+    Register({"GetLatestRebateProgram",
+              {{"@BuilderRegionID", ado::adInteger, 4}, {"@PeriodBegin", ado::adDate, 8}, {"@PeriodEnd", ado::adDate, 8},
+               {"@RegionTypeCode", ado::adVarChar, 1}, {"@PayoutTypes", ado::adVarChar, 50}},
+              returnLatestRebatePrograms});
     Register({"CloneRebateProgram",
               {{"@ProgramID", ado::adInteger, 4}, {"@TimePeriod", ado::adVarChar, 4},
                {"@retval", ado::adInteger, 4, ado::adParamOutput, basic::Variant(int32_t{0})}},

@@ -1,5 +1,6 @@
-// Procedures that read the customer regions: one retailer region, the duplicates a bulk import
-// looks for, retirement tests, and the product coefficients of retailers and distributors.
+// Procedures that read the customer regions: one region row of each tree and a distributor-
+// retailer relation, the duplicates a bulk import looks for, retirement tests, and the product
+// coefficients of retailers and distributors.
 #include "database/procedures/All.h"
 #include "database/procedures/Procedures.h"
 #include "platform/basic/Strings.h"
@@ -41,6 +42,14 @@ void registerRetirementTest(const std::string& procedure, const std::string& tab
               }});
 }
 
+// The years for which one owner has coefficients, in ascending order.
+void registerCoefficientYears(const std::string& procedure, const std::string& table, const std::string& owner) {
+    const std::string sql = "SELECT DISTINCT CoefYear FROM " + table + " WHERE " + owner + " = ? ORDER BY CoefYear";
+    Register({procedure, {{"@" + owner, ado::adInteger, 4}}, [sql, owner](Call& call) {
+                  call.returnRows(sql, {call["@" + owner]});
+              }});
+}
+
 // The stored coefficients of one owner and year, one row per product type; CID is the row's key.
 void registerCoefficientData(const std::string& procedure, const std::string& table, const std::string& owner) {
     const std::string sql = "SELECT " + table + "ID AS CID, ProductTypeID, Coefficient, CoefYear, " + owner + " FROM " +
@@ -53,8 +62,18 @@ void registerCoefficientData(const std::string& procedure, const std::string& ta
 }  // namespace
 
 void RegisterRegionQueries() {
-    Register({"GetRetailerRegion", {{"@RetailerRegionID", ado::adInteger, 4}}, [](Call& call) {
-                  call.returnRows("SELECT * FROM RetailerRegion WHERE RetailerRegionID = ?", {call["@RetailerRegionID"]});
+    // The row a region record reads, or none.
+    for (const char* kind : {"Retailer", "Distributor", "Builder"}) {
+        const std::string table = std::string(kind) + "Region", key = "@" + table + "ID";
+        const std::string sql = "SELECT * FROM " + table + " WHERE " + table + "ID = ?";
+        Register({"Get" + table, {{key, ado::adInteger, 4}}, [sql, key](Call& call) { call.returnRows(sql, {call[key]}); }});
+    }
+    // The relation of the pair, or none.
+    Register({"GetDistributorRetailerRegion",
+              {{"@DistributorRegionID", ado::adInteger, 4}, {"@RetailerRegionID", ado::adInteger, 4}}, [](Call& call) {
+                  call.returnRows("SELECT * FROM DistributorRetailerRegion WHERE DistributorRegionID = ? "
+                                  "AND RetailerRegionID = ? ORDER BY DistroRetailID",
+                                  {call["@DistributorRegionID"], call["@RetailerRegionID"]});
               }});
 
     registerDuplicateFinder("FindRetailerRegionDuplicate", "RetailerRegion", "RetailerRegionID",
@@ -66,12 +85,8 @@ void RegisterRegionQueries() {
     registerRetirementTest("IsRetailerRetired", "RetailerRetire", "RetailerRegionID");
     registerRetirementTest("IsBuilderRetired", "BuilderRetire", "BuilderRegionID");
 
-    // The years that have coefficients, in ascending order.
-    Register({"GetRetailerRegionCoefficientYears", {{"@RetailerRegionID", ado::adInteger, 4}}, [](Call& call) {
-                  call.returnRows("SELECT DISTINCT CoefYear FROM RetailerRegionCoefficient WHERE RetailerRegionID = ? "
-                                  "ORDER BY CoefYear",
-                                  {call["@RetailerRegionID"]});
-              }});
+    registerCoefficientYears("GetRetailerRegionCoefficientYears", "RetailerRegionCoefficient", "RetailerRegionID");
+    registerCoefficientYears("GetDistributorCoefficientYears", "DistributorCoefficient", "DistributorRegionID");
     registerCoefficientData("GetRetailerRegionCoefficientData", "RetailerRegionCoefficient", "RetailerRegionID");
     registerCoefficientData("GetDistributorCoefficientData", "DistributorCoefficient", "DistributorRegionID");
 }

@@ -12,7 +12,7 @@ basic::Variant ParentOrNull(const basic::Variant& parent, const basic::Variant& 
     return parent;
 }
 
-std::string RetailerSubtreeList(Call& call, const basic::Variant& rootID) {
+std::string SubtreeList(Call& call, const Tree& tree, const basic::Variant& rootID) {
     if (rootID.isNull() || rootID.isEmpty() || rootID.isMissing()) return "";
     const int32_t root = rootID.toLong();
     std::set<int32_t> seen{root};
@@ -20,7 +20,7 @@ std::string RetailerSubtreeList(Call& call, const basic::Variant& rootID) {
     std::string generation = all;
     while (!generation.empty()) {
         ado::Outcome children =
-            call.execute("SELECT RetailerRegionID FROM RetailerRegion WHERE RetailerRegionParentID IN (" + generation + ")");
+            call.execute("SELECT " + tree.key + " FROM " + tree.table + " WHERE " + tree.parent + " IN (" + generation + ")");
         generation.clear();
         if (children.results.empty()) break;
         for (const auto& row : children.results.front().rows) {
@@ -31,6 +31,43 @@ std::string RetailerSubtreeList(Call& call, const basic::Variant& rootID) {
         }
     }
     return all;
+}
+
+const Tree& RetailerRegionTree() {
+    static const Tree retailers{"RetailerRegion", "RetailerRegionID", "RetailerRegionParentID", "", 0, {}};
+    return retailers;
+}
+
+const Tree& BuilderRegionTree() {
+    static const Tree builders{"BuilderRegion", "BuilderRegionID", "BuilderRegionParentID", "", 0, {}};
+    return builders;
+}
+
+std::string RetailerSubtreeList(Call& call, const basic::Variant& rootID) {
+    return SubtreeList(call, RetailerRegionTree(), rootID);
+}
+
+std::string BuilderSubtreeList(Call& call, const basic::Variant& rootID) {
+    return SubtreeList(call, BuilderRegionTree(), rootID);
+}
+
+void MoveRegion(Call& call, const Tree& tree, const basic::Variant& regionID, const basic::Variant& parentID) {
+    auto exists = [&](const basic::Variant& id) {
+        return !call.value("SELECT " + tree.key + " FROM " + tree.table + " WHERE " + tree.key + " = ?", {id}).isNull();
+    };
+    auto refuse = [&](const std::string& why) {
+        basic::Raise(ado::provider::IntegrityViolation, ado::ProviderSource, "The " + tree.table + " row cannot move: " + why);
+    };
+    if (regionID.isNull() || !exists(regionID)) refuse("region " + basic::CStr(regionID) + " does not exist.");
+    const basic::Variant parent = ParentOrNull(parentID, regionID);
+    if (!parent.isNull()) {
+        if (!exists(parent)) refuse("its new parent " + basic::CStr(parent) + " does not exist.");
+        // The parent must not lie in the region's own subtree.
+        const std::string below = "," + SubtreeList(call, tree, regionID) + ",";
+        if (below.find("," + std::to_string(parent.toLong()) + ",") != std::string::npos)
+            refuse("its new parent " + basic::CStr(parent) + " lies below it.");
+    }
+    call.execute("UPDATE " + tree.table + " SET " + tree.parent + " = ? WHERE " + tree.key + " = ?", {parent, regionID});
 }
 
 void DeleteRegion(Call& call, const Tree& tree) {

@@ -71,11 +71,50 @@ void registerRelationRows() {
               }});
 }
 
+// The builder-retailer links seen from either side; a link may name the distributor the
+// builder buys through.
+void registerBuilderLinks() {
+    Register({"GetRetailersForBuilderRegion", {{"@BuilderRegionID", ado::adInteger, 4}}, [](Call& call) {
+                  call.returnRows("SELECT brr.RetailerRegionID, dbo.udf_ProperNameFromID(brr.RetailerRegionID, 'R') "
+                                  "AS RetailerFullName, brr.BuilderRetailID, brr.DistributorRegionID "
+                                  "FROM BuilderRetailerRegion AS brr WHERE brr.BuilderRegionID = ? ORDER BY 2, 1, 3",
+                                  {call["@BuilderRegionID"]});
+              }});
+    // Distributor 0 (or none): the links whatever distributor they name.
+    Register({"GetBuildersForRetailerRegion",
+              {{"@RetailerRegionID", ado::adInteger, 4}, {"@DistributorRegionID", ado::adInteger, 4}}, [](Call& call) {
+                  call.returnRows("SELECT brr.BuilderRegionID, dbo.udf_ProperNameFromID(brr.BuilderRegionID, 'B') "
+                                  "AS BuilderFullName, brr.BuilderRetailID, brr.DistributorRegionID "
+                                  "FROM BuilderRetailerRegion AS brr WHERE brr.RetailerRegionID = ? "
+                                  "AND (ISNULL(?, 0) = 0 OR brr.DistributorRegionID = ?) ORDER BY 2, 1, 3",
+                                  {call["@RetailerRegionID"], call["@DistributorRegionID"], call["@DistributorRegionID"]});
+              }});
+    // Whole link rows, so that a grid bound to them writes back; the first is the pair's link.
+    struct Rows { const char* procedure; const char* condition; std::vector<std::string> keys; };
+    const Rows rows[] = {
+        {"GetBuilderRetailerRegion", "BuilderRegionID = ? AND RetailerRegionID = ?", {"@BuilderRegionID", "@RetailerRegionID"}},
+        {"GetBuilderRetailerRegionsByBuilder", "BuilderRegionID = ?", {"@BuilderRegionID"}},
+        {"GetBuilderRetailerRegionsByRetail", "RetailerRegionID = ?", {"@RetailerRegionID"}},
+    };
+    for (const auto& r : rows) {
+        std::vector<Parameter> parameters;
+        for (const auto& key : r.keys) parameters.push_back({key, ado::adInteger, 4});
+        const std::string sql =
+            std::string("SELECT * FROM BuilderRetailerRegion WHERE ") + r.condition + " ORDER BY BuilderRetailID";
+        Register({r.procedure, parameters, [sql, keys = r.keys](Call& call) {
+                      std::vector<basic::Variant> values;
+                      for (const auto& key : keys) values.push_back(call[key]);
+                      call.returnRows(sql, values);
+                  }});
+    }
+}
+
 }  // namespace
 
 void RegisterRelations() {
     registerRelationSides();
     registerRelationRows();
+    registerBuilderLinks();
     // Reports the rows it deleted (0 for a key that is gone).
     Register({"DistroRetailVolumeDeleteRow", {{"@DistroRetailVolumeID", ado::adInteger, 4}}, [](Call& call) {
                   call.execute("DELETE FROM DistroRetailVolume WHERE DistroRetailVolumeID = ?", {call["@DistroRetailVolumeID"]});

@@ -45,6 +45,7 @@ table KPXShipTo                            -- known by (RetailerName, ShipToID);
   DataSource                   text(10)
   Deleted                      bit         not null default 0
   index (RetailerName, ShipToID)
+  index (ShipToID)                         -- the sales import's ship-to search narrows by number
 
 table KPXSales
   KPXSalesID                   id
@@ -98,6 +99,7 @@ table TamberShipTo
   ErrorMessage                 text(255)
   Deleted                      bit         not null default 0
   unique (RetailerName, ShipToID) where Deleted = 0
+  index (ShipToID)
 
 table TamberSales
   TamberSalesID                id

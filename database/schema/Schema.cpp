@@ -19,7 +19,8 @@ namespace {
 // deleting a mill, product, manager, rebate type or program that other rows still name);
 // version 3 the range checks of money, integer and date columns, the update guards of keys
 // and the guard of the last administrator; version 4 the index of the retailer sales by
-// relation and date. The model derives them all, so none needs a step of its own.
+// relation and date; version 5 the indexes of the feed ship-tos by ship-to number. The model
+// derives them all, so none needs a step of its own.
 struct UpgradeStep {
     int version;
     std::vector<std::string> sqlite;
@@ -29,7 +30,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
     return steps;
 }
 
-constexpr int kCurrentVersion = 4;
+constexpr int kCurrentVersion = 5;
 
 std::vector<domains::Domain> allDomains() {
     return {domains::customers(), domains::sales(),    domains::payments(),

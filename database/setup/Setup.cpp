@@ -5,6 +5,7 @@
 
 #include "database/dialect/Dialect.h"
 #include "database/procedures/All.h"
+#include "database/procedures/Procedures.h"
 #include "database/schema/Schema.h"
 #include "database/schema/UserFunctions.h"
 #include "database/sqlite/Sqlite.h"
@@ -38,6 +39,8 @@ void Install() {
     setup.upgrade = schema::upgrade;
     setup.enrollAdministrator = schema::enrollAdministrator;
     setup.createdOnFirstUse = [](const std::string& path) { return path == sqlite::pathOf(DefaultDatabaseFile()); };
+    // Work tables no caller drops go a day after they were made.
+    setup.opened = [](ado::Session& session) { procedures::DropStaleWorkTables(session); };
     setup.addUser = schema::addUser;
     setup.userExists = schema::userExists;
     setup.isAdministrator = schema::isAdministrator;

@@ -959,6 +959,13 @@ void checkDatabase(const std::string& path, std::unique_ptr<Physical>& physical)
         wal = basic::EqualsNoCase(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
     sqlite3_finalize(stmt);
     if (!wal) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (setup.opened) {
+        try {
+            ado::InTransaction(back.s, [&] { setup.opened(back.s); });
+        } catch (const basic::Error&) {
+            // Tidying can wait for the next opening (another program may hold the file).
+        }
+    }
 }
 
 class SqliteProvider final : public ado::Provider {

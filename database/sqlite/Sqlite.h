@@ -41,6 +41,9 @@ struct DatabaseSetup {
     std::function<void(ado::Session&, int from)> upgrade;           // from an older version to current
     std::function<void(ado::Session&, const std::string& login)> enrollAdministrator;
     std::function<bool(const std::string& path)> createdOnFirstUse; // may this missing file be made on first use?
+    // Tidying when a run first opens an existing file, after the checks (stale work tables);
+    // a failure leaves the file as it was and does not stop the opening.
+    std::function<void(ado::Session&)> opened;
     // The console's user administration (ledgra-db).
     std::function<void(ado::Session&, const std::string& login, const std::string& name,
                        const std::string& level)> addUser;          // adds the user, or changes the one there

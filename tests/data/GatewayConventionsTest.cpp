@@ -106,3 +106,27 @@ TEST_F(GatewayConventionsTest, WorkTablesOfTheUser) {
     EXPECT_EQ(workTableInitText(util, "O'NEIL"), "EXEC InitAllowancePayments 'O''NEIL'");
     os::setLoginNameForTests(std::nullopt);
 }
+
+TEST_F(GatewayConventionsTest, IDTextsKeyedRecordsAndBracketedWorkTables) {
+    struct Case { const char* text; const char* id; };
+    for (const Case& c : {Case{"57", "57"}, Case{" 12 ", "12"}, Case{"-3", "-3"}, Case{"007", "7"}})
+        EXPECT_EQ(checkedIDText("M", c.text), c.id) << c.text;
+    for (const char* bad : {"", " ", "1 2", "1;", "0x10", "2147483648", "1e3", "1 OR 1=1"}) {
+        auto e = errorOf([&] { checkedIDText("GetThing", bad); });
+        EXPECT_EQ(e.number(), kGatewayArgumentError) << bad;
+        EXPECT_EQ(e.source(), "[clsDB.GetThing]");
+    }
+
+    auto made = firstRecordOrKeyed<clsMill>(row("SELECT * FROM Mill WHERE MillID = 9"), cs,
+                                            [](clsMill& mill) { mill.setMillID(9); });
+    EXPECT_EQ(made->MillID(), 9);
+    EXPECT_EQ(made->MillName(), "");
+    EXPECT_FALSE(made->IsDirty());
+    EXPECT_EQ(firstRecordOrKeyed<clsMill>(row("SELECT * FROM Mill WHERE MillID = 2"), cs, [](clsMill&) {})->MillName(),
+              "South Mill");
+
+    EXPECT_EQ(workTableIdentifier("AllowPymts_", "MARGARET.O"), "[AllowPymts_MARGARET.O]");
+    EXPECT_EQ(workTableIdentifier("AllowDtls_", "O'NEIL"), "[AllowDtls_O'NEIL]");
+    EXPECT_EQ(workTableIdentifier("AllowAlloc_", "A]B"), "[AllowAlloc_A]]B]");
+    EXPECT_EQ(workTableIdentifier("AllowAlloc_", ""), "[AllowAlloc_]");
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BuilderCheckRequestFixtureRows.h"
 #include "GatewayFixtureRows.h"
 #include "RecordFixture.h"
 #include "RecordingRunner.h"
@@ -60,6 +61,15 @@ protected:
 
     clsDB db;
     std::unique_ptr<ProgramGateway> program;
+};
+
+// The same with the builder-side, tree and check-request rows added.
+class BuilderGatewayTest : public GatewayTest {
+protected:
+    void SetUp() override {
+        GatewayTest::SetUp();
+        for (const auto& sql : builderCheckRequestFixtureRows()) run(sql);
+    }
 };
 
 }  // namespace datatest

@@ -354,3 +354,54 @@ TEST_F(RegionTreeTest, AFailedRepairStopsTheReaderWithTheGatewayTag) {
     EXPECT_TRUE(startsWith(errorOf([&] { db.GetBuilderTree(0, -1); }).source(),
                            "[clsDB_GetBuilderTree][SQLExec_ExecSimpleSQL]"));
 }
+
+TEST_F(RegionTreeTest, DistributorAndBuilderTraversalsIgnoreAttributes) {
+    fillDistributors();
+    fillBuilders();
+    run("UPDATE BuilderRegion SET BuilderRegionParentID = 20 WHERE BuilderRegionID = 20");   // its own parent: a root
+    RecordingRunner log;
+    auto distributors = db.GetDistributorTreePreorderTraversal(0);
+    EXPECT_EQ(shown(distributors), (std::vector<std::string>{"Ajax", "  Ajax Macon, GA", "    Depot,", "  Ajax Reno,",
+                                                             "  Ajax, TX", "Bolt", "KPX"}));
+    ASSERT_TRUE(distributors);
+    const auto& depot = (*distributors)[2];
+    EXPECT_EQ(depot->ID(), 15);
+    EXPECT_EQ(depot->ParentID(), Variant(int32_t{12}));
+    EXPECT_EQ(depot->Depth(), 2);
+    EXPECT_TRUE((*distributors)[0]->ParentID().isNull());
+    EXPECT_FALSE((*distributors)[7]);
+
+    // Inactive builders too; the repair runs first, so 20 is read as a root.
+    EXPECT_EQ(shown(db.GetBuilderTreePreorderTraversal(0)),
+              (std::vector<std::string>{"Acme", "Homes", "  Alpha", "    Zed", "  Beta"}));
+    EXPECT_TRUE(scalar("SELECT BuilderRegionParentID FROM BuilderRegion WHERE BuilderRegionID = 20").isNull());
+    EXPECT_EQ(shown(db.GetBuilderTreePreorderTraversal(11)), std::vector<std::string>{});
+    EXPECT_FALSE(db.GetBuilderTreePreorderTraversal(11));
+    EXPECT_FALSE(db.GetDistributorTreePreorderTraversal(12));
+    // No filter in any generation.
+    for (const auto& text : log.texts()) EXPECT_EQ(text.find("Attributes"), std::string::npos) << text;
+}
+
+TEST_F(RegionTreeTest, BuilderFlatStringListsTheSubtreeInPreorder) {
+    fillBuilders();
+    struct Case { int32_t root; const char* ids; };
+    const Case cases[] = {{10, "10, 11, 13, 12"}, {20, "20"}, {0, "20, 10, 11, 13, 12"}, {-1, "20, 10, 11, 13, 12"}};
+    for (const auto& c : cases) EXPECT_EQ(db.GetBuilderTree_FlatString(c.root), c.ids) << c.root;
+
+    // A sub-builder, a builder that is not there, and no builder at all: no list to put in an IN.
+    for (int32_t root : {11, 99}) {
+        auto e = errorOf([&] { db.GetBuilderTree_FlatString(root); });
+        EXPECT_EQ(e.number(), kGatewayArgumentError);
+        EXPECT_EQ(e.source(), "[clsDB_GetBuilderTree_FlatString][clsDB.GetBuilderTree_FlatString]");
+        EXPECT_EQ(e.description(), "Builder region " + std::to_string(root) + " is not a top-level builder.");
+    }
+    run("DELETE FROM BuilderRegion");
+    EXPECT_EQ(errorOf([&] { db.GetBuilderTree_FlatString(0); }).description(), "There is no builder.");
+
+    run("ALTER TABLE BuilderRegion RENAME TO Gone");
+    EXPECT_TRUE(startsWith(errorOf([&] { db.GetBuilderTree_FlatString(10); }).source(),
+                           "[clsDB_GetBuilderTree_FlatString][clsDB_GetBuilderTreePreorderTraversal][clsDB_GetBuilderTree]"));
+    run("ALTER TABLE DistributorRegion RENAME TO Gone2");
+    EXPECT_TRUE(startsWith(errorOf([&] { db.GetDistributorTreePreorderTraversal(0); }).source(),
+                           "[clsDB_GetDistributorTreePreorderTraversal][clsDB_GetDistributorTree]"));
+}

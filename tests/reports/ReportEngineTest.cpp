@@ -2,6 +2,8 @@
 // database and read back from the saved workbook.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ReportEngineSupport.h"
 #include "data/RecordingRunner.h"
 #include "platform/workbook/Workbook.h"
@@ -125,6 +127,21 @@ TEST_F(ReportEngine, ChildrenOutOfStepAreWarnedAboutOnce) {
         EXPECT_EQ(script().asked().size(), 2u);
         EXPECT_EQ(script().asked()[0].prompt, warning);
     }
+}
+
+TEST_F(ReportEngine, DatabaseTextThatLooksLikeAFormulaStaysText) {
+    // A key (written as typed) and a field (written as it comes) that begin with "=".
+    native("CREATE TABLE T1 (K VARCHAR(9), N VARCHAR(9))");
+    native("CREATE TABLE T2 (K VARCHAR(9), M VARCHAR(9))");
+    native("INSERT INTO T1 VALUES ('b', '=1+1')");
+    native("INSERT INTO T2 VALUES ('=2*3', 'x')");
+    makeTemplate("Text", [](workbook::Worksheet& ws) { simpleBlock(ws, "C"); });
+    script().answerMsgBox(forms::vbOK);   // the child leads a row of its own
+    auto ws = reopen(report("Text", "SELECT K, N FROM T1", "SELECT K, M FROM T2"));
+    EXPECT_EQ(rowTexts(*ws, 4, 3), (Row{"=2*3", "x", ""}));
+    EXPECT_EQ(rowTexts(*ws, 5, 3), (Row{"b", "=1+1", ""}));
+    EXPECT_FALSE(ws->Cells(4, 1).HasFormula());
+    EXPECT_FALSE(ws->Cells(5, 2).HasFormula());
 }
 
 TEST_F(ReportEngine, OffsetDirectionPutsEachRecordsetOnARowOfItsOwn) {
@@ -375,6 +392,18 @@ TEST_F(ReportEngine, CancelledOrFailedSavesReportNoFile) {
                                       nullptr, "SELECT K FROM C"),
                   "");
         EXPECT_EQ(script().last().prompt, "Cannot save file.  It may be is use by another program.");
+    }
+    script().clear();
+    {   // A name typed without its ending where that workbook exists: asked before it is replaced.
+        std::ofstream(out("kept.xlsx")) << "kept";
+        Report_Simple engine;
+        script().answerSaveFile(out("kept")).answerMsgBox(forms::vbNo).answerSaveFile("").answerMsgBox(forms::vbOK);
+        EXPECT_EQ(engine.CreateReport("R", "Cancel.xlt", "", Variant("1/1/2005"), Variant("1/31/2005"), dir.string(),
+                                      nullptr, "SELECT K FROM C"),
+                  "");
+        ASSERT_GE(script().asked().size(), 2u);
+        EXPECT_EQ(script().asked()[1].prompt, out("kept.xlsx") + " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(testsupport::ReadFileText(out("kept.xlsx")), "kept");
     }
 }
 

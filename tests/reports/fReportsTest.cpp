@@ -103,6 +103,11 @@ TEST_F(ReportsWindowTest, AfterLoadingTheBuilderListShowsWithTheYearAlone) {
     EXPECT_FALSE(w.Option2[2]->isEnabled());
     EXPECT_EQ(w.Option2[2]->toolTip().toStdString(), "This report is not available yet.");
     EXPECT_TRUE(w.Option2[3]->isEnabled());
+    // Every caption and date shows whole, shown now or later ("Tamber Batch:", 12/31/2009).
+    for (auto* caption : w.findChildren<QLabel*>())
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();
+    for (auto* picker : {w.dtRangeStart, w.dtRangeEnd, w.dtYear})
+        EXPECT_GE(picker->width(), picker->sizeHint().width()) << picker->objectName().toStdString();
     testsupport::SaveScreenshot(&w, "fReports");
 
     w.Unload();

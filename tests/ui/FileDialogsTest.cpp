@@ -102,6 +102,29 @@ TEST_F(FileDialogsTest, SavingOverAFileAsksFirst) {
     EXPECT_EQ(mDirTreeView::GetFileName_Save("Save Report", nullptr), "");
 }
 
+TEST_F(FileDialogsTest, TheQuestionConcernsTheFileTheCallerWrites) {
+    // The caller adds ".xlsx": typing "report" where report.xlsx exists asks about report.xlsx,
+    // and the name comes back as typed either way.
+    const std::string existing = file("report.xlsx");
+    const std::string typed = (dir / "report").string();
+    const mDirTreeView::WrittenPath addEnding = [](const std::string& chosen) { return chosen + ".xlsx"; };
+    script().answerSaveFile(typed).answerMsgBox(forms::vbNo).answerSaveFile("");
+    EXPECT_EQ(mDirTreeView::GetFileName_SaveWithFilter("Save Report", nullptr, {{"Excel Workbook", "*.xls"}, {}}, addEnding),
+              "");
+    ASSERT_EQ(script().asked().size(), 3u);
+    EXPECT_EQ(script().asked()[1].prompt, existing + " already exists.\nDo you want to replace it?");
+    script().clear();
+    script().answerSaveFile(typed).answerMsgBox(forms::vbYes);
+    EXPECT_EQ(mDirTreeView::GetFileName_SaveWithFilter("Save Report", nullptr, {{"Excel Workbook", "*.xls"}, {}}, addEnding),
+              typed);
+    // A name whose written file is new is taken without a question.
+    script().clear();
+    script().answerSaveFile((dir / "fresh").string());
+    EXPECT_EQ(mDirTreeView::GetFileName_SaveWithFilter("Save Report", nullptr, {{"Excel Workbook", "*.xls"}, {}}, addEnding),
+              (dir / "fresh").string());
+    EXPECT_EQ(script().asked().size(), 1u);
+}
+
 TEST_F(FileDialogsTest, OpeningTakesOnlyAFileThatExists) {
     const std::string existing = file("feed.xls");
     const std::string missing = (dir / "nothing.xls").string();

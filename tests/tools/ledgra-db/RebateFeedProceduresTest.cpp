@@ -1,0 +1,89 @@
+// The procedures behind the builder rebate, report, Kestrin, feed and address queries, called
+// from the administrator's console as the program sends them: the calculator's program lines,
+// the report customer rows, the deletes with the rows they report, and the feed processing.
+#include "../../data/GatewayFixtureRows.h"
+#include "../../data/RebateFeedFixtureRows.h"
+#include "ConsoleProceduresFixture.h"
+
+namespace {
+
+using consoletest::Rows;
+
+class RebateFeedProceduresTest : public consoletest::ConsoleProceduresTest {
+protected:
+    std::vector<std::string> fixtureRows() const override {
+        auto all = datatest::gatewayFixtureRows();
+        const auto& more = datatest::rebateFeedFixtureRows();
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    }
+};
+
+TEST_F(RebateFeedProceduresTest, TheCalculatorsProgramLines) {
+    const std::vector<std::string> columns{"BuilderRebateBaseTypeID", "Tiered", "BuilderRebateBaseValue",
+                                           "BuilderRebateBaseDesc", "RebateProgramID", "TierID", "RebateProgramTermDate"};
+    EXPECT_EQ(rows("exec GetLatestRebateProgram 17,'01/01/2008','03/31/2008','B','''M'', ''Q'''", columns),
+              (Rows{"1|1|0.03|Model|10|101|12/31/2008", "1|1|0.01|Model|10|102|12/31/2008",
+                    "1|1|0.02|Model|10|103|12/31/2008", "2|1|0.5|Unit|11|111|2/15/2008", "3|1|0.04|Floor|10|106|12/31/2008",
+                    "5|0|2.5|Lin Ft|NULL|NULL|NULL"}));
+    // Named arguments; a region kind without programs gives the own amounts alone.
+    EXPECT_EQ(rows("exec GetLatestRebateProgram @BuilderRegionID = 17, @PeriodBegin = '01/01/2008', "
+                   "@PeriodEnd = '03/31/2008', @RegionTypeCode = 'R', @PayoutTypes = '''M'', ''Q'''",
+                   {"BuilderRebateBaseTypeID", "Tiered"}),
+              (Rows{"1|0", "3|0", "5|0"}));
+    // No payout type due (Null): no program.
+    EXPECT_EQ(rows("exec GetLatestRebateProgram 18,'01/01/2008','03/31/2008','B',Null", {"BuilderRebateBaseTypeID", "Tiered"}),
+              (Rows{"2|0", "3|0"}));
+}
+
+TEST_F(RebateFeedProceduresTest, TheYearlyReportsCustomerRows) {
+    EXPECT_EQ(rows("exec GetReportRetail_Base 2009", {"RetailerRegionID", "RetailerRegionDesc", "RetailerRegionContractTerms",
+                                                       "RetailerRegionNote", "RetailerRegionPayoutType",
+                                                       "RetailerRegionRebateText"}),
+              (Rows{"1|Acme Lumber|Net 45|Top account|Q|3% quarterly", "6|Beta Supply|NULL|NULL|NULL|NULL",
+                    "8|Closed Lumber|NULL|NULL|NULL|NULL", "7|Gamma Home|NULL|NULL|NULL|NULL"}));
+    EXPECT_EQ(rows("exec GetReportBuilder_Base 2008", {"BuilderRegionID", "BuilderRegionName", "BuilderAreaCode",
+                                                        "BuilderMarket", "BuilderPayoutTypeCode", "BuilderEWPPackage",
+                                                        "BuilderRegionNote", "ContractTerms"}),
+              (Rows{"21|Dormant Homes|NULL|NULL|NULL|NULL|NULL|NULL", "1|Hill Homes|NULL|NULL|NULL|NULL|NULL|NULL",
+                    "17|Summit Homes|R|Seattle|Q|Gold|Key account|Net 30"}));
+}
+
+TEST_F(RebateFeedProceduresTest, DeletesReportTheRowsTheyDeleted) {
+    struct Case { std::string call, report; };
+    const Case cases[] = {
+        {"exec KPXShipToDeleteRow 2", "(1 row affected)\n"},
+        {"exec KPXShipToDeleteRow 2", "(0 rows affected)\n"},   // marked already
+        {"exec TamberShipToDeleteRow 3", "(1 row affected)\n"},
+        {"exec KPXSalesDeleteRow 3", "(1 row affected)\n"},
+        {"exec TamberSalesDeleteRow 999", "(0 rows affected)\n"},
+        {"exec KestrinAccountDeleteRow 10", "(1 row affected)\n"},   // with its entries and their mills
+        {"exec BuilderKestrinDeleteRow 52", "(1 row affected)\n"},
+        {"exec BuilderKestrinMillAllocDeleteRow 62", "(0 rows affected)\n"},   // went with account 10
+        {"exec BuilderRebateBaseAmtDeleteRow 33", "(1 row affected)\n"},
+        {"exec CustomerAddressDeleteRow 3", "(1 row affected)\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(affected(c.call), c.report) << c.call;
+    EXPECT_EQ(rows("SELECT COUNT(*) AS N FROM BuilderKestrin WHERE KestrinAccountID = 10", {"N"}), (Rows{"0"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) AS N FROM BuilderKestrinMillAlloc", {"N"}), (Rows{"0"}));
+    // Marked, not removed: lines keep their ship-to, a deleted line is no longer pending.
+    EXPECT_EQ(rows("SELECT Deleted, RetailerName FROM KPXShipTo WHERE KPXShipToID = 2", {"Deleted", "RetailerName"}),
+              (Rows{"True|Acme Lumber"}));
+    EXPECT_EQ(rows("SELECT KPXShipToID FROM KPXSales WHERE KPXSalesID = 5", {"KPXShipToID"}), (Rows{"2"}));
+    EXPECT_EQ(rows("SELECT Deleted FROM KPXSales WHERE KPXSalesID = 3", {"Deleted"}), (Rows{"True"}));
+}
+
+TEST_F(RebateFeedProceduresTest, ProcessingBooksTheMatchedLinesOnce) {
+    EXPECT_EQ(affected("exec UpdateKPXSalesData"), "(3 rows affected)\n");
+    EXPECT_EQ(affected("exec UpdateKPXSalesData"), "(0 rows affected)\n");
+    EXPECT_EQ(affected("exec UpdateTamberSalesData"), "(0 rows affected)\n");   // no Tamber distributor yet
+    EXPECT_EQ(affected("INSERT INTO FeedDistributors (DataSource, DistributorRegionID) VALUES ('TAMBER', 1)"),
+              "(1 row affected)\n");
+    EXPECT_EQ(affected("exec UpdateTamberSalesData"), "(1 row affected)\n");
+    EXPECT_EQ(rows("SELECT RetailerRegionID, SUM(RetailerRegionSalesAmt) AS Amount FROM RetailerRegionSales WHERE "
+                   "RetailerRegionSalesID > 40 GROUP BY RetailerRegionID ORDER BY RetailerRegionID",
+                   {"RetailerRegionID", "Amount"}),
+              (Rows{"3|170", "4|20"}));
+}
+
+}  // namespace
