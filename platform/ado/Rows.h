@@ -42,26 +42,36 @@ public:
     // wider one adds Empty values.
     void setWidth(size_t width);
 
-    // A row's values (a copy: it stays valid when the table goes).
+    // Walks the rows, each a vector of its values (a copy, held by the iterator until it moves
+    // on; read-only).
     class const_iterator {
     public:
-        using iterator_category = std::forward_iterator_tag;
+        using iterator_category = std::input_iterator_tag;
         using value_type = std::vector<basic::Variant>;
         using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::vector<basic::Variant>;
+        using pointer = const std::vector<basic::Variant>*;
+        using reference = const std::vector<basic::Variant>&;
         const_iterator(const Rows* rows, size_t row) : rows_(rows), row_(row) {}
-        std::vector<basic::Variant> operator*() const { return rows_->values(row_); }
+        const std::vector<basic::Variant>& operator*() const {
+            if (loaded_ != row_) {
+                current_ = rows_->values(row_);
+                loaded_ = row_;
+            }
+            return current_;
+        }
+        const std::vector<basic::Variant>* operator->() const { return &**this; }
         const_iterator& operator++() { ++row_; return *this; }
-        const_iterator operator++(int) { auto old = *this; ++row_; return old; }
         bool operator==(const const_iterator& o) const { return row_ == o.row_; }
         bool operator!=(const const_iterator& o) const { return row_ != o.row_; }
 
     private:
         const Rows* rows_;
         size_t row_;
+        mutable size_t loaded_ = SIZE_MAX;
+        mutable std::vector<basic::Variant> current_;
     };
 
+    // A row's values (a copy: it stays valid when the table goes).
     std::vector<basic::Variant> operator[](size_t row) const { return values(row); }
     std::vector<basic::Variant> front() const { return values(0); }
     std::vector<basic::Variant> back() const { return values(rows_ - 1); }
