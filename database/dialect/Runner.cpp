@@ -3,7 +3,6 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
-#include <tuple>
 #include <unordered_map>
 
 #include "database/dialect/Dialect.h"
@@ -34,7 +33,6 @@ struct Prepared {
 // One skeleton (Lexer.h): which of its literals are lifted, and its texts by the values of the
 // literals that are not.
 struct Shape {
-    std::vector<LiftedLiteral> lifted;
     std::vector<bool> isLifted;                 // per literal
     std::unique_ptr<ado::LruCache<std::shared_ptr<Prepared>>> byKept;
 };
@@ -325,7 +323,6 @@ std::shared_ptr<Prepared> prepare(std::string_view text, const Skeleton& skeleto
     Shape* shape = c.shapes.find(skeleton.text);
     if (!shape) {
         Shape fresh;
-        fresh.lifted = batch->lifted;
         fresh.isLifted = isLifted;
         fresh.byKept = std::make_unique<ado::LruCache<std::shared_ptr<Prepared>>>(kMaxVariantsPerShape);
         shape = &c.shapes.insert(skeleton.text, std::move(fresh));
