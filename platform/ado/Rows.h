@@ -71,10 +71,11 @@ public:
         mutable std::vector<basic::Variant> current_;
     };
 
-    // A row's values (a copy: it stays valid when the table goes).
-    std::vector<basic::Variant> operator[](size_t row) const { return values(row); }
-    std::vector<basic::Variant> front() const { return values(0); }
-    std::vector<basic::Variant> back() const { return values(rows_ - 1); }
+    // A row's values (a copy: it stays valid when the table goes). The copy is const so that
+    // `rows[i][j] = v`, which would change only the copy, does not compile: use set().
+    const std::vector<basic::Variant> operator[](size_t row) const { return values(row); }
+    const std::vector<basic::Variant> front() const { return values(0); }
+    const std::vector<basic::Variant> back() const { return values(rows_ - 1); }
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, rows_); }
     std::vector<basic::Variant> values(size_t row) const;

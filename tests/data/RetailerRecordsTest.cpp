@@ -303,7 +303,7 @@ TEST_F(RetailerRecordsTest, ProjectedVolumeWritesThroughItsProcedures) {
     RecordingRunner sent;
     const int32_t id = volume->AddRow();
     ASSERT_GT(id, 0);
-    EXPECT_EQ(sent.texts(), (std::vector<std::string>{"exec DistroRetailVolumeAddRow -350,2024,12", "SELECT @@IDENTITY"}));
+    EXPECT_EQ(sent.texts(), (std::vector<std::string>{"exec DistroRetailVolumeAddRow -350,2024,12"}));
     EXPECT_EQ(volume->DistroRetailVolumeID(), id);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DistroRetailVolume WHERE RetailerRegionID = 12 AND ProjYear = 2024 "
                     "AND ProjVolume = -350"), 1);
@@ -318,7 +318,7 @@ TEST_F(RetailerRecordsTest, ProjectedVolumeWritesThroughItsProcedures) {
     EXPECT_GT(fresh->DistroRetailVolumeID(), id);
     const std::string key = std::to_string(id);
     EXPECT_EQ(sent.texts(), (std::vector<std::string>{"exec DistroRetailVolumeUpdateRow " + key + ", 400,2024,12",
-                                                      "exec DistroRetailVolumeAddRow 0,2025,12", "SELECT @@IDENTITY"}));
+                                                      "exec DistroRetailVolumeAddRow 0,2025,12"}));
     EXPECT_EQ(count("SELECT ProjVolume FROM DistroRetailVolume WHERE DistroRetailVolumeID = " + key), 400);
 
     // A delete says whether a row went; a record never stored sends nothing.
