@@ -6,9 +6,11 @@
 #include "app/Areas.h"
 
 #include "app/fMain.h"
+#include "customers/fRetailEdit.h"
 #include "reports/fReports.h"
 
 void RegisterAreas() {
     fMain::ClearAreas();
+    fMain::RegisterArea("cmdRetail", [] { forms::Default<fRetailEdit>().Show(); });
     fMain::RegisterArea("cmdReports", [] { forms::Default<fReports>().Show(); });
 }

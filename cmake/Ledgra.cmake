@@ -33,11 +33,15 @@ endfunction()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# Test code is compiled without optimisation: the code under test is the libraries, built
+# as the program builds them, and optimising large test bodies doubled the build's time.
+set(LEDGRA_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test executables' own code")
+
 function(ledgra_test name)
   cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE ${LEDGRA_WARNINGS})
+  target_compile_options(${name} PRIVATE ${LEDGRA_WARNINGS} ${LEDGRA_TEST_OPTIMIZE})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(A_QT)
     find_package(Qt6 REQUIRED COMPONENTS Widgets Test)

@@ -195,19 +195,13 @@ int32_t SQLExec::RunInsertSQLReturnID(const std::string& sql) const {
         auto command = newCommand(sql, ado::adCmdText);
         command->setActiveConnection(connectString_);
         long affected = 0;
-        command->Execute(&affected, ado::adOptionUnspecified);
+        command->Execute(&affected, ado::adExecuteNoRecords);
         int32_t result = -1;
         if (affected > 0) {
-            // The same command, so the same connection: the identity is the one this insert made.
-            command->setCommandText("SELECT @@IDENTITY");
-            auto rs = command->Execute(nullptr, ado::adOptionUnspecified);
-            if (rs && rs->State() == ado::adStateOpen) {
-                if (!rs->BOF()) rs->MoveFirst();
-                if (!rs->EOF_()) {
-                    const basic::Variant& id = rs->Fields(basic::Variant(int32_t{0})).Value();
-                    result = id.isNull() ? -1 : id.toLong();
-                }
-            }
+            // What SELECT @@IDENTITY gives on the same connection, asked of it directly: the
+            // identity this insert made.
+            const basic::Variant id = command->ActiveConnection()->session().identity();
+            result = id.isNull() ? -1 : id.toLong();
         }
         command->clearActiveConnection();
         return result;

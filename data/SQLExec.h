@@ -51,8 +51,8 @@ public:
     int32_t ExecSQL(const std::string& sql) const;
     // clientCopy false: the command's own forward-only recordset; true: a static client copy.
     std::shared_ptr<ado::Recordset> ExecSimpleSQL(const std::string& sql, bool clientCopy) const;
-    // Runs one insert (or an "exec …AddRow" text) and reads SELECT @@IDENTITY on the same
-    // connection; -1 when no row was affected or no identity came back.
+    // Runs one insert (or an "exec …AddRow" text) and reads the identity it made (SELECT
+    // @@IDENTITY) from the same connection; -1 when no row was affected or no identity came back.
     int32_t RunInsertSQLReturnID(const std::string& sql) const;
 
     // The time-out test of the retry: "Timeout expired" in the description (exact case) or

@@ -35,6 +35,7 @@ class clsBuilderRegionPayment;
 class clsBuilderRegionPaymentAdjust;
 class clsBuilderRetailerRegion;
 class clsCustomerAddress;
+class clsDistroRetailVolume;
 class clsDistributorCoefficient;
 class clsDistributorRegion;
 class clsDistributorRetailerRegion;
@@ -234,6 +235,7 @@ public:
         const clsDistributorRetailerRegion& relation);
     std::shared_ptr<clsRetailerRegionCoefficient> CreateRetailerRegionCoefficient();
     std::shared_ptr<clsRetailerRegion> CreateRetailerRegion();
+    std::shared_ptr<clsDistroRetailVolume> CreateDistroRetailVolume();
     std::shared_ptr<clsRetailerRegionPayment> CreateRetailerRegionPayment();
     std::shared_ptr<clsRetailMillAllocPayment> CreateRetailMillAllocPayment();
     std::shared_ptr<clsBuilderRegion> CreateBuilderRegion();

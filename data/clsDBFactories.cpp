@@ -13,6 +13,7 @@
 #include "data/clsDistributorCoefficient.h"
 #include "data/clsDistributorRegion.h"
 #include "data/clsDistributorRetailerRegion.h"
+#include "data/clsDistroRetailVolume.h"
 #include "data/clsKestrinAccount.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
@@ -73,6 +74,9 @@ std::shared_ptr<clsRetailerRegionCoefficient> clsDB::CreateRetailerRegionCoeffic
 }
 std::shared_ptr<clsRetailerRegion> clsDB::CreateRetailerRegion() {
     return create<clsRetailerRegion>("[clsDB_CreateRetailerRegion]");
+}
+std::shared_ptr<clsDistroRetailVolume> clsDB::CreateDistroRetailVolume() {
+    return create<clsDistroRetailVolume>("[clsDB_CreateDistroRetailVolume]");
 }
 std::shared_ptr<clsRetailerRegionPayment> clsDB::CreateRetailerRegionPayment() {
     return create<clsRetailerRegionPayment>("[clsDB_CreateRetailerRegionPayment]");

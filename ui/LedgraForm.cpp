@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPalette>
 #include <QPointer>
 
@@ -30,6 +31,17 @@ std::shared_ptr<ado::Recordset> query(const std::string& sql) { return gDB().DBE
 // Replaces every "?" of `sql` by `value`.
 std::string fill(std::string sql, const std::string& value) { return basic::Replace(sql, "?", value); }
 
+// The background of an edit box that follows the theme: the base colour of edit boxes when
+// enabled, the window colour when not. Read from the theme on every call.
+void paintEnabledState(QWidget& box, bool enabled) {
+    box.setEnabled(enabled);
+    QPalette palette = box.palette();
+    const QColor back = QApplication::palette().color(enabled ? QPalette::Base : QPalette::Window);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, back);
+    box.setPalette(palette);
+}
+
 }  // namespace
 
 // ---- window set-up ----
@@ -41,13 +53,14 @@ void DisplayColors(forms::Form& window) {
 void ResetTextBox(QLineEdit& box, bool enabled, const std::string& text) {
     try {
         box.setText(QString::fromStdString(text));
-        box.setEnabled(enabled);
-        // The colours are read from the theme on every call, so the box follows it.
-        QPalette palette = box.palette();
-        const QColor back = QApplication::palette().color(enabled ? QPalette::Base : QPalette::Window);
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            palette.setColor(group, QPalette::Base, back);
-        box.setPalette(palette);
+        paintEnabledState(box, enabled);
+    } catch (...) { basic::Reraise("[LedgraForm_ResetTextBox]"); }
+}
+
+void ResetTextBox(QPlainTextEdit& box, bool enabled, const std::string& text) {
+    try {
+        box.setPlainText(QString::fromStdString(text));
+        paintEnabledState(box, enabled);
     } catch (...) { basic::Reraise("[LedgraForm_ResetTextBox]"); }
 }
 

@@ -17,6 +17,7 @@ namespace ado { class Recordset; }
 namespace controls { class ComboBox; class Grid; class ZEVComboBox; }
 namespace forms { class Form; }
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace LedgraForm {
 
@@ -25,6 +26,7 @@ void DisplayColors(forms::Form& window);
 // Sets the text and the enabled state; the background follows the theme: the base colour
 // of edit boxes when enabled, the window colour when not.
 void ResetTextBox(QLineEdit& box, bool enabled, const std::string& text);
+void ResetTextBox(QPlainTextEdit& box, bool enabled, const std::string& text);
 void resetgrid(controls::Grid& grid, bool enabled);
 // "B" Builder, "D" Distributor, "R" Retailer; anything else "" (case counts).
 std::string RegionTypeName(const std::string& code);

@@ -12,9 +12,17 @@ namespace LedgraGrid {
 
 namespace {
 
-// A cell's text as the coefficient routines read it: formatted with two decimals first.
+// A cell's text as the coefficient routines read it: formatted with two decimals first. A
+// coefficient loaded from the database is shown as a percentage ("25.00%"), which reads as
+// its fraction (0.25), so a row whose product alone was changed keeps its coefficient.
 basic::Variant twoDecimals(const controls::Grid& grid, long row, long col) {
-    return basic::Variant(basic::Format(basic::Variant(grid.TextMatrix(row, col)), "Fixed"));
+    const std::string text = grid.TextMatrix(row, col);
+    basic::Variant value(text);
+    if (!text.empty() && text.back() == '%') {
+        const basic::Variant number(text.substr(0, text.size() - 1));
+        if (basic::IsNumeric(number)) value = basic::Variant(basic::CDbl(number) / 100);
+    }
+    return basic::Variant(basic::Format(value, "Fixed"));
 }
 
 int32_t numberOr(const basic::Variant& text, int32_t otherwise) {

@@ -13,6 +13,9 @@ namespace controls { class Grid; }
 
 namespace LedgraGrid {
 
+// A coefficient cell holds a fraction as typed ("0.25") or, loaded from the database, as a
+// percentage ("25.00%"); both read as the fraction.
+//
 // A new, unsaved record from the row: the coefficient rounded to two decimals (0 when not a
 // number), the year (1900 when not a number), the product (1 when not a number), the row
 // data as the record's ID (0 when the row has none) and the region.

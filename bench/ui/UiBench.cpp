@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/OffscreenApplication.h"
 #include "data/clsDB.h"
 #include "database/setup/Setup.h"
 #include "database/sqlite/Sqlite.h"
@@ -25,16 +25,7 @@
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench_ui";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
+QApplication& app() { return benchsupport::OffscreenApplication(); }
 
 // A gateway on a fresh database holding 10,000 builders and 10,000 retailers.
 std::shared_ptr<clsDB> treeGateway() {

@@ -58,6 +58,8 @@ struct Expr {
     bool distinct = false;
     bool star = false;
     bool dboPrefix = false;
+    int literal = -1;          // Number, Hex, String: the place of its token among the text's literals
+    bool lifted = false;       // its value comes from the text at run time, not from this tree (Parser.h)
 
     explicit Expr(Kind k) : kind(k) {}
 };

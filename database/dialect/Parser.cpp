@@ -42,7 +42,14 @@ bool isStatementStart(const Token& t) {
 
 class Parser {
 public:
-    Parser(std::string_view text) : text_(text), toks_(Tokenize(text)) {}
+    Parser(std::string_view text, bool liftLiterals) : text_(text), toks_(Tokenize(text)), lift_(liftLiterals) {
+        literalOf_.resize(toks_.size(), -1);
+        int literals = 0;
+        for (size_t i = 0; i < toks_.size(); ++i) {
+            TokenKind k = toks_[i].kind;
+            if (k == TokenKind::String || k == TokenKind::Number || k == TokenKind::Hex) literalOf_[i] = literals++;
+        }
+    }
 
     Batch parseBatch() {
         Batch b;
@@ -56,14 +63,36 @@ public:
             if (!atEnd() && !sym(";") && !isStatementStart(cur())) SyntaxError(cur().text);
         }
         b.parameterCount = paramCount_;
+        b.lifted = std::move(lifted_);
         return b;
     }
 
 private:
     std::string_view text_;
     std::vector<Token> toks_;
+    bool lift_ = false;
+    std::vector<int> literalOf_;            // per token: its place among the literals, or -1
+    std::vector<LiftedLiteral> lifted_;
     size_t p_ = 0;
     int paramCount_ = 0;
+
+    // A literal node for the current token.
+    ExprPtr literalNode(Expr::Kind kind) {
+        auto e = std::make_shared<Expr>(kind);
+        e->text = cur().text;
+        e->literal = literalOf_[p_];
+        ++p_;
+        return e;
+    }
+
+    // Marks `e` lifted when it is a literal of the text (see Parser.h for where this is done).
+    void lift(const ExprPtr& e) {
+        if (!lift_ || !e || e->lifted || e->literal < 0) return;
+        if (e->kind != Expr::Kind::Number && e->kind != Expr::Kind::String && e->kind != Expr::Kind::Hex) return;
+        e->lifted = true;
+        lifted_.push_back(LiftedLiteral{e->literal, e->kind == Expr::Kind::Number && e->text.rfind('-', 0) == 0});
+    }
+    static bool isColumn(const ExprPtr& e) { return e && e->kind == Expr::Kind::Column; }
 
     const Token& cur() const { return toks_[p_]; }
     const Token& peek(size_t k = 1) const { return toks_[std::min(p_ + k, toks_.size() - 1)]; }
@@ -153,8 +182,9 @@ private:
             bool neg = sym("-");
             ++p_;
             if (cur().kind != TokenKind::Number) fail();
-            auto e = std::make_shared<Expr>(Expr::Kind::Number);
-            e->text = (neg ? "-" : "") + toks_[p_++].text;
+            auto e = literalNode(Expr::Kind::Number);
+            if (neg) e->text = "-" + e->text;
+            lift(e);
             return e;
         }
         if (t.kind == TokenKind::Word && !IsWord(t, "NULL")) {   // a bare word is a text
@@ -162,7 +192,9 @@ private:
             e->text = toks_[p_++].text;
             return e;
         }
-        return parsePrimary();
+        ExprPtr e = parsePrimary();
+        lift(e);
+        return e;
     }
 
     Statement parseInsert() {
@@ -180,7 +212,10 @@ private:
             do {
                 expectSym("(");
                 std::vector<ExprPtr> row;
-                do { row.push_back(parseExpr()); } while (acceptSym(","));
+                do {
+                    row.push_back(parseExpr());
+                    lift(row.back());
+                } while (acceptSym(","));
                 expectSym(")");
                 s.values.push_back(std::move(row));
             } while (acceptSym(","));
@@ -208,6 +243,7 @@ private:
             while (acceptSym(".")) a.column.push_back(name());
             expectSym("=");
             a.value = parseExpr();
+            lift(a.value);
             s.sets.push_back(std::move(a));
         } while (acceptSym(","));
         if (acceptWord("FROM")) s.from = parseFromList();
@@ -431,7 +467,10 @@ private:
                 if (o == "!=") o = "<>";
                 if (o == "!<") o = ">=";
                 if (o == "!>") o = "<=";
-                return binary(o, left, parseAdditive());
+                ExprPtr right = parseAdditive();
+                if (isColumn(left)) lift(right);
+                if (isColumn(right)) lift(left);
+                return binary(o, left, right);
             }
         }
         bool neg = false;
@@ -442,7 +481,10 @@ private:
             e->args.push_back(left);
             expectSym("(");
             if (word("SELECT")) e->select = parseSelect();
-            else do { e->args.push_back(parseExpr()); } while (acceptSym(","));
+            else do {
+                e->args.push_back(parseExpr());
+                if (isColumn(left)) lift(e->args.back());
+            } while (acceptSym(","));
             expectSym(")");
             return e;
         }
@@ -453,6 +495,10 @@ private:
             e->args.push_back(parseAdditive());
             expectWord("AND");
             e->args.push_back(parseAdditive());
+            if (isColumn(left)) {
+                lift(e->args[1]);
+                lift(e->args[2]);
+            }
             return e;
         }
         if (acceptWord("LIKE")) {
@@ -551,9 +597,9 @@ private:
     ExprPtr parsePrimary() {
         const Token& t = cur();
         switch (t.kind) {
-        case TokenKind::Number: { auto e = std::make_shared<Expr>(Expr::Kind::Number); e->text = t.text; ++p_; return e; }
-        case TokenKind::Hex: { auto e = std::make_shared<Expr>(Expr::Kind::Hex); e->text = t.text; ++p_; return e; }
-        case TokenKind::String: { auto e = std::make_shared<Expr>(Expr::Kind::String); e->text = t.text; ++p_; return e; }
+        case TokenKind::Number: return literalNode(Expr::Kind::Number);
+        case TokenKind::Hex: return literalNode(Expr::Kind::Hex);
+        case TokenKind::String: return literalNode(Expr::Kind::String);
         case TokenKind::Parameter: { auto e = std::make_shared<Expr>(Expr::Kind::Parameter); e->index = paramCount_++; ++p_; return e; }
         case TokenKind::Variable: { auto e = std::make_shared<Expr>(Expr::Kind::Variable); e->text = t.text; ++p_; return e; }
         case TokenKind::SystemVariable: {
@@ -650,6 +696,6 @@ private:
 
 }  // namespace
 
-Batch Parse(std::string_view text) { return Parser(text).parseBatch(); }
+Batch Parse(std::string_view text, bool liftLiterals) { return Parser(text, liftLiterals).parseBatch(); }
 
 }  // namespace dialect

@@ -1,26 +1,56 @@
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "database/dialect/Dialect.h"
 #include "database/dialect/Errors.h"
+#include "database/dialect/Lexer.h"
 #include "database/dialect/Writer.h"
 #include "database/functions/SqlDate.h"
 #include "database/procedures/Procedures.h"
+#include "platform/ado/LruCache.h"
 #include "platform/basic/Strings.h"
 
 namespace dialect {
 namespace {
 
 constexpr size_t kMaxCacheEntries = 4096;
+constexpr size_t kMaxSchemas = 64;              // databases (and versions of their schema) described at once
+constexpr size_t kMaxSchemasPerShape = 8;       // translations kept of one text for different databases
+constexpr size_t kMaxVariantsPerShape = 256;    // one skeleton with different values of the literals it keeps
+constexpr int kMaxRewrites = 3;                 // a statement written again for a schema changed under it
 
-std::mutex& cacheMutex() { static std::mutex m; return m; }
-std::unordered_map<std::string, std::shared_ptr<const Batch>>& parseCache() {
-    static std::unordered_map<std::string, std::shared_ptr<const Batch>> c;
-    return c;
-}
-std::unordered_map<std::string, std::shared_ptr<const NativeStatement>>& writeCache() {
-    static std::unordered_map<std::string, std::shared_ptr<const NativeStatement>> c;
+// One text: parsed, with its translations for each database (schema key) it ran on.
+struct Prepared {
+    std::shared_ptr<const Batch> batch;
+    std::vector<bool> negative;                 // per literal: a lifted one written after a minus sign
+    std::vector<std::pair<std::string, std::vector<std::shared_ptr<const NativeStatement>>>> bySchema;
+};
+
+// One skeleton (Lexer.h): which of its literals are lifted, and its texts by the values of the
+// literals that are not.
+struct Shape {
+    std::vector<bool> isLifted;                 // per literal
+    std::unique_ptr<ado::LruCache<std::shared_ptr<Prepared>>> byKept;
+};
+
+struct Caches {
+    std::mutex mutex;
+    ado::LruCache<Shape> shapes{kMaxCacheEntries};
+    // Texts read without lifting anything (sessions that share nothing, values a parameter
+    // cannot carry, ParseCached/TranslateCached).
+    ado::LruCache<std::shared_ptr<const Batch>> parsed{kMaxCacheEntries};
+    ado::LruCache<std::shared_ptr<const NativeStatement>> written{kMaxCacheEntries};
+    std::atomic<uint64_t> generation{0};        // counts ClearTranslationCache
+    // Dates converted lately: a record's saves send the same ones again and again.
+    std::mutex literalMutex;
+    ado::LruCache<std::string> literals{kMaxCacheEntries};
+};
+Caches& caches() {
+    static Caches c;
     return c;
 }
 
@@ -35,11 +65,10 @@ std::string text(const basic::Variant& v) {
     }, v.storage());
 }
 
-// Tables and views read from SQLite, shared by every session on the same database file and
-// schema version.
+// Tables and views read from SQLite, shared by every session that gives the same schema key.
 struct CatalogStore {
     std::mutex mutex;
-    std::unordered_map<std::string, std::unordered_map<std::string, std::shared_ptr<const TableDef>>> byKey;
+    ado::LruCache<std::unordered_map<std::string, std::shared_ptr<const TableDef>>> byKey{kMaxSchemas};
 };
 CatalogStore& catalogStore() { static CatalogStore s; return s; }
 
@@ -56,17 +85,19 @@ public:
         if (!key_.empty()) {
             auto& store = catalogStore();
             std::lock_guard lock(store.mutex);
-            auto& tables = store.byKey[key_];
-            auto it = tables.find(k);
-            if (it != tables.end()) { def = it->second; known = true; }
+            if (auto* tables = store.byKey.find(key_)) {
+                auto it = tables->find(k);
+                if (it != tables->end()) { def = it->second; known = true; }
+            }
         }
         if (!known) {
             def = load(name);
             if (!key_.empty()) {
                 auto& store = catalogStore();
                 std::lock_guard lock(store.mutex);
-                if (store.byKey.size() > 64) store.byKey.clear();
-                store.byKey[key_][k] = def;
+                auto* tables = store.byKey.find(key_);
+                if (!tables) tables = &store.byKey.insert(key_, {});
+                (*tables)[k] = def;
             }
         }
         local_[k] = def;
@@ -105,18 +136,6 @@ private:
     }
 };
 
-// The database file and its schema version: translations and catalog entries are shared
-// under it. An in-memory database gets no key and so no sharing.
-std::string databaseKey(ado::Session& session) {
-    ado::Outcome o = session.executeNative(
-        "SELECT (SELECT file FROM pragma_database_list WHERE name = 'main'), "
-        "(SELECT schema_version FROM pragma_schema_version)");
-    if (o.results.empty() || o.results[0].rows.empty()) return {};
-    std::string file = text(o.results[0].rows[0][0]);
-    if (file.empty()) return {};
-    return file + "#" + text(o.results[0].rows[0][1]);
-}
-
 ado::DataType dataType(SqlType t) {
     switch (t) {
     case SqlType::Int: return ado::adInteger;
@@ -129,36 +148,120 @@ ado::DataType dataType(SqlType t) {
     }
 }
 
-void convertValue(basic::Variant& v, ado::DataType type) {
-    const auto& s = v.storage();
+// Converts the values of one column to the type the server gives it; values already of that
+// type are not touched.
+void convertColumn(ado::Rows& rows, size_t column, ado::DataType type) {
     switch (type) {
     case ado::adCurrency:
-        // A number beyond the range of money (stored before such values were refused) stays a
-        // Double, so the rest of the result can still be read.
-        if (auto d = std::get_if<double>(&s); d && functions::InMoneyRange(*d))
-            v = basic::Variant(basic::Currency::fromRaw(functions::MoneyTenThousandths(*d)));
-        else if (auto i = std::get_if<int32_t>(&s)) v = basic::Variant(basic::Currency::fromRaw(static_cast<int64_t>(*i) * 10000));
-        break;
-    case ado::adDate:
-        if (auto str = std::get_if<std::string>(&s)) {
-            if (auto d = functions::ParseSqlDate(*str)) v = basic::Variant(basic::Date(d->serial()));
+        for (size_t r : rows.rowsOfType(column, {basic::vbDouble, basic::vbLong})) {
+            basic::Variant v = rows.get(r, column);
+            if (v.varType() == basic::vbLong) {
+                rows.set(r, column, basic::Variant(basic::Currency::fromRaw(static_cast<int64_t>(v.toLong()) * 10000)));
+            } else {
+                // A number beyond the range of money (stored before such values were refused)
+                // stays a Double, so the rest of the result can still be read.
+                double d = v.toDouble();
+                if (functions::InMoneyRange(d)) rows.set(r, column, basic::Variant(basic::Currency::fromRaw(functions::MoneyTenThousandths(d))));
+            }
         }
         break;
+    case ado::adDate:
+        for (size_t r : rows.rowsOfType(column, {basic::vbString}))
+            if (auto d = functions::ParseSqlDate(rows.get(r, column).toString()))
+                rows.set(r, column, basic::Variant(basic::Date(d->serial())));
+        break;
     case ado::adBoolean:
-        if (auto i = std::get_if<int32_t>(&s)) v = basic::Variant(*i != 0);
-        else if (auto d = std::get_if<double>(&s)) v = basic::Variant(*d != 0);
+        for (size_t r : rows.rowsOfType(column, {basic::vbLong, basic::vbDouble})) {
+            basic::Variant v = rows.get(r, column);
+            rows.set(r, column, basic::Variant(v.varType() == basic::vbLong ? v.toLong() != 0 : v.toDouble() != 0));
+        }
         break;
     case ado::adDouble:
-        if (auto i = std::get_if<int32_t>(&s)) v = basic::Variant(static_cast<double>(*i));
+        for (size_t r : rows.rowsOfType(column, {basic::vbLong}))
+            rows.set(r, column, basic::Variant(static_cast<double>(rows.get(r, column).toLong())));
         break;
     case ado::adInteger:
-        if (auto b = std::get_if<bool>(&s)) v = basic::Variant(int32_t{*b ? 1 : 0});
+        for (size_t r : rows.rowsOfType(column, {basic::vbBoolean}))
+            rows.set(r, column, basic::Variant(int32_t{rows.get(r, column).toBoolean() ? 1 : 0}));
         break;
     default: break;
     }
 }
 
-basic::Variant execValue(const ExprPtr& e, const ado::Statement& st) {
+// The last texts this thread ran, with their skeleton and tree: a text sent again (a query
+// repeated, a record saved again as it was) is not read again. A handful, looked for one by
+// one, costs less than a table every new text would have to be entered into.
+struct RecentText {
+    std::string text;
+    std::shared_ptr<const Skeleton> skeleton;
+    std::shared_ptr<Prepared> prepared;
+    uint64_t generation = 0;
+    // Its first statement's translation and the values its lifted literals were bound with.
+    std::shared_ptr<const NativeStatement> bound;
+    std::vector<basic::Variant> literalValues;
+};
+struct RecentTexts {
+    static constexpr size_t kSize = 8;
+    RecentText slots[kSize];
+    size_t next = 0;
+    RecentText* find(std::string_view text) {
+        const uint64_t generation = caches().generation.load(std::memory_order_relaxed);
+        for (auto& slot : slots)
+            if (slot.prepared && slot.generation == generation && slot.text == text) return &slot;
+        return nullptr;
+    }
+    void add(std::string_view text, std::shared_ptr<const Skeleton> skeleton, std::shared_ptr<Prepared> prepared) {
+        RecentText& slot = slots[next];
+        next = (next + 1) % kSize;
+        slot.text.assign(text);
+        slot.skeleton = std::move(skeleton);
+        slot.prepared = std::move(prepared);
+        slot.generation = caches().generation.load(std::memory_order_relaxed);
+        slot.bound.reset();
+        slot.literalValues.clear();
+    }
+};
+RecentTexts& recentTexts() {
+    thread_local RecentTexts recent;
+    return recent;
+}
+
+Expr::Kind literalKind(TokenKind kind) {
+    return kind == TokenKind::Number ? Expr::Kind::Number : kind == TokenKind::Hex ? Expr::Kind::Hex : Expr::Kind::String;
+}
+
+// The literals of the text being run.
+struct TextLiterals {
+    std::string_view text;
+    const Skeleton* skeleton = nullptr;
+    const Prepared* prepared = nullptr;
+
+    // A lifted literal's value as a literal node of the tree would hold it.
+    std::string value(int literal) const {
+        const LiteralToken& token = skeleton->literals[static_cast<size_t>(literal)];
+        std::string_view written = text.substr(token.start, token.end - token.start);
+        std::string v = prepared->negative[static_cast<size_t>(literal)] ? "-" : "";
+        if (token.kind == TokenKind::Number) {
+            v.append(written);
+        } else if (token.kind == TokenKind::String && written.back() == '\'' &&
+                   written.find('\'', written.find('\'') + 1) == written.size() - 1) {
+            // No quote doubled inside: the text between the quotes.
+            size_t open = written.find('\'');
+            v.append(written.substr(open + 1, written.size() - open - 2));
+        } else {
+            v += LiteralText(text, token);
+        }
+        return v;
+    }
+    Expr::Kind kind(int literal) const { return literalKind(skeleton->literals[static_cast<size_t>(literal)].kind); }
+};
+
+basic::Variant execValue(const ExprPtr& e, const ado::Statement& st, const TextLiterals& literals) {
+    if (e->lifted) {
+        auto value = std::make_shared<Expr>(e->kind);
+        value->text = literals.value(e->literal);
+        return execValue(value, st, literals);
+    }
     switch (e->kind) {
     case Expr::Kind::Number: {
         const std::string& t = e->text;
@@ -179,6 +282,179 @@ basic::Variant execValue(const ExprPtr& e, const ado::Statement& st) {
     }
 }
 
+const SqliteSpelling& spelling() {
+    static const SqliteSpelling s;
+    return s;
+}
+
+// The literals of `text` that a text of the same skeleton must hold alike to share its tree.
+std::string keptValues(std::string_view text, const Skeleton& skeleton, const std::vector<bool>& isLifted) {
+    std::string key;
+    for (size_t i = 0; i < skeleton.literals.size(); ++i) {
+        if (isLifted[i]) continue;
+        const LiteralToken& l = skeleton.literals[i];
+        key += std::to_string(l.end - l.start);
+        key += ':';
+        key.append(text.substr(l.start, l.end - l.start));
+    }
+    return key;
+}
+
+// The tree of `text` with its literals lifted, shared by every text of the same skeleton and
+// the same kept literals.
+std::shared_ptr<Prepared> prepare(std::string_view text, const Skeleton& skeleton) {
+    auto& c = caches();
+    {
+        std::lock_guard lock(c.mutex);
+        if (Shape* shape = c.shapes.find(skeleton.text))
+            if (auto* prepared = shape->byKept->find(keptValues(text, skeleton, shape->isLifted))) return *prepared;
+    }
+    auto prepared = std::make_shared<Prepared>();
+    auto batch = std::make_shared<const Batch>(Parse(text, true));
+    prepared->batch = batch;
+    prepared->negative.assign(skeleton.literals.size(), false);
+    std::vector<bool> isLifted(skeleton.literals.size(), false);
+    for (const auto& l : batch->lifted) {
+        if (l.literal < 0 || static_cast<size_t>(l.literal) >= isLifted.size()) return prepared;   // not shared
+        isLifted[static_cast<size_t>(l.literal)] = true;
+        prepared->negative[static_cast<size_t>(l.literal)] = l.negative;
+    }
+    std::lock_guard lock(c.mutex);
+    Shape* shape = c.shapes.find(skeleton.text);
+    if (!shape) {
+        Shape fresh;
+        fresh.isLifted = isLifted;
+        fresh.byKept = std::make_unique<ado::LruCache<std::shared_ptr<Prepared>>>(kMaxVariantsPerShape);
+        shape = &c.shapes.insert(skeleton.text, std::move(fresh));
+    }
+    if (shape->isLifted == isLifted) shape->byKept->insert(keptValues(text, skeleton, isLifted), prepared);
+    return prepared;
+}
+
+// Statement `index` of a prepared text written for the database `schemaKey` names.
+std::shared_ptr<const NativeStatement> translation(Prepared& prepared, size_t index, const std::string& schemaKey,
+                                                   ado::Session& session) {
+    auto& c = caches();
+    {
+        std::lock_guard lock(c.mutex);
+        for (const auto& [key, natives] : prepared.bySchema)
+            if (key == schemaKey && natives[index]) return natives[index];
+    }
+    SessionCatalog catalog(session, schemaKey);
+    auto native = std::make_shared<const NativeStatement>(WriteStatement(prepared.batch->statements[index], catalog, spelling()));
+    std::lock_guard lock(c.mutex);
+    auto it = std::find_if(prepared.bySchema.begin(), prepared.bySchema.end(),
+                           [&](const auto& entry) { return entry.first == schemaKey; });
+    if (it == prepared.bySchema.end()) {
+        if (prepared.bySchema.size() >= kMaxSchemasPerShape) prepared.bySchema.erase(prepared.bySchema.begin());
+        prepared.bySchema.emplace_back(schemaKey, std::vector<std::shared_ptr<const NativeStatement>>(prepared.batch->statements.size()));
+        it = prepared.bySchema.end() - 1;
+    }
+    it->second[index] = native;
+    return native;
+}
+
+// Statement `index` of `text` read without lifting anything, written for `schemaKey` (cached
+// under it; not cached when it is empty).
+std::shared_ptr<const NativeStatement> plainTranslation(std::string_view text, size_t index, const std::string& schemaKey,
+                                                        ado::Session& session) {
+    auto batch = ParseCached(text);
+    std::string key;
+    if (!schemaKey.empty()) {
+        key.reserve(schemaKey.size() + text.size() + 8);
+        key.append(schemaKey).append(1, '\x1f').append(std::to_string(index)).append(1, '\x1f').append(text);
+        std::lock_guard lock(caches().mutex);
+        if (auto* native = caches().written.find(key)) return *native;
+    }
+    SessionCatalog catalog(session, schemaKey);
+    auto native = std::make_shared<const NativeStatement>(WriteStatement(batch->statements[index], catalog, spelling()));
+    if (!key.empty()) {
+        std::lock_guard lock(caches().mutex);
+        caches().written.insert(std::move(key), native);
+    }
+    return native;
+}
+
+// A lifted literal's value as a parameter carries it: the literal the statement would have
+// held, read as the backend reads it. Nothing when no parameter can carry it exactly.
+std::optional<basic::Variant> literalParameter(const TextLiterals& literals, const ParameterSource& source,
+                                               ado::Session& session) {
+    const Expr::Kind kind = literals.kind(source.index);
+    std::string sql;
+    const bool toDate = std::find(source.conversions.begin(), source.conversions.end(), SqlType::Date) != source.conversions.end();
+    if (source.conversions.empty() && kind == Expr::Kind::String) {
+        // A text as it stands (LiteralSql quotes it).
+        return basic::Variant(literals.value(source.index));
+    } else if (!toDate) {
+        sql = LiteralSql(kind, literals.value(source.index), source.conversions);
+    } else {
+        const std::string value = literals.value(source.index);
+        std::string key;
+        key.reserve(source.conversions.size() + value.size() + 2);
+        key += static_cast<char>(kind);
+        for (SqlType t : source.conversions) key += static_cast<char>('0' + static_cast<int>(t));
+        key += '\x1f';
+        key += value;
+        auto& c = caches();
+        {
+            std::lock_guard lock(c.literalMutex);
+            if (const std::string* known = c.literals.find(key)) sql = *known;
+        }
+        if (sql.empty()) {
+            sql = LiteralSql(kind, value, source.conversions);
+            std::lock_guard lock(c.literalMutex);
+            c.literals.insert(std::move(key), sql);
+        }
+    }
+    if (!sql.empty() && sql.front() == '\'') {
+        std::string value;
+        value.reserve(sql.size());
+        for (size_t i = 1; i + 1 < sql.size(); ++i) {
+            value += sql[i];
+            if (sql[i] == '\'') ++i;   // a doubled quote
+        }
+        return basic::Variant(std::move(value));
+    }
+    return session.numberLiteral(sql);
+}
+
+// The parameters of a written statement: the caller's, the session's identity, the literals.
+// `literalValues`, when given, holds the literals' values from the same text run before (used
+// when there are as many as the statement has), or receives them.
+bool collectParameters(const NativeStatement& native, const ado::Statement& statement, const TextLiterals* literals,
+                       ado::Session& session, std::vector<basic::Variant>& params,
+                       std::vector<basic::Variant>* literalValues = nullptr) {
+    params.clear();
+    params.reserve(native.parameters.size());
+    size_t lifted = 0;
+    for (const auto& ps : native.parameters) lifted += ps.kind == ParameterSource::Kind::Literal;
+    const bool known = literalValues && literalValues->size() == lifted && lifted > 0;
+    if (literalValues && !known) {
+        literalValues->clear();
+        literalValues->reserve(lifted);
+    }
+    size_t next = 0;
+    for (const auto& ps : native.parameters) {
+        switch (ps.kind) {
+        case ParameterSource::Kind::Identity: params.push_back(session.identity()); break;
+        case ParameterSource::Kind::User: params.push_back(statement.parameters[static_cast<size_t>(ps.index)].value); break;
+        case ParameterSource::Kind::Literal: {
+            if (known) {
+                params.push_back((*literalValues)[next++]);
+                break;
+            }
+            if (!literals) return false;
+            auto value = literalParameter(*literals, ps, session);
+            if (!value) return false;
+            if (literalValues) literalValues->push_back(*value);
+            params.push_back(std::move(*value));
+            break;
+        }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void MapCatalog::add(TableDef table) { tables_.push_back(std::move(table)); }
@@ -190,20 +466,18 @@ const TableDef* MapCatalog::table(std::string_view name) {
 }
 
 std::shared_ptr<Catalog> SqliteCatalog(ado::Session& session) {
-    return std::make_shared<SessionCatalog>(session, databaseKey(session));
+    return std::make_shared<SessionCatalog>(session, session.schemaKey());
 }
 
 std::shared_ptr<const Batch> ParseCached(std::string_view sql) {
-    std::string key(sql);
+    auto& c = caches();
     {
-        std::lock_guard lock(cacheMutex());
-        auto it = parseCache().find(key);
-        if (it != parseCache().end()) return it->second;
+        std::lock_guard lock(c.mutex);
+        if (auto* batch = c.parsed.find(sql)) return *batch;
     }
     auto batch = std::make_shared<const Batch>(Parse(sql));
-    std::lock_guard lock(cacheMutex());
-    if (parseCache().size() >= kMaxCacheEntries) parseCache().clear();
-    parseCache()[key] = batch;
+    std::lock_guard lock(c.mutex);
+    c.parsed.insert(std::string(sql), batch);
     return batch;
 }
 
@@ -211,7 +485,7 @@ std::vector<std::shared_ptr<const NativeStatement>> TranslateCached(std::string_
                                                                     const std::string& cacheKey) {
     auto batch = ParseCached(sql);
     std::vector<std::shared_ptr<const NativeStatement>> out;
-    static const SqliteSpelling spelling;
+    auto& c = caches();
     for (size_t i = 0; i < batch->statements.size(); ++i) {
         const Statement& st = batch->statements[i];
         if (st.kind == Statement::Kind::Exec) { out.push_back(nullptr); continue; }
@@ -219,15 +493,13 @@ std::vector<std::shared_ptr<const NativeStatement>> TranslateCached(std::string_
         if (!cacheKey.empty()) {
             key.reserve(cacheKey.size() + sql.size() + 8);
             key.append(cacheKey).append(1, '\x1f').append(std::to_string(i)).append(1, '\x1f').append(sql);
-            std::lock_guard lock(cacheMutex());
-            auto it = writeCache().find(key);
-            if (it != writeCache().end()) { out.push_back(it->second); continue; }
+            std::lock_guard lock(c.mutex);
+            if (auto* native = c.written.find(key)) { out.push_back(*native); continue; }
         }
-        auto native = std::make_shared<const NativeStatement>(WriteStatement(st, catalog, spelling));
+        auto native = std::make_shared<const NativeStatement>(WriteStatement(st, catalog, spelling()));
         if (!key.empty()) {
-            std::lock_guard lock(cacheMutex());
-            if (writeCache().size() >= kMaxCacheEntries) writeCache().clear();
-            writeCache()[key] = native;
+            std::lock_guard lock(c.mutex);
+            c.written.insert(std::move(key), native);
         }
         out.push_back(native);
     }
@@ -236,18 +508,26 @@ std::vector<std::shared_ptr<const NativeStatement>> TranslateCached(std::string_
 
 std::vector<NativeStatement> TranslateForSqlite(std::string_view sql, Catalog& catalog) {
     Batch batch = Parse(sql);
-    SqliteSpelling spelling;
     std::vector<NativeStatement> out;
     for (const auto& st : batch.statements)
-        if (st.kind != Statement::Kind::Exec) out.push_back(WriteStatement(st, catalog, spelling));
+        if (st.kind != Statement::Kind::Exec) out.push_back(WriteStatement(st, catalog, spelling()));
     return out;
 }
 
 void ClearTranslationCache() {
-    std::lock_guard lock(cacheMutex());
-    parseCache().clear();
-    writeCache().clear();
-    std::lock_guard lock2(catalogStore().mutex);
+    auto& c = caches();
+    {
+        std::lock_guard lock(c.mutex);
+        c.shapes.clear();
+        c.parsed.clear();
+        c.written.clear();
+    }
+    {
+        std::lock_guard lock(c.literalMutex);
+        c.literals.clear();
+    }
+    ++c.generation;
+    std::lock_guard lock(catalogStore().mutex);
     catalogStore().byKey.clear();
 }
 
@@ -273,8 +553,7 @@ void DescribeResult(ado::ResultSet& result, const std::vector<OutputColumn>& col
         ci.baseTable = oc->baseTable;
         ci.baseColumn = oc->baseColumn;
         if (ci.type == ado::adVariant) continue;
-        for (auto& row : result.rows)
-            if (index < row.size()) convertValue(row[index], ci.type);
+        if (index < result.rows.width()) convertColumn(result.rows, index, ci.type);
     }
 }
 
@@ -314,14 +593,32 @@ ado::Outcome Runner::run(ado::Session& session, ado::Statement& statement) {
 
     if (session.backend() != "sqlite")
         SqlError("The SQL dialect has no writer for the " + session.backend() + " backend yet.");
-    auto batch = ParseCached(statement.text);
+    // Texts that differ only in the values of their literals share one tree, one translation
+    // and (below) one prepared statement: the values are bound as parameters.
+    std::shared_ptr<const Skeleton> skeleton;
+    std::shared_ptr<Prepared> prepared;
+    std::shared_ptr<const NativeStatement> bound;     // of the first statement, when the text ran before
+    std::vector<basic::Variant> literalValues;
+    RecentTexts& recent = recentTexts();
+    if (const RecentText* known = recent.find(statement.text)) {
+        skeleton = known->skeleton;
+        prepared = known->prepared;
+        bound = known->bound;
+        literalValues = known->literalValues;
+    } else {
+        skeleton = std::make_shared<const Skeleton>(ScanLiterals(statement.text));
+        if (skeleton->usable) {
+            prepared = prepare(statement.text, *skeleton);
+            recent.add(statement.text, skeleton, prepared);
+        }
+    }
+    std::shared_ptr<const Batch> batch = prepared ? prepared->batch : ParseCached(statement.text);
+    TextLiterals literals{statement.text, skeleton.get(), prepared.get()};
+    const TextLiterals* lifted = prepared ? &literals : nullptr;
     if (batch->parameterCount > static_cast<int>(statement.parameters.size()))
         SqlError("No value given for one or more required parameters.");
     ado::Outcome out;
-    std::shared_ptr<Catalog> catalog;
-    std::string key;
-    std::vector<std::shared_ptr<const NativeStatement>> natives;
-    static const SqliteSpelling spelling;
+    std::vector<basic::Variant> params;
     for (size_t i = 0; i < batch->statements.size(); ++i) {
         const Statement& st = batch->statements[i];
         if (st.kind == Statement::Kind::Exec) {
@@ -330,44 +627,51 @@ ado::Outcome Runner::run(ado::Session& session, ado::Statement& statement) {
                 procedures::Argument pa;
                 pa.name = a.name;
                 pa.isDefault = a.isDefault;
-                if (!a.isDefault) pa.value = execValue(a.value, statement);
+                if (!a.isDefault) pa.value = execValue(a.value, statement, literals);
                 args.push_back(std::move(pa));
             }
             ado::Outcome o = procedures::Invoke(session, st.procedure, args, executor);
             for (auto& r : o.results) out.results.push_back(std::move(r));
             if (o.rowsAffected >= 0) out.rowsAffected = o.rowsAffected;
-            catalog.reset();   // a procedure may have made or dropped tables
             continue;
         }
-        if (!catalog) {
-            key = databaseKey(session);
-            catalog = std::make_shared<SessionCatalog>(session, key);
-        }
         std::shared_ptr<const NativeStatement> native;
-        if (!key.empty()) {
-            std::string cacheKey;
-            cacheKey.append(key).append(1, '\x1f').append(std::to_string(i)).append(1, '\x1f').append(statement.text);
-            {
-                std::lock_guard lock(cacheMutex());
-                auto it = writeCache().find(cacheKey);
-                if (it != writeCache().end()) native = it->second;
+        ado::Outcome o;
+        // Written for the schema as the session knows it (asked for every statement: one
+        // before may have changed it), and written again when it changed before it ran.
+        for (int attempt = 0;; ++attempt) {
+            const std::string key = session.schemaKey();
+            native.reset();
+            if (prepared && !key.empty()) {
+                native = translation(*prepared, i, key, session);
+                // The first statement's literals converted as they were when the same text ran last.
+                const bool first = i == 0;
+                if (first && native != bound) literalValues.clear();
+                if (!collectParameters(*native, statement, lifted, session, params, first ? &literalValues : nullptr)) {
+                    native.reset();
+                } else if (first && native != bound) {
+                    bound = native;
+                    if (RecentText* slot = recent.find(statement.text)) {
+                        slot->bound = native;
+                        slot->literalValues = literalValues;
+                    }
+                }
             }
             if (!native) {
-                native = std::make_shared<const NativeStatement>(WriteStatement(st, *catalog, spelling));
-                std::lock_guard lock(cacheMutex());
-                if (writeCache().size() >= kMaxCacheEntries) writeCache().clear();
-                writeCache()[cacheKey] = native;
+                native = plainTranslation(statement.text, i, key, session);
+                collectParameters(*native, statement, nullptr, session, params);
             }
-        } else {
-            native = std::make_shared<const NativeStatement>(WriteStatement(st, *catalog, spelling));
+            if (key.empty() || attempt == kMaxRewrites) {
+                o = session.executeNative(native->sql, params);
+                break;
+            }
+            try {
+                o = session.executeWritten(native->sql, params, key);
+                break;
+            } catch (const basic::Error& e) {
+                if (e.number() != ado::provider::SchemaChanged) throw;
+            }
         }
-        std::vector<basic::Variant> params;
-        params.reserve(native->parameters.size());
-        for (const auto& ps : native->parameters) {
-            if (ps.kind == ParameterSource::Kind::Identity) params.push_back(session.identity());
-            else params.push_back(statement.parameters[static_cast<size_t>(ps.index)].value);
-        }
-        ado::Outcome o = session.executeNative(native->sql, params);
         if (native->returnsRows) {
             for (auto& r : o.results) {
                 DescribeResult(r, native->columns);
@@ -378,7 +682,6 @@ ado::Outcome Runner::run(ado::Session& session, ado::Statement& statement) {
             // A statement passed through as written (PRAGMA integrity_check) may return rows too.
             for (auto& r : o.results) out.results.push_back(std::move(r));
         }
-        if (st.kind == Statement::Kind::DropTable || st.kind == Statement::Kind::Raw) catalog.reset();
     }
     return out;
 }

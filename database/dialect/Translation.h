@@ -9,8 +9,9 @@
 namespace dialect {
 
 struct ParameterSource {
-    enum class Kind { User, Identity } kind = Kind::User;
-    int index = 0;                // User: position among the text's '?'
+    enum class Kind { User, Identity, Literal } kind = Kind::User;
+    int index = 0;                // User: position among the text's '?'; Literal: place among its literals
+    std::vector<SqlType> conversions;   // Literal: the conversions made to its value, in order
 };
 
 // One column of a statement's result as the server would describe it.

@@ -1,6 +1,7 @@
 #include "database/dialect/Writer.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -92,6 +93,99 @@ std::string numberText(std::string_view t) {
     return s;
 }
 
+// Which conversions of a constant change it, and the type it then has: the same for every
+// value of the literal's kind, so that a literal lifted out of the text is typed as its value
+// would be.
+std::optional<SqlType> convertedType(Expr::Kind kind, SqlType target) {
+    if (kind == Expr::Kind::String) {
+        if (target == SqlType::Date || isNumeric(target)) return target;
+    } else if (kind == Expr::Kind::Number || kind == Expr::Kind::Hex) {
+        if (target == SqlType::Date || target == SqlType::Text || target == SqlType::Bit || target == SqlType::Money)
+            return target;
+    }
+    return std::nullopt;
+}
+
+// A number text literal as the server converts it, as the backend's number literal.
+std::optional<std::string> numberFromText(std::string_view text, bool integerOnly) {
+    int64_t whole = 0;
+    double real = 0;
+    switch (functions::ParseNumberText(text, whole, real)) {
+    case functions::NumberKind::Int: return std::to_string(whole);
+    case functions::NumberKind::Real: {
+        if (integerOnly) return std::nullopt;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17g", real);
+        return std::string(buf);
+    }
+    case functions::NumberKind::None: break;
+    }
+    return std::nullopt;
+}
+
+std::string dateLiteral(const functions::SqlDateTime& d) { return quoteLiteral(functions::FormatIso(d)); }
+
+// A money constant at four decimals; one beyond the range of money is refused, as the
+// server refuses it.
+std::string moneyLiteral(double v) {
+    if (!functions::InMoneyRange(v)) SqlError(functions::kMoneyOverflow);
+    char buf[64];
+    // As printf's "%.4f" writes it in the C locale.
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, functions::RoundMoney(v), std::chars_format::fixed, 4);
+    return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+// The constant `e`, written `sql` so far, converted to `target` (one convertedType allows), as
+// the server converts constants: a value that does not convert raises the server's error.
+std::string convertedText(const Expr& e, const std::string& sql, SqlType target) {
+    if (e.kind == Expr::Kind::String) {
+        if (target == SqlType::Date) {
+            auto d = functions::ParseSqlDate(e.text);
+            if (!d) SqlError("Conversion failed when converting date and/or time from character string.");
+            return dateLiteral(*d);
+        }
+        auto n = numberFromText(e.text, target == SqlType::Int || target == SqlType::Bit);
+        if (!n) {
+            if (target == SqlType::Int || target == SqlType::Bit)
+                SqlError("Conversion failed when converting the varchar value '" + e.text + "' to data type int.");
+            SqlError("Error converting data type varchar to numeric.");
+        }
+        if (target == SqlType::Money) return moneyLiteral(std::strtod(n->c_str(), nullptr));
+        return target == SqlType::Bit ? (*n == "0" ? "0" : "1") : *n;
+    }
+    double v = e.kind == Expr::Kind::Hex ? static_cast<double>(std::strtoull(e.text.c_str(), nullptr, 16))
+                                         : std::strtod(numberText(e.text).c_str(), nullptr);
+    switch (target) {
+    case SqlType::Date: {
+        if (!functions::InDateRange(v)) SqlError(functions::kDateOverflow);
+        return dateLiteral(functions::SqlDateTime::fromSerial(v + 2));
+    }
+    case SqlType::Text: return quoteLiteral(e.kind == Expr::Kind::Hex ? sql : numberText(e.text));
+    case SqlType::Bit: return v != 0 ? "1" : "0";
+    default: return moneyLiteral(v);
+    }
+}
+
+// A constant as written in the backend's SQL before any conversion.
+std::string literalBase(const Expr& e) {
+    switch (e.kind) {
+    case Expr::Kind::Number: return numberText(e.text);
+    case Expr::Kind::Hex: return std::to_string(static_cast<long long>(std::strtoull(e.text.c_str(), nullptr, 16)));
+    default: return quoteLiteral(e.text);
+    }
+}
+
+// A literal lifted out of the text: which one, and the conversions made to it so far.
+struct LiftVariant {
+    int literal = 0;
+    std::vector<SqlType> conversions;
+};
+
+// Lifted literals stand in the SQL being written as kLiftMark, their number, kLiftEnd; once
+// the statement is written they become '?' parameters in the order they stand there.
+constexpr char kLiftMark = '\x02';
+constexpr char kLiftEnd = '\x03';
+
 struct Source {
     std::string alias;
     std::string table;
@@ -110,6 +204,7 @@ struct Typed {
     SqlType type = SqlType::Unknown;
     const Expr* node = nullptr;
     bool literal = false;
+    int lift = -1;             // a lifted literal: its variant (Writer::lifts_)
     bool column = false;
     OutputColumn info;
 };
@@ -144,11 +239,12 @@ public:
         case Statement::Kind::Truncate: out.sql = "DELETE FROM " + tableName(st.table); break;
         case Statement::Kind::Raw:
             out.sql = st.raw;
-            for (int i = 0; i < st.parameterCount; ++i) params.push_back({ParameterSource::Kind::User, st.firstParameter + i});
+            for (int i = 0; i < st.parameterCount; ++i) params.push_back({ParameterSource::Kind::User, st.firstParameter + i, {}});
             break;
         case Statement::Kind::Exec: SqlError("A procedure call cannot be written as SQL.");
         }
         out.parameters = std::move(params);
+        if (!lifts_.empty()) placeLiftedLiterals(out);
         return out;
     }
 
@@ -156,6 +252,50 @@ private:
     Catalog& catalog_;
     const Spelling& sp_;
     std::vector<SqlType> insertTargets_;   // INSERT … SELECT: the target column types, consumed by the select
+    std::vector<LiftVariant> lifts_;
+
+    int addLift(LiftVariant variant) {
+        lifts_.push_back(std::move(variant));
+        return static_cast<int>(lifts_.size()) - 1;
+    }
+    static std::string liftMark(int lift) { return kLiftMark + std::to_string(lift) + kLiftEnd; }
+
+    // Turns the marks of lifted literals into '?' parameters. The parameters are listed in the
+    // order their '?' stand in the statement: the other parameters keep the order they were
+    // written in, and a lifted literal takes its place where its mark stands.
+    void placeLiftedLiterals(NativeStatement& out) const {
+        std::string sql;
+        sql.reserve(out.sql.size());
+        std::vector<ParameterSource> placed;
+        placed.reserve(out.parameters.size() + lifts_.size());
+        size_t nextOther = 0;
+        char quote = 0;
+        for (size_t i = 0; i < out.sql.size(); ++i) {
+            char c = out.sql[i];
+            if (quote) {
+                if (c == quote) quote = 0;   // a doubled quote closes and opens again
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+            } else if (c == '?') {
+                if (nextOther < out.parameters.size()) placed.push_back(out.parameters[nextOther++]);
+            } else if (c == kLiftMark) {
+                size_t end = out.sql.find(kLiftEnd, i);
+                const LiftVariant& v = lifts_[static_cast<size_t>(std::stoi(out.sql.substr(i + 1, end - i - 1)))];
+                ParameterSource p;
+                p.kind = ParameterSource::Kind::Literal;
+                p.index = v.literal;
+                p.conversions = v.conversions;
+                placed.push_back(std::move(p));
+                sql += '?';
+                i = end;
+                continue;
+            }
+            sql += c;
+        }
+        while (nextOther < out.parameters.size()) placed.push_back(out.parameters[nextOther++]);
+        out.sql = std::move(sql);
+        out.parameters = std::move(placed);
+    }
 
     std::string fn(std::string_view logical, const std::vector<std::string>& args) const {
         std::string r = sp_.function(logical) + "(";
@@ -170,74 +310,22 @@ private:
 
     // ---- literals and conversions ------------------------------------------------------------
 
-    // A number text literal as the server converts it, as the backend's number literal.
-    static std::optional<std::string> numberFromText(std::string_view text, bool integerOnly) {
-        int64_t whole = 0;
-        double real = 0;
-        switch (functions::ParseNumberText(text, whole, real)) {
-        case functions::NumberKind::Int: return std::to_string(whole);
-        case functions::NumberKind::Real: {
-            if (integerOnly) return std::nullopt;
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "%.17g", real);
-            return std::string(buf);
-        }
-        case functions::NumberKind::None: break;
-        }
-        return std::nullopt;
-    }
-
-    std::string dateLiteral(const functions::SqlDateTime& d) { return quoteLiteral(functions::FormatIso(d)); }
-
-    // A money constant at four decimals; one beyond the range of money is refused, as the
-    // server refuses it.
-    static std::string moneyLiteral(double v) {
-        if (!functions::InMoneyRange(v)) SqlError(functions::kMoneyOverflow);
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.4f", functions::RoundMoney(v));
-        return buf;
-    }
-
     // A literal converted to `target` at translation time, as the server converts constants.
+    // A lifted literal (its value known only when the statement runs) gets the same type and
+    // notes the conversion, which is made on its value then (LiteralSql).
     Typed coerceLiteral(const Typed& t, SqlType target) {
         if (!t.literal || !t.node || t.node->kind == Expr::Kind::Null) return t;
+        std::optional<SqlType> type = convertedType(t.node->kind, target);
+        if (!type) return t;
         Typed r = t;
-        const Expr& e = *t.node;
-        if (e.kind == Expr::Kind::String) {
-            if (target == SqlType::Date) {
-                auto d = functions::ParseSqlDate(e.text);
-                if (!d) SqlError("Conversion failed when converting date and/or time from character string.");
-                r.sql = dateLiteral(*d);
-                r.type = SqlType::Date;
-            } else if (isNumeric(target)) {
-                auto n = numberFromText(e.text, target == SqlType::Int || target == SqlType::Bit);
-                if (!n) {
-                    if (target == SqlType::Int || target == SqlType::Bit)
-                        SqlError("Conversion failed when converting the varchar value '" + e.text + "' to data type int.");
-                    SqlError("Error converting data type varchar to numeric.");
-                }
-                r.sql = target == SqlType::Bit ? (*n == "0" ? "0" : "1") : *n;
-                if (target == SqlType::Money) r.sql = moneyLiteral(std::strtod(n->c_str(), nullptr));
-                r.type = target;
-            }
-        } else if (e.kind == Expr::Kind::Number || e.kind == Expr::Kind::Hex) {
-            double v = e.kind == Expr::Kind::Hex ? static_cast<double>(std::strtoull(e.text.c_str(), nullptr, 16))
-                                                : std::strtod(numberText(e.text).c_str(), nullptr);
-            if (target == SqlType::Date) {
-                if (!functions::InDateRange(v)) SqlError(functions::kDateOverflow);
-                functions::SqlDateTime d = functions::SqlDateTime::fromSerial(v + 2);
-                r.sql = dateLiteral(d);
-                r.type = SqlType::Date;
-            } else if (target == SqlType::Text) {
-                r.sql = quoteLiteral(e.kind == Expr::Kind::Hex ? t.sql : numberText(e.text));
-                r.type = SqlType::Text;
-            } else if (target == SqlType::Bit) {
-                r.sql = v != 0 ? "1" : "0";
-                r.type = SqlType::Bit;
-            } else if (target == SqlType::Money) {
-                r.sql = moneyLiteral(v);
-                r.type = SqlType::Money;
-            }
+        r.type = *type;
+        if (t.lift >= 0) {
+            LiftVariant converted = lifts_[static_cast<size_t>(t.lift)];
+            converted.conversions.push_back(target);
+            r.lift = addLift(std::move(converted));
+            r.sql = liftMark(r.lift);
+        } else {
+            r.sql = convertedText(*t.node, t.sql, target);
         }
         return r;
     }
@@ -399,25 +487,31 @@ private:
     Typed expr(const ExprPtr& ep, const Scope* scope) {
         const Expr& e = *ep;
         switch (e.kind) {
-        case Expr::Kind::Number: {
-            std::string s = numberText(e.text);
-            return literal(e, s, s.find_first_of(".eE") == std::string::npos ? SqlType::Int : SqlType::Float);
-        }
+        case Expr::Kind::Number:
         case Expr::Kind::Hex:
-            return literal(e, std::to_string(static_cast<long long>(std::strtoull(e.text.c_str(), nullptr, 16))), SqlType::Int);
-        case Expr::Kind::String: return literal(e, quoteLiteral(e.text), SqlType::Text);
+        case Expr::Kind::String: {
+            // The type of a number follows how it is written, not its value.
+            SqlType type = e.kind == Expr::Kind::String ? SqlType::Text
+                           : e.kind == Expr::Kind::Hex || e.text.find_first_of(".eE") == std::string::npos ? SqlType::Int
+                                                                                                         : SqlType::Float;
+            if (!e.lifted) return literal(e, literalBase(e), type);
+            int lift = addLift(LiftVariant{e.literal, {}});
+            Typed t = literal(e, liftMark(lift), type);
+            t.lift = lift;
+            return t;
+        }
         case Expr::Kind::Null: return literal(e, "NULL", SqlType::Null);
         case Expr::Kind::DatePart: return literal(e, quoteLiteral(e.text), SqlType::Text);
         case Expr::Kind::Column: return column(e, scope);
         case Expr::Kind::Star: SqlError("Incorrect syntax near '*'.");
         case Expr::Kind::Parameter: {
-            params.push_back({ParameterSource::Kind::User, e.index});
+            params.push_back({ParameterSource::Kind::User, e.index, {}});
             Typed t = made("?", SqlType::Unknown);
             t.node = &e;
             return t;
         }
         case Expr::Kind::Identity:
-            params.push_back({ParameterSource::Kind::Identity, 0});
+            params.push_back({ParameterSource::Kind::Identity, 0, {}});
             return made("?", SqlType::Int);
         case Expr::Kind::Variable: SqlError("Must declare the scalar variable \"" + e.text + "\".");
         case Expr::Kind::Unary: {
@@ -1043,6 +1137,14 @@ private:
 NativeStatement WriteStatement(const Statement& statement, Catalog& catalog, const Spelling& spelling) {
     Writer w(catalog, spelling);
     return w.statement(statement);
+}
+
+std::string LiteralSql(Expr::Kind kind, std::string value, const std::vector<SqlType>& conversions) {
+    Expr e(kind);
+    e.text = std::move(value);
+    std::string sql = literalBase(e);
+    for (SqlType target : conversions) sql = convertedText(e, sql, target);
+    return sql;
 }
 
 }  // namespace dialect

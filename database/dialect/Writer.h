@@ -5,6 +5,7 @@
 // are made here once; how the backend spells the result is a Spelling, so a second
 // backend only adds its own Spelling.
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "database/dialect/Ast.h"
@@ -38,5 +39,10 @@ public:
 };
 
 NativeStatement WriteStatement(const Statement& statement, Catalog& catalog, const Spelling& spelling);
+
+// A lifted literal of kind `kind` (Number, Hex, String) with the value `value`, as the
+// statement that lifted it would have written it: its conversions (ParameterSource) made in
+// order, with the server's error for a value that does not convert.
+std::string LiteralSql(Expr::Kind kind, std::string value, const std::vector<SqlType>& conversions);
 
 }  // namespace dialect

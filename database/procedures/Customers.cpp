@@ -1,10 +1,11 @@
 // Procedures of the customer records: retailer regions, the distributor-retailer and
-// builder-retailer relations, customer addresses, retailer region product coefficients, the
-// distributor-retailer tree and the region pick lists.
+// builder-retailer relations, customer addresses, retailer region product coefficients,
+// projected volumes, the distributor-retailer tree and the region pick lists.
 #include <string>
 #include <vector>
 
 #include "database/procedures/All.h"
+#include "database/procedures/PlainRows.h"
 #include "database/procedures/Procedures.h"
 #include "database/procedures/RegionTrees.h"
 
@@ -243,6 +244,14 @@ void registerRetailerCoefficients() {
               }});
 }
 
+// The volume's delete is registered with the relations (Relations.cpp).
+void registerProjectedVolumes() {
+    RegisterPlainRows("DistroRetailVolume", "DistroRetailVolume", "DistroRetailVolumeID",
+                      {{"ProjVolume", ado::adInteger, 4}, {"ProjYear", ado::adInteger, 4},
+                       {"RetailerRegionID", ado::adInteger, 4}},
+                      kPlainAdd | kPlainUpdate);
+}
+
 const char* const kDistributorColumns =
     "d.DistributorRegionID, d.DistributorRegionParentID, d.DistributorRegionName, d.DistributorRegionLocation, "
     "d.DistributorRegionState, d.CustomerRegion, d.DistributorRegionNote, d.ZTN_CustID, d.ZTN_Address_Seq_Num, "
@@ -327,6 +336,7 @@ void RegisterCustomers() {
     registerBuilderRetailerRelations();
     registerAddresses();
     registerRetailerCoefficients();
+    registerProjectedVolumes();
     registerRegionLists();
 }
 

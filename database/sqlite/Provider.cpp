@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "database/sqlite/Sqlite.h"
+#include "platform/ado/LruCache.h"
 #include "platform/os/System.h"
 #include "platform/basic/Strings.h"
 
@@ -35,7 +37,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kMaxIdlePerFile = 8;
-constexpr size_t kMaxCachedStatements = 64;
+constexpr size_t kMaxCachedStatements = 128;
 
 // ---- registry of initializers and the setup hooks ----
 
@@ -108,31 +110,46 @@ StatementShape shapeOf(std::string_view sql) {
 
 // ---- physical connections ----
 
+struct Finalize {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, Finalize>;
+
 struct Physical {
     sqlite3* db = nullptr;
+    std::string path;                  // the file, when it is one the pool hands out
     Clock::time_point deadline = Clock::time_point::max();
     bool timedOut = false;
     bool preparedTempObject = false;   // set by the authorizer while a statement is prepared
+    bool preparedSchemaChange = false; // likewise, for statements that create, drop or alter
     bool tempDirty = false;            // a statement that creates temporary objects has run
     struct Cached {
-        sqlite3_stmt* stmt;
+        StatementPtr stmt;
         StatementShape shape;
+        bool changesSchema = false;
     };
-    std::unordered_map<std::string, Cached> cache;
+    // Statements kept prepared, by their text. Declared after `db`, so they are finalized
+    // before the connection closes.
+    ado::LruCache<Cached> cache{kMaxCachedStatements};
     dev_t device = 0;      // the file this connection has open
     ino_t inode = 0;
     int busyTimeoutMs = 30000;          // how long a statement waits for a lock another connection holds
     Clock::time_point busySince;        // when the current wait began
     sqlite3_vfs* vfs = nullptr;         // the file system layer of the connection, which also sleeps
+    // The schema as this connection last saw it ("path#inode#version"); asked for again once
+    // a statement changed the schema or found it changed.
+    bool schemaKnown = false;
+    std::string schemaKey;
+    StatementPtr schemaVersion;         // PRAGMA schema_version
+    StatementPtr realReader;            // how the backend reads a number literal
 
     ~Physical() {
-        for (auto& [text, c] : cache) sqlite3_finalize(c.stmt);
+        cache.clear();
+        schemaVersion.reset();
+        realReader.reset();
         if (db) sqlite3_close_v2(db);
     }
-    void clearCache() {
-        for (auto& [text, c] : cache) sqlite3_finalize(c.stmt);
-        cache.clear();
-    }
+    void clearCache() { cache.clear(); }
 };
 
 int progressCheck(void* p) {
@@ -166,15 +183,22 @@ int waitWhileBusy(void* p, int count) {
 }
 
 // Notes statements that create temporary objects, so that only a connection that ran one
-// has to be cleared of them before it goes back to the pool.
-int watchTempObjects(void* p, int action, const char*, const char*, const char* database, const char*) {
+// has to be cleared of them before it goes back to the pool, and statements that change the
+// schema, after which the connection asks for the schema's version again.
+int watchStatements(void* p, int action, const char*, const char*, const char* database, const char*) {
+    auto* physical = static_cast<Physical*>(p);
     switch (action) {
     case SQLITE_CREATE_TEMP_TABLE: case SQLITE_CREATE_TEMP_VIEW: case SQLITE_CREATE_TEMP_INDEX:
     case SQLITE_CREATE_TEMP_TRIGGER:
-        static_cast<Physical*>(p)->preparedTempObject = true;
+        physical->preparedTempObject = true;
         break;
     case SQLITE_CREATE_TABLE: case SQLITE_CREATE_VIEW: case SQLITE_CREATE_INDEX: case SQLITE_CREATE_TRIGGER:
-        if (database && basic::EqualsNoCase(database, "temp")) static_cast<Physical*>(p)->preparedTempObject = true;
+        if (database && basic::EqualsNoCase(database, "temp")) physical->preparedTempObject = true;
+        else physical->preparedSchemaChange = true;
+        break;
+    case SQLITE_DROP_TABLE: case SQLITE_DROP_VIEW: case SQLITE_DROP_INDEX: case SQLITE_DROP_TRIGGER:
+    case SQLITE_ALTER_TABLE: case SQLITE_CREATE_VTABLE: case SQLITE_DROP_VTABLE:
+        physical->preparedSchemaChange = true;
         break;
     default:
         break;
@@ -229,7 +253,7 @@ std::unique_ptr<Physical> openPhysical(const std::string& path, bool create = fa
     }
     for (auto& init : initializers) init(db);
     sqlite3_progress_handler(db, 1000, progressCheck, physical.get());
-    sqlite3_set_authorizer(db, watchTempObjects, physical.get());
+    sqlite3_set_authorizer(db, watchStatements, physical.get());
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         physical->device = st.st_dev;
@@ -290,7 +314,13 @@ public:
 
     std::string backend() const override { return "sqlite"; }
 
-    ado::Outcome executeNative(std::string_view sql, const std::vector<basic::Variant>& parameters) override;
+    ado::Outcome executeNative(std::string_view sql, const std::vector<basic::Variant>& parameters) override {
+        return run(sql, parameters, nullptr);
+    }
+    ado::Outcome executeWritten(std::string_view sql, const std::vector<basic::Variant>& parameters,
+                                const std::string& schemaKey) override {
+        return run(sql, parameters, &schemaKey);
+    }
 
     void begin() override { run("BEGIN IMMEDIATE"); }
     void commit() override { run("COMMIT"); }
@@ -307,6 +337,57 @@ public:
         physical_->busyTimeoutMs = seconds > 0 ? (seconds > INT_MAX / 1000 ? INT_MAX : seconds * 1000) : -1;
     }
 
+    std::string schemaKey() override {
+        if (!pool_) return {};
+        Physical& p = *physical_;
+        if (p.schemaKnown) return p.schemaKey;
+        sqlite3* db = p.db;
+        if (!p.schemaVersion) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v3(db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+                fail(sqlite3_errcode(db));
+            p.schemaVersion.reset(stmt);
+        }
+        sqlite3_stmt* stmt = p.schemaVersion.get();
+        int rc = sqlite3_step(stmt);
+        int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_ROW) fail(rc);
+        p.schemaKey = pool_->path + "#" + std::to_string(static_cast<unsigned long long>(p.inode)) + "#" +
+                      std::to_string(version);
+        p.schemaKnown = true;
+        return p.schemaKey;
+    }
+
+    // An integer that fits 32 bits is bound as one; any other number is read by SQLite itself
+    // (CAST of the text to REAL reads it as a literal is read), so it binds to the very value
+    // the literal would have been.
+    std::optional<basic::Variant> numberLiteral(std::string_view text) override {
+        if (text.find_first_of(".eE") == std::string_view::npos) {
+            int64_t whole = 0;
+            const char* first = text.data();
+            const char* last = text.data() + text.size();
+            auto [end, ec] = std::from_chars(first, last, whole);
+            if (ec != std::errc() || end != last || whole < INT32_MIN || whole > INT32_MAX) return std::nullopt;
+            return basic::Variant(static_cast<int32_t>(whole));
+        }
+        Physical& p = *physical_;
+        if (!p.realReader) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v3(p.db, "SELECT CAST(?1 AS REAL)", -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+                return std::nullopt;
+            p.realReader.reset(stmt);
+        }
+        sqlite3_stmt* stmt = p.realReader.get();
+        sqlite3_bind_text(stmt, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        std::optional<basic::Variant> value;
+        if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_FLOAT)
+            value = basic::Variant(sqlite3_column_double(stmt, 0));
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return value;
+    }
+
     std::vector<std::string> primaryKey(const std::string& table) override {
         ado::Outcome o = executeNative("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk",
                                        {basic::Variant(table)});
@@ -317,6 +398,7 @@ public:
     }
 
 private:
+    ado::Outcome run(std::string_view sql, const std::vector<basic::Variant>& parameters, const std::string* writtenFor);
     void run(const char* sql) { executeNative(sql, {}); }
     // Back to a clean state for the next user of the connection.
     bool reset() {
@@ -326,6 +408,7 @@ private:
             return false;
         if (!physical_->tempDirty) return true;
         physical_->tempDirty = false;
+        physical_->schemaKnown = false;
         sqlite3_stmt* stmt = nullptr;
         std::vector<std::string> temps;
         if (sqlite3_prepare_v2(db, "SELECT name FROM temp.sqlite_master WHERE type = 'table'", -1, &stmt, nullptr) != SQLITE_OK)
@@ -390,65 +473,70 @@ private:
 
     enum class Reader { Int32, Int16, Byte, Int64, Bool, Money, Date, Real, Text, Any };
 
-    static basic::Variant readAny(sqlite3_stmt* stmt, int i) {
-        switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_NULL: return basic::Variant::Null();
-        case SQLITE_INTEGER: return basic::Variant(static_cast<int64_t>(sqlite3_column_int64(stmt, i)));
-        case SQLITE_FLOAT: return basic::Variant(sqlite3_column_double(stmt, i));
-        default: {
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            return basic::Variant(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i))));
-        }
+    // Values are read through the column's value object: one call to the backend to find the
+    // value, then plain reads of it (the connection serves one thread at a time).
+    static std::string_view textOf(sqlite3_value* v) {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+    }
+
+    static void readAny(ado::Rows::Writer& out, sqlite3_value* v, size_t c, int storage) {
+        switch (storage) {
+        case SQLITE_NULL: out.setNull(c); break;
+        case SQLITE_INTEGER: out.setInt64(c, sqlite3_value_int64(v)); break;
+        case SQLITE_FLOAT: out.setDouble(c, sqlite3_value_double(v)); break;
+        default: out.setText(c, textOf(v)); break;
         }
     }
 
-    static basic::Variant readValue(sqlite3_stmt* stmt, int i, Reader reader) {
-        int storage = sqlite3_column_type(stmt, i);
-        if (storage == SQLITE_NULL) return basic::Variant::Null();
+    // One value of the current row, as the column's declared type reads it.
+    static void readValue(ado::Rows::Writer& out, sqlite3_value* v, size_t c, Reader reader) {
+        const int storage = sqlite3_value_type(v);
+        if (storage == SQLITE_NULL) return out.setNull(c);
         switch (reader) {
         case Reader::Int32: case Reader::Int64:
-            if (storage == SQLITE_INTEGER) return basic::Variant(static_cast<int64_t>(sqlite3_column_int64(stmt, i)));
-            return readAny(stmt, i);
+            if (storage == SQLITE_INTEGER) return out.setInt64(c, sqlite3_value_int64(v));
+            break;
         case Reader::Int16:
             if (storage == SQLITE_INTEGER) {
-                int64_t n = sqlite3_column_int64(stmt, i);
-                if (n >= INT16_MIN && n <= INT16_MAX) return basic::Variant(static_cast<int16_t>(n));
-                return basic::Variant(n);
+                int64_t n = sqlite3_value_int64(v);
+                if (n >= INT16_MIN && n <= INT16_MAX) return out.setInt16(c, static_cast<int16_t>(n));
+                return out.setInt64(c, n);
             }
-            return readAny(stmt, i);
+            break;
         case Reader::Byte:
             if (storage == SQLITE_INTEGER) {
-                int64_t n = sqlite3_column_int64(stmt, i);
-                if (n >= 0 && n <= 255) return basic::Variant(static_cast<uint8_t>(n));
-                return basic::Variant(n);
+                int64_t n = sqlite3_value_int64(v);
+                if (n >= 0 && n <= 255) return out.setByte(c, static_cast<uint8_t>(n));
+                return out.setInt64(c, n);
             }
-            return readAny(stmt, i);
+            break;
         case Reader::Bool:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return basic::Variant(sqlite3_column_double(stmt, i) != 0);
-            return readAny(stmt, i);
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return out.setBool(c, sqlite3_value_double(v) != 0);
+            break;
         case Reader::Money:
-            if (storage == SQLITE_INTEGER) return moneyValue(static_cast<int64_t>(sqlite3_column_int64(stmt, i)));
-            if (storage == SQLITE_FLOAT) return moneyValue(sqlite3_column_double(stmt, i));
-            return readAny(stmt, i);
+            if (storage == SQLITE_INTEGER) return out.set(c, moneyValue(static_cast<int64_t>(sqlite3_value_int64(v))));
+            if (storage == SQLITE_FLOAT) {
+                basic::Variant money = moneyValue(sqlite3_value_double(v));
+                if (money.varType() == basic::vbCurrency) return out.setCurrency(c, money.toCurrency());
+                return out.set(c, money);
+            }
+            break;
         case Reader::Date:
             if (storage == SQLITE_TEXT) {
-                std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                      static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
-                if (auto d = parseDateText(text)) return basic::Variant(*d);
-                return basic::Variant(std::string(text));
+                std::string_view text = textOf(v);
+                if (auto d = parseDateText(text)) return out.setDate(c, *d);
+                return out.setText(c, text);
             }
             // A number in a date column counts days from 1 Jan 1900, as the server reads it.
-            return basic::Variant(basic::Date(sqlite3_column_double(stmt, i) + 2));
+            return out.setDate(c, basic::Date(sqlite3_value_double(v) + 2));
         case Reader::Real:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return basic::Variant(sqlite3_column_double(stmt, i));
-            return readAny(stmt, i);
-        case Reader::Text: {
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            return basic::Variant(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i))));
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return out.setDouble(c, sqlite3_value_double(v));
+            break;
+        case Reader::Text: return out.setText(c, textOf(v));
+        case Reader::Any: break;
         }
-        case Reader::Any: return readAny(stmt, i);
-        }
-        return readAny(stmt, i);
+        readAny(out, v, c, storage);
     }
 
     static Reader readerFor(ado::DataType type) {
@@ -472,10 +560,17 @@ private:
     int timeout_ = 30;
 };
 
-ado::Outcome SqliteSession::executeNative(std::string_view sql, const std::vector<basic::Variant>& parameters) {
+// Statements are prepared with the legacy interface, which reports a schema changed under a
+// prepared statement (SQLITE_SCHEMA) before the statement does anything, instead of quietly
+// preparing it again: a statement written for the old schema can then be written again
+// (executeWritten). Its errors come with their detailed code from sqlite3_reset.
+ado::Outcome SqliteSession::run(std::string_view sql, const std::vector<basic::Variant>& parameters,
+                                const std::string* writtenFor) {
+    constexpr int kMaxSchemaRetries = 50;
     sqlite3* db = physical_->db;
     ado::Outcome outcome;
     size_t nextParameter = 0;
+    bool ranOne = false;
     physical_->timedOut = false;
     physical_->deadline = timeout_ > 0 ? Clock::now() + std::chrono::seconds(timeout_) : Clock::time_point::max();
     struct DeadlineReset {
@@ -483,37 +578,47 @@ ado::Outcome SqliteSession::executeNative(std::string_view sql, const std::vecto
         ~DeadlineReset() { p->deadline = Clock::time_point::max(); }
     } deadlineReset{physical_.get()};
 
-    std::string key(sql);
-    auto cached = physical_->cache.find(key);
+    // Prepares the statement that starts at `from`; sets `tail` past it.
+    auto prepare = [&](const char* from, const char*& tail) {
+        sqlite3_stmt* stmt = nullptr;
+        physical_->preparedTempObject = false;
+        physical_->preparedSchemaChange = false;
+        int rc = sqlite3_prepare(db, from, static_cast<int>(sql.data() + sql.size() - from), &stmt, &tail);
+        if (rc != SQLITE_OK) fail(rc);
+        if (!tail) tail = sql.data() + sql.size();
+        return stmt;
+    };
+
+    Physical::Cached* cached = physical_->cache.find(sql);
     const char* cursor = sql.data();
     const char* end = sql.data() + sql.size();
-    bool single = cached != physical_->cache.end();
+    bool single = cached != nullptr;
     while (single || cursor < end) {
         sqlite3_stmt* stmt = nullptr;
         StatementShape shape;
         bool fromCache = false;
+        bool changesSchema = false;
         const char* statementStart = cursor;
         if (single) {
-            stmt = cached->second.stmt;
-            shape = cached->second.shape;
+            stmt = cached->stmt.get();
+            shape = cached->shape;
+            changesSchema = cached->changesSchema;
             fromCache = true;
             cursor = end;
             single = false;
         } else {
             const char* tail = nullptr;
-            physical_->preparedTempObject = false;
-            int rc = sqlite3_prepare_v3(db, cursor, static_cast<int>(end - cursor), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
-            if (rc != SQLITE_OK) fail(rc);
-            cursor = tail ? tail : end;
+            stmt = prepare(cursor, tail);
+            cursor = tail;
             if (!stmt) continue;  // blanks or a comment
             shape = shapeOf(std::string_view(statementStart, static_cast<size_t>(cursor - statementStart)));
             bool makesTemp = physical_->preparedTempObject;
             if (makesTemp) physical_->tempDirty = true;
+            changesSchema = physical_->preparedSchemaChange;
             // A text that is one statement is kept prepared on this connection.
             bool restBlank = std::all_of(cursor, end, [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == ';'; });
             if (statementStart == sql.data() && restBlank && !makesTemp) {
-                if (physical_->cache.size() >= kMaxCachedStatements) physical_->clearCache();
-                physical_->cache.emplace(key, Physical::Cached{stmt, shape});
+                physical_->cache.insert(std::string(sql), Physical::Cached{StatementPtr(stmt), shape, changesSchema});
                 fromCache = true;
                 cursor = end;
             }
@@ -530,20 +635,67 @@ ado::Outcome SqliteSession::executeNative(std::string_view sql, const std::vecto
                 }
             }
         } guard{stmt, fromCache};
+        // A statement that creates, drops or alters changes the schema this connection knows.
+        struct SchemaWatch {
+            Physical& physical;
+            bool changes;
+            ~SchemaWatch() {
+                if (changes) physical.schemaKnown = false;
+            }
+        } schemaWatch{*physical_, changesSchema};
 
-        int count = sqlite3_bind_parameter_count(stmt);
-        for (int i = 1; i <= count; ++i) {
-            if (nextParameter < parameters.size())
-                bind(stmt, i, parameters[nextParameter++]);
-            else
-                sqlite3_bind_null(stmt, i);
+        sqlite3_int64 rowidBefore = sqlite3_last_insert_rowid(db);
+        const size_t firstParameter = nextParameter;
+        int rc = SQLITE_OK;
+        for (int attempt = 0;; ++attempt) {
+            nextParameter = firstParameter;
+            int count = sqlite3_bind_parameter_count(stmt);
+            for (int i = 1; i <= count; ++i) {
+                if (nextParameter < parameters.size())
+                    bind(stmt, i, parameters[nextParameter++]);
+                else
+                    sqlite3_bind_null(stmt, i);
+            }
+            rc = sqlite3_step(stmt);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) rc = sqlite3_reset(stmt);
+            if ((rc & 0xff) != SQLITE_SCHEMA || attempt == kMaxSchemaRetries) break;
+            // The schema changed since the statement was prepared (another connection's doing);
+            // nothing has run. A statement written for the old schema is handed back to be
+            // written again; any other is prepared again.
+            physical_->schemaKnown = false;
+            const char* from = fromCache ? sql.data() : statementStart;
+            const char* tail = nullptr;
+            if (writtenFor && !ranOne && schemaKey() != *writtenFor) {
+                if (fromCache) {
+                    guard.keep = false;
+                    guard.stmt = nullptr;
+                    physical_->cache.erase(sql);
+                }
+                ado::raiseProviderError(ado::provider::SchemaChanged,
+                                        "The schema of the database changed before the statement ran.");
+            }
+            sqlite3_stmt* fresh = prepare(from, tail);
+            if (fromCache) {
+                guard.stmt = nullptr;
+                physical_->cache.erase(sql);
+                Physical::Cached& entry =
+                    physical_->cache.insert(std::string(sql), Physical::Cached{StatementPtr(fresh), shape, changesSchema});
+                guard.stmt = entry.stmt.get();
+                guard.keep = true;
+            } else {
+                sqlite3_finalize(guard.stmt);
+                guard.stmt = fresh;
+            }
+            stmt = fresh;
         }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(rc);
+        ranOne = true;
 
         int columns = sqlite3_column_count(stmt);
-        sqlite3_int64 rowidBefore = sqlite3_last_insert_rowid(db);
         if (columns > 0) {
             ado::ResultSet result;
             result.columns.resize(static_cast<size_t>(columns));
+            result.rows.setWidth(static_cast<size_t>(columns));
             std::vector<Reader> readers(static_cast<size_t>(columns));
             std::vector<bool> undeclared(static_cast<size_t>(columns), false);
             for (int c = 0; c < columns; ++c) {
@@ -566,30 +718,27 @@ ado::Outcome SqliteSession::executeNative(std::string_view sql, const std::vecto
                     }
                 }
             }
-            int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-                std::vector<basic::Variant> row;
-                row.reserve(static_cast<size_t>(columns));
-                for (int c = 0; c < columns; ++c) row.push_back(readValue(stmt, c, readers[static_cast<size_t>(c)]));
-                result.rows.push_back(std::move(row));
+            while (rc == SQLITE_ROW) {
+                ado::Rows::Writer row = result.rows.appendRow();
+                for (int c = 0; c < columns; ++c)
+                    readValue(row, sqlite3_column_value(stmt, c), static_cast<size_t>(c), readers[static_cast<size_t>(c)]);
+                rc = sqlite3_step(stmt);
             }
-            if (rc != SQLITE_DONE) fail(rc);
+            if (rc != SQLITE_DONE) fail(sqlite3_reset(stmt));
             // An expression's type comes from its first value.
             for (int c = 0; c < columns; ++c) {
                 if (!undeclared[static_cast<size_t>(c)]) continue;
-                for (const auto& row : result.rows) {
-                    const auto& v = row[static_cast<size_t>(c)];
-                    if (v.isNull()) continue;
+                for (size_t r = 0; r < result.rows.size(); ++r) {
+                    basic::VarType t = result.rows.varType(r, static_cast<size_t>(c));
+                    if (t == basic::vbNull) continue;
                     auto& info = result.columns[static_cast<size_t>(c)];
-                    info.type = v.isString() ? ado::adVarChar : v.varType() == basic::vbDouble ? ado::adDouble : ado::adInteger;
+                    info.type = t == basic::vbString ? ado::adVarChar : t == basic::vbDouble ? ado::adDouble : ado::adInteger;
                     break;
                 }
             }
             if (shape.dml && !sqlite3_stmt_readonly(stmt)) outcome.rowsAffected = static_cast<long>(sqlite3_changes(db));
             outcome.results.push_back(std::move(result));
         } else {
-            int rc = sqlite3_step(stmt);
-            if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(rc);
             if (shape.dml && !sqlite3_stmt_readonly(stmt)) outcome.rowsAffected = static_cast<long>(sqlite3_changes(db));
         }
         sqlite3_int64 rowidAfter = sqlite3_last_insert_rowid(db);

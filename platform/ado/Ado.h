@@ -279,12 +279,6 @@ public:
 private:
     friend class Field;
     friend class Fields;
-    struct Row {
-        std::vector<basic::Variant> values;
-        std::vector<basic::Variant> original;   // values as read; set when the row is first edited
-        bool deleted = false;
-        bool added = false;                     // added here, not yet written
-    };
     struct WriteTarget {
         bool resolved = false;
         std::string table;                      // empty: nothing writable
@@ -296,8 +290,7 @@ private:
 
     void requireOpen(const char* what) const;
     void requireCurrent() const;
-    Row& currentRow();
-    const Row& currentRow() const;
+    size_t currentRow() const;                 // its index in rows_
     int fieldIndex(const basic::Variant& indexOrName) const;
     void rebuildView();
     void finishPendingEdit();
@@ -305,10 +298,10 @@ private:
     void resolveTarget();
     void requireWritable(int field);
     bool isWritable(int field);
-    void writeUpdate(Row& row);
-    void writeInsert(Row& row);
-    void writeDelete(Row& row);
-    void resync(Row& row);
+    void writeUpdate(size_t row);
+    void writeInsert(size_t row);
+    void writeDelete(size_t row);
+    void resync(size_t row);
     void writeOnKey(std::string sql, std::vector<basic::Variant> params, const std::vector<basic::Variant>& read,
                     const std::vector<size_t>& compared, const char* doing);
     basic::Variant coerce(int field, const basic::Variant& value) const;
@@ -321,7 +314,9 @@ private:
     bool open_ = false;
     std::vector<ColumnInfo> columns_;
     std::map<std::string, int> byName_;        // lower-cased name → first field with it
-    std::vector<Row> rows_;
+    Rows rows_;
+    std::vector<uint8_t> state_;               // per row: deleted here, added here
+    std::vector<basic::Variant> editOriginal_; // the values as read of the row being edited
     std::vector<size_t> view_;                 // rows visible under the filter, in order
     long pos_ = -1;                            // index into view_; -1 BOF, view_.size() EOF
     size_t deletedInView_ = 0;                 // rows of view_ marked deleted, dropped at the next move

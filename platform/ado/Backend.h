@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/ado/Rows.h"
 #include "platform/basic/Variant.h"
 
 namespace ado {
@@ -31,6 +33,9 @@ constexpr int32_t ConnectionFailed = static_cast<int32_t>(0x80004005u);  // cann
 constexpr int32_t CommandFailed = static_cast<int32_t>(0x80040E14u);     // the database refused a statement
 constexpr int32_t IntegrityViolation = static_cast<int32_t>(0x80040E2Fu);  // key, unique, foreign key, NOT NULL
 constexpr int32_t RowNotFound = static_cast<int32_t>(0x80040E38u);       // a written-back row is gone
+// The schema changed under a statement written for the old one (Session::executeWritten);
+// the statement runner writes it again, so the program never sees this number.
+constexpr int32_t SchemaChanged = static_cast<int32_t>(0x80040E97u);
 }  // namespace provider
 
 // Raises a provider error: `number`, ProviderSource, and what the database said.
@@ -58,7 +63,7 @@ struct ColumnInfo {
 
 struct ResultSet {
     std::vector<ColumnInfo> columns;
-    std::vector<std::vector<basic::Variant>> rows;
+    Rows rows;                   // as wide as `columns`
 };
 
 struct ParameterValue {
@@ -108,6 +113,27 @@ public:
     // The key columns of a base table, in key order; empty when the table has none or is
     // unknown. Updatable recordsets find the row to write by them.
     virtual std::vector<std::string> primaryKey(const std::string& /*table*/) { return {}; }
+
+    // Names the database and the version of its schema as this session last saw it. Whatever
+    // is worked out from the schema (translations of statements, descriptions of tables) is
+    // shared under it by every session that gives the same name, so it changes whenever the
+    // session learns that the schema changed (its own CREATE or DROP, or another connection's
+    // seen by one of its statements). Empty: nothing is shared.
+    virtual std::string schemaKey() { return {}; }
+
+    // Runs a statement written for the schema `schemaKey` named, as executeNative does. When
+    // the backend finds, before the statement does anything, that the schema has changed
+    // since, it raises provider::SchemaChanged instead, so that the caller can write the
+    // statement again for the schema as it is now. A backend that cannot tell just runs it.
+    virtual Outcome executeWritten(std::string_view sql, const std::vector<basic::Variant>& parameters,
+                                   const std::string& /*schemaKey*/) {
+        return executeNative(sql, parameters);
+    }
+
+    // The value this backend reads from a number literal written in its SQL ("12", "-0.25",
+    // "1e3"), so that the number can be bound as a parameter instead; nothing when a parameter
+    // cannot carry exactly that value.
+    virtual std::optional<basic::Variant> numberLiteral(std::string_view /*text*/) { return std::nullopt; }
 };
 
 // Runs `work` in a transaction of its own on `session` — committed when it ends, rolled back

@@ -55,7 +55,7 @@ Connection::~Connection() = default;
 void Connection::Open(const std::string& connectionString) {
     if (!connectionString.empty()) connectionString_ = connectionString;
     if (session_) basic::Raise(adoerr::InvalidArgument, kConnectionSource, "The connection is already open.");
-    if (basic::Trim(connectionString_).empty())
+    if (connectionString_.find_first_not_of(' ') == std::string::npos)   // only blanks, as Trim sees it
         raiseProviderError(provider::ConnectionFailed, "No connection string was given.");
     auto provider = findProvider(connectionString_);
     if (!provider)

@@ -288,11 +288,11 @@ bool compareClause(const Criterion::Node& n, const basic::Variant& field) {
     return cmp >= 0;
 }
 
-bool evaluate(const Criterion::Node& n, const std::vector<basic::Variant>& row, const std::vector<int>& index) {
+bool evaluate(const Criterion::Node& n, const Rows& rows, size_t row, const std::vector<int>& index) {
     switch (n.kind) {
-    case Criterion::Node::And: return evaluate(*n.left, row, index) && evaluate(*n.right, row, index);
-    case Criterion::Node::Or: return evaluate(*n.left, row, index) || evaluate(*n.right, row, index);
-    case Criterion::Node::Clause: return compareClause(n, row[static_cast<size_t>(index[n.slot])]);
+    case Criterion::Node::And: return evaluate(*n.left, rows, row, index) && evaluate(*n.right, rows, row, index);
+    case Criterion::Node::Or: return evaluate(*n.left, rows, row, index) || evaluate(*n.right, rows, row, index);
+    case Criterion::Node::Clause: return compareClause(n, rows.get(row, static_cast<size_t>(index[n.slot])));
     }
     return false;
 }
@@ -312,8 +312,8 @@ std::vector<std::string> Criterion::fieldNames() const {
     return out;
 }
 
-bool Criterion::matches(const std::vector<basic::Variant>& row, const std::vector<int>& fieldIndex) const {
-    return root && evaluate(*root, row, fieldIndex);
+bool Criterion::matches(const Rows& rows, size_t row, const std::vector<int>& fieldIndex) const {
+    return root && evaluate(*root, rows, row, fieldIndex);
 }
 
 }  // namespace ado::detail

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ado/Rows.h"
 #include "platform/basic/Variant.h"
 
 namespace ado::detail {
@@ -18,8 +19,9 @@ public:
     static Criterion parse(std::string_view text);
     // Field names the criterion uses, in order of appearance.
     std::vector<std::string> fieldNames() const;
-    // `fieldIndex` maps each name of fieldNames() to its position in `row`.
-    bool matches(const std::vector<basic::Variant>& row, const std::vector<int>& fieldIndex) const;
+    // Whether row `row` of `rows` matches; `fieldIndex` maps each name of fieldNames() to its
+    // column.
+    bool matches(const Rows& rows, size_t row, const std::vector<int>& fieldIndex) const;
 
     std::shared_ptr<Node> root;
 };

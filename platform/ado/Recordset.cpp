@@ -30,6 +30,10 @@ std::string quoteName(std::string_view name) {
 
 bool isBlank(const basic::Variant& v) { return v.isNull() || v.isEmpty() || v.isMissing(); }
 
+// What happened to a row here.
+constexpr uint8_t kDeleted = 1;
+constexpr uint8_t kAdded = 2;   // added here, not yet written
+
 }  // namespace
 
 // ---- Fields ----
@@ -48,27 +52,28 @@ DataType Field::Type() const { return rs_->columns_[static_cast<size_t>(index_)]
 int32_t Field::DefinedSize() const { return rs_->columns_[static_cast<size_t>(index_)].definedSize; }
 
 basic::Variant Field::Value() const {
-    return rs_->currentRow().values[static_cast<size_t>(index_)];
+    return rs_->rows_.get(rs_->currentRow(), static_cast<size_t>(index_));
 }
 
 basic::Variant Field::OriginalValue() const {
-    const auto& row = rs_->currentRow();
-    if (!row.original.empty()) return row.original[static_cast<size_t>(index_)];
-    return row.values[static_cast<size_t>(index_)];
+    size_t row = rs_->currentRow();
+    if (rs_->editMode_ == adEditInProgress && !rs_->editOriginal_.empty())
+        return rs_->editOriginal_[static_cast<size_t>(index_)];
+    return rs_->rows_.get(row, static_cast<size_t>(index_));
 }
 
 bool Field::Writable() const { return rs_->isWritable(index_); }
 
 void Field::setValue(const basic::Variant& value) {
     rs_->requireOpen("Value");
-    auto& row = rs_->currentRow();
+    size_t row = rs_->currentRow();
     rs_->requireWritable(index_);
     basic::Variant converted = rs_->coerce(index_, value);
-    if (rs_->editMode_ == adEditNone && !row.added) {
-        row.original = row.values;
+    if (rs_->editMode_ == adEditNone && !(rs_->state_[row] & kAdded)) {
+        rs_->editOriginal_ = rs_->rows_.values(row);
         rs_->editMode_ = adEditInProgress;
     }
-    row.values[static_cast<size_t>(index_)] = std::move(converted);
+    rs_->rows_.set(row, static_cast<size_t>(index_), converted);
 }
 
 // ---- Recordset: opening and closing ----
@@ -78,12 +83,10 @@ void Recordset::attach(std::shared_ptr<Connection> connection, ResultSet result,
     columns_ = std::move(result.columns);
     byName_.clear();
     for (size_t i = 0; i < columns_.size(); ++i) byName_.emplace(basic::LCase(columns_[i].name), static_cast<int>(i));
-    rows_.clear();
-    rows_.reserve(result.rows.size());
-    for (auto& values : result.rows) {
-        values.resize(columns_.size());
-        rows_.push_back(Row{std::move(values), {}, false, false});
-    }
+    rows_ = std::move(result.rows);
+    rows_.setWidth(columns_.size());
+    state_.assign(rows_.size(), 0);
+    editOriginal_.clear();
     cursorType_ = cursorType;
     lockType_ = lockType == adLockUnspecified ? adLockReadOnly : lockType;
     filter_ = basic::Variant(int32_t{0});
@@ -117,6 +120,8 @@ void Recordset::Close() {
     if (editMode_ != adEditNone) finishPendingEdit();
     open_ = false;
     rows_.clear();
+    state_.clear();
+    editOriginal_.clear();
     view_.clear();
     columns_.clear();
     byName_.clear();
@@ -142,8 +147,8 @@ void Recordset::rebuildView() {
     }
     view_.reserve(rows_.size());
     for (size_t i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].deleted) continue;
-        if (criterion && !criterion->matches(rows_[i].values, index)) continue;
+        if (state_[i] & kDeleted) continue;
+        if (criterion && !criterion->matches(rows_, i, index)) continue;
         view_.push_back(i);
     }
     pos_ = view_.empty() ? -1 : 0;
@@ -161,18 +166,13 @@ bool Recordset::EOF_() const {
 
 void Recordset::requireCurrent() const {
     requireOpen("record");
-    if (pos_ < 0 || pos_ >= static_cast<long>(view_.size()) || rows_[view_[static_cast<size_t>(pos_)]].deleted)
+    if (pos_ < 0 || pos_ >= static_cast<long>(view_.size()) || (state_[view_[static_cast<size_t>(pos_)]] & kDeleted))
         noCurrentRecord();
 }
 
-Recordset::Row& Recordset::currentRow() {
+size_t Recordset::currentRow() const {
     requireCurrent();
-    return rows_[view_[static_cast<size_t>(pos_)]];
-}
-
-const Recordset::Row& Recordset::currentRow() const {
-    requireCurrent();
-    return rows_[view_[static_cast<size_t>(pos_)]];
+    return view_[static_cast<size_t>(pos_)];
 }
 
 // Drops deleted rows from the view before a move. True when the current row was one of
@@ -199,7 +199,7 @@ bool Recordset::dropDeletedRows() {
     // Rows are only marked deleted by Delete and CancelUpdate, so most moves have nothing to drop.
     if (deletedInView_ == 0) return false;
     std::vector<bool> deleted(rows_.size());
-    for (size_t i = 0; i < rows_.size(); ++i) deleted[i] = rows_[i].deleted;
+    for (size_t i = 0; i < rows_.size(); ++i) deleted[i] = (state_[i] & kDeleted) != 0;
     deletedInView_ = 0;
     return dropDeleted(view_, pos_, deleted);
 }
@@ -279,7 +279,7 @@ long Recordset::viewPositionOfBookmark(const basic::Variant& bookmark) const {
     }
     if (row >= 0) {
         auto it = std::find(view_.begin(), view_.end(), static_cast<size_t>(row));
-        if (it != view_.end() && !rows_[*it].deleted) return static_cast<long>(it - view_.begin());
+        if (it != view_.end() && !(state_[*it] & kDeleted)) return static_cast<long>(it - view_.begin());
     }
     basic::Raise(adoerr::InvalidArgument, kRecordsetSource,
                  "The bookmark " + (bookmark.isNull() ? std::string("Null") : basic::CStr(bookmark)) +
@@ -310,8 +310,8 @@ void Recordset::Find(const std::string& criterion, long skipRecords, int directi
     }
     p += step * skipRecords;
     for (; p >= 0 && p < n; p += step) {
-        const Row& row = rows_[view_[static_cast<size_t>(p)]];
-        if (!row.deleted && parsed.matches(row.values, index)) {
+        const size_t row = view_[static_cast<size_t>(p)];
+        if (!(state_[row] & kDeleted) && parsed.matches(rows_, row, index)) {
             pos_ = p;
             return;
         }
@@ -471,11 +471,10 @@ void Recordset::AddNew() {
     resolveTarget();
     if (target_.table.empty())
         basic::Raise(adoerr::NotUpdatable, kRecordsetSource, "The recordset cannot be changed: " + target_.reason + ".");
-    Row row;
-    row.values.assign(columns_.size(), basic::Variant::Null());
-    row.added = true;
-    rows_.push_back(std::move(row));
-    view_.push_back(rows_.size() - 1);
+    size_t row = rows_.addRow();
+    for (size_t f = 0; f < columns_.size(); ++f) rows_.set(row, f, basic::Variant::Null());
+    state_.push_back(kAdded);
+    view_.push_back(row);
     pos_ = static_cast<long>(view_.size()) - 1;
     editMode_ = adEditAdd;
 }
@@ -483,36 +482,37 @@ void Recordset::AddNew() {
 void Recordset::Update() {
     requireOpen("Update");
     if (editMode_ == adEditNone) return;
-    Row& row = currentRow();
+    size_t row = currentRow();
     if (lockType_ != adLockBatchOptimistic) {
         if (editMode_ == adEditAdd)
             writeInsert(row);
         else
             writeUpdate(row);
     }
-    row.original.clear();
+    editOriginal_.clear();
     editMode_ = adEditNone;
 }
 
 void Recordset::CancelUpdate() {
     requireOpen("CancelUpdate");
     if (editMode_ == adEditAdd) {
-        rows_.back().deleted = true;
+        state_.back() |= kDeleted;
         ++deletedInView_;
         dropDeletedRows();
         rows_.pop_back();
+        state_.pop_back();
         pos_ = view_.empty() ? -1 : static_cast<long>(view_.size()) - 1;
     } else if (editMode_ == adEditInProgress) {
-        Row& row = currentRow();
-        if (!row.original.empty()) row.values = row.original;
-        row.original.clear();
+        size_t row = currentRow();
+        for (size_t f = 0; f < editOriginal_.size(); ++f) rows_.set(row, f, editOriginal_[f]);
+        editOriginal_.clear();
     }
     editMode_ = adEditNone;
 }
 
 void Recordset::Delete() {
     requireOpen("Delete");
-    Row& row = currentRow();
+    size_t row = currentRow();
     if (editMode_ == adEditAdd) {
         CancelUpdate();
         return;
@@ -524,24 +524,25 @@ void Recordset::Delete() {
         basic::Raise(adoerr::NotUpdatable, kRecordsetSource, "The recordset cannot be changed: " + target_.reason + ".");
     if (editMode_ == adEditInProgress) CancelUpdate();
     if (lockType_ != adLockBatchOptimistic) writeDelete(row);
-    row.deleted = true;
+    state_[row] |= kDeleted;
     ++deletedInView_;
 }
 
-void Recordset::writeUpdate(Row& row) {
-    const std::vector<basic::Variant>& before = row.original.empty() ? row.values : row.original;
+void Recordset::writeUpdate(size_t row) {
+    const std::vector<basic::Variant> values = rows_.values(row);
+    const std::vector<basic::Variant>& before = editOriginal_.empty() ? values : editOriginal_;
     std::string sql = "UPDATE " + quoteName(target_.table) + " SET ";
     std::vector<basic::Variant> params;
     std::vector<size_t> written;
     for (size_t f = 0; f < columns_.size(); ++f) {
-        if (!target_.writable[f] || row.values[f] == before[f]) continue;
+        if (!target_.writable[f] || values[f] == before[f]) continue;
         // Two fields on the same base column: the first one changed wins.
         bool seen = false;
         for (size_t g : written) seen = seen || basic::EqualsNoCase(columns_[g].baseColumn, columns_[f].baseColumn);
         if (seen) continue;
         if (!written.empty()) sql += ", ";
         sql += quoteName(columns_[f].baseColumn) + " = ?";
-        params.push_back(row.values[f]);
+        params.push_back(values[f]);
         written.push_back(f);
     }
     if (written.empty()) return;
@@ -584,7 +585,7 @@ void Recordset::writeOnKey(std::string sql, std::vector<basic::Variant> params, 
 // Reads the row just written back into the recordset: what the database filled in (defaults,
 // the identity) or stored in its own form, so that the next write of the row compares with
 // what is really there.
-void Recordset::resync(Row& row) {
+void Recordset::resync(size_t row) {
     std::string columns;
     std::vector<size_t> fields;
     for (size_t f = 0; f < columns_.size(); ++f) {
@@ -596,7 +597,7 @@ void Recordset::resync(Row& row) {
     std::string sql = "SELECT " + columns + " FROM " + quoteName(target_.table) + " WHERE ";
     std::vector<basic::Variant> params;
     for (size_t k = 0; k < target_.keyFields.size(); ++k) {
-        const basic::Variant& key = row.values[static_cast<size_t>(target_.keyFields[k])];
+        const basic::Variant key = rows_.get(row, static_cast<size_t>(target_.keyFields[k]));
         if (isBlank(key)) return;
         sql += (k ? " AND " : "") + quoteName(target_.keyColumns[k]) + " = ?";
         params.push_back(key);
@@ -604,18 +605,19 @@ void Recordset::resync(Row& row) {
     Outcome outcome = connection_->session().executeNative(sql, params);
     if (outcome.results.empty() || outcome.results.front().rows.size() != 1) return;
     const auto& stored = outcome.results.front().rows.front();
-    for (size_t i = 0; i < fields.size() && i < stored.size(); ++i) row.values[fields[i]] = stored[i];
+    for (size_t i = 0; i < fields.size() && i < stored.size(); ++i) rows_.set(row, fields[i], stored[i]);
 }
 
-void Recordset::writeInsert(Row& row) {
+void Recordset::writeInsert(size_t row) {
+    const std::vector<basic::Variant> values = rows_.values(row);
     std::string columns, marks;
     std::vector<basic::Variant> params;
     for (size_t f = 0; f < columns_.size(); ++f) {
-        if (!target_.writable[f] || isBlank(row.values[f])) continue;
+        if (!target_.writable[f] || isBlank(values[f])) continue;
         // Two fields on the same base column: the first one set wins.
         bool seen = false;
         for (size_t g = 0; g < f; ++g)
-            if (target_.writable[g] && !isBlank(row.values[g]) &&
+            if (target_.writable[g] && !isBlank(values[g]) &&
                 basic::EqualsNoCase(columns_[g].baseColumn, columns_[f].baseColumn))
                 seen = true;
         if (seen) continue;
@@ -625,7 +627,7 @@ void Recordset::writeInsert(Row& row) {
         }
         columns += quoteName(columns_[f].baseColumn);
         marks += "?";
-        params.push_back(row.values[f]);
+        params.push_back(values[f]);
     }
     std::string sql = "INSERT INTO " + quoteName(target_.table) +
                       (params.empty() ? std::string(" DEFAULT VALUES") : " (" + columns + ") VALUES (" + marks + ")");
@@ -636,17 +638,17 @@ void Recordset::writeInsert(Row& row) {
         basic::Variant id = session.identity();
         for (size_t f = 0; f < columns_.size(); ++f)
             if (basic::EqualsNoCase(columns_[f].baseTable, target_.table) &&
-                basic::EqualsNoCase(columns_[f].baseColumn, target_.keyColumns[0]) && isBlank(row.values[f]) && !isBlank(id))
-                row.values[f] = coerce(static_cast<int>(f), id);
+                basic::EqualsNoCase(columns_[f].baseColumn, target_.keyColumns[0]) && isBlank(values[f]) && !isBlank(id))
+                rows_.set(row, f, coerce(static_cast<int>(f), id));
     }
-    row.added = false;
+    state_[row] &= static_cast<uint8_t>(~kAdded);
     resync(row);
 }
 
-void Recordset::writeDelete(Row& row) {
+void Recordset::writeDelete(size_t row) {
     if (target_.keyFields.empty())
         basic::Raise(adoerr::NotUpdatable, kRecordsetSource, "The row cannot be deleted: " + target_.reason + ".");
-    writeOnKey("DELETE FROM " + quoteName(target_.table), {}, row.values, {}, "deleting");
+    writeOnKey("DELETE FROM " + quoteName(target_.table), {}, rows_.values(row), {}, "deleting");
 }
 
 }  // namespace ado

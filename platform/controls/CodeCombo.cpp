@@ -56,6 +56,15 @@ void ZEVComboBox::AddItem(const basic::Variant& key, const std::string& text) {
     }
 }
 
+void ZEVComboBox::RemoveItem(int index) {
+    if (index < 0 || index >= static_cast<int>(keys_.size())) RaiseInvalidPropertyValue("ZEVComboBox");
+    QSignalBlocker block(this);
+    const bool chosen = index == currentIndex();
+    removeItem(index);
+    keys_.erase(keys_.begin() + index);
+    if (chosen) setCurrentIndex(-1);
+}
+
 basic::Variant ZEVComboBox::Key(int index) const {
     if (index < 0 || index >= static_cast<int>(keys_.size()))
         RaiseInvalidPropertyValue("ZEVComboBox");

@@ -20,6 +20,9 @@ public:
 
     void Clear() override;
     void AddItem(const basic::Variant& key, const std::string& text) override;
+    // Removes the entry at `index` (from 0); an index out of range raises 380. Removing the
+    // chosen entry leaves nothing chosen; nothing is raised.
+    void RemoveItem(int index);
     int ListCount() const { return count(); }
     basic::Variant Key(int index) const;
     std::string ItemText(int index) const;

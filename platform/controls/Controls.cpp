@@ -77,6 +77,11 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] { emit Change(); });
 }
 
+MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { emit Change(); });
+}
+
 int TextBox::MaxLength() const { return maxLength() >= 32767 ? 0 : maxLength(); }
 void TextBox::setMaxLength(int length) { QLineEdit::setMaxLength(length <= 0 ? 32767 : length); }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The small controls: check box, option button and text box with the original events,
-// and control arrays (controls addressed by index, indices may have gaps).
+// The small controls: check box, option button and the text boxes of one and of several
+// lines with the original events, and control arrays (controls addressed by index, indices
+// may have gaps).
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <map>
 #include <string>
@@ -81,6 +83,22 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+};
+
+// The text box of several lines: the text wraps at the box's width and scrolls down; Enter
+// starts a new line. Change is raised by every change of the text, typed or set by code.
+// Locked: the text can be selected and copied but not changed.
+class MultiLineTextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit MultiLineTextBox(QWidget* parent = nullptr);
+    std::string Text() const { return toPlainText().toStdString(); }
+    void setText(const std::string& text) { setPlainText(QString::fromStdString(text)); }
+    bool Locked() const { return isReadOnly(); }
+    void setLocked(bool locked) { setReadOnly(locked); }
+
+signals:
+    void Change();
 };
 
 // Controls addressed by index; an index not in the array raises 340.

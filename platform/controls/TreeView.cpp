@@ -387,6 +387,12 @@ void TreeView::mousePressEvent(QMouseEvent* event) {
     checkInClick_ = false;
     QPoint p = event->position().toPoint();
     emit MouseDown(MouseButtonCode(event->button()), ShiftCode(event->modifiers()), p.x(), p.y());
+    // A right-button press opens the window's own menu for the selected node: it leaves the
+    // selection where it was.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
     QTreeWidget::mousePressEvent(event);
 }
 

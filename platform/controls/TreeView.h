@@ -7,7 +7,8 @@
 // Events: NodeClick when the user picks a node (mouse or keys; not when code selects),
 // NodeCheck when the user ticks a node's check box (code ticking raises nothing),
 // Expand and Collapse, MouseDown with the button (1 left, 2 right, 4 middle), the shift
-// state and the position in pixels (HitTest takes the same position).
+// state and the position in pixels (HitTest takes the same position); a right-button press
+// leaves the selection where it was.
 #include <QTreeWidget>
 #include <string>
 #include <unordered_map>

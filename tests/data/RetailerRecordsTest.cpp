@@ -1,6 +1,7 @@
-// The retailer region record and the retailer's other-rebate record.
+// The retailer region record, the retailer's other-rebate record and the projected volume.
 #include "RecordFixture.h"
 #include "RecordingRunner.h"
+#include "data/clsDistroRetailVolume.h"
 #include "data/clsRetailerOtherRebateInfo.h"
 #include "data/clsRetailerRegion.h"
 
@@ -292,4 +293,49 @@ TEST_F(RetailerRecordsTest, OtherRebateTextsRowsAndRules) {
     record->setRetailerRegionOtherRebateID(0);
     e = errorOf([&] { record->AddRow(); });
     EXPECT_TRUE(startsWith(e.source(), "[RetailerRegionOtherRebateInfo.AddRow]")) << e.source();
+}
+
+TEST_F(RetailerRecordsTest, ProjectedVolumeWritesThroughItsProcedures) {
+    auto volume = gateway.CreateDistroRetailVolume();
+    volume->setRetailerRegionID(12);
+    volume->setProjYear(2024);
+    volume->setProjVolume(-350);   // a negative volume is a volume
+    RecordingRunner sent;
+    const int32_t id = volume->AddRow();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(sent.texts(), (std::vector<std::string>{"exec DistroRetailVolumeAddRow -350,2024,12"}));
+    EXPECT_EQ(volume->DistroRetailVolumeID(), id);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DistroRetailVolume WHERE RetailerRegionID = 12 AND ProjYear = 2024 "
+                    "AND ProjVolume = -350"), 1);
+
+    sent.clear();
+    volume->setProjVolume(400);
+    EXPECT_EQ(volume->AddRow(), id);   // stored: an update
+    auto fresh = gateway.CreateDistroRetailVolume();
+    fresh->setRetailerRegionID(12);
+    fresh->setProjYear(2025);
+    fresh->UpdateRow();                // not stored: an insert
+    EXPECT_GT(fresh->DistroRetailVolumeID(), id);
+    const std::string key = std::to_string(id);
+    EXPECT_EQ(sent.texts(), (std::vector<std::string>{"exec DistroRetailVolumeUpdateRow " + key + ", 400,2024,12",
+                                                      "exec DistroRetailVolumeAddRow 0,2025,12"}));
+    EXPECT_EQ(count("SELECT ProjVolume FROM DistroRetailVolume WHERE DistroRetailVolumeID = " + key), 400);
+
+    // A delete says whether a row went; a record never stored sends nothing.
+    sent.clear();
+    EXPECT_TRUE(volume->DeleteRow());
+    EXPECT_FALSE(volume->DeleteRow());
+    auto unsaved = gateway.CreateDistroRetailVolume();
+    EXPECT_TRUE(unsaved->DeleteRow());
+    EXPECT_EQ(sent.texts(), (std::vector<std::string>{"exec DistroRetailVolumeDeleteRow " + key,
+                                                      "exec DistroRetailVolumeDeleteRow " + key}));
+
+    auto read = loaded<clsDistroRetailVolume>("SELECT * FROM DistroRetailVolume");
+    EXPECT_EQ(read->DistroRetailVolumeID(), fresh->DistroRetailVolumeID());
+    EXPECT_EQ(read->ProjYear(), 2025);
+    EXPECT_EQ(read->RetailerRegionID(), 12);
+    read->setIsDirty(true);
+    read->Clear();
+    EXPECT_EQ(read->DistroRetailVolumeID() + read->ProjYear() + read->ProjVolume() + read->RetailerRegionID(), 0);
+    EXPECT_TRUE(read->IsDirty());
 }

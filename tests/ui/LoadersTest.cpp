@@ -365,6 +365,10 @@ TEST_F(LoadersTest, CoefficientRowsAsRecords) {
               0u);
 
     struct Entry { long row; bool ok; };
+    row(4, "2", "12.50%");   // a loaded row: its percentage reads as the fraction
+    EXPECT_DOUBLE_EQ(LedgraGrid::LoadRetailRegionCoef(*grid, 4, "2007", 40)->Coefficient(), 0.13);
+    row(4, "2", "25.00%");
+    EXPECT_DOUBLE_EQ(LedgraGrid::LoadDistributorCoef(*grid, 4, "2007", 11)->Coefficient(), 0.25);
     row(4, "2", "abc");
     const Entry entriesOk[] = {{1, true}, {2, false}, {3, false}, {4, true}};
     for (const auto& en : entriesOk) EXPECT_EQ(LedgraGrid::CheckProdCoefDataEntry(*grid, en.row), en.ok) << en.row;
@@ -383,6 +387,10 @@ TEST_F(LoadersTest, ACoefficientColumnSumsToExactlyAHundredPercent) {
         {{"", "abc", "1"}, true},
         {{"", "abc"}, false},
         {{"0.995", "0.004"}, true},       // 1.00 and 0.00
+        {{"25.00%", "75.00%"}, true},     // as loaded from the database
+        {{"25.00%", "0.75"}, true},
+        {{"33.00%", "66.00%"}, false},
+        {{"abc%", "1"}, true},
     };
     for (const auto& c : cases) {
         grid->setRows(1);

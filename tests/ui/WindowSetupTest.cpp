@@ -50,6 +50,12 @@ TEST_F(WindowSetupTest, TextBoxesTakeTheThemeColourOfTheirState) {
     EXPECT_EQ(box.Text(), "");
     EXPECT_TRUE(box.isEnabled());
     EXPECT_EQ(box.palette().color(QPalette::Active, QPalette::Base), QApplication::palette().color(QPalette::Base));
+
+    controls::MultiLineTextBox notes;   // the box of several lines alike
+    LedgraForm::ResetTextBox(notes, false, "Line one\nLine two");
+    EXPECT_EQ(notes.Text(), "Line one\nLine two");
+    EXPECT_FALSE(notes.isEnabled());
+    EXPECT_EQ(notes.palette().color(QPalette::Disabled, QPalette::Base), QApplication::palette().color(QPalette::Window));
 }
 
 TEST_F(WindowSetupTest, ResetGridEmptiesAndEnables) {

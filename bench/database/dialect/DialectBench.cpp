@@ -1,11 +1,13 @@
 // Translations per second of a typical 1 KB query of the program (the check request grid:
-// joins, a user function, a correlated subquery, bit tests), against the fixture's catalog.
+// joins, a user function, a correlated subquery, bit tests), against the fixture's catalog;
+// and a cached query through the runner beside the provider running its translation.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "bench/PairTiming.h"
 #include "database/dialect/Dialect.h"
 #include "database/dialect/Parser.h"
 #include "database/sqlite/Sqlite.h"
@@ -87,5 +89,32 @@ void BM_RunnerSmallQuery(benchmark::State& state) {
     state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RunnerSmallQuery);
+
+// The same call through the runner beside the provider running the translated SQL itself
+// (the anchor): what the runner adds to a cached query.
+void BM_RunnerCachedQueryVsProvider(benchmark::State& state) {
+    auto& f = fixture();
+    dialect::Runner runner;
+    const std::string text = "SELECT RetailerRegionDesc AS 'Store', RetailerStoreNo FROM RetailerRegion WHERE RetailerRegionID = 13";
+    const std::string native = dialect::TranslateForSqlite(text, *f.catalog).front().sql;
+    ado::Statement st;
+    st.text = text;
+    constexpr int kRounds = 20, kCalls = 5000;
+    benchpair::Pair pair;
+    bool ok = true;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            pair.anchor.time(kCalls, [&] {
+                for (int i = 0; i < kCalls; ++i) ok = f.session->executeNative(native).results.front().rows.size() == 1 && ok;
+            });
+            pair.ledgra.time(kCalls, [&] {
+                for (int i = 0; i < kCalls; ++i) ok = runner.run(*f.session, st).results.front().rows.size() == 1 && ok;
+            });
+        }
+    }
+    if (!ok) state.SkipWithError("the query did not give its row");
+    pair.report(state, "us", 1e6);
+}
+BENCHMARK(BM_RunnerCachedQueryVsProvider)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

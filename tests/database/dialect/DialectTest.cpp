@@ -3,6 +3,8 @@
 // (with the values the program fills in); the others cover one construct each.
 #include <algorithm>
 
+#include "database/dialect/Lexer.h"
+#include "database/dialect/Writer.h"
 #include "database/functions/Functions.h"
 #include "database/procedures/Procedures.h"
 #include "DialectHarness.h"
@@ -451,6 +453,39 @@ const std::vector<Case>& cases() {
         {"D7 DATEDIFF", "SELECT DATEDIFF(d, '01/01/2009', '01/31/2009 23:59:57'), DATEDIFF(yy, '31-Dec-2008', '1/1/2009')",
          {"30|1"}},
         {"parameters bound by position", "SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionID = ?", {"Houston"}},
+
+        // ---- values the runner binds as parameters: converted as the constants would have been ----
+        {"V1 constants into typed columns",
+         "INSERT INTO RetailerRegionPayment (RetailerRegionID, RetailerRegionPaymentDate, RetailerRegionPaymentAmt, "
+         "PeriodStartDate, PeriodEndDate, RetailerRegionPaymentNote, TranType) VALUES ('12', '31-Dec-2009', '30.01555', "
+         "40000, '12/31/2009 23:59:59', 56.50, 0x41)",
+         {"12|2009-12-31 00:00:00|30.0156|2009-07-08 00:00:00|2009-12-31 23:59:59|56.50|65"}, 1,
+         "SELECT RetailerRegionID, RetailerRegionPaymentDate, RetailerRegionPaymentAmt, PeriodStartDate, PeriodEndDate, "
+         "RetailerRegionPaymentNote, TranType FROM RetailerRegionPayment WHERE TranType = '65'"},
+        {"V2 negative numbers, -1 into a bit and doubled quotes set",
+         "UPDATE Mill SET Attributes = -5, Inactive = -1, MillName = 'O''Brien''s' WHERE MillID = 2",
+         {"1|North Mill|0|false", "2|O'Brien's|-5|true"}, 1,
+         "SELECT MillID, MillName, Attributes, Inactive FROM Mill ORDER BY 1"},
+        {"V3 constants compared with date and money columns",
+         "SELECT RetailerRegionPaymentID FROM RetailerRegionPayment WHERE RetailerRegionPaymentDate = '30-Jun-2006' OR "
+         "RetailerRegionPaymentAmt = '50' OR RetailerRegionPaymentDate < 38000 OR 12.0 = RetailerRegionPaymentAmt ORDER BY 1",
+         {"2", "3", "4", "7", "9"}},
+        {"V4 a text column compared with numbers reads the text as a number",
+         "SELECT RetailerRegionID FROM RetailerRegion WHERE RetailerStoreNo = 56.0 OR RetailerStoreNo IN (57, '0058') ORDER BY 1",
+         {"10", "11", "12", "13"}},
+        {"V5 BETWEEN a date text and a day count",
+         "SELECT COUNT(*) FROM RetailerRegionPayment WHERE RetailerRegionPaymentDate BETWEEN '1/1/2006' AND 38990", {"3"}},
+        {"V6 a bit compared with -1 and 1", "SELECT (SELECT COUNT(*) FROM CheckRequests WHERE StatusPrinted = -1), "
+                                            "(SELECT COUNT(*) FROM CheckRequests WHERE StatusPrinted = 1)", {"0|1"}},
+        {"V7 a text that is no date, set into a date column",
+         "UPDATE RetailerRegionPayment SET PeriodEndDate = 'not a date' WHERE RetailerRegionPaymentID = 1", {}, kAny, "",
+         "Conversion failed when converting date and/or time from character string."},
+        {"V8 an amount beyond money compared with a money column",
+         "SELECT COUNT(*) FROM RetailerRegionPayment WHERE RetailerRegionPaymentAmt = 1e20", {}, kAny, "",
+         functions::kMoneyOverflow},
+        {"V9 a text that is no number compared with an int column",
+         "SELECT COUNT(*) FROM RetailerRegion WHERE RetailerRegionID = 'ten'", {}, kAny, "",
+         "Conversion failed when converting the varchar value 'ten' to data type int."},
     };
     return all;
 }
@@ -535,6 +570,177 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialectTexts, ::testing::Range<size_t>(0, cases(
                              for (char ch : n) r += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return r;
                          });
+
+// ---- literals lifted out of the texts ---------------------------------------------------------
+
+// Texts for the lifting beside the table's: every place a literal is lifted, with the
+// conversions it can get there, and places where it must not be.
+const std::vector<std::string>& liftingTexts() {
+    static const std::vector<std::string> texts = {
+        "INSERT INTO Mill (MillName, Attributes, Inactive) VALUES ('x', '7', 2)",
+        "INSERT INTO Mill (MillName, Attributes, Inactive) VALUES (12.5, 0x10, 'true')",
+        "INSERT INTO RetailerRegionPayment (RetailerRegionPaymentAmt, PeriodStartDate, RetailerRegionPaymentNote) VALUES "
+        "(-.5, '2009-12-31', -7), (0x10, 1.5, 'x'), (12, -.25, 0x1F)",
+        "INSERT INTO RetailerRegionPayment VALUES (50, 10, 38000.75, '1e2', '3/1/2007 1:02:03 PM', '1-Jan-2009', 'n', 'P')",
+        "UPDATE RetailerRegionPayment SET RetailerRegionPaymentAmt = 1.23456, PeriodEndDate = -2 WHERE "
+        "RetailerRegionPaymentID = '3' AND TranType <> 'x' AND 5 < RetailerRegionID",
+        "UPDATE rrp SET RetailerRegionPaymentNote = 'from', RetailerRegionPaymentAmt = '9.99' FROM RetailerRegionPayment AS "
+        "rrp INNER JOIN RetailerRegion AS r ON r.RetailerRegionID = rrp.RetailerRegionID WHERE r.RetailerStoreNo = 56",
+        "DELETE FROM Mill WHERE MillID IN (1, '2', 0x3) AND MillName NOT IN ('a', 5) AND Inactive = -1",
+        "SELECT * FROM RetailerRegionPayment WHERE RetailerRegionPaymentDate NOT BETWEEN '1/1/2006' AND 39000.5 AND "
+        "RetailerRegionPaymentAmt BETWEEN '10' AND 1e3 AND RetailerRegionPaymentNote BETWEEN 1 AND 'z'",
+        "SELECT CASE WHEN RetailerStoreNo = 56 THEN 'a' WHEN RetailerStoreState = 'tx' THEN 'b' END, CASE RetailerStoreNo "
+        "WHEN 56 THEN 1 ELSE 0 END FROM RetailerRegion WHERE (SELECT COUNT(*) FROM RetailerRegionPayment p WHERE "
+        "p.RetailerRegionID = RetailerRegion.RetailerRegionID AND p.RetailerRegionPaymentAmt > '10') > 1",
+        "SELECT a.x FROM (SELECT RetailerRegionPaymentAmt AS x, RetailerRegionPaymentDate AS d FROM RetailerRegionPayment) "
+        "AS a WHERE a.x = '12' AND a.d >= '31-Dec-2005' AND a.x <> 0x0C",
+        "SELECT RetailerRegionID FROM Retailers_V WHERE RetailerRegionID = '10' OR TopLevelParentID = 1",
+        "SELECT TOP 2 RetailerRegionID, RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionDesc LIKE 'D_llas' AND "
+        "RetailerRegionID / 2 > 3 ORDER BY 2 DESC, 1",
+        "SELECT CONVERT(VARCHAR(10), PeriodEndDate, 103), CAST(RetailerRegionPaymentAmt AS VARCHAR(3)), DATEADD('m', 1, "
+        "'1/31/2009'), 'a' + 'b', 1 + '2', RetailerRegionPaymentNote + 'x' FROM RetailerRegionPayment WHERE 'a' = 'A' AND "
+        "RetailerRegionPaymentAmt = 12 + 0 AND RetailerRegionPaymentAmt = - -12",
+        "SELECT COUNT(*) FROM CheckRequests WHERE StatusPrinted = -1 OR ActionPrint <> 'false' OR StatusCancelled = 2.5 "
+        "OR PrintedDate = 0 OR PrintedUserName = 0x41",
+        "SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionParentID = ? AND RetailerRegionID <> 11 AND "
+        "RetailerStoreState = ? AND AliasTo IS NULL",
+        "SELECT ISNULL(RetailerStoreNo, 0), COALESCE(AliasTo, '1') FROM RetailerRegion WHERE RetailerRegionID = 10Order By 1",
+        "exec KPXSalesAddRow '02-Mar-2007',-12,'X',Null,'I',-1250.5,0x1,40217,'S','C','IL','1043',57",
+    };
+    return texts;
+}
+
+// Every text of the table and those above, written once with its literals as they stand and
+// once with them lifted: with each lifted literal's value written back where its '?' stands,
+// the two are the same statement, with the same parameters, columns and errors.
+TEST(DialectLifting, ALiftedLiteralIsWrittenAsTheTextWouldHaveWrittenIt) {
+    registerFixtureObjects();
+    Database db;
+    auto catalog = dialect::SqliteCatalog(db.session());
+    const dialect::SqliteSpelling spelling;
+    std::vector<std::string> texts = liftingTexts();
+    for (const Case& c : cases())
+        if (!c.storedProcedure) texts.push_back(c.sql);
+    size_t lifted = 0;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const dialect::Batch plain = dialect::Parse(text);
+        const dialect::Batch batch = dialect::Parse(text, true);
+        const dialect::Skeleton skeleton = dialect::ScanLiterals(text);
+        ASSERT_EQ(batch.statements.size(), plain.statements.size());
+        lifted += batch.lifted.size();
+        std::vector<bool> negative(skeleton.literals.size(), false);
+        for (const auto& l : batch.lifted) negative[static_cast<size_t>(l.literal)] = l.negative;
+        for (size_t i = 0; i < plain.statements.size(); ++i) {
+            if (plain.statements[i].kind == dialect::Statement::Kind::Exec) continue;
+            std::string plainError, liftedError;
+            dialect::NativeStatement a, b;
+            try {
+                a = dialect::WriteStatement(plain.statements[i], *catalog, spelling);
+            } catch (const basic::Error& e) {
+                plainError = e.description();
+            }
+            std::string written;
+            std::vector<dialect::ParameterSource> others;
+            try {
+                b = dialect::WriteStatement(batch.statements[i], *catalog, spelling);
+                size_t next = 0;
+                char quote = 0;
+                for (char ch : b.sql) {
+                    if (quote) {
+                        if (ch == quote) quote = 0;
+                    } else if (ch == '\'' || ch == '"') {
+                        quote = ch;
+                    } else if (ch == '?') {
+                        const dialect::ParameterSource& p = b.parameters.at(next++);
+                        if (p.kind == dialect::ParameterSource::Kind::Literal) {
+                            const auto& token = skeleton.literals.at(static_cast<size_t>(p.index));
+                            std::string value = dialect::LiteralText(text, token);
+                            if (negative[static_cast<size_t>(p.index)]) value = "-" + value;
+                            auto kind = token.kind == dialect::TokenKind::String ? dialect::Expr::Kind::String
+                                        : token.kind == dialect::TokenKind::Hex ? dialect::Expr::Kind::Hex
+                                                                                  : dialect::Expr::Kind::Number;
+                            written += dialect::LiteralSql(kind, value, p.conversions);
+                            continue;
+                        }
+                        others.push_back(p);
+                    }
+                    written += ch;
+                }
+            } catch (const basic::Error& e) {
+                liftedError = e.description();
+            }
+            EXPECT_EQ(liftedError, plainError);
+            if (!plainError.empty() || !liftedError.empty()) continue;
+            EXPECT_EQ(written, a.sql);
+            ASSERT_EQ(others.size(), a.parameters.size());
+            for (size_t k = 0; k < others.size(); ++k) {
+                EXPECT_EQ(others[k].kind, a.parameters[k].kind);
+                EXPECT_EQ(others[k].index, a.parameters[k].index);
+            }
+            EXPECT_EQ(b.returnsRows, a.returnsRows);
+            ASSERT_EQ(b.columns.size(), a.columns.size());
+            for (size_t k = 0; k < a.columns.size(); ++k) {
+                EXPECT_EQ(b.columns[k].name, a.columns[k].name);
+                EXPECT_EQ(b.columns[k].type, a.columns[k].type);
+                EXPECT_EQ(b.columns[k].baseColumn, a.columns[k].baseColumn);
+            }
+        }
+    }
+    EXPECT_GT(lifted, 100u);   // the texts do lift literals
+}
+
+// Texts of one skeleton run one after another on one database: each runs with its own
+// values, whether they were lifted (bound) or kept (TOP, ORDER BY, LIKE patterns, styles,
+// lengths are part of what is shared).
+TEST(DialectLifting, EachTextRunsWithItsOwnValues) {
+    registerFixtureObjects();
+    Database db;
+    struct Step {
+        std::string sql;
+        std::vector<std::string> rows;
+        std::vector<Variant> params = {};
+    };
+    const std::string top = "RetailerRegionID, RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionParentID = ";
+    const Step steps[] = {
+        {"SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionID = 10", {"Dallas"}},
+        {"SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionID = 13", {"Houston"}},
+        {"SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionID = -13", {}},
+        {"SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionID = 10", {"Dallas"}},
+        {"SELECT TOP 1 " + top + "2 ORDER BY 1", {"10|Dallas"}},
+        {"SELECT TOP 2 " + top + "2 ORDER BY 1", {"10|Dallas", "11|DALLAS "}},
+        {"SELECT TOP 2 " + top + "2 ORDER BY 2 DESC", {"13|Houston", "10|Dallas"}},
+        {"SELECT TOP 2 " + top + "1 ORDER BY 2 DESC", {"2|Acme North"}},
+        {"SELECT COUNT(*) FROM RetailerRegion WHERE RetailerRegionDesc LIKE 'dal%'", {"3"}},
+        {"SELECT COUNT(*) FROM RetailerRegion WHERE RetailerRegionDesc LIKE 'Dallas _'", {"0"}},
+        {"SELECT COUNT(*) FROM RetailerRegion WHERE RetailerRegionDesc LIKE 'hou%'", {"1"}},
+        {"SELECT CONVERT(VARCHAR, PeriodEndDate, 101) FROM RetailerRegionPayment WHERE RetailerRegionPaymentID = 1", {"03/31/2006"}},
+        {"SELECT CONVERT(VARCHAR, PeriodEndDate, 103) FROM RetailerRegionPayment WHERE RetailerRegionPaymentID = 2", {"30/06/2006"}},
+        {"SELECT CAST(RetailerRegionDesc AS VARCHAR(3)) FROM RetailerRegion WHERE RetailerRegionID = 13", {"Hou"}},
+        {"SELECT CAST(RetailerRegionDesc AS VARCHAR(5)) FROM RetailerRegion WHERE RetailerRegionID = 10", {"Dalla"}},
+        {"SELECT COUNT(*) FROM RetailerRegionPayment WHERE PeriodEndDate = '31-Mar-2006'", {"1"}},
+        {"SELECT COUNT(*) FROM RetailerRegionPayment WHERE PeriodEndDate = '30-Jun-2006'", {"2"}},
+        {"SELECT COUNT(*) FROM RetailerRegionPayment WHERE PeriodEndDate = 38896", {"2"}},
+        {"SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionParentID = ? AND RetailerStoreNo = 57", {"Dallas"},
+         {Variant(int32_t{2})}},
+        {"SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionParentID = ? AND RetailerStoreNo = 56", {},
+         {Variant(int32_t{1})}},
+        {"INSERT INTO Mill (MillName, Attributes) VALUES ('First', -1)", {}},
+        {"INSERT INTO Mill (MillName, Attributes) VALUES ('Second', 0x10)", {}},
+        {"SELECT DISTINCT MillName, Attributes FROM Mill WHERE MillID > 2 ORDER BY 1", {"First|-1", "Second|16"}},
+        {"EXEC PaymentVarianceReport B, '01/01/2009', '01/31/2009 23:59:57'", {"B|5|10.0000", "B|7|12.0000", "B|9|12.0000"}},
+        {"EXEC PaymentVarianceReport R, '01/01/2009', '01/31/2009 23:59:58'",
+         {"R|5|10.0000", "R|6|11.0000", "R|7|12.0000", "R|9|12.0000"}},
+        {"EXEC PaymentVarianceReport 'x', '01/01/2009', '01/01/2009'", {"x|7|12.0000", "x|9|12.0000"}},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.sql);
+            auto o = db.run(step.sql, step.params);
+            if (step.sql.rfind("INSERT", 0) == 0) continue;
+            EXPECT_EQ(dialect_test::renderRows(o), step.rows);
+        }
+}
 
 // Text 24: a work-table procedure called with a parameter list hands back its table's name
 // in "@retval"; the caller reads the table with SQL text and drops it.
@@ -622,6 +828,29 @@ TEST(DialectCache, TranslationFollowsTheDatabase) {
     EXPECT_EQ(o.results[0].columns[0].type, ado::adDate);
     EXPECT_EQ(dialect_test::renderRows(b.run("SELECT COUNT(*) FROM RetailerRegion WHERE RetailerRegionDesc = '02-Mar-2007'")),
               (std::vector<std::string>{"1"}));
+}
+
+// A table changed by another connection under a session that already ran a text on it: the
+// next run of the text is written for the table as it is now, before anything runs.
+TEST(DialectCache, ATableChangedByAnotherConnectionIsWrittenForAgain) {
+    Database db;
+    const std::string read = "SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionID = 1";
+    const std::string count = "SELECT COUNT(*) FROM RetailerRegion WHERE RetailerRegionDesc = '02-Mar-2007'";
+    auto before = db.run(read);
+    ASSERT_EQ(before.results.size(), 1u);
+    EXPECT_EQ(before.results[0].columns[0].type, ado::adVarChar);
+    EXPECT_EQ(dialect_test::renderRows(db.run(count)), (std::vector<std::string>{"0"}));
+
+    auto other = ado::findProvider(db.connectionString())->open(db.connectionString());
+    other->executeNative("DROP VIEW Retailers_V; DROP TABLE RetailerRegion; "
+                         "CREATE TABLE RetailerRegion (RetailerRegionID INTEGER PRIMARY KEY, RetailerRegionDesc DATETIME)");
+    other->executeNative("INSERT INTO RetailerRegion VALUES (1, '2007-03-02 00:00:00.000')");
+
+    auto after = db.run(read);
+    ASSERT_EQ(after.results.size(), 1u);
+    EXPECT_EQ(after.results[0].columns[0].type, ado::adDate);
+    EXPECT_EQ(dialect_test::renderRows(after), (std::vector<std::string>{"2007-03-02 00:00:00"}));
+    EXPECT_EQ(dialect_test::renderRows(db.run(count)), (std::vector<std::string>{"1"}));
 }
 
 // Through the ADO-shaped layer: a grid recordset over an aliased, joined query writes an

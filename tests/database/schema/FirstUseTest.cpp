@@ -29,7 +29,7 @@ protected:
         ado::Statement st;
         st.text = text;
         auto out = ado::statementRunner()->run(*session, st);
-        return out.results.empty() ? std::vector<std::vector<Variant>>{} : out.results[0].rows;
+        return out.results.empty() ? std::vector<std::vector<Variant>>{} : out.results[0].rows.values();
     }
     std::string connection;
     std::unique_ptr<ado::Session> session;

@@ -38,7 +38,7 @@ protected:
             st.parameters.push_back(std::move(v));
         }
         auto out = ado::statementRunner()->run(*session, st);
-        return out.results.empty() ? std::vector<std::vector<Variant>>{} : out.results[0].rows;
+        return out.results.empty() ? std::vector<std::vector<Variant>>{} : out.results[0].rows.values();
     }
     // The description of the error `text` raises, "" when it runs.
     std::string errorOf(const std::string& text, std::vector<Variant> params = {}) {

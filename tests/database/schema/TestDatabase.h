@@ -64,7 +64,7 @@ public:
     void exec(const std::string& sql) { executeNative(sql); }
     std::vector<std::vector<basic::Variant>> rows(const std::string& sql, const std::vector<basic::Variant>& p = {}) {
         auto out = executeNative(sql, p);
-        return out.results.empty() ? std::vector<std::vector<basic::Variant>>{} : out.results[0].rows;
+        return out.results.empty() ? std::vector<std::vector<basic::Variant>>{} : out.results[0].rows.values();
     }
     basic::Variant scalar(const std::string& sql, const std::vector<basic::Variant>& p = {}) {
         auto r = rows(sql, p);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/ado/Fixture.h"
+#include "platform/basic/Parse.h"
 
 using namespace ado;
 using basic::Variant;
@@ -72,6 +73,38 @@ TEST(SqliteValues, MoneyReadsBackExactlyUpToTheBounds) {
     EXPECT_EQ(sqlite::moneyValue(int64_t{922337203685478}), Variant(922337203685478.0));
 }
 
+// Money and dates are read from their stored forms by arithmetic alone; over many values the
+// result is what the value model's general readers give.
+TEST(SqliteValues, StoredFormsReadAsTheGeneralReadersReadThem) {
+    uint64_t seed = 88172645463325252ull;
+    auto next = [&] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        // Amounts as the money triggers store them, and Doubles no amount of four decimals is.
+        const int64_t raw = static_cast<int64_t>(next() % 2000000000000000ull) - 1000000000000000;
+        const double stored = i % 4 == 3 ? static_cast<double>(raw) / 7.0 / 10000 : static_cast<double>(raw) / 10000;
+        auto general = basic::ScaledHalfEven(stored, 4);
+        ASSERT_TRUE(general.has_value());
+        ASSERT_EQ(sqlite::moneyValue(stored), Variant(basic::Currency::fromRaw(*general))) << stored;
+    }
+    for (int i = 0; i < 20000; ++i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", static_cast<int>(next() % 10000),
+                      static_cast<int>(next() % 14), static_cast<int>(next() % 33), static_cast<int>(next() % 25),
+                      static_cast<int>(next() % 61), static_cast<int>(next() % 61), static_cast<int>(next() % 1000));
+        auto quick = sqlite::parseDateText(text);
+        auto general = basic::ParseIsoDateText(text);
+        ASSERT_EQ(quick.has_value(), general.has_value()) << text;
+        if (quick) {
+            ASSERT_EQ(quick->serial(), general->serial()) << text;
+        }
+    }
+}
+
 TEST(SqliteProvider, ConnectionStringsNameAFile) {
     EXPECT_EQ(sqlite::pathOf("sqlite:/var/x/ledgra.db"), "/var/x/ledgra.db");
     EXPECT_EQ(sqlite::pathOf("/var/x/../y/ledgra.db"), "/var/y/ledgra.db");
@@ -127,6 +160,68 @@ TEST(SqliteProvider, ARemovedFileIsNotWrittenThroughPooledConnections) {
     EXPECT_EQ(s->executeNative("SELECT COUNT(*) FROM sqlite_master").results.front().rows.front().front().toLong(), 0);
     s->executeNative("CREATE TABLE Fresh (x INT)");
     EXPECT_TRUE(std::filesystem::exists(sqlite::pathOf(cs)));
+}
+
+// A number bound in place of a literal is the value SQLite reads from the literal, also where
+// its reading differs from the nearest Double (as for these three); a whole number beyond 32
+// bits is left to the literal.
+TEST(SqliteProvider, ANumberLiteralBindsToTheValueItsLiteralHas) {
+    std::string cs = adotest::freshDatabase("literals");
+    auto s = openSession(cs);
+    for (const char* text : {"0", "-7", "00012", "2147483647", "-2147483648", "0.25", "-0.5", "1e5", "1.", "30.0100",
+                             "281464.466915514", "75203.7640510407", "50757.54651027", "123456789012.3456"}) {
+        SCOPED_TRACE(text);
+        auto bound = s->numberLiteral(text);
+        ASSERT_TRUE(bound.has_value());
+        auto literal = s->executeNative(std::string("SELECT ") + text + ", typeof(" + text + ")").results.front().rows.front();
+        auto parameter = s->executeNative("SELECT ?, typeof(?)", {*bound, *bound}).results.front().rows.front();
+        EXPECT_EQ(parameter[0], literal[0]);
+        EXPECT_EQ(parameter[1], literal[1]);
+    }
+    for (const char* text : {"2147483648", "-9223372036854775808", "99999999999999999999", "inf", "1x"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(s->numberLiteral(text).has_value());
+    }
+}
+
+// The schema key names the file and the version of its schema; it changes with this session's
+// own CREATE and DROP, and a statement written for an older schema than another connection
+// left behind is handed back before it does anything.
+TEST(SqliteProvider, TheSchemaKeyFollowsTheSchema) {
+    std::string cs = adotest::freshDatabase("schemakey");
+    auto s = openSession(cs);
+    const std::string first = s->schemaKey();
+    EXPECT_NE(first.find(sqlite::pathOf(cs)), std::string::npos);
+    s->executeNative("SELECT COUNT(*) FROM Region");
+    EXPECT_EQ(s->schemaKey(), first);
+    s->executeNative("CREATE TABLE Extra (x INT)");
+    const std::string second = s->schemaKey();
+    EXPECT_NE(second, first);
+
+    const std::string insert = "INSERT INTO Extra (x) VALUES (1)";
+    s->executeWritten(insert, {}, second);   // kept prepared
+    auto other = openSession(cs);
+    other->executeNative("CREATE TABLE Another (y INT)");
+    EXPECT_EQ(adotest::errorNumber([&] { s->executeWritten(insert, {}, second); }), provider::SchemaChanged);
+    EXPECT_EQ(s->executeNative("SELECT COUNT(*) FROM Extra").results.front().rows.front().front().toLong(), 1);
+    const std::string third = s->schemaKey();
+    EXPECT_NE(third, second);
+    s->executeWritten(insert, {}, third);
+    other->executeNative("DROP TABLE Another");
+    s->executeNative(insert);   // not written for a schema: prepared again and run
+    EXPECT_EQ(s->executeNative("SELECT COUNT(*) FROM Extra").results.front().rows.front().front().toLong(), 3);
+    EXPECT_NE(s->schemaKey(), third);
+}
+
+// More texts than a connection keeps prepared: the least used go, every text still runs.
+TEST(SqliteProvider, TextsBeyondThoseKeptPreparedStillRun) {
+    std::string cs = adotest::freshDatabase("manytexts");
+    auto s = openSession(cs);
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 300; ++i)
+            ASSERT_EQ(s->executeNative("SELECT " + std::to_string(i) + " + ?", {Variant(int32_t{round})})
+                          .results.front().rows.front().front().toLong(),
+                      i + round);
 }
 
 TEST(SqliteProvider, SeveralStatementsInOneTextRunInOrder) {

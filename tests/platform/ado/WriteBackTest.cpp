@@ -200,3 +200,55 @@ TEST_F(WriteBackTest, AnAddedRowHoldsWhatTheDatabaseFilledInSoItCanBeEditedAgain
 }
 
 }  // namespace
+
+// A recordset of thousands of rows (held in many chunks): bookmarks, Find and Filter reach
+// rows deep inside it, and rows edited, added, cancelled and deleted there are written back
+// and read as written.
+TEST(WriteBackLarge, EditsAddsAndDeletesDeepInALargeRecordset) {
+    const int n = 9000;
+    std::string cs = adotest::freshDatabaseFromSql(
+        "large",
+        "CREATE TABLE Item (ItemID INTEGER PRIMARY KEY, Name VARCHAR(40), Qty INT, Price MONEY);"
+        "WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k WHERE x < " + std::to_string(n) + ") "
+        "INSERT INTO Item SELECT x, 'item number ' || x, x % 7, x * 0.25 FROM k");
+    auto rs = adotest::openClient(cs, "SELECT ItemID, Name, Qty, Price FROM Item ORDER BY ItemID", adLockOptimistic);
+    ASSERT_EQ(rs->RecordCount(), n);
+    rs->Find("ItemID = 8200");
+    Variant mark = rs->Bookmark();
+    EXPECT_EQ(mark.toLong(), 8200);
+    rs->Fields("Name").setValue(Variant("renamed"));
+    rs->Fields("Price").setValue(Variant(basic::Currency::fromRaw(12345)));
+    EXPECT_EQ(rs->Fields("Name").OriginalValue(), Variant("item number 8200"));
+    rs->MoveNext();   // writes the row
+    EXPECT_EQ(adotest::scalar(cs, "SELECT Name || '/' || Price FROM Item WHERE ItemID = 8200").toString(), "renamed/1.2345");
+    rs->Fields("Name").setValue(Variant("not kept"));
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->Fields("Name").Value(), Variant("item number 8201"));
+
+    rs->AddNew();   // cancelled, then added for real
+    rs->Fields("Name").setValue(Variant("gone again"));
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->RecordCount(), n);
+    rs->AddNew();
+    rs->Fields("Name").setValue(Variant("a new item with a name longer than eight bytes"));
+    rs->Fields("Qty").setValue(Variant(int32_t{3}));
+    rs->Update();
+    EXPECT_EQ(rs->RecordCount(), n + 1);
+    EXPECT_EQ(rs->Fields("ItemID").Value().toLong(), n + 1);   // the identity read back
+
+    rs->setBookmark(mark);
+    EXPECT_EQ(rs->Fields("Name").Value(), Variant("renamed"));
+    rs->Move(-8198);   // to ItemID 2
+    rs->Delete();
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields("ItemID").Value().toLong(), 3);
+    EXPECT_EQ(adotest::scalar(cs, "SELECT COUNT(*) FROM Item").toLong(), n);
+
+    rs->setFilter(Variant("Qty = 3 AND Name LIKE 'a new*'"));
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Fields("ItemID").Value().toLong(), n + 1);
+    rs->setFilter(Variant("Qty = 6"));
+    EXPECT_EQ(rs->RecordCount(), n / 7);
+    rs->MoveLast();
+    EXPECT_EQ(rs->Fields("ItemID").Value().toLong(), 8994);
+}

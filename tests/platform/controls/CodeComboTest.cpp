@@ -97,6 +97,26 @@ TEST_F(CodeComboTest, ClearEmptiesTheListAndReloadCanKeepTheValue) {
     EXPECT_EQ(w.combo->Text(), "Retail again");
 }
 
+TEST_F(CodeComboTest, RemoveItemDropsTheEntryWithItsKey) {
+    auto w = makeWindow();
+    int clicks = 0;
+    QObject::connect(w.combo, &ZEVComboBox::Click, [&] { ++clicks; });
+    w.combo->setValue(Variant(int32_t(7)));
+    w.combo->RemoveItem(1);
+    EXPECT_EQ(w.combo->ListCount(), 2);
+    EXPECT_EQ(w.combo->Key(1), Variant(int32_t(7)));
+    EXPECT_EQ(w.combo->Value(), Variant(int32_t(7)));   // the chosen entry moved up with the list
+    w.combo->RemoveItem(1);
+    EXPECT_TRUE(w.combo->Value().isNull());
+    EXPECT_EQ(clicks, 1);
+    try {
+        w.combo->RemoveItem(1);
+        ADD_FAILURE();
+    } catch (const basic::Error& e) {
+        EXPECT_EQ(e.number(), 380);
+    }
+}
+
 TEST_F(CodeComboTest, UserPickRaisesClick) {
     auto w = makeWindow();
     int clicks = 0;

@@ -301,6 +301,25 @@ TEST_F(ControlsTest, LockedTextBoxRefusesTypingButCodeCanWrite) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(ControlsTest, MultiLineTextBoxTakesLinesAndLocks) {
+    auto* notes = new MultiLineTextBox(form);
+    layout->addWidget(notes);
+    int changes = 0;
+    QObject::connect(notes, &MultiLineTextBox::Change, [&] { ++changes; });
+    form->Show();
+    type(notes, "first");
+    key(notes, Qt::Key_Return);
+    type(notes, "second");
+    EXPECT_EQ(notes->Text(), "first\nsecond");
+    EXPECT_EQ(changes, 12);
+    notes->setLocked(true);
+    type(notes, "x");
+    EXPECT_EQ(notes->Text(), "first\nsecond");
+    notes->setText("by code");
+    EXPECT_EQ(notes->Text(), "by code");
+    EXPECT_EQ(changes, 13);
+}
+
 TEST_F(ControlsTest, ValidateCancelKeepsTheFocusAndLostFocusFollowsAnAcceptedLeave) {
     auto* percent = new TextBox(form);
     auto* picker = new DTPicker(form);

@@ -176,9 +176,11 @@ TEST_F(TreeViewTest, RightButtonMouseDownWithHitTest) {
         button = b;
         if (Node* n = tree->HitTest(x, y)) hit = n->Key();
     });
+    tree->setSelectedItem(tree->node("TVP1"));
     QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, tree->visualItemRect(tree->node("TVP9")).center());
     EXPECT_EQ(button, 2);
     EXPECT_EQ(hit, "TVP9");
+    EXPECT_EQ(tree->SelectedItem()->Key(), "TVP1");   // the press leaves the selection alone
 }
 
 TEST_F(TreeViewTest, ExpandCollapseAndEnsureVisible) {

@@ -2,25 +2,16 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <filesystem>
 
+#include "bench/OffscreenApplication.h"
 #include "database/sqlite/Sqlite.h"
 #include "platform/ado/Ado.h"
 #include "platform/controls/grid/Grid.h"
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench_grid";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
+QApplication& app() { return benchsupport::OffscreenApplication(); }
 
 void fillRows(controls::Grid& g, long rows) {
     g.setCols(8);

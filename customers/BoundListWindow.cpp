@@ -1,0 +1,57 @@
+#include "customers/BoundListWindow.h"
+
+#include <QPushButton>
+
+#include "common/forms/FrameWorkForms.h"
+#include "platform/controls/grid/Grid.h"
+#include "platform/forms/Dialogs.h"
+#include "ui/LedgraForm.h"
+
+namespace customers_detail {
+
+BoundListWindow::BoundListWindow(const char* name, const char* caption, const char* listName)
+    : list_(new controls::Grid(this)), name_(name) {
+    setObjectName(name);
+    setCaption(caption);
+    setMinMaxButtons(false);
+    list_->setObjectName(listName);
+    cmdInsert = new QPushButton("Insert", this);
+    cmdInsert->setObjectName("cmdInsert");
+    cmdDelete = new QPushButton("Delete", this);
+    cmdDelete->setObjectName("cmdDelete");
+    OKButton = new QPushButton("Done", this);
+    OKButton->setObjectName("OKButton");
+    for (QPushButton* button : {cmdInsert, cmdDelete, OKButton}) button->setAutoDefault(false);
+
+    const std::string list = listName;
+    connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    connect(list_, &controls::Grid::AfterDataRefresh, this, [this, list] {
+        try { afterDataRefresh(); } catch (...) { FrameWork::ReportFatalError(tag(list + "_AfterDataRefresh")); }
+    });
+    connect(list_, &controls::Grid::ValidateEdit, this, [this, list](long row, long col, bool& cancel) {
+        try { validateEdit(row, col, cancel); } catch (...) { FrameWork::ReportFatalError(tag(list + "_ValidateEdit")); }
+    });
+    // A write the database refuses (another user changed the row, say): the cell goes back.
+    connect(list_, &controls::Grid::DataError, this, [this](int, const std::string& description) {
+        forms::MsgBox("The change could not be stored: " + description, forms::vbExclamation, this->caption(), this);
+        list_->FinishEditing(true);
+    });
+}
+
+void BoundListWindow::Form_Load() {
+    try {
+        FrameWork::FormCenter(*this);
+        LedgraForm::DisplayColors(*this);
+    } catch (...) { FrameWork::ReportFatalError(tag("Form_Load")); }
+}
+
+long BoundListWindow::currentDataRow() const {
+    const long row = list_->Row();
+    return row >= list_->FixedRows() && row < list_->Rows() ? row : -1;
+}
+
+std::string BoundListWindow::tag(const std::string& procedure) const { return "[" + name_ + "_" + procedure + "]"; }
+
+}  // namespace customers_detail

@@ -1,0 +1,268 @@
+#pragma once
+// "Retail Edit": the tree of retailers, divisions and stores on the left, the detail panel of
+// the selected region on the right, the distributors and builders the region is associated
+// with below it, a toolbar and four menus. Once per run (forms::Default<fRetailEdit>()),
+// opened by the main panel's Retailers button; File > Close only hides it.
+//
+// One class, one source file per concern:
+//   fRetailEdit.cpp          the window: layout, permissions, the tree, selection with the
+//                            unsaved-changes prompt, the filter, refresh, find, close and exit
+//   fRetailEditPanel.cpp     the detail panel: filling it, its check-box rules, saving
+//   fRetailEditTree.cpp      creating, deleting and moving regions
+//   fRetailEditCommands.cpp  the associated lists and the commands that open other windows
+//
+// The panel shows CurrentRegion(): the region of the selected node, or an empty record (ID 0)
+// before the first selection and when no node is selected. Its dirty flag is the window's.
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/controls/Controls.h"
+#include "platform/controls/ImageList.h"
+#include "platform/forms/Form.h"
+#include "ui/fRetailFind.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class clsCustomerAddress;
+class clsRetailerRegion;
+namespace controls { class CoolBar; class Grid; class Node; class Toolbar; class TreeView; class ZEVComboBox; }
+
+class fRetailEdit : public forms::Form, public IRetailFind {
+    Q_OBJECT
+public:
+    fRetailEdit();
+    ~fRetailEdit() override;
+
+    // The windows of other areas that the editor's commands open. The area that builds one
+    // sets its entry once at start-up (app/Areas.cpp); a command whose window is not set stays
+    // disabled and says in its tool tip that the area is not available yet.
+    struct LinkedWindows {
+        // Edit > Payments: the region's payments, modal.
+        std::function<void(const std::shared_ptr<clsRetailerRegion>&)> payments;
+        // Tools > Calculate Rebate: the retail rebate wizard for a top-level retailer.
+        std::function<void(const std::shared_ptr<clsRetailerRegion>&)> rebateWizard;
+        // The rebate program editor, modal: the region a new program is given, then the region
+        // whose programs it shows and its name (0 and "" for every retailer program).
+        std::function<void(int32_t defaultRegionID, int32_t regionID, const std::string& name)> rebatePrograms;
+        // The relation editors for the region, modal; true when the user left with OK.
+        std::function<bool(const std::shared_ptr<clsRetailerRegion>&)> distributorRelations;
+        std::function<bool(const std::shared_ptr<clsRetailerRegion>&)> builderRelations;
+        // The address dialog, modal: region type code, region ID, name.
+        std::function<void(const std::string&, int32_t, const std::string&)> address;
+        // The accrual plans, modeless: region type code, region ID, description.
+        std::function<void(const std::string&, int32_t, const std::string&)> accrualPlans;
+        // The yearly accrual amounts of a region, modal.
+        std::function<void(int32_t)> yearlyAccruals;
+    };
+    static LinkedWindows& Linked();
+
+    // ---- controls ----
+    controls::CoolBar* cbMain;
+    controls::Toolbar* tbar;
+    controls::ImageList imlToolbarIcons;
+    controls::TreeView* tvRetailers;
+    controls::ControlArray<controls::TextBox> txtRetailer;   // 0 name, 2 state, 3 store number
+    controls::TextBox* txtRegionID;
+    controls::ZEVComboBox* cboDivision;
+    controls::ZEVComboBox* cboFTM;
+    controls::TextBox* txtRSM;
+    QPushButton* cmdActiveList;
+    controls::MultiLineTextBox* txtNote;
+    controls::MultiLineTextBox* txtContractTerms;
+    controls::ZEVComboBox* cboPayoutType;
+    controls::MultiLineTextBox* txtRebateInfo;
+    controls::CheckBox* chkInactive;
+    controls::CheckBox* chkDirect;
+    controls::CheckBox* chkNational;
+    controls::ControlArray<controls::CheckBox> chkStore;     // 0 Store, 1 Supporting, 2 Hub, 3 Tenlo
+    QPushButton* cmdDistroRetail;
+    controls::Grid* grdDistroRetail;
+    QPushButton* cmdBuilderRetail;
+    controls::Grid* grdBuilderRetail;
+    controls::ControlArray<QLabel> lblRetailer;
+    controls::ControlArray<QLabel> Label1;
+
+    QMenu* mnuFile;
+    QAction* mnuFileNewRetailer;
+    QAction* mnuFileDelete;
+    QAction* mnuFileClose;
+    QAction* mnuFileExit;
+    QMenu* mnuEdit;
+    QAction* mnuEditVolume;
+    QAction* mnuEditSep1;
+    QAction* mnuEditPayment;
+    QAction* mnuEditAccrual;
+    QAction* mnuEditSep2;
+    QAction* mnuEditRetire;
+    QAction* mnuEditSep3;
+    QAction* mnuEditRefreshTree;
+    QAction* mnuEditSep4;
+    QAction* mnuEditFind;
+    QMenu* mnuTools;
+    QAction* mnuToolsImport;
+    QAction* mnuToolsRebateCalc;
+    QMenu* mnuToolTieredRebates;
+    QAction* mnuToolTieredRebatesAdd;
+    QAction* mnuToolTieredRebatesAssign;
+    QAction* mnuToolsAccrualsEdit;
+    QMenu* mnuToolsCopy;
+    QAction* mnuToolsCopyAccruals;
+    QAction* mnuToolsCopyPrograms;
+    QMenu* mnuReassignRetailer;   // the tree's right-click menu, never in the menu bar
+    QAction* mnuToolsCopyRetailer;
+    QAction* mnuToolsPasteRetailer;
+    QMenu* mnuHelp;
+    QAction* mnuHelpAbout;
+
+    // ---- state ----
+    const std::shared_ptr<clsRetailerRegion>& CurrentRegion() const { return currentRegion_; }
+    bool ShowActiveOnly() const { return showActiveOnly_; }
+    bool CanEdit() const { return canEdit_; }
+    bool IsDataEntryUser() const { return isDataEntryUser_; }
+    int32_t CurrentAddressID() const { return currentAddressID_; }
+    int32_t CopiedRegionID() const { return copiedRegionID_; }
+    const std::string& CopiedRegionText() const { return copiedRegionText_; }
+
+    // ---- the window (fRetailEdit.cpp) ----
+    // Selects the node and loads its region as a click would, prompt included (the Find window).
+    void SelectRetailer(controls::Node* node) override;
+    void PopulateTree();
+    // Asks whether to save a changed stored region; `cancel` comes back true when the user
+    // cancelled, and the caller then gives up its action.
+    void ConfirmChange(bool& cancel);
+    bool IsDirty() const;
+    void SetDirtyFlag();
+    void ClearDirtyFlag();
+
+    void tvRetailers_NodeClick(controls::Node* node);
+    void cmdActiveList_Click();
+    void tbar_ButtonClick(const std::string& key);
+    void mnuEditRefreshTree_Click();
+    void mnuEditFind_Click();
+    void mnuFileClose_Click();
+    void mnuFileExit_Click();
+
+    // ---- the panel (fRetailEditPanel.cpp) ----
+    // Fills the panel from CurrentRegion; the node (nullptr for none) tells whether it has children.
+    void PopulateFormRetailRegion(controls::Node* node);
+    void SetManagerLabel();
+    void LoadRetailRegionData();
+    void SaveRecord();
+
+    // ---- the tree operations (fRetailEditTree.cpp) ----
+    void CreateNewRecord();
+    void CreateNewRetailer();
+    void DeleteRecord();
+    void mnuFileNewRetailer_Click();
+    void mnuFileDelete_Click();
+    void tvRetailers_MouseDown(int button);
+    void mnuToolsCopyRetailer_Click();
+    void mnuToolsPasteRetailer_Click();
+
+    // ---- the lists and commands (fRetailEditCommands.cpp) ----
+    // The selected node's region, and its top-level retailer; 0 when no node is selected.
+    int32_t GetRetailerRegionID() const;
+    int32_t GetRetailerRegionRootID() const;
+    void LoadAssociatedDistributors();
+    void LoadAssociatedBuilders();
+    void ShowAddress(const std::string& regionTypeCode, int32_t regionID, const std::string& regionName);
+    // The region's address row ("R") in CurrentAddress, or a new unsaved one; returns its AddressID.
+    int32_t EnsureCustomerAddress(int32_t regionID);
+    void ShowRebateProgram(bool assign);
+    void EditProductCoefficients();
+
+    void cmdDistroRetail_Click();
+    void cmdBuilderRetail_Click();
+    void mnuEditPayment_Click();
+    void mnuEditRetire_Click();
+    void mnuToolsRebateCalc_Click();
+    void mnuToolTieredRebatesAdd_Click();
+    void mnuToolTieredRebatesAssign_Click();
+    void mnuToolsAccrualsEdit_Click();
+    void mnuToolsCopyAccruals_Click();
+    void mnuToolsCopyPrograms_Click();
+    void mnuEditVolume_Click();
+    void mnuEditAccrual_Click();
+    void mnuToolsImport_Click();
+    void mnuHelpAbout_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+    void Form_Resize() override;
+
+private:
+    // fRetailEdit.cpp
+    void buildLayout();
+    void buildMenus();
+    void buildToolbar();
+    void connectEvents();
+    void SetFormEditable(bool editable);
+    void applyPermissions();
+    // ConfirmChange for a command: true when the command may go on.
+    bool changesSettled();
+    // The node-click handling: the prompt, then the node's region in the panel.
+    void nodeClick(controls::Node* node);
+    // After the tree is read again: the node-click handling for the first retailer, or an
+    // empty panel when the tree is empty.
+    void clickFirstNode();
+    // The node's stored region in the panel. A region deleted by another user since the tree
+    // was read is reported, and the tree read again.
+    void showRegionOf(controls::Node* node);
+    // An empty record (ID 0) in the panel.
+    void clearPanel();
+    // The stored region, or nullptr when it has no row.
+    static std::shared_ptr<clsRetailerRegion> storedRegion(int32_t regionID);
+    controls::Node* nodeOf(int32_t regionID) const;
+    // Ends a handler's error chain with the fatal-error report.
+    void reportFatal(const char* tag);
+    // Whether the user may write (create, delete, move, save).
+    bool mayWrite() const { return canEdit_; }
+
+    // fRetailEditPanel.cpp
+    void connectPanelEvents();
+    void panelChanged();
+    void cboFTM_Click();
+    void chkDirect_Click();
+    void chkNational_Click();
+    void chkStore_Click();
+    void enableNewCommands();
+
+    // fRetailEditTree.cpp
+    // Inserts the new region, adds its node under `parent` (a top-level node for nullptr) and
+    // shows it, so the user can name it at once.
+    void insertRegion(const std::shared_ptr<clsRetailerRegion>& region, controls::Node* parent);
+    // Whether `node` lies in the subtree of the node keyed by `regionID`.
+    bool liesBelow(controls::Node* node, int32_t regionID) const;
+    // "Please select a Retailer first." (with the command's title and style) unless `chosen`;
+    // returns `chosen`.
+    bool retailerChosen(bool chosen, const std::string& title, int style);
+    bool requireSelectedNode(const std::string& title, int style);
+
+    // fRetailEditCommands.cpp
+    // The relation editors wait for the region's changes to be saved; true when there are none.
+    bool savedForRelations();
+    // Copies all active retailer accruals or rebate programs into a new period.
+    void copyToNewPeriod(bool programs);
+
+    std::shared_ptr<clsRetailerRegion> currentRegion_;
+    bool isLoading_ = false;
+    bool showActiveOnly_ = true;
+    bool canEdit_ = false;
+    bool isDataEntryUser_ = false;
+    bool editable_ = false;       // neither read-only nor auditor
+    int32_t currentAddressID_ = 0;
+    std::shared_ptr<clsCustomerAddress> currentAddress_;
+    int32_t copiedRegionID_ = 0;
+    std::string copiedRegionText_;
+    // The entries the manager and payout lists hold for a stored value they lack, or -1.
+    int ftmExtraEntry_ = -1;
+    int payoutExtraEntry_ = -1;
+    QWidget* client_ = nullptr;   // the design area, below the menu bar
+    bool resizing_ = false;
+};

@@ -1,0 +1,310 @@
+// The retailer editor's lists of associated distributors and builders, and its commands that
+// open another window or run a job for a region: relations, address, payments, retirement,
+// coefficients, accrual plans, rebate programs, the rebate wizard, the copy of all retailers'
+// accruals and programs into a new period, projected volumes, the bulk import and About.
+#include <QPushButton>
+
+#include "app/fMain.h"
+#include "common/FrameWork.h"
+#include "customers/clsRetailerImport.h"
+#include "customers/fCoefEdit.h"
+#include "customers/fRetailEdit.h"
+#include "customers/fRetailRetirement.h"
+#include "customers/fRetailVolume.h"
+#include "data/clsAccrual.h"
+#include "data/clsCustomerAddress.h"
+#include "data/clsDB.h"
+#include "data/clsRebateProgram.h"
+#include "data/clsRetailerRegion.h"
+#include "platform/basic/Date.h"
+#include "platform/controls/TreeView.h"
+#include "platform/controls/grid/Grid.h"
+#include "platform/forms/Dialogs.h"
+#include "ui/LedgraForm.h"
+#include "ui/RecordsetRows.h"
+#include "ui/TreeViewMaint.h"
+#include "ui/fMsgDisplay.h"
+
+namespace {
+
+// A window loaded for one use: prepared, shown modally, read back, then unloaded.
+template <class Window, class Prepare, class ReadBack>
+void showOnce(Prepare&& prepare, ReadBack&& readBack) {
+    auto* window = new Window();
+    window->Load();
+    prepare(*window);
+    window->ShowModal();
+    readBack(*window);
+    window->Unload();
+}
+template <class Window, class Prepare>
+void showOnce(Prepare&& prepare) {
+    showOnce<Window>(std::forward<Prepare>(prepare), [](Window&) {});
+}
+
+bool isFourDigitYear(const std::string& text) {
+    return text.size() == 4 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+// ---- which region a command acts on ----
+
+int32_t fRetailEdit::GetRetailerRegionID() const {
+    try {
+        const controls::Node* node = tvRetailers->SelectedItem();
+        return node ? TreeViewMaint::GetNodeKey(node, "") : 0;
+    } catch (...) { basic::Reraise("[fRetailEdit_GetRetailerRegionID]"); }
+}
+
+int32_t fRetailEdit::GetRetailerRegionRootID() const {
+    try { return TreeViewMaint::GetRootKeySimple(tvRetailers->SelectedItem()); }
+    catch (...) { basic::Reraise("[fRetailEdit_GetRetailerRegionRootID]"); }
+}
+
+// ---- the associated distributors and builders ----
+
+void fRetailEdit::LoadAssociatedDistributors() {
+    try {
+        LedgraForm::resetgrid(*grdDistroRetail, true);
+        auto rs = gDB().GetDistributorsForRetailerRegion(currentRegion_->RetailerRegionID());
+        ui_detail::ForEachRow(*rs, [&] {
+            grdDistroRetail->AddItem(ui_detail::TextOrEmpty((*rs)(basic::Variant("DistributorRegionID"))) + "\t" +
+                                     ui_detail::TextOrEmpty((*rs)(basic::Variant("DistributorFullName"))));
+        });
+        // Moving the current cell to the first row reloads the builders.
+        if (grdDistroRetail->Rows() > grdDistroRetail->FixedRows()) grdDistroRetail->setRow(grdDistroRetail->FixedRows());
+    } catch (...) { basic::Reraise("[fRetailEdit_LoadAssociatedDistributors]"); }
+}
+
+void fRetailEdit::LoadAssociatedBuilders() {
+    try {
+        LedgraForm::resetgrid(*grdBuilderRetail, true);
+        // Every builder of the region, whichever distributor row is current; one line for a
+        // builder the procedure returns several times in a row.
+        auto rs = gDB().GetBuildersForRetailerRegion(currentRegion_->RetailerRegionID(), 0);
+        std::string previous;
+        bool first = true;
+        ui_detail::ForEachRow(*rs, [&] {
+            const std::string name = ui_detail::TextOrEmpty((*rs)(basic::Variant("BuilderFullName")));
+            if (first || name != previous) grdBuilderRetail->AddItem("\t" + name);
+            previous = name;
+            first = false;
+        });
+    } catch (...) { basic::Reraise("[fRetailEdit_LoadAssociatedBuilders]"); }
+}
+
+// ---- relations and address ----
+
+bool fRetailEdit::savedForRelations() {
+    if (!IsDirty()) return true;
+    forms::MsgBox("Please save the current Retailer before editing relationships.", forms::vbOKOnly, "Save Retailer", this);
+    return false;
+}
+
+void fRetailEdit::cmdDistroRetail_Click() {
+    try {
+        if (!Linked().distributorRelations || !savedForRelations()) return;
+        const int32_t id = GetRetailerRegionID();
+        if (!retailerChosen(id != 0, "", forms::vbOKOnly)) return;
+        setMousePointer(forms::vbHourglass);
+        const bool saved = Linked().distributorRelations(gDB().GetRetailerRegion(id));
+        if (saved) LoadAssociatedDistributors();
+        setMousePointer(forms::vbDefault);
+    } catch (...) {
+        setMousePointer(forms::vbDefault);
+        reportFatal("[fRetailEdit_cmdDistroRetail_Click]");
+    }
+}
+
+void fRetailEdit::cmdBuilderRetail_Click() {
+    try {
+        if (!Linked().builderRelations || !savedForRelations()) return;
+        const int32_t root = GetRetailerRegionRootID();
+        if (!retailerChosen(root > 0, "Validation Error", forms::vbInformation)) return;
+        if (Linked().builderRelations(gDB().GetRetailerRegion(root))) {
+            LoadAssociatedDistributors();
+            LoadAssociatedBuilders();
+        }
+    } catch (...) { reportFatal("[fRetailEdit_cmdBuilderRetail_Click]"); }
+}
+
+void fRetailEdit::ShowAddress(const std::string& regionTypeCode, int32_t regionID, const std::string& regionName) {
+    try {
+        if (regionID == 0 || !Linked().address) return;
+        Linked().address(regionTypeCode, regionID, regionName);
+    } catch (...) { basic::Reraise("[fRetailEdit_ShowAddress]"); }
+}
+
+int32_t fRetailEdit::EnsureCustomerAddress(int32_t regionID) {
+    try {
+        currentAddress_ = gDB().GetCustomerAddress(regionID, "R");
+        if (!currentAddress_) currentAddress_ = gDB().CreateCustomerAddress();
+        if (currentAddressID_ == 0) currentAddressID_ = currentAddress_->AddressID();
+        return currentAddress_->AddressID();
+    } catch (...) { basic::Reraise("[fRetailEdit_EnsureCustomerAddress]"); }
+}
+
+// ---- payments, retirement, coefficients, accrual plans, programs, wizard ----
+
+void fRetailEdit::mnuEditPayment_Click() {
+    try {
+        if (!Linked().payments) return;
+        const int32_t id = GetRetailerRegionID();
+        if (!retailerChosen(id != 0, "View Payment", forms::vbInformation)) return;
+        Linked().payments(gDB().GetRetailerRegion(id));
+    } catch (...) { reportFatal("[fRetailEdit_mnuEditPayment_Click]"); }
+}
+
+void fRetailEdit::mnuEditRetire_Click() {
+    try {
+        const int32_t root = GetRetailerRegionRootID();
+        if (!retailerChosen(root != 0, "Retire", forms::vbInformation)) return;
+        showOnce<fRetailRetirement>([&](fRetailRetirement& w) { w.setRetailerRegionID(root); });
+    } catch (...) { reportFatal("[fRetailEdit_mnuEditRetire_Click]"); }
+}
+
+void fRetailEdit::EditProductCoefficients() {
+    try {
+        const int32_t id = currentRegion_->RetailerRegionID();
+        if (!retailerChosen(id > 0, "Choose Retailer", forms::vbOKOnly)) return;
+        showOnce<fCoefEdit>([&](fCoefEdit& w) {
+            w.setFormMode(fCoefEdit::kRetailerMode);
+            w.setMainID(id);
+            w.setOwnerName(txtRetailer[0]->Text());
+            w.LoadYears();
+        });
+    } catch (...) { basic::Reraise("[fRetailEdit_EditProductCoefficients]"); }
+}
+
+void fRetailEdit::mnuToolsAccrualsEdit_Click() {
+    try {
+        if (!Linked().accrualPlans) return;
+        const int32_t id = currentRegion_->RetailerRegionID();
+        if (!retailerChosen(id != 0, "Select Retailer", forms::vbOKOnly)) return;
+        Linked().accrualPlans("R", id, currentRegion_->RetailerRegionDesc());
+    } catch (...) { reportFatal("[fRetailEdit_mnuToolsAccrualsEdit_Click]"); }
+}
+
+void fRetailEdit::mnuToolTieredRebatesAdd_Click() {
+    try {
+        if (!retailerChosen(currentRegion_->RetailerRegionID() != 0, "Select Retailer", forms::vbOKOnly)) return;
+        ShowRebateProgram(false);
+    } catch (...) { reportFatal("[fRetailEdit_mnuToolTieredRebatesAdd_Click]"); }
+}
+
+void fRetailEdit::mnuToolTieredRebatesAssign_Click() {
+    try { ShowRebateProgram(true); } catch (...) { reportFatal("[fRetailEdit_mnuToolTieredRebatesAssign_Click]"); }
+}
+
+void fRetailEdit::ShowRebateProgram(bool assign) {
+    try {
+        if (!Linked().rebatePrograms) return;
+        // Assigning opens the editor on every retailer program; a new program goes to the
+        // region shown either way.
+        const int32_t id = currentRegion_->RetailerRegionID();
+        Linked().rebatePrograms(id, assign ? 0 : id, assign ? std::string() : currentRegion_->RetailerRegionDesc());
+    } catch (...) { basic::Reraise("[fRetailEdit_ShowRebateProgram]"); }
+}
+
+void fRetailEdit::mnuToolsRebateCalc_Click() {
+    try {
+        if (!Linked().rebateWizard || !changesSettled()) return;
+        const bool chosen = currentRegion_->RetailerRegionID() != 0 && tvRetailers->SelectedItem();
+        if (!retailerChosen(chosen, "Rebate Calc", forms::vbInformation)) return;
+        // The wizard runs for a whole top-level retailer.
+        Linked().rebateWizard(gDB().GetRetailerRegion(GetRetailerRegionRootID()));
+    } catch (...) { reportFatal("[fRetailEdit_mnuToolsRebateCalc_Click]"); }
+}
+
+// ---- copies of all retailers' accruals and programs into a new period ----
+
+void fRetailEdit::mnuToolsCopyAccruals_Click() {
+    try { copyToNewPeriod(false); } catch (...) { reportFatal("[fRetailEdit_mnuToolsCopyAccruals_Click]"); }
+}
+
+void fRetailEdit::mnuToolsCopyPrograms_Click() {
+    try { copyToNewPeriod(true); } catch (...) { reportFatal("[fRetailEdit_mnuToolsCopyPrograms_Click]"); }
+}
+
+void fRetailEdit::copyToNewPeriod(bool programs) {
+    const int year = basic::Date::today().year();
+    std::string from, to;
+    bool cancelled = true;
+    showOnce<fMsgDisplay>(
+        [&](fMsgDisplay& dialog) {
+            dialog.PopulateForm(2, "Input Time Periods", std::to_string(year), std::to_string(year + 1),
+                                "Copy from Existing Time Period", "Copy to New Time Period");
+        },
+        [&](fMsgDisplay& dialog) {
+            from = dialog.Text1[0]->Text();
+            to = dialog.Text1[1]->Text();
+            cancelled = dialog.FormCancel();
+        });
+    if (cancelled) return;
+    // The periods are years; copying a year onto itself would double every row.
+    if (!isFourDigitYear(from) || !isFourDigitYear(to) || from == to) {
+        forms::MsgBox("Please enter two different four-digit years.", forms::vbInformation, "Input Time Periods", this);
+        return;
+    }
+    const std::string rows = programs ? "Rebate Programs" : "accruals";
+    std::string question = "This will copy all of the active " + rows + " for the ? " +
+                           "time period to the new ? time period thereby adding " + "hundreds of new " + rows +
+                           " to the database.  Are you " + "sure that you want to continue?";
+    question.replace(question.find('?'), 1, from);
+    question.replace(question.find('?'), 1, to);
+    if (forms::MsgBox(question, forms::vbCritical | forms::vbOKCancel, "", this) != forms::vbOK) return;
+    const int32_t created = programs ? clsRebateProgram().CloneAll("R", from, to) : clsAccrual().CloneAll("R", from, to);
+    forms::MsgBox("Created " + std::to_string(created) + (programs ? " Rebate Programs." : " accruals."),
+                  forms::vbInformation, "", this);
+}
+
+// ---- commands no menu shows: projected volumes, yearly accruals, the bulk import ----
+
+void fRetailEdit::mnuEditVolume_Click() {
+    try {
+        const int32_t id = currentRegion_->RetailerRegionID();
+        if (!retailerChosen(id != 0, "Retail Volume", forms::vbOKOnly)) return;
+        if (!changesSettled()) return;
+        showOnce<fRetailVolume>([&](fRetailVolume& w) { w.setRetailerRegionID(id); });
+    } catch (...) { reportFatal("[fRetailEdit_mnuEditVolume_Click]"); }
+}
+
+void fRetailEdit::mnuEditAccrual_Click() {
+    try {
+        if (!Linked().yearlyAccruals) return;
+        const int32_t id = currentRegion_->RetailerRegionID();
+        if (!retailerChosen(id != 0, "Retail Accrual", forms::vbOKOnly)) return;
+        if (!changesSettled()) return;
+        Linked().yearlyAccruals(id);
+    } catch (...) { reportFatal("[fRetailEdit_mnuEditAccrual_Click]"); }
+}
+
+void fRetailEdit::mnuToolsImport_Click() {
+    try {
+        if (!changesSettled()) return;
+        if (forms::MsgBox("Import Retailers from the Bulk-Add Retailers Excel Spreadsheet?", forms::vbYesNo,
+                          "Confirm Import", this) != forms::vbYes)
+            return;
+        setMousePointer(forms::vbHourglass);
+        clsRetailerImport import;
+        const int32_t processed = import.ImportRetailers(*this);
+        forms::MsgBox(std::to_string(processed) + " records processed." +
+                          (import.HasErrors() ? "  Some errors were encountered during import." : ""),
+                      forms::vbOKOnly, "Import", this);
+        if (import.HasErrors()) LedgraForm::DisplayErrors(import.ErrorMessages(), import.ErrorCount(), false);
+        PopulateTree();
+        clickFirstNode();
+        setMousePointer(forms::vbArrow);
+    } catch (...) {
+        setMousePointer(forms::vbArrow);
+        reportFatal("[fRetailEdit_mnuToolsImport_Click]");
+    }
+}
+
+void fRetailEdit::mnuHelpAbout_Click() {
+    try {
+        // Shown modally and kept loaded, as the box is everywhere.
+        forms::Default<frmAbout>().ShowModal();
+    } catch (...) { reportFatal("[fRetailEdit_mnuHelpAbout_Click]"); }
+}

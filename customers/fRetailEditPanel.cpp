@@ -1,0 +1,225 @@
+// The retailer editor's detail panel: which field of CurrentRegion each control shows, the rules
+// among the check boxes, the division and manager lists, the dirty mark on every change, and
+// saving the region with its manager on the region's address row.
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/FrameWork.h"
+#include "common/forms/FrameWorkForms.h"
+#include "customers/fRetailEdit.h"
+#include "data/clsCustomerAddress.h"
+#include "data/clsDB.h"
+#include "data/clsRetailerRegion.h"
+#include "platform/controls/CodeCombo.h"
+#include "platform/controls/Toolbar.h"
+#include "platform/controls/TreeView.h"
+#include "platform/forms/Dialogs.h"
+#include "ui/LedgraForm.h"
+#include "ui/TreeViewMaint.h"
+
+namespace {
+
+// A variant field as the panel shows it: no value is the empty text.
+std::string shown(const basic::Variant& value) { return FrameWork::ConvertType(value, basic::vbString).toString(); }
+
+// A stored ID as a combo's value: 0 and no value select nothing.
+basic::Variant idValue(int32_t id) { return id ? basic::Variant(std::to_string(id)) : basic::Variant::Null(); }
+
+bool listHolds(const controls::ZEVComboBox& combo, const basic::Variant& value) {
+    const std::string wanted = basic::CStr(value);
+    for (int i = 0; i < combo.ListCount(); ++i)
+        if (basic::CStr(combo.Key(i)) == wanted) return true;
+    return false;
+}
+
+// Shows `value` in the combo. A value its list lacks (a store's division under a division, a
+// manager no longer active, an unknown payout code) is kept as an entry of its own, named
+// `text`, so that a save writes it back unchanged. `extraEntry` is the index of the entry added
+// for the value shown before (-1 for none, or when the list was refilled since); it goes.
+// Returns the index of the entry added now, or -1.
+int showCodeValue(controls::ZEVComboBox& combo, const basic::Variant& value, const std::string& text, int extraEntry) {
+    if (extraEntry >= 0 && extraEntry < combo.ListCount()) combo.RemoveItem(extraEntry);
+    int added = -1;
+    if (!value.isNull() && !shown(value).empty() && !listHolds(combo, value)) {
+        combo.AddItem(value, text);
+        added = combo.ListCount() - 1;
+    }
+    combo.setValue(value);
+    return added;
+}
+
+}  // namespace
+
+void fRetailEdit::connectPanelEvents() {
+    auto guarded = [this](const char* tag, auto&& handler) {
+        return [this, tag, handler] {
+            try { handler(); } catch (...) { reportFatal(tag); }
+        };
+    };
+    for (int i : txtRetailer.Indices())
+        connect(txtRetailer[i], &controls::TextBox::Change, this, guarded("[fRetailEdit.txtRetailer_Change]", [this] { panelChanged(); }));
+    connect(txtNote, &controls::MultiLineTextBox::Change, this, guarded("[fRetailEdit.txtNote_Change]", [this] { panelChanged(); }));
+    connect(txtRebateInfo, &controls::MultiLineTextBox::Change, this,
+            guarded("[fRetailEdit.txtRebateInfo_Change]", [this] { panelChanged(); }));
+    connect(cboDivision, &controls::ZEVComboBox::Click, this, guarded("[fRetailEdit.cboDivision_Click]", [this] { panelChanged(); }));
+    connect(cboPayoutType, &controls::ZEVComboBox::Click, this,
+            guarded("[fRetailEdit.cboPayoutType_Click]", [this] { panelChanged(); }));
+    connect(cboFTM, &controls::ZEVComboBox::Click, this, guarded("[fRetailEdit.cboFTM_Click]", [this] { cboFTM_Click(); }));
+    connect(chkDirect, &controls::CheckBox::Click, this, guarded("[fRetailEdit.chkDirect_Click]", [this] { chkDirect_Click(); }));
+    connect(chkNational, &controls::CheckBox::Click, this,
+            guarded("[fRetailEdit.chkNational_Click]", [this] { chkNational_Click(); }));
+    connect(chkInactive, &controls::CheckBox::Click, this, guarded("[fRetailEdit.chkInactive_Click]", [this] { panelChanged(); }));
+    for (int i : chkStore.Indices())
+        connect(chkStore[i], &controls::CheckBox::Click, this, guarded("[fRetailEdit.chkStore_Click]", [this] { chkStore_Click(); }));
+}
+
+void fRetailEdit::PopulateFormRetailRegion(controls::Node* node) {
+    try {
+        isLoading_ = true;
+        const clsRetailerRegion& region = *currentRegion_;
+        const int32_t id = region.RetailerRegionID();
+        txtRetailer[0]->setText(region.RetailerRegionDesc());
+        txtRegionID->setText(id ? std::to_string(id) : std::string());
+        LedgraForm::ResetTextBox(*txtRetailer[2], true, shown(region.RetailerStoreState()));
+        LedgraForm::ResetTextBox(*txtRetailer[3], true, shown(region.RetailerStoreNo()));
+        LedgraForm::ResetTextBox(*txtNote, true, shown(region.RetailerRegionNote()));
+        LedgraForm::ResetTextBox(*txtContractTerms, true, shown(region.RetailerRegionContractTerms()));
+        LedgraForm::ResetTextBox(*txtRebateInfo, true, shown(region.RetailerRegionRebateText()));
+        payoutExtraEntry_ = showCodeValue(*cboPayoutType, region.RetailerRegionPayoutType(),
+                                          shown(region.RetailerRegionPayoutType()), payoutExtraEntry_);
+
+        // Setting a box runs its click handling; the loading flag keeps the record clean.
+        chkDirect->setValue(region.DirectCustomer() ? 1 : 0);
+        chkNational->setValue(region.NationalCustomer() ? 1 : 0);
+        chkInactive->setValue(region.CustomerInactive() ? 1 : 0);
+        for (int i = 0; i < 4; ++i) chkStore[i]->setValue(region.CustomerStore(i) ? 1 : 0);
+        if (node && node->Children() > 0) {
+            if (chkStore[0]->Value() == 1) {
+                forms::MsgBox("A store cannot have stores beneath it.", forms::vbOKOnly, "", this);
+                chkStore[0]->setValue(0);   // the record changes only when a save writes it back
+            }
+            chkStore[0]->setEnabled(false);
+        } else {
+            chkStore[0]->setEnabled(editable_);
+        }
+        SetManagerLabel();
+
+        // The divisions of the parent's retailer (none unless the parent is a retailer).
+        LedgraForm::LoadRetailerDivisionCombo(*cboDivision, "R",
+                                              FrameWork::ConvertType(region.RetailerRegionParentID(), basic::vbLong).toLong());
+        const int32_t divisionID = region.DivisionID().isNull() ? 0 : region.DivisionID().toLong();
+        const controls::Node* division = divisionID ? nodeOf(divisionID) : nullptr;
+        showCodeValue(*cboDivision, idValue(divisionID), division ? division->Text() : std::to_string(divisionID), -1);
+        ftmExtraEntry_ = showCodeValue(*cboFTM, idValue(region.ManagerID()), std::to_string(region.ManagerID()), ftmExtraEntry_);
+        txtRSM->setText(currentRegion_->FindRSManagerMatch(basic::Variant(currentRegion_->ManagerID())));
+
+        enableNewCommands();
+        LoadAssociatedDistributors();
+        LoadAssociatedBuilders();
+        cmdDistroRetail->setEnabled(bool(Linked().distributorRelations));
+
+        currentAddressID_ = 0;
+        if (auto address = gDB().GetCustomerAddress(id, "R")) currentAddressID_ = address->AddressID();
+        cboFTM->setLocked(!editable_);
+        isLoading_ = false;
+    } catch (...) {
+        isLoading_ = false;
+        basic::Reraise("[fRetail_PopulateFormRetailRegion]");
+    }
+}
+
+void fRetailEdit::enableNewCommands() {
+    // A store has no children: nothing is created or pasted under one.
+    const bool store = chkStore[0]->Value() == 1;
+    mnuFileNewRetailer->setEnabled(!store);
+    tbar->button("New")->setEnabled(!store);
+    mnuToolsPasteRetailer->setEnabled(!store && copiedRegionID_ != 0);
+}
+
+void fRetailEdit::SetManagerLabel() {
+    const bool store = chkStore[0]->Value() == 1;
+    for (int i : {1, 2, 3}) chkStore[i]->setVisible(store);
+    cboDivision->setEnabled(store && editable_);
+    Label1[4]->setText(chkNational->Value() == 1 ? "National Manager:" : "Area Manager:");
+}
+
+void fRetailEdit::panelChanged() {
+    if (!isLoading_) SetDirtyFlag();
+}
+
+void fRetailEdit::cboFTM_Click() {
+    panelChanged();
+    // Also while loading: the record's manager is the combo's.
+    currentRegion_->setManagerID(FrameWork::ConvertType(cboFTM->Value(), basic::vbLong).toLong());
+    txtRSM->setText(currentRegion_->FindRSManagerMatch(basic::Variant(currentRegion_->ManagerID())));
+}
+
+void fRetailEdit::chkDirect_Click() {
+    if (isLoading_) return;
+    SetDirtyFlag();
+    if (chkDirect->Value() == 1) chkNational->setValue(0);   // its own click handling follows
+}
+
+void fRetailEdit::chkNational_Click() {
+    if (isLoading_) return;
+    SetDirtyFlag();
+    if (chkNational->Value() == 1) chkDirect->setValue(0);
+    SetManagerLabel();
+}
+
+void fRetailEdit::chkStore_Click() {
+    panelChanged();
+    SetManagerLabel();
+}
+
+void fRetailEdit::LoadRetailRegionData() {
+    try {
+        clsRetailerRegion& region = *currentRegion_;
+        region.setRetailerRegionNote(basic::Variant(txtNote->Text()));
+        region.setRetailerRegionDesc(txtRetailer[0]->Text());
+        region.setDivisionID(cboDivision->Value());
+        region.setRetailerStoreState(basic::Variant(txtRetailer[2]->Text()));
+        region.setRetailerStoreNo(basic::Variant(txtRetailer[3]->Text()));
+        region.setRetailerRegionContractTerms(basic::Variant(txtContractTerms->Text()));
+        region.setRetailerRegionPayoutType(cboPayoutType->Value());
+        region.setRetailerRegionRebateText(basic::Variant(txtRebateInfo->Text()));
+        region.setDirectCustomer(chkDirect->Value() != 0);
+        region.setNationalCustomer(chkNational->Value() != 0);
+        region.setCustomerInactive(chkInactive->Value() != 0);
+        for (int i = 0; i < 4; ++i) region.setCustomerStore(i, chkStore[i]->Value() != 0);   // hidden kinds too
+    } catch (...) { basic::Reraise("[fRetailEdit_LoadRetailRegionData]"); }
+}
+
+void fRetailEdit::SaveRecord() {
+    try {
+        if (!canEdit_) return;
+        const int32_t id = currentRegion_->RetailerRegionID();
+        if (id == 0) return;   // no stored region is shown
+        LoadRetailRegionData();
+        currentRegion_->UpdateRow();
+        // The node keeps its place; a store shows its bare name until the tree is read again.
+        controls::Node* node = nodeOf(id);
+        if (node) node->setText(currentRegion_->RetailerRegionDesc());
+
+        // The manager is kept on the region's address row too (a row holding only him when the
+        // region has none).
+        EnsureCustomerAddress(id);
+        currentAddress_->setFTM_ID(FrameWork::ConvertType(cboFTM->Value(), basic::vbLong));
+        if (currentAddressID_ != 0) {
+            currentAddress_->UpdateRow();
+        } else {
+            currentAddress_->setRegionTypeCode(basic::Variant("R"));
+            currentAddress_->setRegionID(id);
+            currentAddressID_ = currentAddress_->AddRow();
+        }
+        currentAddress_.reset();
+        ClearDirtyFlag();
+
+        // An inactive region leaves the tree with everything below it, whatever the filter; the
+        // panel keeps showing it, and no node is selected.
+        if (chkInactive->Value() != 0 && node) {
+            tvRetailers->Remove(node);
+            tvRetailers->setSelectedItem(nullptr);
+        }
+    } catch (...) { basic::Reraise("[fRetailEdit_SaveRecord]"); }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// "Retirement": the ranges of years in which a top-level retailer is retired, and so left out
+// of the incentive report. Insert adds an empty range; typed years (whole years from 1900 to
+// 9999, the end not before the start, no two ranges of the retailer overlapping) and Delete
+// go to the database at once.
+#include <cstdint>
+#include <memory>
+
+#include "customers/BoundListWindow.h"
+
+class QLabel;
+namespace ado { class Recordset; }
+
+class fRetailRetirement : public customers_detail::BoundListWindow {
+    Q_OBJECT
+public:
+    fRetailRetirement();
+
+    // Setting it fills the list.
+    int32_t RetailerRegionID() const { return retailerRegionID_; }
+    void setRetailerRegionID(int32_t id);
+
+    controls::Grid* const grdRetire;
+    QLabel* Label1;
+
+    void cmdInsert_Click() override;
+    void cmdDelete_Click() override;
+
+protected:
+    void afterDataRefresh() override;
+    void validateEdit(long row, long col, bool& cancel) override;
+
+private:
+    void PopulateGrid();
+
+    int32_t retailerRegionID_ = 0;
+    std::shared_ptr<ado::Recordset> rows_;
+};

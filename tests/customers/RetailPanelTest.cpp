@@ -1,0 +1,175 @@
+// The retailer editor's detail panel: saving a region with its flags, division and manager,
+// the check-box rules, values the lists lack, and the inactive region leaving the tree.
+#include <QLabel>
+
+#include "RetailerFixture.h"
+#include "customers/fRetailEdit.h"
+#include "data/clsRetailerRegion.h"
+#include "platform/controls/CodeCombo.h"
+#include "platform/controls/Toolbar.h"
+#include "platform/controls/TreeView.h"
+
+using namespace customertest;
+
+class RetailPanelTest : public RetailerTest {
+protected:
+    std::string column(const std::string& name, int id) const {
+        return text("SELECT " + name + " FROM RetailerRegion WHERE RetailerRegionID = " + std::to_string(id));
+    }
+    // The combo's entries, "key text" each.
+    static std::vector<std::string> entries(const controls::ZEVComboBox& combo) {
+        std::vector<std::string> out;
+        for (int i = 0; i < combo.ListCount(); ++i) out.push_back(basic::CStr(combo.Key(i)) + " " + combo.ItemText(i));
+        return out;
+    }
+};
+
+TEST_F(RetailPanelTest, SaveWritesTheRegionItsNodeAndTheManagerOnItsAddress) {
+    auto& w = openEditor();
+    clickNode(w.tvRetailers, "TVP4");
+    w.txtRetailer[0]->setText("Main Street");
+    w.txtRetailer[2]->setText("TX");
+    w.txtRetailer[3]->setText("0042");
+    w.txtNote->setText("Corner lot");
+    w.cboFTM->setValue(basic::Variant(int32_t{31}));
+    EXPECT_EQ(w.txtRSM->Text(), "Rita Sales");
+    EXPECT_TRUE(w.IsDirty());
+    w.tbar_ButtonClick("Save");
+    EXPECT_FALSE(w.IsDirty());
+    EXPECT_EQ(column("RetailerRegionDesc", 4), "Main Street");
+    EXPECT_EQ(column("RetailerStoreState", 4), "TX");
+    EXPECT_EQ(column("RetailerStoreNo", 4), "0042");
+    EXPECT_EQ(column("RetailerRegionNote", 4), "Corner lot");
+    EXPECT_EQ(column("ManagerID", 4), "31");
+    EXPECT_EQ(column("Attributes", 4), "4");
+    // The address row holds only the manager; a later save updates it.
+    EXPECT_EQ(text("SELECT FTM_ID FROM CustomerAddresses WHERE RegionID = 4 AND RegionTypeCode = 'R'"), "31");
+    EXPECT_EQ(w.CurrentAddressID(), count("SELECT AddressID FROM CustomerAddresses WHERE RegionID = 4"));
+    // The node shows the bare name until the tree is read again.
+    EXPECT_EQ(w.tvRetailers->node("TVP4")->Text(), "Main Street");
+    w.cboFTM->setValue(basic::Variant::Null());
+    w.txtRetailer[0]->setText("");   // an empty name is saved as it is
+    w.SaveRecord();
+    EXPECT_EQ(text("SELECT FTM_ID FROM CustomerAddresses WHERE RegionID = 4 AND RegionTypeCode = 'R'"), "0");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CustomerAddresses WHERE RegionID = 4"), 1);
+    EXPECT_EQ(column("RetailerRegionDesc", 4), "");
+    w.txtRetailer[0]->setText("Main Street");
+    w.SaveRecord();
+    w.mnuEditRefreshTree->trigger();
+    EXPECT_EQ(w.tvRetailers->node("TVP4")->Text(), "Main Street, TX #0042");
+}
+
+TEST_F(RetailPanelTest, NobodyButAnEditorSavesAndNothingIsSavedWithoutARegion) {
+    auto& w = openEditor();
+    w.txtRetailer[0]->setText("Nobody");
+    w.SaveRecord();   // the empty panel (ID 0): nothing happens
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegion"), 9);
+    closeAll();
+    signIn(0x1);   // may type, may not save
+    auto& plain = openEditor();
+    clickNode(plain.tvRetailers, "TVP7");
+    plain.txtRetailer[0]->setText("Bolt Renamed");
+    plain.SaveRecord();
+    EXPECT_EQ(column("RetailerRegionDesc", 7), "Bolt Supply");
+    EXPECT_TRUE(plain.IsDirty());
+}
+
+TEST_F(RetailPanelTest, DirectAndNationalExcludeEachOtherAndNameTheManager) {
+    auto& w = openEditor();
+    clickNode(w.tvRetailers, "TVP7");
+    EXPECT_EQ(w.Label1[4]->text().toStdString(), "Area Manager:");
+    click(w.chkNational);
+    EXPECT_EQ(w.Label1[4]->text().toStdString(), "National Manager:");
+    click(w.chkDirect);
+    EXPECT_EQ(w.chkNational->Value(), 0);
+    EXPECT_EQ(w.Label1[4]->text().toStdString(), "Area Manager:");
+    click(w.chkNational);
+    EXPECT_EQ(w.chkDirect->Value(), 0);
+    w.SaveRecord();
+    EXPECT_EQ(column("Attributes", 7), "8");
+    // A row holding both flags shows both, and showing it marks nothing.
+    run("UPDATE RetailerRegion SET Attributes = 10 WHERE RetailerRegionID = 1");
+    clickNode(w.tvRetailers, "TVP1");
+    EXPECT_EQ(w.chkDirect->Value() + w.chkNational->Value(), 2);
+    EXPECT_FALSE(w.IsDirty());
+}
+
+TEST_F(RetailPanelTest, StoreBoxAndTheStoreKinds) {
+    auto& w = openEditor();
+    // A region without children may become a store: the kinds and the division list appear.
+    clickNode(w.tvRetailers, "TVP8");
+    EXPECT_TRUE(w.chkStore[0]->isEnabled());
+    EXPECT_FALSE(w.chkStore[1]->isHidden());
+    click(w.chkStore[2]);   // Hub
+    click(w.chkStore[0]);   // no longer a store: the kinds go, and a save clears them
+    EXPECT_TRUE(w.chkStore[2]->isHidden());
+    EXPECT_FALSE(w.cboDivision->isEnabled());
+    w.SaveRecord();
+    EXPECT_EQ(column("Attributes", 8), "0");
+
+    // A store with children: told, unticked and locked, the row unchanged until a save.
+    run("UPDATE RetailerRegion SET Attributes = 4 | 0x20000000 WHERE RetailerRegionID = 2");
+    script().answerMsgBox(forms::vbOK);
+    clickNode(w.tvRetailers, "TVP2");
+    EXPECT_EQ(script().last().prompt, "A store cannot have stores beneath it.");
+    EXPECT_EQ(script().last().title, forms::AppTitle());
+    EXPECT_EQ(w.chkStore[0]->Value(), 0);
+    EXPECT_FALSE(w.chkStore[0]->isEnabled());
+    EXPECT_TRUE(w.chkStore[2]->isHidden());
+    EXPECT_FALSE(w.cboDivision->isEnabled());
+    EXPECT_FALSE(w.IsDirty());
+    clickNode(w.tvRetailers, "TVP3");   // moving on asks nothing
+    EXPECT_EQ(column("Attributes", 2), std::to_string(4 | 0x20000000));
+}
+
+TEST_F(RetailPanelTest, ListsKeepAStoredValueTheyLack) {
+    // Boston lies under a division, so its list is empty, yet it names East as its division;
+    // its manager is no longer active.
+    run("UPDATE RetailerRegion SET DivisionID = 2, ManagerID = 34 WHERE RetailerRegionID = 4");
+    auto& w = openEditor();
+    clickNode(w.tvRetailers, "TVP4");
+    EXPECT_EQ(entries(*w.cboDivision), (std::vector<std::string>{"2 Acme East"}));
+    EXPECT_EQ(basic::CStr(w.cboDivision->Value()), "2");
+    EXPECT_EQ(basic::CStr(w.cboFTM->Value()), "34");
+    EXPECT_EQ(w.CurrentRegion()->ManagerID(), 34);
+    EXPECT_FALSE(w.IsDirty());
+    w.txtRetailer[0]->setText("Boston Harbor");
+    w.SaveRecord();
+    EXPECT_EQ(column("DivisionID", 4), "2");
+    EXPECT_EQ(column("ManagerID", 4), "34");
+    // The kept manager entry goes with the next region shown.
+    const int managers = w.cboFTM->ListCount();
+    clickNode(w.tvRetailers, "TVP5");
+    EXPECT_EQ(w.cboFTM->ListCount(), managers - 1);
+    EXPECT_TRUE(w.cboFTM->Value().isNull());
+
+    // A store directly under its retailer lists the retailer's divisions.
+    run("UPDATE RetailerRegion SET RetailerRegionParentID = 1 WHERE RetailerRegionID = 5");
+    w.mnuEditRefreshTree->trigger();
+    clickNode(w.tvRetailers, "TVP5");
+    EXPECT_EQ(entries(*w.cboDivision), (std::vector<std::string>{"2 Acme East", "3 Acme West"}));
+    w.cboDivision->setValue(basic::Variant(int32_t{3}));
+    w.SaveRecord();
+    EXPECT_EQ(column("DivisionID", 5), "3");
+}
+
+TEST_F(RetailPanelTest, AnInactiveRegionLeavesTheTreeWhenSaved) {
+    auto& w = openEditor();
+    click(w.cmdActiveList);   // all regions shown: it leaves all the same
+    clickNode(w.tvRetailers, "TVP2");
+    click(w.chkInactive);
+    w.SaveRecord();
+    EXPECT_EQ(w.tvRetailers->findNode("TVP2"), nullptr);
+    EXPECT_EQ(w.tvRetailers->findNode("TVP4"), nullptr);
+    EXPECT_EQ(w.tvRetailers->SelectedItem(), nullptr);
+    EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 2);   // still shown
+    EXPECT_EQ(column("Attributes", 2), "4096");
+    // With no node selected, the commands that name one say so.
+    script().answerMsgBox(forms::vbOK);
+    w.tbar_ButtonClick("New");
+    EXPECT_EQ(script().last().prompt, "Please select a Retailer first.");
+    w.mnuEditRefreshTree->trigger();
+    EXPECT_NE(w.tvRetailers->findNode("TVP2"), nullptr);
+    click(w.cmdActiveList);   // active only again
+    EXPECT_EQ(w.tvRetailers->findNode("TVP2"), nullptr);
+}

@@ -1,0 +1,205 @@
+// The retirement years window and the projected volume windows: bound lists whose edits go to
+// the database at once, the checks on typed years and volumes, insert and delete.
+#include <QPushButton>
+
+#include "RetailerFixture.h"
+#include "customers/fRetailRetirement.h"
+#include "customers/fRetailVolume.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/DatePicker.h"
+#include "platform/controls/grid/Grid.h"
+#include "support/Screenshot.h"
+
+using namespace customertest;
+
+class RetirementAndVolumeTest : public RetailerTest {
+protected:
+    // Types `text` into the cell as the user would; true when the grid took it.
+    static bool typeInto(controls::Grid& grid, long row, long col, const std::string& text) {
+        grid.Select(row, col);
+        return grid.FillSelection(text) == 1;
+    }
+    static std::vector<std::string> rowsOf(const controls::Grid& grid, long lastCol) {
+        std::vector<std::string> out;
+        for (long r = grid.FixedRows(); r < grid.Rows(); ++r) {
+            std::string line;
+            for (long c = 1; c <= lastCol; ++c) line += (c > 1 ? "|" : "") + grid.TextMatrix(r, c);
+            out.push_back(line);
+        }
+        return out;
+    }
+    template <class W> W* loaded(int32_t regionID) {
+        auto* w = new W();
+        w->Load();
+        w->setRetailerRegionID(regionID);
+        w->Show();
+        return w;
+    }
+};
+
+TEST_F(RetirementAndVolumeTest, RetirementRowsAreInsertedTypedAndDeletedAtOnce) {
+    run("INSERT INTO RetailerRetire (RetailerRegionID, StartYear, EndYear) VALUES (1, 2005, 2006)");
+    run("INSERT INTO RetailerRetire (RetailerRegionID, StartYear, EndYear) VALUES (7, 2001, 2001)");
+    auto* w = loaded<fRetailRetirement>(1);
+    EXPECT_EQ(w->caption(), "Retirement");
+    EXPECT_EQ(rowsOf(*w->grdRetire, 2), (std::vector<std::string>{"2005|2006"}));   // not Bolt Supply's
+    EXPECT_TRUE(w->grdRetire->ColHidden(3));
+    EXPECT_TRUE(w->grdRetire->ColHidden(4));
+    click(w->cmdInsert);
+    click(w->cmdInsert);
+    EXPECT_EQ(rowsOf(*w->grdRetire, 2), (std::vector<std::string>{"|", "|", "2005|2006"}));   // empty rows first
+    EXPECT_TRUE(typeInto(*w->grdRetire, 1, 1, "2010"));
+    EXPECT_TRUE(typeInto(*w->grdRetire, 1, 2, "2012"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRetire WHERE RetailerRegionID = 1 AND StartYear = 2010 AND EndYear = 2012"), 1);
+
+    // Refused: no year, a year out of range, an end before its start, a range over another.
+    struct Case { long row, col; const char* typed; const char* message; };
+    const Case cases[] = {
+        {2, 1, "abc", "Please enter a year from 1900 to 9999."},
+        {2, 1, "1899", "Please enter a year from 1900 to 9999."},
+        {2, 1, "2011.5", "Please enter a year from 1900 to 9999."},
+        {1, 2, "2009", "The end year cannot come before the start year."},
+        {2, 1, "2006", "These years overlap another range of this Retailer."},
+        {2, 1, "2000", "These years overlap another range of this Retailer."},   // no end: to 9999
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        script().answerMsgBox(forms::vbOK);
+        EXPECT_FALSE(typeInto(*w->grdRetire, c.row, c.col, c.typed));
+        EXPECT_EQ(script().last().prompt, c.message);
+        EXPECT_EQ(script().last().title, "Retirement");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRetire WHERE RetailerRegionID = 1 AND StartYear IS NULL"), 1);
+    EXPECT_TRUE(typeInto(*w->grdRetire, 2, 1, "2020"));
+    // A row another user deleted meanwhile: the write is refused, said, and the cell kept.
+    run("DELETE FROM RetailerRetire WHERE StartYear = 2005");
+    script().answerMsgBox(forms::vbOK);
+    EXPECT_FALSE(typeInto(*w->grdRetire, 3, 2, "2007"));
+    EXPECT_EQ(script().last().prompt.rfind("The change could not be stored: ", 0), 0u);
+    EXPECT_EQ(script().last().title, "Retirement");
+    EXPECT_EQ(w->grdRetire->TextMatrix(3, 2), "2006");
+    run("INSERT INTO RetailerRetire (RetailerRegionID, StartYear, EndYear) VALUES (1, 2005, 2006)");
+
+    // Delete asks; No keeps the row, Yes removes it from the table.
+    w->grdRetire->Select(1, 1);
+    script().answerMsgBox(forms::vbNo).answerMsgBox(forms::vbYes);
+    click(w->cmdDelete);
+    EXPECT_EQ(script().last().prompt, "Delete Row?");
+    EXPECT_EQ(script().last().title, "Confirm Delete");
+    click(w->cmdDelete);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRetire WHERE RetailerRegionID = 1"), 2);
+    click(w->OKButton);
+    EXPECT_FALSE(w->isVisible());
+    w->Unload();
+
+    // Opened again: the stored years, by start year.
+    auto* again = loaded<fRetailRetirement>(1);
+    EXPECT_EQ(rowsOf(*again->grdRetire, 2), (std::vector<std::string>{"2005|2006", "2020|"}));
+    testsupport::SaveScreenshot(again, "fRetailRetirement");
+}
+
+TEST_F(RetirementAndVolumeTest, ARetailerWithoutRangesHasAnEmptyListAndDeleteDoesNothing) {
+    auto* w = loaded<fRetailRetirement>(7);
+    EXPECT_EQ(w->grdRetire->Rows(), w->grdRetire->FixedRows());
+    click(w->cmdDelete);
+    EXPECT_TRUE(script().asked().empty());
+}
+
+TEST_F(RetirementAndVolumeTest, AddVolumeChecksTheYearAndTheVolume) {
+    run("INSERT INTO DistroRetailVolume (RetailerRegionID, ProjYear, ProjVolume) VALUES (4, 2008, 500)");
+    struct Case { int year; const char* volume; const char* messages; const char* stored; };
+    const Case cases[] = {
+        {2008, "10", "That Year already exists for this Retailer, please enter a different year.\n", nullptr},
+        {2008, "ten", "That Year already exists for this Retailer, please enter a different year.\n"
+                      "Please enter a valid volume.\n", nullptr},
+        {2009, "", "Please enter a valid volume.\n", nullptr},
+        {2009, "3000000000", "Please enter a valid volume.\n", nullptr},
+        {2009, "12.5", nullptr, "12"},   // halves to the even neighbour
+        {2010, "13.5", nullptr, "14"},
+        {2011, "-40", nullptr, "-40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        script().clear();
+        auto* add = new fDistroRetailVolumeAdd();
+        add->Load();
+        add->setRetailerRegionID(4);
+        add->Show();
+        add->dtYear->setValue(basic::Variant(basic::DateSerial(c.year, 6, 1)));
+        add->txtVolume->setText(c.volume);
+        if (c.messages) script().answerMsgBox(forms::vbOK);
+        click(add->OKButton);
+        if (c.messages) {
+            EXPECT_EQ(script().last().prompt, c.messages);
+            EXPECT_EQ(script().last().title, "Validation Errors");
+            EXPECT_EQ(script().last().style, forms::vbInformation);
+            EXPECT_TRUE(add->isVisible());
+        } else {
+            EXPECT_FALSE(add->isVisible());
+            EXPECT_EQ(text("SELECT ProjVolume FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = " +
+                           std::to_string(c.year)),
+                      c.stored);
+        }
+        if (c.year == 2009 && !c.messages) testsupport::SaveScreenshot(add, "fDistroRetailVolumeAdd");
+        add->Unload();
+    }
+    // Without a region nothing is written.
+    auto* none = new fDistroRetailVolumeAdd();
+    none->Load();
+    none->txtVolume->setText("5");
+    script().answerMsgBox(forms::vbOK);
+    click(none->OKButton);
+    EXPECT_EQ(script().last().prompt, "Error: RetailerRegionID = 0, can't save this record.");
+    EXPECT_EQ(script().last().style, forms::vbCritical);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DistroRetailVolume WHERE RetailerRegionID = 0"), 0);
+}
+
+TEST_F(RetirementAndVolumeTest, VolumeListInsertsEditsAndDeletes) {
+    run("INSERT INTO DistroRetailVolume (RetailerRegionID, ProjYear, ProjVolume) VALUES (4, 2007, 300)");
+    run("INSERT INTO DistroRetailVolume (RetailerRegionID, ProjYear, ProjVolume) VALUES (4, 2008, 500)");
+    auto* w = loaded<fRetailVolume>(4);
+    EXPECT_EQ(w->caption(), "Projected Sales Volume");
+    EXPECT_EQ(w->grdVolume->TextMatrix(0, 1), "Year");
+    EXPECT_EQ(w->grdVolume->TextMatrix(0, 2), "Projected Volume");
+    EXPECT_TRUE(w->grdVolume->ColHidden(3));
+    EXPECT_EQ(rowsOf(*w->grdVolume, 2), (std::vector<std::string>{"2008|500", "2007|300"}));   // newest first
+
+    // Insert opens the add dialog; the list is read again even after Cancel.
+    whenModal([](QWidget* dialog) {
+        auto* add = static_cast<fDistroRetailVolumeAdd*>(dialog);
+        add->dtYear->setValue(basic::Variant(basic::DateSerial(2009, 1, 1)));
+        add->txtVolume->setText("700");
+        click(add->OKButton);
+    });
+    click(w->cmdInsert);
+    EXPECT_EQ(rowsOf(*w->grdVolume, 2), (std::vector<std::string>{"2009|700", "2008|500", "2007|300"}));
+
+    // Edits in the list: a year the region has, or no year, is refused; a fraction rounds.
+    struct Case { long row, col; const char* typed; const char* message; };
+    const Case cases[] = {
+        {1, 1, "2008", "That Year already exists for this Retailer, please enter a different year."},
+        {1, 1, "20x9", "Please enter a year from 1900 to 9999."},
+        {1, 2, "lots", "Please enter a valid volume."},
+        {1, 2, "99999999999", "Please enter a valid volume."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        script().answerMsgBox(forms::vbOK);
+        EXPECT_FALSE(typeInto(*w->grdVolume, c.row, c.col, c.typed));
+        EXPECT_EQ(script().last().prompt, c.message);
+    }
+    EXPECT_TRUE(typeInto(*w->grdVolume, 1, 2, "750.5"));
+    EXPECT_TRUE(typeInto(*w->grdVolume, 1, 1, "2009"));   // its own year again
+    EXPECT_TRUE(typeInto(*w->grdVolume, 2, 1, "2010"));
+    EXPECT_EQ(count("SELECT ProjVolume FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = 2009"), 750);
+    EXPECT_EQ(count("SELECT ProjVolume FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = 2010"), 500);
+    testsupport::SaveScreenshot(w, "fRetailVolume");
+
+    // Delete asks first, then re-reads the list.
+    w->grdVolume->Select(2, 1);
+    script().answerMsgBox(forms::vbYes);
+    click(w->cmdDelete);
+    EXPECT_EQ(script().last().prompt, "Delete Row?");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = 2010"), 0);
+    EXPECT_EQ(w->grdVolume->Rows(), 3);
+}

@@ -1,0 +1,120 @@
+// The compact store of result and recordset values: every kind of value comes back as it was
+// put in, in small tables and in large ones that span many chunks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/ado/Rows.h"
+
+using ado::Rows;
+using basic::Variant;
+
+namespace {
+
+class Thing : public basic::Object {};
+
+// One value of every kind a Variant holds, texts at the lengths where their storage changes.
+std::vector<Variant> everyKind() {
+    return {Variant(),
+            Variant::Null(),
+            Variant::Missing(),
+            Variant(true),
+            Variant(false),
+            Variant(int16_t{-32768}),
+            Variant(int32_t{-2147483647 - 1}),
+            Variant(uint8_t{255}),
+            Variant(-0.0),
+            Variant(1e300),
+            Variant(basic::Currency::fromRaw(INT64_MIN)),
+            Variant(basic::Date(40178.75)),
+            Variant(""),
+            Variant("12345678"),                    // as long as fits beside the type byte
+            Variant("123456789"),                   // one more
+            Variant(std::string("a\0b", 3)),
+            Variant(std::string(70000, 'x')),       // longer than a block of texts
+            Variant(std::make_shared<Thing>())};
+}
+
+TEST(Rows, EveryKindOfValueComesBackAsItWent) {
+    const auto values = everyKind();
+    Rows rows;
+    rows.push_back(values);
+    rows.push_back(values);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.width(), values.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < values.size(); ++c) {
+            EXPECT_EQ(rows.get(r, c), values[c]) << r << "," << c;
+            EXPECT_EQ(rows.varType(r, c), values[c].varType()) << c;
+        }
+    EXPECT_EQ(rows[1], values);
+    EXPECT_TRUE(std::signbit(rows.get(0, 8).toDouble()));
+
+    // Values replaced in place, texts of any length over any other kind.
+    rows.set(0, 0, Variant("now a longer text than before"));
+    rows.set(0, 16, Variant("short"));
+    rows.set(1, 13, Variant(int32_t{7}));
+    EXPECT_EQ(rows.get(0, 0), Variant("now a longer text than before"));
+    EXPECT_EQ(rows.get(0, 16), Variant("short"));
+    EXPECT_EQ(rows.get(1, 13), Variant(int32_t{7}));
+    EXPECT_EQ(rows.get(1, 16), values[16]);
+}
+
+TEST(Rows, LargeTablesKeepEveryValueAcrossTheirChunks) {
+    const size_t n = 20000;
+    Rows rows(3);
+    for (size_t i = 0; i < n; ++i) {
+        Rows::Writer w = rows.appendRow();
+        w.setInt64(0, static_cast<int64_t>(i) * 1000003);      // beyond 32 bits from row 2148 on: a Double
+        w.setText(1, "row " + std::to_string(i) + (i % 3 ? "" : " with a longer text after it"));
+        if (i % 5) w.setCurrency(2, basic::Currency::fromRaw(static_cast<int64_t>(i)));
+        else w.setNull(2);
+    }
+    ASSERT_EQ(rows.size(), n);
+    size_t i = 0;
+    for (const auto& row : rows) {
+        int64_t big = static_cast<int64_t>(i) * 1000003;
+        EXPECT_EQ(row[0], Variant(big)) << i;
+        EXPECT_EQ(row[1].toString(), "row " + std::to_string(i) + (i % 3 ? "" : " with a longer text after it")) << i;
+        EXPECT_EQ(row[2], i % 5 ? Variant(basic::Currency::fromRaw(static_cast<int64_t>(i))) : Variant::Null()) << i;
+        ++i;
+    }
+    EXPECT_EQ(i, n);
+    EXPECT_EQ(rows.rowsOfType(2, {basic::vbNull}).size(), n / 5);
+    EXPECT_EQ(rows.rowsOfType(0, {basic::vbDouble}).front(), 2148u);
+    // Held compactly: nine bytes a value and the long texts, not a Variant each.
+    EXPECT_LT(rows.bytesHeld(), n * (3 * 9 + 40));
+}
+
+TEST(Rows, RowsGoAndTheTableChangesWidthCopiesAndMoves) {
+    Rows rows(2);
+    for (int i = 0; i < 17; ++i) rows.push_back({Variant(int32_t{i})});   // a short row is filled up
+    EXPECT_EQ(rows.get(16, 1), Variant());
+    rows.pop_back();   // the last row was alone in its chunk
+    rows.pop_back();
+    EXPECT_EQ(rows.size(), 15u);
+    size_t added = rows.addRow();
+    EXPECT_EQ(added, 15u);
+    EXPECT_EQ(rows.get(15, 0), Variant());
+    rows.set(15, 0, Variant("back"));
+
+    rows.push_back({Variant(int32_t{1}), Variant(int32_t{2}), Variant("wider")});   // a longer row widens the table
+    EXPECT_EQ(rows.width(), 3u);
+    EXPECT_EQ(rows.get(15, 0), Variant("back"));
+    EXPECT_EQ(rows.get(3, 0), Variant(int32_t{3}));
+    EXPECT_EQ(rows.get(3, 2), Variant());
+    rows.setWidth(1);
+    EXPECT_EQ(rows[16], std::vector<Variant>{Variant(int32_t{1})});
+
+    Rows copy = rows;
+    copy.set(0, 0, Variant("changed"));
+    EXPECT_EQ(rows.get(0, 0), Variant(int32_t{0}));
+    Rows moved = std::move(copy);
+    EXPECT_EQ(moved.get(0, 0), Variant("changed"));
+    EXPECT_TRUE(copy.empty());   // NOLINT: a moved-from table is empty and usable
+    copy.push_back({Variant(int32_t{5})});
+    EXPECT_EQ(copy.size(), 1u);
+}
+
+}  // namespace
