@@ -1,7 +1,7 @@
 #pragma once
 // Writes a compound file, the container of the old binary .xls workbooks, holding one stream
-// named "Workbook": for tests and fuzz targets that make the records of a workbook stream
-// themselves. Header, one sector of allocation table, one of directory, then the stream in
+// (named "Workbook" unless told otherwise): for tests and fuzz targets that make the records
+// of a workbook stream themselves. Header, one sector of allocation table, one of directory, then the stream in
 // 512-byte sectors (padded with zeros to 4,096 bytes, so that it never goes into short
 // sectors; cut at 64,512 bytes, what one sector of allocation table can chain).
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace wbtest {
 inline std::string le16(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
 inline std::string le32(uint32_t v) { return le16(uint16_t(v)) + le16(uint16_t(v >> 16)); }
 
-inline std::string CompoundFileOf(std::string stream) {
+inline std::string CompoundFileOf(std::string stream, const std::string& name = "Workbook") {
     if (stream.size() < 4096) stream.resize(4096, '\0');
     if (stream.size() > 126 * 512) stream.resize(126 * 512);
     const uint32_t size = uint32_t(stream.size());
@@ -41,7 +41,7 @@ inline std::string CompoundFileOf(std::string stream) {
         e.replace(0x74, 8, le32(start) + le32(bytes));
         return e;
     };
-    std::string dir = entry("Root Entry", 5, 1, 0xFFFFFFFE, 0) + entry("Workbook", 2, 0xFFFFFFFF, 2, size);
+    std::string dir = entry("Root Entry", 5, 1, 0xFFFFFFFE, 0) + entry(name, 2, 0xFFFFFFFF, 2, size);
     dir.resize(512, '\0');
     return header + fat + dir + stream;
 }

@@ -228,6 +228,15 @@ TEST(XlsInput, LockedAndDamagedFilesAreRefusedWithTheEnginesError) {
             << outcome.report;
     }
 
+    // A password-protected .xlsx is a compound file too, holding the encrypted package.
+    {
+        fs::path path = dir / "locked.xlsx";
+        writeBytes(path, wbtest::CompoundFileOf(std::string(4096, 'x'), "EncryptedPackage"));
+        auto outcome = openInChild(path.string());
+        ASSERT_TRUE(outcome.clean()) << outcome.describe();
+        EXPECT_NE(outcome.report.find("cannot be opened: it is protected by a password"), std::string::npos) << outcome.report;
+    }
+
     // Damage where the container and the records keep their numbers.
     auto patched = [&](size_t at, const std::string& bytes) {
         std::string b = good;
