@@ -173,3 +173,19 @@ TEST_F(RetailPanelTest, AnInactiveRegionLeavesTheTreeWhenSaved) {
     click(w.cmdActiveList);   // active only again
     EXPECT_EQ(w.tvRetailers->findNode("TVP2"), nullptr);
 }
+
+TEST_F(RetailPanelTest, SavingAnInactiveRegionFromThePromptOfAClickBelowIt) {
+    // The click lands on a store of the division being made inactive: Yes saves the division,
+    // which takes the clicked node out of the tree with it; the panel keeps the saved region.
+    auto& w = openEditor();
+    clickNode(w.tvRetailers, "TVP2");
+    click(w.chkInactive);
+    script().answerMsgBox(forms::vbYes);
+    clickNode(w.tvRetailers, "TVP4");
+    EXPECT_EQ(script().last().title, "Confirm Change");
+    EXPECT_EQ(column("Attributes", 2), "4096");
+    EXPECT_EQ(w.tvRetailers->findNode("TVP4"), nullptr);
+    EXPECT_EQ(w.tvRetailers->SelectedItem(), nullptr);
+    EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 2);
+    EXPECT_FALSE(w.IsDirty());
+}
