@@ -2,6 +2,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/workbook/Model.h"
 
@@ -10,8 +11,17 @@ namespace workbook::detail {
 // ---------------------------------------------------------------------------------------
 // Cells
 // ---------------------------------------------------------------------------------------
+namespace {
+std::atomic<uint64_t> formulaBirths{0};
+}  // namespace
+
+uint64_t FormulaBirths() { return formulaBirths.load(std::memory_order_relaxed); }
+
 CellData::CellData(const CellData& o) : col(o.col), xf(o.xf), kind_(o.kind_), u_(o.u_) {
-    if (kind_ == Formula) u_.formula = new FormulaData(*o.u_.formula);
+    if (kind_ == Formula) {
+        u_.formula = new FormulaData(*o.u_.formula);
+        formulaBirths.fetch_add(1, std::memory_order_relaxed);
+    }
 }
 
 CellData& CellData::operator=(const CellData& o) {
@@ -75,6 +85,7 @@ void CellData::setFormula(std::string text, basic::Variant value) {
     release();
     kind_ = Formula;
     u_.formula = f;
+    formulaBirths.fetch_add(1, std::memory_order_relaxed);
 }
 
 void CellData::setConstant(const basic::Variant& v, TextPool& texts) {
@@ -144,6 +155,23 @@ RowData& RowMap::forCells(int32_t row) {
     lastRow_ = row;
     last_ = &it->second;
     return it->second;
+}
+
+void RowMap::renumberFrom(int32_t from, int32_t n, int32_t last) {
+    forget();
+    std::vector<node_type> moving;
+    for (auto it = Base::lower_bound(from); it != Base::end();) {
+        auto next = std::next(it);
+        moving.push_back(Base::extract(it));
+        it = next;
+    }
+    // In ascending order, each lands after every row that stays.
+    for (auto& node : moving) {
+        const int32_t target = node.key() + n;
+        if (target < 1 || target > last) continue;
+        node.key() = target;
+        Base::insert(Base::end(), std::move(node));
+    }
 }
 
 RowData* RowMap::findRow(int32_t row) const {

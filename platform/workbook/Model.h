@@ -157,7 +157,9 @@ private:
 // ---------------------------------------------------------------------------------------
 // A formula, kept apart from its cell (few cells hold one).
 struct FormulaData {
-    std::string text;            // without "="
+    // Without "=". Code that changes the text of a formula already in a sheet tells the
+    // sheet's FormulaRows (a formula newly put into a cell is counted by FormulaBirths).
+    std::string text;
     basic::Variant value;        // the value the file carries; Empty when none
     // The value of a formula this engine does not compute, as the program that wrote the
     // file computed it; `stale` once one of its inputs has changed since.
@@ -219,6 +221,11 @@ private:
     } u_;
 };
 
+// How many formulas have been put into cells (set or copied), in every workbook: an index
+// of where a sheet's formulas are is current only while no formula has been put anywhere
+// without it being told.
+uint64_t FormulaBirths();
+
 struct RowData {
     std::vector<CellData> cells;  // ascending col
     double height = 0;            // 0 = default
@@ -278,6 +285,9 @@ public:
         forget();
         return Base::erase(row);
     }
+    // Renumbers every row at or below `from` by n (n < 0 moves up), dropping those that
+    // land outside 1..last. No row may stay where the others land.
+    void renumberFrom(int32_t from, int32_t n, int32_t last);
 
 private:
     void forget() const {
@@ -315,6 +325,30 @@ struct PageModel {
 
 using Area = formula::Area;
 
+// The rows of a sheet that hold formulas, so that an edit which moves cells visits only the
+// formulas it can change. A formula's text does not depend on where it stands: whether a
+// move changes it depends only on the rows and sheets it names. The index may list rows
+// that hold no formula any more, never miss one that does; `reach` may be too high, never
+// too low.
+struct FormulaRows {
+    struct Row {
+        int32_t reach = 0;        // no row its formulas name is below this
+        bool namesSheet = false;  // one of its formulas names a sheet
+    };
+    // The FormulaBirths() count the index was right for; it is made anew when that count
+    // has moved on without it.
+    uint64_t seen = ~uint64_t(0);
+    std::map<int32_t, Row> rows;
+    std::set<int32_t> reachingDown;   // rows whose formulas name a row below them
+    std::set<int32_t> namingSheets;
+
+    // The row anew from its cells (none: `data` is null).
+    void recount(int32_t row, const RowData* data);
+    void eraseFrom(int32_t row);
+    // Makes the index anew when formulas have been put into cells without it being told.
+    void bringUpToDate(const RowMap& cells);
+};
+
 struct SheetModel {
     std::string name;
     std::string partName;               // "xl/worksheets/sheet1.xml"; empty for a new sheet
@@ -334,6 +368,7 @@ struct SheetModel {
     std::set<int32_t> colBreaks;
     PageModel page;
     bool protectedSheet = false;
+    FormulaRows formulaRows;
 
     SheetModel();
     ~SheetModel();
@@ -419,6 +454,10 @@ struct BookModel : public formula::Host {
     void settleStale() const;                      // the noted edits
     void settleStaleBeforeMove(const Worksheet* ws, const Area& area, formula::ShiftDirection dir, bool insert);
     void settleStaleBeforeSheetRemoval(const Worksheet* ws);
+
+    // After an edit of rows row1..row2 of `ws` that may have put formulas there; `before`
+    // is FormulaBirths() from before the edit.
+    void formulasPut(const Worksheet* ws, int32_t row1, int32_t row2, uint64_t before);
 
     // Edits that move cells: formulas of every sheet and the defined names follow.
     void shiftInsert(Worksheet* ws, const Area& area, formula::ShiftDirection dir);

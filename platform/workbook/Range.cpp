@@ -438,9 +438,11 @@ void Range::setValue(const basic::Variant& value) {
         return;
     }
     if (isEntireRows() || isEntireColumns()) Fail("A value cannot be put into entire rows or columns at once.");
+    const uint64_t births = detail::FormulaBirths();
     for (int32_t r = a.row1; r <= a.row2; ++r)
         for (int32_t c = a.col1; c <= a.col2; ++c)
             putValue(bm, m, r, c, value, r - a.row1, c - a.col1, typed ? &*typed : nullptr);
+    bm.formulasPut(sheet_.get(), a.row1, a.row2, births);
     bm.noteEdit(sheet_.get(), a);
     touch(sheet_);
 }
@@ -872,40 +874,33 @@ void Range::setPageBreak(int32_t kind) {
 namespace {
 
 // Moves the cells of columns c1..c2 at or below row `from` by n rows (n < 0 moves up;
-// cells pushed off the sheet are dropped). Whole rows move their attributes too.
+// cells pushed off the sheet are dropped). Whole rows move their attributes too. Rows above
+// `from` are not touched; when moving up, rows from+n..from-1 must hold nothing in c1..c2.
 void moveRows(SheetModel& m, int32_t from, int32_t c1, int32_t c2, int32_t n, bool wholeRows) {
-    detail::RowMap out;
-    for (auto& [r, row] : m.rows) {
-        if (r < from) {
-            out.emplace(r, std::move(row));
-            continue;
-        }
-        int32_t target = r + n;
-        if (wholeRows) {
-            if (target >= 1 && target <= MaxRows) out[target] = std::move(row);
-            continue;
-        }
-        RowData stay;
-        stay.height = row.height; stay.customHeight = row.customHeight; stay.hidden = row.hidden;
-        stay.xf = row.xf; stay.outline = row.outline; stay.collapsed = row.collapsed;
+    if (wholeRows) {
+        m.rows.renumberFrom(from, n, MaxRows);
+    } else {
+        std::vector<int32_t> numbers;
+        for (auto it = m.rows.lower_bound(from); it != m.rows.end(); ++it) numbers.push_back(it->first);
+        // Each row's cells land on a row whose own have already left: from the bottom up
+        // when moving down.
+        if (n > 0) std::reverse(numbers.begin(), numbers.end());
         std::vector<CellData> moving;
-        for (auto& c : row.cells) {
-            if (c.col >= c1 && c.col <= c2) moving.push_back(std::move(c));
-            else stay.cells.push_back(std::move(c));
-        }
-        auto& dst = out[r];
-        // Cells already placed here by a move keep their place; this row's own stay too.
-        for (auto& c : stay.cells) dst.get(c.col) = std::move(c);
-        dst.height = stay.height; dst.customHeight = stay.customHeight; dst.hidden = stay.hidden;
-        dst.xf = stay.xf; dst.outline = stay.outline; dst.collapsed = stay.collapsed;
-        if (target >= 1 && target <= MaxRows && !moving.empty()) {
-            auto& t = out[target];
+        for (int32_t r : numbers) {
+            auto& cells = m.rows.find(r)->second.cells;
+            auto first = std::lower_bound(cells.begin(), cells.end(), c1, [](const CellData& x, int32_t v) { return x.col < v; });
+            auto last = std::lower_bound(first, cells.end(), c2 + 1, [](const CellData& x, int32_t v) { return x.col < v; });
+            if (first == last) continue;
+            moving.assign(std::make_move_iterator(first), std::make_move_iterator(last));
+            cells.erase(first, last);
+            const int32_t target = r + n;
+            if (target < 1 || target > MaxRows) continue;
+            RowData& t = m.rows[target];
             for (auto& c : moving) t.get(c.col) = std::move(c);
         }
     }
-    for (auto it = out.begin(); it != out.end();)
-        it = it->second.cells.empty() && !it->second.hasAttributes() ? out.erase(it) : std::next(it);
-    m.rows = std::move(out);
+    for (auto it = m.rows.lower_bound(std::min(from, from + n)); it != m.rows.end();)
+        it = it->second.cells.empty() && !it->second.hasAttributes() ? m.rows.erase(it) : std::next(it);
 }
 
 // Moves the cells of rows r1..r2 at or right of column `from` by n columns.
@@ -1100,6 +1095,7 @@ void Range::Copy(const Range& destination) const {
     if (row2_ + dr > MaxRows || col2_ + dc > MaxColumns) Fail("The copy would reach past the end of the sheet.");
     struct Item { int32_t row; CellData cell; };
     std::vector<Item> items;
+    const uint64_t births = detail::FormulaBirths();
     sb.settleStale();  // the copies take the cells as they stand
     forExisting(src, a, [&](int32_t r, CellData& c) { items.push_back({r, c}); });
     std::vector<std::pair<int32_t, RowData>> rowAttrs;
@@ -1157,6 +1153,7 @@ void Range::Copy(const Range& destination) const {
         }
     for (auto it = dst.rows.lower_bound(target.row1); it != dst.rows.end() && it->first <= target.row2;)
         it = it->second.cells.empty() && !it->second.hasAttributes() ? dst.rows.erase(it) : std::next(it);
+    db.formulasPut(dws.get(), target.row1, target.row2, births);
     db.noteEdit(dws.get(), target);
     touch(dws);
 }
@@ -1217,6 +1214,7 @@ void Range::Sort(int32_t order) {
     // Booleans, then errors; empty keys go last whatever the order.
     struct Line { int32_t row; basic::Variant key; std::vector<CellData> cells; };
     std::vector<Line> lines;
+    const uint64_t births = detail::FormulaBirths();
     bm.settleStale();
     for (int32_t r = row1_; r <= row2_; ++r) {
         Line l{r, bm.valueOf(sheet_.get(), r, col1_), {}};
@@ -1268,6 +1266,7 @@ void Range::Sort(int32_t order) {
             m.rows[r].get(c.col) = std::move(c);
         }
     }
+    bm.formulasPut(sheet_.get(), row1_, row2_, births);
     bm.noteEdit(sheet_.get(), formula::Area{row1_, col1_, row2_, col2_});
     touch(sheet_);
 }

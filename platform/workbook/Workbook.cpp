@@ -364,7 +364,70 @@ int64_t largestNumber(const std::string& text) {
     return best;
 }
 
-// fn rewrites one text; firstRow > 0 says that only texts naming a row at or past it can change.
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Where a sheet's formulas are
+// ---------------------------------------------------------------------------------------
+void FormulaRows::recount(int32_t row, const RowData* data) {
+    Row info;
+    bool any = false;
+    if (data)
+        for (const auto& c : data->cells) {
+            if (!c.hasFormula()) continue;
+            const std::string& text = c.formula().text;
+            any = true;
+            info.reach = std::max(info.reach, int32_t(std::min<int64_t>(largestNumber(text), INT32_MAX)));
+            // Another sheet is named only before a "!".
+            if (text.find('!') != std::string::npos) info.namesSheet = true;
+        }
+    reachingDown.erase(row);
+    namingSheets.erase(row);
+    if (!any) {
+        rows.erase(row);
+        return;
+    }
+    rows[row] = info;
+    if (info.reach > row) reachingDown.insert(row);
+    if (info.namesSheet) namingSheets.insert(row);
+}
+
+void FormulaRows::eraseFrom(int32_t row) {
+    rows.erase(rows.lower_bound(row), rows.end());
+    reachingDown.erase(reachingDown.lower_bound(row), reachingDown.end());
+    namingSheets.erase(namingSheets.lower_bound(row), namingSheets.end());
+}
+
+void FormulaRows::bringUpToDate(const RowMap& cells) {
+    const uint64_t now = FormulaBirths();
+    if (seen == now) return;
+    rows.clear();
+    reachingDown.clear();
+    namingSheets.clear();
+    for (const auto& [r, row] : cells)
+        if (std::any_of(row.cells.begin(), row.cells.end(), [](const CellData& c) { return c.hasFormula(); }))
+            recount(r, &row);
+    seen = now;
+}
+
+void BookModel::formulasPut(const Worksheet* ws, int32_t row1, int32_t row2, uint64_t before) {
+    const uint64_t now = FormulaBirths();
+    if (now == before) return;
+    for (const auto& s : sheets) {
+        SheetModel& m = s->model();
+        // An index that had missed formulas before is made anew when next needed.
+        if (m.formulaRows.seen != before) continue;
+        if (s.get() == ws)
+            for (auto it = m.rows.lower_bound(row1); it != m.rows.end() && it->first <= row2; ++it)
+                m.formulaRows.recount(it->first, &it->second);
+        m.formulaRows.seen = now;
+    }
+}
+
+namespace {
+
+// fn rewrites one text. firstRow > 0: the edit moved the edited sheet's rows at or below
+// firstRow, and only texts naming a row at or past it can change.
 template <class Fn>
 void rewriteFormulas(BookModel& book, Worksheet* edited, Fn fn, int32_t firstRow = 0) {
     // A formula elsewhere can only reach the edited sheet by naming it, as a formula writes
@@ -374,12 +437,35 @@ void rewriteFormulas(BookModel& book, Worksheet* edited, Fn fn, int32_t firstRow
         writtenName += ch;
         if (ch == '\'') writtenName += ch;
     }
+    std::vector<int32_t> visit;
     for (const auto& s : book.sheets) {
         SheetModel& m = s->model();
         if (m.chart) continue;
         bool same = s.get() == edited;
-        for (auto& [r, row] : m.rows)
-            for (auto& c : row.cells) {
+        FormulaRows& index = m.formulaRows;
+        index.bringUpToDate(m.rows);
+        visit.clear();
+        if (same && firstRow > 0) {
+            // Rows above stay where they are; only those naming rows below them can change.
+            for (int32_t r : index.reachingDown) {
+                if (r >= firstRow) break;
+                if (index.rows[r].reach >= firstRow) visit.push_back(r);
+            }
+            // The rows that moved are read where they are now.
+            index.eraseFrom(firstRow);
+            for (auto it = m.rows.lower_bound(firstRow); it != m.rows.end(); ++it) visit.push_back(it->first);
+        } else if (same) {
+            for (const auto& row : index.rows) visit.push_back(row.first);
+        } else {
+            visit.assign(index.namingSheets.begin(), index.namingSheets.end());
+        }
+        for (int32_t r : visit) {
+            auto it = m.rows.find(r);
+            if (it == m.rows.end()) {
+                index.recount(r, nullptr);
+                continue;
+            }
+            for (auto& c : it->second.cells) {
                 if (!c.hasFormula()) continue;
                 std::string& text = c.formula().text;
                 // Names are handled on their own, below.
@@ -391,6 +477,8 @@ void rewriteFormulas(BookModel& book, Worksheet* edited, Fn fn, int32_t firstRow
                     m.dirty = true;
                 }
             }
+            index.recount(r, &it->second);
+        }
     }
     for (auto& n : book.names) {
         if (firstRow > 0 && largestNumber(n.refersTo) < firstRow) continue;

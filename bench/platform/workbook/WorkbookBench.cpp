@@ -342,7 +342,7 @@ void BM_ReportInserts(benchmark::State& state) {
     }
     state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReportInserts)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportInserts)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Functions over ranges as large as the sheet, on a sheet that holds a few cells at its far
 // corners: the cost follows what the sheet holds, not the size of the range.

@@ -1,6 +1,10 @@
 // Edits that move cells: insert, delete, copy, fill, clear, sort and find.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/workbook/Workbook.h"
 #include "WorkbookTestSupport.h"
 
@@ -96,6 +100,132 @@ TEST(WorkbookEdit, MergedCellsAreNotSplit) {
     EXPECT_THROW(t.ws->Range("C6:C7").Insert(xl::Down), basic::Error);
     EXPECT_THROW(t.ws->Range("B9").Delete(xl::Up), basic::Error);
     EXPECT_EQ(t.ws->Range("C9").Formula(), "=SUM(C5:C8)");
+}
+
+// Formulas naming the rows an edit moves follow them wherever they stand: above the edit,
+// below it, on another sheet; formulas naming only rows above the edit stay as they are.
+TEST(WorkbookEdit, FormulasNamingMovedRowsFollowThemFromAnywhere) {
+    struct Case {
+        const char* edit;
+        std::function<void(Worksheet&)> apply;
+        const char* above;       // Sheet1!A2
+        const char* below;       // where Sheet1!A12 went
+        const char* belowText;
+        const char* elsewhere;   // Data!A1
+        const char* edge;        // Sheet1!A5, reading the first row the edit moves or drops
+    };
+    const Case cases[] = {
+        {"entire rows 6:7 inserted", [](Worksheet& ws) { ws.Rows(6, 7).Insert(); }, "=SUM(C5:C11)", "A14", "=C3+C10",
+         "=Sheet1!C10+C8", "=C8"},
+        {"cells A6:D6 inserted down", [](Worksheet& ws) { ws.Range("A6:D6").Insert(xl::Down); }, "=SUM(C5:C10)", "A13",
+         "=C3+C9", "=Sheet1!C9+C8", "=C7"},
+        {"entire row 7 deleted", [](Worksheet& ws) { ws.Rows(7).Delete(); }, "=SUM(C5:C8)", "A11", "=C3+C7",
+         "=Sheet1!C7+C8", "=C6"},
+        {"cells A6:D6 deleted up", [](Worksheet& ws) { ws.Range("A6:D6").Delete(xl::Up); }, "=SUM(C5:C8)", "A11",
+         "=C3+C7", "=Sheet1!C7+C8", "=#REF!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        auto wb = Workbook::create();
+        auto ws = wb->Worksheets(1);
+        auto data = wb->AddWorksheet(nullptr, "Data");
+        for (int r = 3; r <= 9; ++r) ws->Cells(r, 3).setValue(double(r));
+        ws->Range("A2").setFormula("=SUM(C5:C9)");
+        ws->Range("A3").setFormula("=C3*2");
+        ws->Range("A12").setFormula("=C3+C8");
+        ws->Range("A5").setFormula("=C6");
+        data->Range("A1").setFormula("=Sheet1!C8+C8");
+        data->Range("A2").setFormula("=Sheet1!C3");
+        c.apply(*ws);
+        EXPECT_EQ(ws->Range("A2").Formula(), c.above);
+        EXPECT_EQ(ws->Range("A3").Formula(), "=C3*2");
+        EXPECT_EQ(ws->Range(c.below).Formula(), c.belowText);
+        EXPECT_EQ(data->Range("A1").Formula(), c.elsewhere);
+        EXPECT_EQ(ws->Range("A5").Formula(), c.edge);
+        EXPECT_EQ(data->Range("A2").Formula(), "=Sheet1!C3");
+        EXPECT_EQ(ws->Range(c.below).Value(), Variant(3.0 + 8));
+    }
+}
+
+// Cells moved past the last row are dropped; cells outside the moved columns stay.
+TEST(WorkbookEdit, CellsPushedPastTheLastRowAreDropped) {
+    auto wb = Workbook::create();
+    auto ws = wb->Worksheets(1);
+    ws->Cells(MaxRows, 1).setValue(1.0);
+    ws->Cells(MaxRows, 2).setValue(2.0);
+    ws->Cells(MaxRows - 1, 2).setValue(3.0);
+    ws->Range("B10").Insert(xl::Down);
+    EXPECT_EQ(ws->Cells(MaxRows, 1).Value(), Variant(1.0));
+    EXPECT_EQ(ws->Cells(MaxRows, 2).Value(), Variant(3.0));
+    EXPECT_TRUE(ws->Cells(MaxRows - 1, 2).Value().isEmpty());
+    EXPECT_EQ(ws->UsedRange().Address(), "$A$1048576:$B$1048576");
+    ws->Range("A1").Delete(xl::Up);
+    EXPECT_EQ(ws->Cells(MaxRows - 1, 1).Value(), Variant(1.0));
+    EXPECT_TRUE(ws->Cells(MaxRows, 1).Value().isEmpty());
+    ws->Rows(2).Insert();
+    EXPECT_EQ(ws->Cells(MaxRows, 1).Value(), Variant(1.0));
+    EXPECT_TRUE(ws->Cells(MaxRows, 2).Value().isEmpty());
+    EXPECT_EQ(ws->UsedRange().Address(), "$A$1048576");
+}
+
+// A long run of edits that move cells, with formulas put in between, leaves every formula
+// as the same run does when the engine has to look at every formula afresh at each move
+// (a formula put into another workbook before each edit makes it do so).
+TEST(WorkbookEdit, MovesAmongFreshFormulasMatchAFullLook) {
+    struct Step { int kind, sheet, r1, c1, r2, c2, r3, c3; };
+    std::vector<Step> steps;
+    uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint32_t(n));
+    };
+    for (int i = 0; i < 400; ++i) {
+        Step s{next(8), next(2), 1 + next(30), 1 + next(6), 0, 0, 1 + next(30), 1 + next(6)};
+        s.r2 = s.r1 + next(3);
+        s.c2 = s.c1 + next(3);
+        steps.push_back(s);
+    }
+    auto reference = [&](const Step& s) {
+        std::string sheet = s.sheet ? "" : "Other!";
+        return sheet + "$" + std::string(1, char('A' + s.c3 - 1)) + std::to_string(s.r3) + ":" +
+               std::string(1, char('A' + s.c2 - 1)) + std::to_string(s.r2 + 5);
+    };
+    auto run = [&](bool lookAfresh) {
+        auto wb = Workbook::create();
+        wb->Worksheets(1)->setName("Main");
+        wb->AddWorksheet(nullptr, "Other");
+        wb->AddName("Block", "=Main!$B$4:$C$9");
+        auto elsewhere = Workbook::create();
+        for (const auto& s : steps) {
+            if (lookAfresh) elsewhere->Worksheets(1)->Range("A1").setFormula("=1");
+            auto ws = wb->Worksheets(s.sheet + 1);
+            auto block = ws->Range(ws->Cells(s.r1, s.c1), ws->Cells(s.r2, s.c2));
+            switch (s.kind) {
+            case 0: ws->Cells(s.r1, s.c1).setFormula("=SUM(" + reference(s) + ")+Block"); break;
+            case 1: block.setFormula("=" + std::string(1, char('A' + s.c3 - 1)) + std::to_string(s.r3) + "*2"); break;
+            case 2: block.Insert(xl::Down); break;
+            case 3: block.Delete(xl::Up); break;
+            case 4: ws->Rows(s.r1, s.r2).Insert(); break;
+            case 5: ws->Rows(s.r1, s.r2).Delete(); break;
+            case 6: block.Copy(wb->Worksheets(2 - s.sheet)->Cells(s.r3, s.c3)); break;
+            default: (s.r3 % 2 ? block.Insert(xl::ToRight) : block.ClearContents()); break;
+            }
+        }
+        std::vector<std::string> formulas;
+        for (int k = 1; k <= 2; ++k)
+            for (int r = 1; r <= 60; ++r)
+                for (int c = 1; c <= 12; ++c) formulas.push_back(wb->Worksheets(k)->Cells(r, c).Formula());
+        for (const auto& name : wb->Names()) formulas.push_back(name.RefersTo());
+        return formulas;
+    };
+    const auto kept = run(false), fresh = run(true);
+    ASSERT_EQ(kept.size(), fresh.size());
+    size_t withFormula = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i], fresh[i]) << "cell " << i;
+        withFormula += !kept[i].empty();
+    }
+    EXPECT_GT(withFormula, 50u);
 }
 
 TEST(WorkbookEdit, CopyBlockWithFormulasFormatsAndMerges) {
