@@ -13,7 +13,6 @@
 #include "platform/basic/Strings.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/workbook/Workbook.h"
-#include "platform/workbook/formula/Formula.h"
 #include "reports/ExcelGeneric.h"
 #include "reports/Report_Simple.h"
 
@@ -55,14 +54,6 @@ struct Report_Simple::Fill {
     int32_t separatorCount = 0;
     int32_t mismatches = 0;
     int32_t columnCursor = 0;
-    // Insert mode moves everything below the block at each row, and the workbook's insert
-    // costs in proportion to the whole sheet: without hooks, which see the sheet between
-    // rows, room is made for many blocks at once (`reserve` empty rows right below the
-    // fresh block) and what is left of it goes after the last row, so the sheet ends exactly
-    // as one insert per block leaves it.
-    bool useReserve = false;
-    int32_t reserve = 0;
-    int32_t blocks = 0;
 
     Fill(Report_Simple& e, workbook::Worksheet& sheet)
         : engine(e), ws(sheet), copyShape(sheet.Range("Copy_Area")) {}
@@ -81,47 +72,9 @@ struct Report_Simple::Fill {
     }
 
     void insertBlock(int32_t row) {
-        const int32_t h = copyShape.RowsCount();
-        if (insertMode && !useReserve) engine.format_->InsertRange(copyShape, row, false);
-        if (insertMode && useReserve) {
-            if (reserve < h) {
-                const int32_t rows = h * std::clamp(blocks, 1, 256);
-                ws.Range(ws.Cells(row + h, copyShape.Column()), ws.Cells(row + h + rows - 1, copyShape.LastColumn()))
-                    .Insert(workbook::xl::Down);
-                reserve += rows;
-            }
-            reserve -= h;   // the copy below fills the first block of it
-        }
-        ++blocks;
+        if (insertMode) engine.format_->InsertRange(copyShape, row, false);
         nextCustomerRow = engine.format_->CopyRange(copyShape, row, false, 0, 0);
         if (engine.useGreenBar_) ++separatorCount;
-    }
-
-    void releaseReserve() {
-        if (reserve <= 0) return;
-        const int32_t first = nextCustomerRow + copyShape.RowsCount();
-        ws.Range(ws.Cells(first, copyShape.Column()), ws.Cells(first + reserve - 1, copyShape.LastColumn()))
-            .Delete(workbook::xl::Up);
-        reserve = 0;
-    }
-
-    // Whether the fill writes only into its own block and the block's formulas read nothing
-    // below it: then making room for many blocks at once cannot change what any cell shows.
-    bool reserveIsSafe() {
-        const int32_t h = copyShape.RowsCount();
-        if (headingRows + (engine.offsetDirection_ != 0 ? n - 1 : 0) >= h) return false;
-        for (int32_t r = copyShape.Row(); r <= copyShape.LastRow(); ++r)
-            for (int32_t c = copyShape.Column(); c <= copyShape.LastColumn(); ++c) {
-                auto cell = ws.Cells(r, c);
-                if (!cell.HasFormula()) continue;
-                const auto read = formula::precedentsOf(cell.Formula());
-                if (!read.names.empty()) return false;
-                for (const auto& area : read.areas)
-                    if ((area.sheet.empty() || basic::EqualsNoCase(area.sheet, ws.Name())) &&
-                        area.area.row2 > copyShape.LastRow())
-                        return false;
-            }
-        return true;
     }
 
     // The recordset whose key leads the output row: the lowest key as text, the lower
@@ -283,7 +236,6 @@ void Report_Simple::PopulateReportDetail(const std::string& QuerySQLa, const std
         f.firstColumn = area.Column();
         f.customerRow = f.sectionStart = area.Row();
         f.insertMode = ExcelGeneric::NamedRangeExists(ws, "Report_Total");
-        f.useReserve = f.insertMode && !hooks_ && f.reserveIsSafe();
         const int32_t ruleColor = area.Cells(1, 1).Font().Color();
         std::optional<workbook::Range> customerName;
         if (ExcelGeneric::NamedRangeExists(ws, "Customer_Name")) customerName = ws.Range("Customer_Name");
@@ -398,7 +350,6 @@ void Report_Simple::PopulateReportDetail(const std::string& QuerySQLa, const std
             f.customerRow = f.nextCustomerRow;
         }
 
-        f.releaseReserve();
         // The spare block below the last filled one goes, and in insert mode with one-row
         // blocks the template's blank row under it too, so totals follow the last row.
         const bool preserve = hooks_ ? hooks_->PreserveLastBlockForSummary() : false;

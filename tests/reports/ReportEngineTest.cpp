@@ -503,7 +503,7 @@ TEST_F(ReportEngine, InsertModeWithoutHooksEndsAsOneInsertPerBlockDoes) {
         });
         std::vector<std::shared_ptr<workbook::Worksheet>> sheets;
         for (bool hooked : {false, true}) {
-            // A hook object that changes nothing makes the engine insert block by block.
+            // A hook object that changes nothing leaves the sheet as no hooks do.
             reporttest::QuietHooks quiet;
             Report_Simple engine;
             if (hooked) engine.setParentObject(&quiet);
