@@ -79,7 +79,10 @@ void registerFixtureObjects() {
                                           : "SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionID = ?",
                                   {a[0]});
              return rows.empty() ? Variant::Null() : rows[0][0];
-         }});
+         },
+         "CREATE OR REPLACE FUNCTION udf_ProperNameFromID(id numeric, kind text) RETURNS text LANGUAGE sql STABLE AS $$ "
+         "SELECT CASE WHEN upper(kind) = 'B' THEN (SELECT BuilderRegionName FROM BuilderRegion WHERE BuilderRegionID = id) "
+         "ELSE (SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionID = id) END $$"});
 }
 
 constexpr long kAny = -2;
