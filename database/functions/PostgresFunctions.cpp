@@ -10,6 +10,19 @@ namespace functions {
 namespace {
 
 const char* const kServerFunctions = R"SQL(
+-- The schema's views name SSCI: on the server the dialect compares texts through srv_ssci, so
+-- it is the plain byte order; ssci_blind keeps DISTINCT and UNION blind to case.
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ssci') THEN CREATE COLLATION ssci FROM "C"; END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ssci_blind') THEN
+    CREATE COLLATION ssci_blind (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
+  END IF;
+END $$;
+
+-- round(float, places), which the server has only for numeric.
+CREATE OR REPLACE FUNCTION round(x double precision, places integer) RETURNS double precision LANGUAGE sql IMMUTABLE
+AS $$ SELECT round(x::numeric, places)::double precision $$;
+
 CREATE OR REPLACE FUNCTION srv_ssci(text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE
 AS $$ SELECT upper(rtrim($1 COLLATE "C", ' ')) $$;
 

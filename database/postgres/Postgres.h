@@ -19,6 +19,7 @@
 // Parameters bind as: a Date as that text, Currency as numeric, Boolean as 1/0, whole numbers as
 // integers, Doubles as float8, texts untyped (the server types them from where they stand).
 #include <string>
+#include <vector>
 
 #include "platform/ado/Backend.h"
 
@@ -33,6 +34,11 @@ std::string conninfoOf(const std::string& connectionString);
 
 // "database ledgra on server db.example.com:5432": where a setting leads, for messages.
 std::string describe(const std::string& connectionString);
+
+// Runs SQL text (several statements, no parameters) on a connection of its own, outside the
+// pool and the schema's checks: for what a server administrator does (CREATE DATABASE …).
+// Returns the first column of the last result's rows.
+std::vector<std::string> runAdministrative(const std::string& connectionString, const std::string& sql);
 
 // Closes the idle pooled connections of a setting (before its database is dropped or copied).
 void closeIdleConnections(const std::string& connectionString);

@@ -764,6 +764,28 @@ std::string conninfoOf(const std::string& connectionString) { return readSetting
 
 std::string describe(const std::string& connectionString) { return readSetting(connectionString).where; }
 
+std::vector<std::string> runAdministrative(const std::string& connectionString, const std::string& sql) {
+    const Setting setting = readSetting(connectionString);
+    auto physical = openPhysical(setting);
+    PGconn* c = physical->conn.get();
+    std::vector<std::string> values;
+    if (!PQsendQuery(c, sql.c_str())) connectionFailed(setting, c);
+    std::string error;
+    while (PGresult* raw = PQgetResult(c)) {
+        Result r(raw);
+        ExecStatusType status = PQresultStatus(r.get());
+        if (status == PGRES_TUPLES_OK) {
+            values.clear();
+            for (int i = 0; i < PQntuples(r.get()); ++i) values.emplace_back(PQgetvalue(r.get(), i, 0));
+        } else if (status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY && error.empty()) {
+            const char* primary = PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY);
+            error = primary ? primary : "the server refused the statement";
+        }
+    }
+    if (!error.empty()) ado::raiseProviderError(ado::provider::CommandFailed, error);
+    return values;
+}
+
 void closeIdleConnections(const std::string& connectionString) {
     auto pool = poolFor(connectionString);
     std::lock_guard lock(pool->mutex);

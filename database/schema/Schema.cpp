@@ -160,14 +160,7 @@ std::vector<std::string> postgresAdministratorGuards() {
 
 // The server functions, the text collations and the user functions of a PostgreSQL database.
 std::vector<std::string> postgresFunctions() {
-    std::vector<std::string> out = {
-        // The views name SSCI: on the server the dialect compares through srv_ssci, so it is the
-        // plain byte order; ssci_blind keeps DISTINCT and UNION blind to case.
-        "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ssci') THEN "
-        "CREATE COLLATION ssci FROM \"C\"; END IF; END $$",
-        "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ssci_blind') THEN "
-        "CREATE COLLATION ssci_blind (provider = icu, locale = 'und-u-ks-level2', deterministic = false); END IF; END $$",
-    };
+    std::vector<std::string> out;
     for (auto& s : functions::PostgresServerFunctions()) out.push_back(std::move(s));
     return out;
 }
@@ -339,6 +332,20 @@ std::vector<std::string> sqliteCreateScript() {
     }
     for (auto& s : derivedTriggers()) out.push_back(s);
     for (const auto& v : views()) out.push_back(sqliteCreateView(v));
+    for (const auto& r : referenceRows()) out.push_back(insertIfMissing(r));
+    out.push_back("INSERT INTO SchemaVersion (Version) VALUES (" + std::to_string(kCurrentVersion) + ")");
+    return out;
+}
+
+std::vector<std::string> postgresCreateScript() {
+    std::vector<std::string> out = postgresFunctions();
+    for (const auto& t : tables()) {
+        for (auto& s : postgresCreateTable(t)) out.push_back(s);
+        for (auto& s : postgresIndexes(t)) out.push_back(s);
+    }
+    for (auto& s : postgresDerivedTriggers()) out.push_back(s);
+    for (auto& s : postgresUserFunctions()) out.push_back(s);
+    for (const auto& v : views()) out.push_back(postgresCreateView(v));
     for (const auto& r : referenceRows()) out.push_back(insertIfMissing(r));
     out.push_back("INSERT INTO SchemaVersion (Version) VALUES (" + std::to_string(kCurrentVersion) + ")");
     return out;
