@@ -46,8 +46,11 @@ std::string PostgresSpelling::quote(std::string_view name) const {
 std::string PostgresSpelling::function(std::string_view logical) const { return "srv_" + std::string(logical); }
 std::string PostgresSpelling::collateText(const std::string& expr) const { return "srv_ssci(" + expr + ") COLLATE \"C\""; }
 std::string PostgresSpelling::textKey(const std::string& expr) const { return "srv_ssci(" + expr + ")"; }
+// The collation compares without regard to case; trailing blanks are cut so that they do not
+// count either (the value keeps its case; a text of blanks only stays as it is, so that a
+// blank entry of a list still shows).
 std::string PostgresSpelling::distinctText(const std::string& expr) const {
-    return "(rtrim(" + expr + ", ' ') COLLATE ssci_blind)";
+    return "((CASE WHEN rtrim(" + expr + ", ' ') = '' THEN " + expr + " ELSE rtrim(" + expr + ", ' ') END) COLLATE ssci_blind)";
 }
 std::string PostgresSpelling::concat(const std::string& a, const std::string& b) const { return "(" + a + " || " + b + ")"; }
 std::string PostgresSpelling::limit(const std::string& count) const { return " LIMIT " + count; }
@@ -480,7 +483,7 @@ private:
         return nullptr;
     }
 
-    static bool columnOf(const Source& src, std::string_view name, OutputColumn& out) {
+    bool columnOf(const Source& src, std::string_view name, OutputColumn& out) const {
         if (src.derived) {
             for (const auto& c : src.columns)
                 if (!c.name.empty() && EqualsNoCase(c.name, name)) {
@@ -496,6 +499,7 @@ private:
         const ColumnDef* c = src.def->find(name);
         if (!c) return false;
         out.name = c->name;
+        if (sp_.foldsNames() && basic::LCase(c->name) == c->name) out.name = std::string(name);
         out.type = c->type;
         out.size = c->size;
         out.fixedLength = c->fixedLength;

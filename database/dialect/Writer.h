@@ -46,6 +46,9 @@ public:
     // What follows an INSERT so that it hands back the identity it gave (the column quoted);
     // empty when the session learns it by itself.
     virtual std::string returningIdentity(const std::string& /*column*/) const { return {}; }
+    // Whether the server folds names: a name whose spelling the catalogue does not know (it
+    // gives it in lower case) is then shown as the statement wrote it.
+    virtual bool foldsNames() const { return false; }
     // NULLs sort first in an ascending order and last in a descending one, as on the server.
     virtual std::string nullsOrder(bool /*descending*/) const { return {}; }
 };
@@ -78,6 +81,7 @@ public:
                           bool negated) const override;
     std::string truth(const std::string& expr, bool negated) const override;
     std::string returningIdentity(const std::string& column) const override;
+    bool foldsNames() const override { return true; }
     std::string nullsOrder(bool descending) const override { return descending ? " NULLS LAST" : " NULLS FIRST"; }
 };
 

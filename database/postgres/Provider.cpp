@@ -103,6 +103,10 @@ struct Physical {
     // Tables of result columns: their names and column names by number.
     std::unordered_map<Oid, std::pair<std::string, std::vector<std::string>>> tables;
     std::string serverKey;       // server, database and its OID
+    // The identity column of each table a native INSERT named ("" when it has none), valid
+    // while no DDL ran since (ddlGeneration).
+    std::unordered_map<std::string, std::string> identityColumns;
+    uint64_t identityGeneration = 0;
 };
 
 [[noreturn]] void connectionFailed(const Setting& s, PGconn* conn) {
@@ -168,31 +172,32 @@ std::shared_ptr<Pool> poolFor(const std::string& connectionString) {
 std::optional<int64_t> scaledTenThousandths(std::string_view text) {
     bool negative = !text.empty() && text[0] == '-';
     if (negative) text.remove_prefix(1);
-    int64_t whole = 0;
-    size_t i = 0;
-    for (; i < text.size() && text[i] != '.'; ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, text[i] - '0', &whole))
-            return std::nullopt;
-    }
-    int64_t fraction = 0;
-    int digits = 0;
-    if (i < text.size()) {
-        for (++i; i < text.size(); ++i) {
-            if (text[i] < '0' || text[i] > '9') return std::nullopt;
-            if (digits == 4) {
-                if (text[i] != '0') return std::nullopt;
-                continue;
-            }
-            fraction = fraction * 10 + (text[i] - '0');
-            ++digits;
+    uint64_t magnitude = 0;
+    int decimals = -1;
+    for (char c : text) {
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
         }
+        if (c < '0' || c > '9') return std::nullopt;
+        if (decimals >= 4) {
+            if (c != '0') return std::nullopt;
+            continue;
+        }
+        if (__builtin_mul_overflow(magnitude, uint64_t{10}, &magnitude) ||
+            __builtin_add_overflow(magnitude, static_cast<uint64_t>(c - '0'), &magnitude))
+            return std::nullopt;
+        if (decimals >= 0) ++decimals;
     }
-    for (; digits < 4; ++digits) fraction *= 10;
-    int64_t raw = 0;
-    if (__builtin_mul_overflow(whole, int64_t{10000}, &raw) || __builtin_add_overflow(raw, fraction, &raw))
-        return std::nullopt;
-    return negative ? -raw : raw;
+    for (int d = decimals < 0 ? 0 : decimals; d < 4; ++d)
+        if (__builtin_mul_overflow(magnitude, uint64_t{10}, &magnitude)) return std::nullopt;
+    // The lowest amount has no positive twin.
+    if (negative) {
+        if (magnitude > static_cast<uint64_t>(INT64_MAX) + 1) return std::nullopt;
+        return magnitude == static_cast<uint64_t>(INT64_MAX) + 1 ? INT64_MIN : -static_cast<int64_t>(magnitude);
+    }
+    if (magnitude > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
+    return static_cast<int64_t>(magnitude);
 }
 
 std::string moneyText(basic::Currency c) {
@@ -226,9 +231,8 @@ ado::DataType typeOf(Oid type, int modifier, bool tableColumn, int32_t* size) {
     case kBpchar:
         *size = modifier >= 4 ? modifier - 4 : 1;
         return ado::adChar;
-    case kText:
-        *size = 2147483647;
-        return ado::adLongVarChar;
+    case kText:   // a function's text: no declared size
+        return ado::adVarChar;
     default: return ado::adVarChar;
     }
 }
@@ -333,10 +337,21 @@ public:
         // In a transaction a failed statement leaves the transaction as it was before it, as
         // the program expects of a database: the statement runs under a savepoint of its own.
         const bool guarded = inTransaction() && !isTransactionControl(sql);
+        // A native INSERT (the recordset's write-back) hands back the identity it gave, as the
+        // embedded backend's session learns it by itself.
+        const std::string identityColumn = identityColumnOfInsert(sql);
+        std::string returning;
+        if (!identityColumn.empty()) returning = std::string(sql) + " RETURNING " + quoteName(identityColumn);
+        const std::string_view text = returning.empty() ? sql : std::string_view(returning);
         if (guarded) command("SAVEPOINT ledgra_statement");
         try {
-            ado::Outcome o = parameters.empty() ? runSimple(sql, shape) : runWithParameters(sql, parameters, shape);
+            ado::Outcome o = parameters.empty() ? runSimple(text, shape) : runWithParameters(text, parameters, shape);
             if (guarded) command("RELEASE SAVEPOINT ledgra_statement");
+            if (!returning.empty() && !o.results.empty()) {
+                const auto& rows = o.results.back().rows;
+                if (!rows.empty()) identity_ = rows.get(rows.size() - 1, 0);
+                o.results.clear();
+            }
             return o;
         } catch (const basic::Error&) {
             if (guarded && PQstatus(conn()) == CONNECTION_OK && PQtransactionStatus(conn()) == PQTRANS_INERROR) {
@@ -426,6 +441,50 @@ public:
 
     PGconn* conn() const { return physical_->conn.get(); }
     std::unique_ptr<Physical> release() { return std::move(physical_); }
+
+    // The identity column of the table a single "INSERT INTO table …" without RETURNING names;
+    // empty for any other text.
+    std::string identityColumnOfInsert(std::string_view sql) {
+        std::string_view s = basic::TrimWhitespace(sql);
+        if (!startsWithNoCase(s, "INSERT INTO ") || s.find(';') != std::string_view::npos ||
+            basic::UCase(s).find("RETURNING") != std::string::npos)
+            return {};
+        s = basic::TrimWhitespace(s.substr(12));
+        std::string table;
+        if (!s.empty() && s[0] == '"') {
+            for (size_t i = 1; i < s.size(); ++i) {
+                if (s[i] != '"') { table += s[i]; continue; }
+                if (i + 1 < s.size() && s[i + 1] == '"') { table += '"'; ++i; continue; }
+                break;
+            }
+        } else {
+            for (char c : s) {
+                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') break;
+                table += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+        }
+        if (table.empty()) return {};
+        uint64_t generation;
+        {
+            std::lock_guard lock(pools().mutex);
+            generation = pools().ddlGeneration;
+        }
+        if (physical_->identityGeneration != generation) {
+            physical_->identityColumns.clear();
+            physical_->identityGeneration = generation;
+        }
+        auto it = physical_->identityColumns.find(table);
+        if (it != physical_->identityColumns.end()) return it->second;
+        const char* values[] = {table.c_str()};
+        Result r(PQexecParams(conn(),
+                              "SELECT a.attname FROM pg_attribute AS a JOIN pg_class AS c ON c.oid = a.attrelid "
+                              "JOIN pg_namespace AS n ON n.oid = c.relnamespace AND n.nspname = current_schema() "
+                              "WHERE c.relname = $1 AND a.attidentity <> '' AND NOT a.attisdropped",
+                              1, nullptr, values, nullptr, nullptr, 0));
+        std::string column = PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 ? PQgetvalue(r.get(), 0, 0) : "";
+        physical_->identityColumns.emplace(table, column);
+        return column;
+    }
 
 private:
     std::shared_ptr<Pool> pool_;

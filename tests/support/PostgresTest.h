@@ -176,6 +176,13 @@ inline std::string PostgresFixtureSql(const std::string& sql) {
     };
     bool inString = false;
     for (size_t i = 0; i < sql.size();) {
+        if (!inString && sql.compare(i, 2, "--") == 0) {
+            size_t end = sql.find('\n', i);
+            if (end == std::string::npos) end = sql.size();
+            out.append(sql, i, end - i);
+            i = end;
+            continue;
+        }
         if (sql[i] == '\'') inString = !inString;
         bool replaced = false;
         if (!inString)
@@ -189,6 +196,20 @@ inline std::string PostgresFixtureSql(const std::string& sql) {
         if (!replaced) out += sql[i++];
     }
     return out;
+}
+
+// The names a fixture spells in capitals, as the schema registers its own (the server gives
+// them back in lower case).
+inline void RegisterSpellingsOf(const std::string& sql) {
+    for (size_t i = 0; i < sql.size();) {
+        if (!(std::isalpha(static_cast<unsigned char>(sql[i])) || sql[i] == '_')) { ++i; continue; }
+        size_t end = i;
+        bool upper = false;
+        for (; end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_'); ++end)
+            if (std::isupper(static_cast<unsigned char>(sql[end]))) upper = true;
+        if (upper) ado::registerNameSpelling(sql.substr(i, end - i));
+        i = end;
+    }
 }
 
 // After a fixture put rows with explicit keys into identity columns: the next keys follow them.
