@@ -1,6 +1,7 @@
 #include "app/LedgraMain.h"
 
 #include <QApplication>
+#include <QFont>
 #include <memory>
 
 #include "app/Areas.h"
@@ -33,6 +34,11 @@ basic::Error currentError() {
 int RunProgram(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ledgra");
+    // The windows are laid out in twips for a 9-point text; a desktop theme's larger default
+    // (10 to 12 points) would cut and overlap their labels. The theme's family is kept.
+    QFont font = QApplication::font();
+    font.setPointSizeF(9);
+    QApplication::setFont(font);
     // Hidden windows stay loaded; the program ends when the last loaded window unloads.
     QApplication::setQuitOnLastWindowClosed(false);
     forms::SetAppTitle("Ledgra");

@@ -34,6 +34,16 @@ bool readableRow(workbook::Worksheet& sheet, int32_t row) {
 
 std::string shownText(const basic::Variant& value) { return value.isNull() ? std::string() : basic::CStr(value); }
 
+// What the database's duplicate search compares: name, store number and state, without regard
+// to case or surrounding blanks, no value counting as an empty text.
+std::string duplicateKey(const clsRetailerRegion& region) {
+    std::string key;
+    for (const std::string& text : {region.RetailerRegionDesc(), shownText(region.RetailerStoreNo()),
+                                    shownText(region.RetailerStoreState())})
+        key += basic::UCase(basic::Trim(text)) + '\n';
+    return key;
+}
+
 }  // namespace
 
 void clsRetailerImport::AddErrorMsg(const std::string& message) {
@@ -45,6 +55,7 @@ void clsRetailerImport::AddErrorMsg(const std::string& message) {
 
 int32_t clsRetailerImport::ImportRetailers(forms::Form& caller) {
     reused_.clear();
+    added_.clear();
     const std::string path =
         mDirTreeView::GetFileNameWithFilters("Select Import XLS", &caller, {{"Excel Spreadsheet", "*.xls"}, {}});
     if (path.empty()) {
@@ -97,17 +108,29 @@ std::shared_ptr<clsRetailerRegion> clsRetailerImport::ParseRow(workbook::Workshe
         record->setRetailerRegionNote(basic::Variant(cellText(sheet, row, 4)));
         record->setRetailerStoreNo(basic::Variant(cellText(sheet, row, 2)));
         record->setRetailerStoreState(basic::Variant(cellText(sheet, row, 3)));
+        // The older record like this one: a stored one, else one an earlier row of this run made.
+        std::shared_ptr<clsRetailerRegion> older;
+        const std::string key = duplicateKey(*record);
         int32_t storedID = 0;
-        if (!gDB().IsRetailerRegionDuplicate(*record, storedID)) return record;
-        auto found = reused_.find(storedID);
-        auto stored = found != reused_.end() ? found->second : gDB().GetRetailerRegion(storedID);
-        const std::string question = "Retailer '" + stored->RetailerRegionDesc() + "' appears to be a duplicate.\r\n" +
-                                     "use the older record instead? \r\n(Store#: " + shownText(stored->RetailerStoreNo()) +
-                                     ", State: " + shownText(stored->RetailerStoreState()) +
-                                     ", Note: " + shownText(stored->RetailerRegionNote()) + ")?";
-        if (forms::MsgBox(question, forms::vbYesNo, "Duplicate Found") != forms::vbYes) return record;
-        reused_[storedID] = stored;   // it stands for the row, its own texts dropped
-        return stored;
+        if (gDB().IsRetailerRegionDuplicate(*record, storedID)) {
+            auto found = reused_.find(storedID);
+            older = found != reused_.end() ? found->second : gDB().GetRetailerRegion(storedID);
+        } else if (auto earlier = added_.find(key); earlier != added_.end()) {
+            older = earlier->second;
+        }
+        if (older) {
+            const std::string question = "Retailer '" + older->RetailerRegionDesc() + "' appears to be a duplicate.\r\n" +
+                                         "use the older record instead? \r\n(Store#: " + shownText(older->RetailerStoreNo()) +
+                                         ", State: " + shownText(older->RetailerStoreState()) +
+                                         ", Note: " + shownText(older->RetailerRegionNote()) + ")?";
+            if (forms::MsgBox(question, forms::vbYesNo, "Duplicate Found") == forms::vbYes) {
+                // It stands for the row, whose own texts are dropped.
+                if (older->RetailerRegionID() > 0) reused_[older->RetailerRegionID()] = older;
+                return older;
+            }
+        }
+        added_.emplace(key, record);   // the first stays the one asked about
+        return record;
     } catch (...) {
         return nullptr;
     }

@@ -2,13 +2,15 @@
 // The bulk import of retailers: every data row of the sheet "Retailers" of a workbook the user
 // picks becomes a retailer region (name, store number, state, note), and column 5 names the
 // sheet row of the region's parent. All rows are read and every duplicate question is settled
-// first; then the regions and their parent links are written in one unit of work, so an import
-// that fails leaves nothing behind. Problems with single rows do not stop it: they are
-// collected as messages (HasErrors, ErrorMessages).
+// first (a row like a stored region, or like an earlier row of the sheet, asks whether to use
+// the older record); then the regions and their parent links are written in one unit of work,
+// so an import that fails leaves nothing behind. Problems with single rows do not stop it:
+// they are collected as messages (HasErrors, ErrorMessages).
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/Collectors.h"
@@ -50,4 +52,8 @@ private:
     bool hasErrors_ = false;
     // The stored records reused in this run, by ID: a record named twice is used again.
     std::map<int32_t, std::shared_ptr<clsRetailerRegion>> reused_;
+    // The first new record of this run for each name, store number and state the database
+    // compares. Nothing is stored before the last row is read, so the duplicate test looks
+    // here as well as in the database.
+    std::unordered_map<std::string, std::shared_ptr<clsRetailerRegion>> added_;
 };

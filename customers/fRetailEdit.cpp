@@ -456,11 +456,16 @@ bool fRetailEdit::changesSettled() {
 }
 
 void fRetailEdit::nodeClick(controls::Node* node) {
+    const std::string key = node->Key();
     if (!changesSettled()) {
         // The click is undone: the shown region's node is selected again, with its edits.
         tvRetailers->setSelectedItem(nodeOf(currentRegion_->RetailerRegionID()));
         return;
     }
+    // A region saved from the prompt as inactive leaves the tree with everything below it, the
+    // clicked node perhaps among them: then the panel keeps the saved region.
+    node = tvRetailers->findNode(key);
+    if (!node) return;
     showRegionOf(node);
 }
 

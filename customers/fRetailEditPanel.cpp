@@ -34,14 +34,15 @@ bool listHolds(const controls::ZEVComboBox& combo, const basic::Variant& value) 
 
 // Shows `value` in the combo. A value its list lacks (a store's division under a division, a
 // manager no longer active, an unknown payout code) is kept as an entry of its own, named
-// `text`, so that a save writes it back unchanged. `extraEntry` is the index of the entry added
-// for the value shown before (-1 for none, or when the list was refilled since); it goes.
+// `textOf()`, so that a save writes it back unchanged. `extraEntry` is the index of the entry
+// added for the value shown before (-1 for none, or when the list was refilled since); it goes.
 // Returns the index of the entry added now, or -1.
-int showCodeValue(controls::ZEVComboBox& combo, const basic::Variant& value, const std::string& text, int extraEntry) {
+template <class TextOf>
+int showCodeValue(controls::ZEVComboBox& combo, const basic::Variant& value, TextOf&& textOf, int extraEntry) {
     if (extraEntry >= 0 && extraEntry < combo.ListCount()) combo.RemoveItem(extraEntry);
     int added = -1;
     if (!value.isNull() && !shown(value).empty() && !listHolds(combo, value)) {
-        combo.AddItem(value, text);
+        combo.AddItem(value, textOf());
         added = combo.ListCount() - 1;
     }
     combo.setValue(value);
@@ -86,7 +87,7 @@ void fRetailEdit::PopulateFormRetailRegion(controls::Node* node) {
         LedgraForm::ResetTextBox(*txtContractTerms, true, shown(region.RetailerRegionContractTerms()));
         LedgraForm::ResetTextBox(*txtRebateInfo, true, shown(region.RetailerRegionRebateText()));
         payoutExtraEntry_ = showCodeValue(*cboPayoutType, region.RetailerRegionPayoutType(),
-                                          shown(region.RetailerRegionPayoutType()), payoutExtraEntry_);
+                                          [&] { return shown(region.RetailerRegionPayoutType()); }, payoutExtraEntry_);
 
         // Setting a box runs its click handling; the loading flag keeps the record clean.
         chkDirect->setValue(region.DirectCustomer() ? 1 : 0);
@@ -108,9 +109,15 @@ void fRetailEdit::PopulateFormRetailRegion(controls::Node* node) {
         LedgraForm::LoadRetailerDivisionCombo(*cboDivision, "R",
                                               FrameWork::ConvertType(region.RetailerRegionParentID(), basic::vbLong).toLong());
         const int32_t divisionID = region.DivisionID().isNull() ? 0 : region.DivisionID().toLong();
-        const controls::Node* division = divisionID ? nodeOf(divisionID) : nullptr;
-        showCodeValue(*cboDivision, idValue(divisionID), division ? division->Text() : std::to_string(divisionID), -1);
-        ftmExtraEntry_ = showCodeValue(*cboFTM, idValue(region.ManagerID()), std::to_string(region.ManagerID()), ftmExtraEntry_);
+        showCodeValue(*cboDivision, idValue(divisionID), [&] {
+            const controls::Node* division = nodeOf(divisionID);
+            return division ? division->Text() : std::to_string(divisionID);
+        }, -1);
+        // A manager no longer active shows by name; one with no row left, by ID.
+        ftmExtraEntry_ = showCodeValue(*cboFTM, idValue(region.ManagerID()), [&] {
+            const std::string name = gDB().GetManagerName(region.ManagerID());
+            return name.empty() ? std::to_string(region.ManagerID()) : name;
+        }, ftmExtraEntry_);
         txtRSM->setText(currentRegion_->FindRSManagerMatch(basic::Variant(currentRegion_->ManagerID())));
 
         enableNewCommands();

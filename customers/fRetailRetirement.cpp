@@ -79,7 +79,10 @@ void fRetailRetirement::validateEdit(long row, long col, bool& cancel) {
     }
     const std::string start = col == kStartYear ? typed : grdRetire->TextMatrix(row, kStartYear);
     const std::string end = col == kEndYear ? typed : grdRetire->TextMatrix(row, kEndYear);
-    if (!end.empty() && customers_detail::Year(start) && *customers_detail::Year(end) < *customers_detail::Year(start)) {
+    // A stored end year the window would not take (written elsewhere) still counts as a year.
+    const auto first = customers_detail::Year(start);
+    const auto last = customers_detail::WholeNumber(end);
+    if (!end.empty() && first && last && *last < *first) {
         customers_detail::RefuseEdit(*grdRetire, cancel, "The end year cannot come before the start year.", "Retirement");
         return;
     }

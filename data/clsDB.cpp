@@ -96,6 +96,13 @@ std::shared_ptr<ado::Recordset> clsDB::GetRSManagers() {
     } catch (...) { basic::Reraise("[clsDB_GetRSManagers]"); }
 }
 
+std::string clsDB::GetManagerName(int32_t managerID) {
+    try {
+        return firstText(simple("SELECT ManagerName FROM FieldTechnicalManagers WHERE ManagerID = " +
+                                std::to_string(managerID)));
+    } catch (...) { basic::Reraise("[clsDB_GetManagerName]"); }
+}
+
 namespace clsdb_detail {
 basic::Variant stamp(clsDB& db, std::string sql, const std::string& table, const std::string& condition) {
     sql = basic::Replace(basic::Replace(sql, "[a]", table), "[b]", condition);

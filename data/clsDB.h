@@ -92,6 +92,8 @@ public:
     std::shared_ptr<ado::Recordset> GetRegionMarkets(bool unused = false);
     int32_t GetRegionMarket(int32_t regionID, const std::string& regionTypeCode);
     std::shared_ptr<ado::Recordset> GetRSManagers();
+    // A manager's name, whether active or not; "" when there is no such manager.
+    std::string GetManagerName(int32_t managerID);
     // Empty when no row matches. Table and condition are SQL the caller writes.
     basic::Variant GetDateCreated(const std::string& tableName, const std::string& condition);
     basic::Variant GetLastModified(const std::string& tableName, const std::string& condition);

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libzip-dev zlib1g-dev libpugixml-dev
+  libsqlite3-dev libzip-dev zlib1g-dev libpugixml-dev libfreexl-dev
   libpq-dev postgresql-15
   qt6-base-dev libgl-dev
   xdg-utils

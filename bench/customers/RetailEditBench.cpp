@@ -9,11 +9,10 @@
 #include <string>
 
 #include "bench/OffscreenApplication.h"
+#include "bench/data/BenchDatabase.h"
 #include "customers/clsRetailerImport.h"
 #include "customers/fRetailEdit.h"
 #include "data/clsDB.h"
-#include "database/setup/Setup.h"
-#include "database/sqlite/Sqlite.h"
 #include "platform/ado/Ado.h"
 #include "platform/controls/TreeView.h"
 #include "platform/forms/Dialogs.h"
@@ -34,13 +33,7 @@ std::string scratchFolder() {
 // `stores` stores, so 1 + 9 + 9 × stores regions a retailer; a manager and a distributor on
 // every store.
 std::shared_ptr<clsDB> installGateway(int retailers, int stores) {
-    static bool installed = (database::Install(), true);
-    (void)installed;
-    static int counter = 0;
-    const std::string path = scratchFolder() + "/retailers-" + std::to_string(counter++) + ".db";
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
-    const std::string cs = "sqlite:" + path;
-    sqlite::createDatabase(cs);
+    const std::string cs = databench::freshDatabase("retailers");
     ado::Connection c;
     c.Open(cs);
     auto& s = c.session();

@@ -34,6 +34,8 @@ std::string Space(long n);
 std::string String(long n, char ch);
 int StrComp(std::string_view a, std::string_view b, CompareMethod cmp = vbBinaryCompare);
 std::string Chr(int code);
+// Appends one code point (up to 0x10FFFF) to a UTF-8 text.
+void AppendUtf8(std::string& out, uint32_t codePoint);
 int Asc(std::string_view s);                       // empty raises 5
 bool Like(std::string_view s, std::string_view pattern);  // ? * # [list] [!list]
 std::string StrReverse(std::string_view s);

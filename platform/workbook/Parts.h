@@ -2,9 +2,11 @@
 // The parts of a workbook file as the package code reads and writes them, one source file
 // each: relationships, content types, shared strings, the sheet reader and the sheet writer
 // (styles are in Styles.cpp, the zip container in Zip.cpp, the whole package in
-// Package.cpp). Only the engine's own .cpp files include this.
+// Package.cpp); and the old binary workbooks, read into the same model. Only the engine's
+// own .cpp files include this.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/workbook/Model.h"
@@ -71,5 +73,49 @@ void ReadSheet(BookModel& book, SheetModel& m, const Package& package, const Par
 // position in the shared strings part of each text a cell holds.
 DeflatedPart WriteSheet(const BookModel& book, const Worksheet* ws, SheetModel& m, bool active,
                         const std::vector<uint32_t>& sharedString);
+
+// ---------------------------------------------------------------------------------------
+// Old binary workbooks, .xls (CompoundFile.cpp, XlsReader.cpp)
+// ---------------------------------------------------------------------------------------
+// Whether the bytes start as a compound file, the container of the old binary workbooks.
+bool IsCompoundFile(std::string_view head);
+// Raises 1004 "the file is damaged (what)."
+[[noreturn]] void DamagedFile(const std::string& what);
+// Little-endian numbers of the binary format; the caller has checked the bounds.
+inline uint16_t LittleU16(std::string_view d, size_t at) {
+    return uint16_t(uint8_t(d[at]) | uint8_t(d[at + 1]) << 8);
+}
+inline uint32_t LittleU32(std::string_view d, size_t at) { return LittleU16(d, at) | uint32_t(LittleU16(d, at + 2)) << 16; }
+
+// The named streams of a compound file. Raises 1004 ("the file is damaged (…)") for a
+// container whose sectors, chains or directory do not hold together.
+class CompoundFile {
+public:
+    explicit CompoundFile(std::string bytes);
+    bool has(std::string_view name) const;            // a stream of that name, any case
+    std::string stream(std::string_view name) const;  // its bytes
+
+private:
+    struct Entry {
+        std::string name;  // letters outside ASCII read as '?'
+        uint8_t type = 0;  // 2 a stream, 5 the root
+        uint32_t start = 0, size = 0;
+    };
+    size_t sectorOffset(uint32_t sector) const;
+    std::string chain(uint32_t start, size_t limit) const;
+    const Entry* find(std::string_view name) const;
+
+    std::string bytes_;
+    size_t sectorSize_ = 512, sectorCount_ = 0;
+    uint32_t miniCutoff_ = 4096;
+    std::vector<uint32_t> fat_;
+    std::string miniFat_, miniStream_;
+    std::vector<Entry> entries_;
+};
+
+// Reads an old binary workbook into a model made from BookModel::newPackage(): every
+// worksheet in tab order with its cells' values and number formats, the stored results of
+// formulas as values. Raises 1004 for a damaged or password-protected file.
+void ReadXls(BookModel& book, const std::string& path);
 
 }  // namespace workbook::detail

@@ -99,7 +99,13 @@ std::string formatPattern(const std::string& code, bool date) {
 }
 
 
+// The days a number shown as a date can stand for: 1 January 100 to 31 December 9999, as
+// the value model counts them. A number outside them (a damaged file's 1E+300, say) is
+// shown and read as the number it is.
+bool IsDateSerial(double serial) { return serial >= -657434 && serial < 2958466; }
+
 // `book` turns a date cell's serial number into a date; without it the number is taken as one.
+
 std::string displayText(const basic::Variant& v, const std::string& code, bool isDate, const detail::BookModel* book = nullptr) {
     if (v.isEmpty()) return "";
     if (auto code2 = formula::errorCodeOf(v)) return formula::errorText(*code2);
@@ -115,7 +121,11 @@ std::string displayText(const basic::Variant& v, const std::string& code, bool i
     if (code.empty() || basic::EqualsNoCase(code, "General")) return GeneralShownText(d);
     if (code == "@") return GeneralShownText(d);
     try {
-        if (isDate) return basic::Format(basic::Variant(basic::Date(book ? book->dateSerial(d) : d)), formatPattern(code, true));
+        if (isDate) {
+            double serial = book ? book->dateSerial(d) : d;
+            if (!IsDateSerial(serial)) return GeneralShownText(d);
+            return basic::Format(basic::Variant(basic::Date(serial)), formatPattern(code, true));
+        }
         return basic::Format(basic::Variant(d), formatPattern(code, false));
     } catch (const basic::Error&) {
         return GeneralShownText(d);
@@ -343,7 +353,8 @@ basic::Variant Range::Value() const {
     basic::Variant v = Value2();
     if (auto d = std::get_if<double>(&v.storage())) {
         const auto& st = bookOf(sheet_).styles;
-        if (st.isDateFormat(xfAt(*this, row1_, col1_).numFmtId)) return basic::Date(bookOf(sheet_).dateSerial(*d));
+        if (st.isDateFormat(xfAt(*this, row1_, col1_).numFmtId) && IsDateSerial(bookOf(sheet_).dateSerial(*d)))
+            return basic::Date(bookOf(sheet_).dateSerial(*d));
     }
     return v;
 }

@@ -12,7 +12,7 @@
 #include <tuple>
 
 #include "platform/basic/Strings.h"
-#include "platform/workbook/Model.h"
+#include "platform/workbook/Parts.h"
 
 namespace fs = std::filesystem;
 
@@ -1023,11 +1023,28 @@ std::shared_ptr<Workbook> Workbook::fromTemplate(const std::string& templatePath
     return wb;
 }
 
+namespace {
+// The old binary workbooks are compound files; an .xlsx is a zip package.
+bool isOldBinary(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[8] = {0};
+    in.read(head, 8);
+    return detail::IsCompoundFile(std::string_view(head, size_t(in.gcount())));
+}
+}  // namespace
+
 std::shared_ptr<Workbook> Workbook::open(const std::string& path) {
     CheckReadable(path);
     auto wb = std::shared_ptr<Workbook>(new Workbook());
     try {
-        wb->model_->loadPackage(detail::Package::read(path));
+        if (isOldBinary(path)) {
+            wb->model_->loadPackage(detail::BookModel::newPackage());
+            detail::ReadXls(*wb->model_, path);
+            wb->model_->structureDirty = true;
+            wb->oldFormat_ = true;
+        } else {
+            wb->model_->loadPackage(detail::Package::read(path));
+        }
     } catch (const basic::Error& e) {
         Fail("The workbook \"" + path + "\" cannot be opened: " + e.description());
     } catch (const std::exception&) {
@@ -1046,11 +1063,19 @@ std::string Workbook::Name() const { return path_.empty() ? newName_ : fs::path(
 std::string Workbook::FullName() const { return path_.empty() ? newName_ : path_; }
 std::string Workbook::Path() const { return path_.empty() ? "" : fs::path(path_).parent_path().string(); }
 
-void Workbook::Save() {
+std::string Workbook::Save() {
     if (path_.empty()) Fail("The workbook " + newName_ + " has never been saved; use SaveAs.");
-    std::string ext = lower(fs::path(path_).extension().string());
-    model_->savePackage(path_, ext == ".xltx");
+    if (oldFormat_) {
+        std::string target = XlsxBeside(path_);
+        model_->savePackage(target, false);
+        path_ = target;
+        oldFormat_ = false;
+    } else {
+        std::string ext = lower(fs::path(path_).extension().string());
+        model_->savePackage(path_, ext == ".xltx");
+    }
     dirty_ = false;
+    return path_;
 }
 
 void Workbook::SaveAs(const std::string& path) {
@@ -1066,6 +1091,7 @@ void Workbook::SaveAs(const std::string& path) {
     if (!ec) target = abs.string();
     model_->savePackage(target, false);
     path_ = target;
+    oldFormat_ = false;
     dirty_ = false;
 }
 
@@ -1295,24 +1321,25 @@ std::string TemplatesFolder() {
     return (exe.parent_path() / "templates").string();
 }
 
-std::string OldFormatMessage(const std::string& path) {
-    return "\"" + fs::path(path).filename().string() +
-           "\" is in the old Excel 97-2003 format (.xls), which this program does not read. "
-           "Open it in your spreadsheet program, save it as an Excel Workbook (.xlsx) and choose the .xlsx file.";
-}
-
 void CheckReadable(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) Fail("Cannot find the file \"" + path + "\".");
     std::ifstream in(path, std::ios::binary);
-    unsigned char head[8] = {0};
-    in.read(reinterpret_cast<char*>(head), 8);
-    static const unsigned char ole[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    bool isOle = in.gcount() == 8 && std::equal(head, head + 8, ole);
+    char head[8] = {0};
+    in.read(head, 8);
     bool isZip = in.gcount() >= 4 && head[0] == 'P' && head[1] == 'K';
-    std::string ext = lower(fs::path(path).extension().string());
-    if (isOle || ((ext == ".xls" || ext == ".xlt") && !isZip)) Fail(OldFormatMessage(path));
-    if (!isZip) Fail("\"" + path + "\" is not a workbook this program can read (not an .xlsx file).");
+    if (!isZip && !detail::IsCompoundFile(std::string_view(head, size_t(in.gcount()))))
+        Fail("\"" + path + "\" is not a workbook this program can read (neither an .xlsx nor an .xls file).");
+}
+
+std::string XlsxBeside(const std::string& xlsPath) {
+    fs::path p(xlsPath);
+    std::string stem = p.stem().string();
+    std::error_code ec;
+    for (int k = 1;; ++k) {
+        fs::path candidate = p.parent_path() / (stem + (k == 1 ? "" : " (" + std::to_string(k) + ")") + ".xlsx");
+        if (!fs::exists(candidate, ec)) return candidate.string();
+    }
 }
 
 }  // namespace workbook

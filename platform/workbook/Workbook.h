@@ -404,10 +404,13 @@ public:
     // A new unsaved workbook from a template file (the .xltx twin of a .xlt name is used;
     // see TemplateFile); its name is the template's base name followed by 1.
     static std::shared_ptr<Workbook> fromTemplate(const std::string& templatePath);
-    // Opens a workbook file (.xlsx, .xlsm, .xltx). An old binary .xls file is refused
-    // with a message asking to save it as .xlsx first; a damaged one (cells outside the
-    // sheet, missing shared strings, over-long formulas, oversized parts) with error 1004
-    // naming the part. Entries named outside the package are left behind.
+    // Opens a workbook file: .xlsx, .xlsm, .xltx, or the old binary format of Excel 97-2003
+    // (.xls), told by its content, not its name. A damaged file (cells outside the sheet,
+    // missing shared strings, over-long formulas, oversized parts, a broken .xls) or a
+    // password-protected one is refused with error 1004 naming the file. Entries named
+    // outside the package are left behind. From an .xls come every worksheet with its
+    // name and cells: values, number formats, and the results formulas carry (as values:
+    // the formulas themselves are not read); defined names are not read.
     static std::shared_ptr<Workbook> open(const std::string& path);
 
     std::string Name() const;           // file name, or "Book1" / "Template1" before the first save
@@ -416,9 +419,15 @@ public:
     bool Saved() const { return !dirty_; }
     void setSaved(bool saved) { dirty_ = !saved; }
     bool isNew() const { return path_.empty(); }
+    // Whether the workbook was read from an old binary .xls file and not saved since.
+    bool isOldFormat() const { return oldFormat_; }
 
-    // Writes the file in place. Raises 1004 for a workbook never saved.
-    void Save();
+    // Writes the file in place and returns its full path. Raises 1004 for a workbook never
+    // saved. The old .xls format is not written: a workbook opened from an .xls is saved as
+    // an .xlsx beside it, of the same name ("March.xls" → "March.xlsx", or "March (2).xlsx"
+    // when that name is taken), and the .xls is left as it was. From then on the workbook is
+    // that .xlsx (FullName names it).
+    std::string Save();
     // Writes an .xlsx workbook under `path` (overwriting it) and keeps that name. A name
     // without an extension gets ".xlsx"; .xls, .xlt and other endings are refused.
     void SaveAs(const std::string& path);
@@ -468,6 +477,7 @@ private:
     std::string newName_;    // "Book1" for a new workbook
     bool dirty_ = false;
     bool closed_ = false;
+    bool oldFormat_ = false;  // read from an .xls: saving writes an .xlsx beside it
 };
 
 // ---------------------------------------------------------------------------------------
@@ -532,11 +542,13 @@ std::string TemplateFile(const std::string& templatePath);
 // The folder of the shipped templates: $LEDGRA_TEMPLATES_DIR when set, else "templates"
 // beside the running executable.
 std::string TemplatesFolder();
-// Raises a clear error for files the engine does not read: the old binary .xls format
-// (by its content or its name) and missing files.
+// Raises a clear error for files the engine does not read: missing files and files that
+// are neither an .xlsx package nor an old binary .xls workbook (judged by their content).
 void CheckReadable(const std::string& path);
-// The message given for an old .xls workbook.
-std::string OldFormatMessage(const std::string& path);
+// Where saving a workbook read from the old binary file `xlsPath` puts it: the .xlsx of the
+// same name in the same folder, or, when a file of that name is there already,
+// "Name (2).xlsx", "Name (3).xlsx" …, so that no other file is overwritten.
+std::string XlsxBeside(const std::string& xlsPath);
 // Whether `name` is a valid worksheet name (1–31 characters, none of : \ / ? * [ ], not
 // starting or ending with an apostrophe).
 bool IsValidSheetName(std::string_view name);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/basic/Strings.h"
 #include "platform/workbook/Model.h"
 #include "platform/workbook/Zip.h"
 
@@ -19,24 +20,6 @@ constexpr size_t kNone = std::string::npos;
 
 inline bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 inline bool endsXmlName(char c) { return isXmlSpace(c) || c == '/' || c == '>' || c == '=' || c == '<'; }
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
 
 // One entity at p ('&'): appended decoded, and the position after it; an entity that is not
 // one of XML's own or a character number stays as it is written.
@@ -68,7 +51,7 @@ const char* decodeEntity(std::string& out, const char* p, const char* end) {
                 if (cp > 0x10FFFF) { ok = false; break; }
             }
             if (ok) {
-                appendUtf8(out, cp);
+                basic::AppendUtf8(out, cp);
                 return semi + 1;
             }
         }

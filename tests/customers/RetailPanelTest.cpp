@@ -131,6 +131,7 @@ TEST_F(RetailPanelTest, ListsKeepAStoredValueTheyLack) {
     EXPECT_EQ(entries(*w.cboDivision), (std::vector<std::string>{"2 Acme East"}));
     EXPECT_EQ(basic::CStr(w.cboDivision->Value()), "2");
     EXPECT_EQ(basic::CStr(w.cboFTM->Value()), "34");
+    EXPECT_EQ(w.cboFTM->Text(), "Olga Gone");
     EXPECT_EQ(w.CurrentRegion()->ManagerID(), 34);
     EXPECT_FALSE(w.IsDirty());
     w.txtRetailer[0]->setText("Boston Harbor");
@@ -151,6 +152,11 @@ TEST_F(RetailPanelTest, ListsKeepAStoredValueTheyLack) {
     w.cboDivision->setValue(basic::Variant(int32_t{3}));
     w.SaveRecord();
     EXPECT_EQ(column("DivisionID", 5), "3");
+
+    // A manager whose row is gone shows by ID.
+    run("UPDATE RetailerRegion SET ManagerID = 99 WHERE RetailerRegionID = 6");
+    clickNode(w.tvRetailers, "TVP6");
+    EXPECT_EQ(w.cboFTM->Text(), "99");
 }
 
 TEST_F(RetailPanelTest, AnInactiveRegionLeavesTheTreeWhenSaved) {
@@ -172,4 +178,20 @@ TEST_F(RetailPanelTest, AnInactiveRegionLeavesTheTreeWhenSaved) {
     EXPECT_NE(w.tvRetailers->findNode("TVP2"), nullptr);
     click(w.cmdActiveList);   // active only again
     EXPECT_EQ(w.tvRetailers->findNode("TVP2"), nullptr);
+}
+
+TEST_F(RetailPanelTest, SavingAnInactiveRegionFromThePromptOfAClickBelowIt) {
+    // The click lands on a store of the division being made inactive: Yes saves the division,
+    // which takes the clicked node out of the tree with it; the panel keeps the saved region.
+    auto& w = openEditor();
+    clickNode(w.tvRetailers, "TVP2");
+    click(w.chkInactive);
+    script().answerMsgBox(forms::vbYes);
+    clickNode(w.tvRetailers, "TVP4");
+    EXPECT_EQ(script().last().title, "Confirm Change");
+    EXPECT_EQ(column("Attributes", 2), "4096");
+    EXPECT_EQ(w.tvRetailers->findNode("TVP4"), nullptr);
+    EXPECT_EQ(w.tvRetailers->SelectedItem(), nullptr);
+    EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 2);
+    EXPECT_FALSE(w.IsDirty());
 }

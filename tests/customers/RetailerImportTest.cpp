@@ -103,6 +103,32 @@ TEST_F(RetailerImportTest, DuplicatesAreReusedOrStoredBeside) {
     EXPECT_EQ(parentOf("Boston"), "Harbor Yard");
 }
 
+TEST_F(RetailerImportTest, RowsOfTheSameSheetAreDuplicatesToo) {
+    // Nothing is stored until every row is read; an earlier new row counts all the same.
+    const std::string path = workbookOf({
+        {Variant("Harbor Yard"), Variant("7"), Variant("GA")},                               // 3
+        {Variant("harbor yard "), Variant(7.0), Variant("ga"), Variant("again")},             // 4: row 3, reused
+        {Variant("Harbor Yard"), Variant("7"), Variant("GA")},                               // 5: stored beside
+        {Variant("Yard Shed"), Variant(), Variant(), Variant(), Variant(4.0)},                // 6: under row 4
+    });
+    script().answerOpenFile(path).answerMsgBox(forms::vbYes).answerMsgBox(forms::vbNo);
+    clsRetailerImport importer;
+    EXPECT_EQ(importer.ImportRetailers(openEditor()), 4);
+    const auto& asked = script().asked();
+    ASSERT_EQ(asked.size(), 3u);
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(asked[i].prompt, "Retailer 'Harbor Yard' appears to be a duplicate.\r\nuse the older record instead? \r\n"
+                                   "(Store#: 7, State: GA, Note: )?");
+        EXPECT_EQ(asked[i].title, "Duplicate Found");
+    }
+    EXPECT_FALSE(importer.HasErrors());
+    EXPECT_EQ(regions(), 9 + 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegion WHERE RetailerRegionDesc = 'Harbor Yard'"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegion WHERE RetailerRegionNote = 'again'"), 0);
+    EXPECT_EQ(count("SELECT RetailerRegionParentID FROM RetailerRegion WHERE RetailerRegionDesc = 'Yard Shed'"),
+              count("SELECT MIN(RetailerRegionID) FROM RetailerRegion WHERE RetailerRegionDesc = 'Harbor Yard'"));
+}
+
 TEST_F(RetailerImportTest, AFailingWriteLeavesNothingBehind) {
     const std::string path = workbookOf({{Variant("Yard One")}, {Variant("Yard Two"), Variant(), Variant(), Variant(), Variant(3.0)}});
     clsRetailerImport importer;

@@ -95,6 +95,15 @@ TEST_F(RetirementAndVolumeTest, RetirementRowsAreInsertedTypedAndDeletedAtOnce) 
     // Opened again: the stored years, by start year.
     auto* again = loaded<fRetailRetirement>(1);
     EXPECT_EQ(rowsOf(*again->grdRetire, 2), (std::vector<std::string>{"2005|2006", "2020|"}));
+    // An end year stored out of the window's range (written elsewhere) is still compared with
+    // a typed start.
+    run("INSERT INTO RetailerRetire (RetailerRegionID, EndYear) VALUES (1, 1850)");
+    again->setRetailerRegionID(1);
+    script().answerMsgBox(forms::vbOK);
+    EXPECT_FALSE(typeInto(*again->grdRetire, 1, 1, "2030"));
+    EXPECT_EQ(script().last().prompt, "The end year cannot come before the start year.");
+    run("DELETE FROM RetailerRetire WHERE EndYear = 1850");
+    again->setRetailerRegionID(1);
     testsupport::SaveScreenshot(again, "fRetailRetirement");
 }
 

@@ -1,6 +1,7 @@
 // Cells per second writing and reading a 100,000-row × 10-column sheet of numbers and
 // texts through the object model, and libxlsxwriter writing the same cells in the same run
-// (normal and constant-memory modes).
+// (normal and constant-memory modes); reading the same cells from an old binary .xls
+// against reading them from an .xlsx.
 //
 // The Million benchmarks run each side as a process of its own and measure it whole: wall
 // time from start to exit and peak resident memory (the child's maxrss, its own children
@@ -255,6 +256,65 @@ void BM_ReadEngine(benchmark::State& state) {
     state.counters["cells/s"] = benchmark::Counter(double(kRows) * kCols * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReadEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Reading the same 100,000 × 10 cells from an old binary .xls and from an .xlsx. An .xls
+// sheet holds at most 65,536 rows, so both files hold them on two sheets (65,536 rows and
+// the rest); LibreOffice writes the .xls from the .xlsx the engine wrote.
+constexpr int kXlsSheetRows = 65536;
+
+std::string splitFile(const char* extension) {
+    const std::string xlsx = benchPath("split.xlsx"), xls = benchPath("split.xls");
+    if (!std::filesystem::exists(xlsx)) {
+        auto wb = workbook::Workbook::create();
+        auto second = wb->AddWorksheet();
+        for (int r = 1; r <= kRows; ++r) {
+            auto ws = r <= kXlsSheetRows ? wb->Worksheets(1) : second;
+            int row = r <= kXlsSheetRows ? r : r - kXlsSheetRows;
+            for (int c = 1; c <= kCols; ++c) {
+                if (c % 2) ws->Cells(row, c).setValue(number(r, c));
+                else ws->Cells(row, c).setValue(basic::Variant(text(r, c)));
+            }
+        }
+        wb->SaveAs(xlsx);
+    }
+    if (std::string(extension) == "xls" && !std::filesystem::exists(xls)) {
+        const char* soffice = std::getenv("LEDGRA_SOFFICE");
+        std::string lo = soffice && *soffice ? soffice : "soffice";
+        runProcess({lo, "-env:UserInstallation=file://" + benchPath("lo-profile"), "--headless", "--convert-to", "xls",
+                    "--outdir", std::filesystem::path(xls).parent_path().string(), xlsx});
+    }
+    return std::string(extension) == "xls" ? xls : xlsx;
+}
+
+void BM_ReadXlsAgainstXlsx(benchmark::State& state) {
+    const std::string path = splitFile(state.range(0) ? "xls" : "xlsx");
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError("LibreOffice (soffice) is needed to write the .xls");
+        return;
+    }
+    double sum = 0;
+    size_t chars = 0, cells = 0;
+    for (auto _ : state) {
+        auto wb = workbook::Workbook::open(path);
+        for (const auto& ws : wb->WorksheetList()) {
+            auto used = ws->UsedRange();
+            for (int r = used.Row(); r <= used.LastRow(); ++r)
+                for (int c = used.Column(); c <= used.LastColumn(); ++c) {
+                    basic::Variant v = ws->Cells(r, c).Value();
+                    if (auto d = std::get_if<double>(&v.storage())) sum += *d;
+                    else if (auto s = std::get_if<std::string>(&v.storage())) chars += s->size();
+                    ++cells;
+                }
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(chars);
+    if (cells != size_t(kRows) * kCols * state.iterations()) state.SkipWithError("the file does not hold every cell");
+    state.SetLabel(state.range(0) ? ".xls" : ".xlsx");
+    state.counters["cells/s"] = benchmark::Counter(double(kRows) * kCols * state.iterations(), benchmark::Counter::kIsRate);
+}
+// Wall time: FreeXL reads in a child process, whose processor time this process does not count.
+BENCHMARK(BM_ReadXlsAgainstXlsx)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // A report filled the way the template engine does it: a block inserted above the totals
 // for each row, each row with formulas, the totals summing a growing range.

@@ -39,23 +39,8 @@ std::string bookWithRows(const fs::path& folder, const std::string& name, const 
     return path;
 }
 
-// What opening the file gives: "opened", or the engine's error as "error <number>: <text>".
-std::string openOutcome(const std::string& path) {
-    try {
-        auto wb = Workbook::open(path);
-        return "opened";
-    } catch (const basic::Error& e) {
-        return "error " + std::to_string(e.number()) + ": " + e.description();
-    }
-}
-
-// A stack the program could run on: 4 MB, half of what a process's main thread gets. The
-// sanitizers' checks make every stack frame many times larger.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t kStack = size_t(64) << 20;
-#else
-constexpr size_t kStack = size_t(4) << 20;
-#endif
+using wbtest::kStack;
+using wbtest::openOutcome;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -226,25 +226,25 @@ TEST(WorkbookInput, WriteBackInPlaceLeavesUntouchedPartsAlone) {
     EXPECT_EQ(ws->Range("Total_Sales").Address(), "$C$4");
 }
 
-TEST(WorkbookInput, RefusesOldBinaryAndStrangeFiles) {
+TEST(WorkbookInput, TellsFilesByTheirContentAndRefusesStrangeOnes) {
     // Kept apart from the files the engine writes, which another test opens in LibreOffice.
     fs::create_directories(wbtest::scratch() / "refused");
     auto out = [](const std::string& name) { return (wbtest::scratch() / "refused" / name).string(); };
-    std::string xls = out("old.xls");
+    // An old binary workbook under a new name is read as what it is.
+    std::string disguised = out("disguised.xlsx");
+    fs::copy_file(wbtest::fixture("xls-feed.xls"), disguised, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(Workbook::open(disguised)->Worksheets(1)->Range("B2").Value(), Variant("Acme Lumber & Sons – Zürich"));
+    // A compound file's header with nothing behind it.
+    std::string empty = out("old.xls");
     {
-        std::ofstream f(xls, std::ios::binary);
+        std::ofstream f(empty, std::ios::binary);
         const unsigned char ole[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
         f.write(reinterpret_cast<const char*>(ole), 8);
         f << std::string(504, '\0');
     }
-    EXPECT_EQ(raised([&] { Workbook::open(xls); }), OldFormatMessage(xls));
-    EXPECT_NE(OldFormatMessage(xls).find("save it as an Excel Workbook (.xlsx)"), std::string::npos);
-    // Old binary content under a new name is refused the same way.
-    std::string disguised = out("disguised.xlsx");
-    fs::copy_file(xls, disguised, fs::copy_options::overwrite_existing);
-    EXPECT_EQ(raised([&] { Workbook::open(disguised); }), OldFormatMessage(disguised));
+    EXPECT_EQ(raised([&] { Workbook::open(empty); }).rfind("The workbook \"" + empty + "\" cannot be opened: the file is damaged", 0), 0u);
     EXPECT_NE(raised([&] { Workbook::open(out("no-such-file.xlsx")); }).find("Cannot find the file"), std::string::npos);
-    std::string text = out("text.xlsx");
+    std::string text = out("text.xls");
     std::ofstream(text) << "not a workbook";
     EXPECT_NE(raised([&] { Workbook::open(text); }).find("not a workbook this program can read"), std::string::npos);
 }

@@ -108,6 +108,15 @@ TEST(WorkbookLibreOffice, OpensEveryFileTheEngineWrote) {
         wb->Save();
         files.push_back(dir / "in" / "write-back.xlsx");
     }
+    {
+        // An old binary workbook written back: the results go to an .xlsx beside it.
+        fs::copy_file(wbtest::fixture("xls-feed.xls"), dir / "in" / "from-xls.xls");
+        auto wb = Workbook::open((dir / "in" / "from-xls.xls").string());
+        wb->Worksheets(1)->Cells(2, 7).setValue("Import Successful");
+        wb->AddWorksheet(nullptr, "Import Results")->Range("A1").setValue("Customer Name");
+        files.push_back(wb->Save());
+        fs::remove(dir / "in" / "from-xls.xls");  // LibreOffice would write from-xls.csv for it too
+    }
     std::string cmd = "cd '" + (dir / "in").string() + "' && timeout 300 '" + soffice + "' -env:UserInstallation=file://" +
                       (dir / "profile").string() + " --headless --convert-to "
                       // comma, double quotes, UTF-8, US English, every cell written as it is shown
@@ -131,6 +140,8 @@ TEST(WorkbookLibreOffice, OpensEveryFileTheEngineWrote) {
         {"from-template", 1, 1, "Builder Payment Variance"}, {"from-template", 4, 4, "$1,234.50"},
         {"from-template", 6, 4, "$1,234.50"},                // the template's total formula
         {"write-back", 2, 5, "Import Successful"},
+        {"from-xls", 2, 7, "Import Successful"}, {"from-xls", 2, 2, "Acme Lumber & Sons – Zürich"},
+        {"from-xls", 2, 3, "1,234.50"}, {"from-xls", 4, 3, "1,214.25"}, {"from-xls", 4, 5, "#DIV/0!"},
     };
     for (const Cell& c : cells) {
         auto rows = formula_test::readCsv(dir / "csv" / (std::string(c.file) + ".csv"));

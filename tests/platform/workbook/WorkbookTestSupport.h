@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "platform/basic/Error.h"
 #include "platform/workbook/Workbook.h"
 #include "support/TestFolder.h"
 
@@ -20,6 +21,24 @@ inline std::string out(const std::string& name) { return (scratch() / name).stri
 inline std::string fixture(const std::string& name) {
     return std::string(LEDGRA_FIXTURES_DIR) + "/workbook/" + name;
 }
+
+// What opening the file gives: "opened", or the engine's error as "error <number>: <text>".
+inline std::string openOutcome(const std::string& path) {
+    try {
+        auto wb = workbook::Workbook::open(path);
+        return "opened";
+    } catch (const basic::Error& e) {
+        return "error " + std::to_string(e.number()) + ": " + e.description();
+    }
+}
+
+// A stack the program could run on, for a step run in a child process: 4 MB, half of what
+// a process's main thread gets. The sanitizers' checks make every stack frame many times larger.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kStack = size_t(64) << 20;
+#else
+constexpr size_t kStack = size_t(4) << 20;
+#endif
 
 // The bytes of one part of a zip package; "<missing>" when it is not there.
 inline std::string partOf(const std::string& path, const std::string& part) {
