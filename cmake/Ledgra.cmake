@@ -37,8 +37,27 @@ include(GoogleTest)
 # as the program builds them, and optimising large test bodies doubled the build's time.
 set(LEDGRA_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test executables' own code")
 
+# The tests of the data layer run a second time on PostgreSQL (label `postgres`), on a
+# throw-away server that a CTest fixture starts (scripts/pg-test-server) when the server's
+# binaries are there. ledgra_test(... POSTGRES [POSTGRES_FILTER gtest-filter]) asks for it.
+find_program(LEDGRA_PG_CONFIG pg_config)
+set(LEDGRA_PG_BINDIR "")
+if(LEDGRA_PG_CONFIG)
+  execute_process(COMMAND ${LEDGRA_PG_CONFIG} --bindir OUTPUT_VARIABLE LEDGRA_PG_BINDIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+if(LEDGRA_PG_BINDIR STREQUAL "" OR NOT EXISTS "${LEDGRA_PG_BINDIR}/initdb")
+  file(GLOB LEDGRA_PG_INITDB /usr/lib/postgresql/*/bin/initdb)
+  if(LEDGRA_PG_INITDB)
+    set(LEDGRA_PG_BINDIR_FOUND ON)
+  endif()
+else()
+  set(LEDGRA_PG_BINDIR_FOUND ON)
+endif()
+option(LEDGRA_TEST_POSTGRES "Run the data-layer tests on PostgreSQL too" ${LEDGRA_PG_BINDIR_FOUND})
+set(LEDGRA_PG_STATE "${CMAKE_BINARY_DIR}/postgres-test")
+
 function(ledgra_test name)
-  cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "QT;POSTGRES" "POSTGRES_FILTER" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${LEDGRA_WARNINGS} ${LEDGRA_TEST_OPTIMIZE})
@@ -53,6 +72,32 @@ function(ledgra_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "LEDGRA_TEST_TMP=set:${CMAKE_CURRENT_BINARY_DIR}/tmp")
+  if(A_POSTGRES AND LEDGRA_TEST_POSTGRES)
+    if(NOT A_POSTGRES_FILTER)
+      set(A_POSTGRES_FILTER "*")
+    endif()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX "pg."
+      TEST_FILTER "${A_POSTGRES_FILTER}"
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES LABELS postgres
+                 FIXTURES_REQUIRED ledgra_postgres
+                 ENVIRONMENT "LEDGRA_TEST_POSTGRES_FILE=${LEDGRA_PG_STATE}/connection"
+                 ENVIRONMENT_MODIFICATION "LEDGRA_TEST_TMP=set:${CMAKE_CURRENT_BINARY_DIR}/tmp-pg")
+  endif()
+endfunction()
+
+# The throw-away server of the `postgres` tests: started before the first of them, stopped
+# (and its folder removed) after the last, also when tests fail.
+function(ledgra_postgres_fixture)
+  if(NOT LEDGRA_TEST_POSTGRES)
+    return()
+  endif()
+  add_test(NAME postgres.server.start COMMAND ${PROJECT_SOURCE_DIR}/scripts/pg-test-server start ${LEDGRA_PG_STATE})
+  set_tests_properties(postgres.server.start PROPERTIES FIXTURES_SETUP ledgra_postgres LABELS postgres)
+  add_test(NAME postgres.server.stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/pg-test-server stop ${LEDGRA_PG_STATE})
+  set_tests_properties(postgres.server.stop PROPERTIES FIXTURES_CLEANUP ledgra_postgres LABELS postgres)
 endfunction()
 
 function(ledgra_bench name)

@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libzip-dev zlib1g-dev libpugixml-dev libfreexl-dev
+  libpq-dev postgresql-15
   qt6-base-dev libgl-dev
   xdg-utils
   libreoffice-calc-nogui

@@ -109,7 +109,44 @@ private:
     std::string key_;
     std::unordered_map<std::string, std::shared_ptr<const TableDef>> local_;
 
+    // The server folds names to lower case: they come back in the program's spelling, and
+    // declared types in the schema's vocabulary, so that TypeFromDeclared decides as it does
+    // for the embedded backend.
+    std::shared_ptr<const TableDef> loadPostgres(std::string_view name) {
+        ado::Outcome o = session_.executeNative(
+            "SELECT c.relkind, c.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.attidentity "
+            "FROM pg_class AS c JOIN pg_namespace AS n ON n.oid = c.relnamespace AND n.nspname = current_schema() "
+            "JOIN pg_attribute AS a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+            "WHERE c.relname = lower(?) AND c.relkind IN ('r', 'v', 'p') ORDER BY a.attnum",
+            {basic::Variant(std::string(name))});
+        if (o.results.empty() || o.results[0].rows.empty()) return nullptr;
+        auto def = std::make_shared<TableDef>();
+        for (const auto& row : o.results[0].rows) {
+            def->isView = text(row[0]) == "v";
+            def->name = ado::nameSpelling(text(row[1]));
+            ColumnDef c;
+            c.name = ado::nameSpelling(text(row[2]));
+            const std::string type = text(row[3]);
+            if (type == "integer") c.declaredType = "INT";
+            else if (type == "bigint") c.declaredType = "BIGINT";
+            else if (type == "smallint" || type == "boolean") c.declaredType = "BIT";
+            else if (type == "numeric(19,4)") c.declaredType = "MONEY";
+            else if (type.rfind("timestamp", 0) == 0 || type == "date") c.declaredType = "DATETIME";
+            else if (type == "double precision" || type == "real") c.declaredType = "FLOAT";
+            else if (type.rfind("numeric", 0) == 0) c.declaredType = "NUMERIC";
+            else if (type.rfind("character varying", 0) == 0) c.declaredType = "VARCHAR" + type.substr(17);
+            else if (type.rfind("character", 0) == 0) c.declaredType = "CHAR" + type.substr(9);
+            else c.declaredType = "TEXT";
+            c.type = TypeFromDeclared(c.declaredType, &c.size);
+            c.fixedLength = c.declaredType.rfind("CHAR", 0) == 0;
+            c.identity = !text(row[4]).empty();
+            def->columns.push_back(std::move(c));
+        }
+        return def;
+    }
+
     std::shared_ptr<const TableDef> load(std::string_view name) {
+        if (session_.backend() == "postgres") return loadPostgres(name);
         ado::Outcome o = session_.executeNative(
             "SELECT m.type, m.name, p.name, p.type, p.pk FROM sqlite_schema AS m, pragma_table_info(m.name) AS p "
             "WHERE m.name = ? COLLATE NOCASE AND m.type IN ('table', 'view') ORDER BY p.cid",
@@ -282,9 +319,12 @@ basic::Variant execValue(const ExprPtr& e, const ado::Statement& st, const TextL
     }
 }
 
-const SqliteSpelling& spelling() {
-    static const SqliteSpelling s;
-    return s;
+const Spelling& spelling() { return *SpellingFor("sqlite"); }
+
+// The spelling of the session's backend (Runner::run refuses a backend without one).
+const Spelling& spellingOf(ado::Session& session) {
+    const Spelling* s = SpellingFor(session.backend());
+    return s ? *s : spelling();
 }
 
 // The literals of `text` that a text of the same skeleton must hold alike to share its tree.
@@ -341,7 +381,8 @@ std::shared_ptr<const NativeStatement> translation(Prepared& prepared, size_t in
             if (key == schemaKey && natives[index]) return natives[index];
     }
     SessionCatalog catalog(session, schemaKey);
-    auto native = std::make_shared<const NativeStatement>(WriteStatement(prepared.batch->statements[index], catalog, spelling()));
+    auto native = std::make_shared<const NativeStatement>(
+        WriteStatement(prepared.batch->statements[index], catalog, spellingOf(session)));
     std::lock_guard lock(c.mutex);
     auto it = std::find_if(prepared.bySchema.begin(), prepared.bySchema.end(),
                            [&](const auto& entry) { return entry.first == schemaKey; });
@@ -367,7 +408,7 @@ std::shared_ptr<const NativeStatement> plainTranslation(std::string_view text, s
         if (auto* native = caches().written.find(key)) return *native;
     }
     SessionCatalog catalog(session, schemaKey);
-    auto native = std::make_shared<const NativeStatement>(WriteStatement(batch->statements[index], catalog, spelling()));
+    auto native = std::make_shared<const NativeStatement>(WriteStatement(batch->statements[index], catalog, spellingOf(session)));
     if (!key.empty()) {
         std::lock_guard lock(caches().mutex);
         caches().written.insert(std::move(key), native);
@@ -591,8 +632,8 @@ ado::Outcome Runner::run(ado::Session& session, ado::Statement& statement) {
         return o;
     }
 
-    if (session.backend() != "sqlite")
-        SqlError("The SQL dialect has no writer for the " + session.backend() + " backend yet.");
+    if (!SpellingFor(session.backend()))
+        SqlError("The SQL dialect has no writer for the " + session.backend() + " backend.");
     // Texts that differ only in the values of their literals share one tree, one translation
     // and (below) one prepared statement: the values are bound as parameters.
     std::shared_ptr<const Skeleton> skeleton;
@@ -671,6 +712,12 @@ ado::Outcome Runner::run(ado::Session& session, ado::Statement& statement) {
             } catch (const basic::Error& e) {
                 if (e.number() != ado::provider::SchemaChanged) throw;
             }
+        }
+        if (native->returnsIdentity) {
+            // The identities the INSERT gave: the last is the session's.
+            for (const auto& r : o.results)
+                if (!r.rows.empty() && r.rows.width() > 0) session.setIdentity(r.rows.get(r.rows.size() - 1, 0));
+            o.results.clear();
         }
         if (native->returnsRows) {
             for (auto& r : o.results) {

@@ -28,6 +28,7 @@ struct NativeStatement {
     std::string sql;
     std::vector<ParameterSource> parameters;
     bool returnsRows = false;
+    bool returnsIdentity = false;     // an INSERT whose rows are the identities it gave
     std::vector<OutputColumn> columns;
 };
 

@@ -1,5 +1,6 @@
 #include "database/dialect/Writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -24,6 +25,54 @@ std::string SqliteSpelling::collateText(const std::string& expr) const { return 
 std::string SqliteSpelling::concat(const std::string& a, const std::string& b) const { return "(" + a + " || " + b + ")"; }
 std::string SqliteSpelling::limit(const std::string& count) const { return " LIMIT " + count; }
 std::string SqliteSpelling::rowId() const { return "rowid"; }
+
+std::string Spelling::plainLike(const std::string& value, const std::string& pattern, const std::string* escape,
+                                bool negated) const {
+    std::string s = "(rtrim(" + value + ", ' ')" + (negated ? " NOT LIKE " : " LIKE ") + pattern;
+    if (escape) s += " ESCAPE " + *escape;
+    return s + ")";
+}
+
+// ---- PostgreSQL spelling ------------------------------------------------------------------------
+
+std::string PostgresSpelling::quote(std::string_view name) const {
+    std::string r = "\"";
+    for (char c : name) {
+        if (c == '"') r += '"';
+        r += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return r + "\"";
+}
+std::string PostgresSpelling::function(std::string_view logical) const { return "srv_" + std::string(logical); }
+std::string PostgresSpelling::collateText(const std::string& expr) const { return "srv_ssci(" + expr + ") COLLATE \"C\""; }
+std::string PostgresSpelling::textKey(const std::string& expr) const { return "srv_ssci(" + expr + ")"; }
+// The collation compares without regard to case; trailing blanks are cut so that they do not
+// count either (the value keeps its case; a text of blanks only stays as it is, so that a
+// blank entry of a list still shows).
+std::string PostgresSpelling::distinctText(const std::string& expr) const {
+    return "((CASE WHEN rtrim(" + expr + ", ' ') = '' THEN " + expr + " ELSE rtrim(" + expr + ", ' ') END) COLLATE ssci_blind)";
+}
+std::string PostgresSpelling::concat(const std::string& a, const std::string& b) const { return "(" + a + " || " + b + ")"; }
+std::string PostgresSpelling::limit(const std::string& count) const { return " LIMIT " + count; }
+std::string PostgresSpelling::rowId() const { return "ctid"; }
+// The server's LIKE has '\\' for escape unless told otherwise, and compares case.
+std::string PostgresSpelling::plainLike(const std::string& value, const std::string& pattern, const std::string* escape,
+                                        bool negated) const {
+    return "(upper(rtrim(" + value + ", ' ') COLLATE \"C\")" + (negated ? " NOT LIKE " : " LIKE ") + "upper(" + pattern +
+           " COLLATE \"C\") ESCAPE " + (escape ? *escape : std::string("''")) + ")";
+}
+std::string PostgresSpelling::truth(const std::string& expr, bool negated) const {
+    return "(" + expr + (negated ? " = 0)" : " = 1)");
+}
+std::string PostgresSpelling::returningIdentity(const std::string& column) const { return " RETURNING " + column; }
+
+const Spelling* SpellingFor(const std::string& backend) {
+    static const SqliteSpelling sqlite;
+    static const PostgresSpelling postgres;
+    if (backend == "sqlite") return &sqlite;
+    if (backend == "postgres") return &postgres;
+    return nullptr;
+}
 
 // ---- catalog helpers ----------------------------------------------------------------------------
 
@@ -212,6 +261,7 @@ struct Typed {
 struct SelectOut {
     std::string sql;
     std::vector<OutputColumn> columns;
+    std::vector<std::string> itemSql;    // each output column's expression, without its alias
 };
 
 class Writer {
@@ -230,7 +280,10 @@ public:
             out.returnsRows = true;
             break;
         }
-        case Statement::Kind::Insert: out.sql = insert(st); break;
+        case Statement::Kind::Insert:
+            out.sql = insert(st);
+            out.returnsIdentity = returnsIdentity_;
+            break;
         case Statement::Kind::Update: out.sql = update(st); break;
         case Statement::Kind::Delete: out.sql = remove(st); break;
         case Statement::Kind::DropTable:
@@ -253,6 +306,19 @@ private:
     const Spelling& sp_;
     std::vector<SqlType> insertTargets_;   // INSERT … SELECT: the target column types, consumed by the select
     std::vector<LiftVariant> lifts_;
+    bool returnsIdentity_ = false;
+
+    // What follows an INSERT into `def` so that the session learns the identity it gave.
+    std::string identityReturned(const TableDef* def) {
+        if (!def) return {};
+        for (const auto& c : def->columns)
+            if (c.identity) {
+                std::string r = sp_.returningIdentity(sp_.quote(c.name));
+                returnsIdentity_ = !r.empty();
+                return r;
+            }
+        return {};
+    }
 
     int addLift(LiftVariant variant) {
         lifts_.push_back(std::move(variant));
@@ -417,7 +483,7 @@ private:
         return nullptr;
     }
 
-    static bool columnOf(const Source& src, std::string_view name, OutputColumn& out) {
+    bool columnOf(const Source& src, std::string_view name, OutputColumn& out) const {
         if (src.derived) {
             for (const auto& c : src.columns)
                 if (!c.name.empty() && EqualsNoCase(c.name, name)) {
@@ -433,6 +499,7 @@ private:
         const ColumnDef* c = src.def->find(name);
         if (!c) return false;
         out.name = c->name;
+        if (sp_.foldsNames() && basic::LCase(c->name) == c->name) out.name = std::string(name);
         out.type = c->type;
         out.size = c->size;
         out.fixedLength = c->fixedLength;
@@ -526,7 +593,7 @@ private:
         case Expr::Kind::Cast: return cast(e, scope);
         case Expr::Kind::In: {
             Typed x = expr(e.args[0], scope);
-            std::string list;
+            std::string list, keyedItems;
             SqlType itemType = SqlType::Unknown;
             if (e.select) {
                 SelectOut s = select(*e.select, scope);
@@ -540,10 +607,23 @@ private:
                     if (i == 1) x.sql = xx.sql, x.type = xx.type;
                     itemType = higher(itemType, v.type);
                     list += (i > 1 ? ", " : "") + v.sql;
+                    keyedItems += (i > 1 ? ", " : "") + sp_.textKey(v.sql);
                 }
             }
             std::string left = x.sql;
-            if (x.type == SqlType::Text && !isNumeric(itemType) && itemType != SqlType::Date) left = sp_.collateText(atom(left));
+            if (x.type == SqlType::Text && !isNumeric(itemType) && itemType != SqlType::Date) {
+                if (!sp_.keysBothSides()) {
+                    left = sp_.collateText(atom(left));
+                } else {
+                    left = sp_.textKey(left);
+                    if (e.select) {
+                        list = "SELECT " + sp_.textKey(sp_.quote("__in") + "." + sp_.quote("v")) + " FROM (" + list + ") AS " +
+                               sp_.quote("__in") + " (" + sp_.quote("v") + ")";
+                    } else {
+                        list = keyedItems;
+                    }
+                }
+            }
             return made("(" + left + (e.negated ? " NOT IN (" : " IN (") + list + "))", SqlType::Int);
         }
         case Expr::Kind::Between: {
@@ -553,9 +633,12 @@ private:
             coercePair(x2, hi);
             if (x2.sql != x.sql && !x.literal) x = x2;   // the value side converted for the upper bound
             if (x.literal && x2.literal) x = x2.type == SqlType::Date ? x2 : x;
-            std::string left = x.sql;
-            if (textCompare(x, lo) && textCompare(x, hi)) left = sp_.collateText(atom(left));
-            return made("(" + left + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + " AND " + hi.sql + ")", SqlType::Int);
+            std::string left = x.sql, low = lo.sql, high = hi.sql;
+            if (textCompare(x, lo) && textCompare(x, hi)) {
+                if (sp_.keysBothSides()) left = sp_.textKey(left), low = sp_.textKey(low), high = sp_.textKey(high);
+                else left = sp_.collateText(atom(left));
+            }
+            return made("(" + left + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + low + " AND " + high + ")", SqlType::Int);
         }
         case Expr::Kind::IsNull: {
             Typed x = expr(e.args[0], scope);
@@ -575,11 +658,9 @@ private:
             if (!plain) {
                 std::vector<std::string> a{x.sql, pat.sql};
                 if (e.args.size() > 2) a.push_back(esc.sql);
-                return made(std::string(e.negated ? "(NOT " : "(") + fn("like", a) + ")", SqlType::Int);
+                return made(sp_.truth(fn("like", a), e.negated), SqlType::Int);
             }
-            std::string s = "(rtrim(" + x.sql + ", ' ')" + (e.negated ? " NOT LIKE " : " LIKE ") + pat.sql;
-            if (e.args.size() > 2) s += " ESCAPE " + esc.sql;
-            return made(s + ")", SqlType::Int);
+            return made(sp_.plainLike(x.sql, pat.sql, e.args.size() > 2 ? &esc.sql : nullptr, e.negated), SqlType::Int);
         }
         case Expr::Kind::Exists: {
             SelectOut s = select(*e.select, scope);
@@ -602,13 +683,17 @@ private:
         Typed a = expr(e.args[0], scope), b = expr(e.args[1], scope);
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
             coercePair(a, b);
-            std::string right = b.sql;
-            if (textCompare(a, b)) right = sp_.collateText(atom(right));
-            return made("(" + a.sql + " " + op + " " + right + ")", SqlType::Int);
+            std::string left = a.sql, right = b.sql;
+            if (textCompare(a, b)) {
+                if (sp_.keysBothSides()) left = sp_.textKey(left), right = sp_.textKey(right);
+                else right = sp_.collateText(atom(right));
+            }
+            return made("(" + left + " " + op + " " + right + ")", SqlType::Int);
         }
         if (op == "+") {
             if (a.type == SqlType::Null || b.type == SqlType::Null) return made("NULL", higher(a.type, b.type));
             SqlType num = arithmetic(a.type, b.type);
+            if (num == SqlType::Money) return made(fn("money", {"(" + a.sql + " + " + b.sql + ")"}), num);
             if (num != SqlType::Unknown) return made("(" + a.sql + " + " + b.sql + ")", num);
             if (a.type == SqlType::Text && b.type == SqlType::Text) return made(sp_.concat(a.sql, b.sql), SqlType::Text);
             if (a.type == SqlType::Date && isNumeric(b.type)) return made(fn("dateadd", {"'day'", b.sql, a.sql}), SqlType::Date);
@@ -634,6 +719,9 @@ private:
         std::string dividend = a.sql;
         if (op == "/" && (t == SqlType::Money || t == SqlType::Float) && a.type != SqlType::Float)
             dividend = fn("float", {a.sql});
+        // Money is exact to four decimals on the server: the result is rounded to them, so that
+        // 200 - 199.99 is 0.01 exactly however the backend holds money.
+        if (t == SqlType::Money) return made(fn("money", {"(" + dividend + " " + op + " " + divisor + ")"}), t);
         return made("(" + dividend + " " + op + " " + divisor + ")", t);
     }
 
@@ -662,7 +750,9 @@ private:
                 if (o.sql != operand.sql) operandSql = o.sql;
                 if (w.type != SqlType::Text) text = text && w.type == SqlType::Unknown;
             }
-            s += " " + (text ? sp_.collateText(atom(operandSql)) : operandSql);
+            s += " " + (text ? (sp_.keysBothSides() ? sp_.textKey(operandSql) : sp_.collateText(atom(operandSql))) : operandSql);
+            if (text && sp_.keysBothSides())
+                for (auto& w : whens) w.sql = sp_.textKey(w.sql);
         }
         for (size_t i = 0; i < whens.size(); ++i) {
             Typed th = thens[i];
@@ -799,6 +889,7 @@ private:
             SqlType t = u == "COUNT" ? SqlType::Int : a[0].type == SqlType::Bit ? SqlType::Int : a[0].type;
             std::string s = name + "(" + inner + ")";
             if (u == "AVG" && t == SqlType::Int) s = fn("int", {s});     // the server's AVG of integers is an integer
+            if ((u == "SUM" || u == "AVG") && t == SqlType::Money) s = fn("money", {s});   // exact to four decimals
             return made(s, t);
         }
         // A user function (dbo.udf_…) or another function the backend knows by the same name.
@@ -910,10 +1001,22 @@ private:
         scope.outer = outer;
         std::string from;
         if (!c.from.empty()) from = fromList(c.from, scope, outer);
+        // A backend that groups texts by their key shows a grouped text column through min():
+        // every value of the group is the same text but for case and trailing blanks.
+        std::vector<std::string> groupTerms, groupedTexts;
+        const bool keyedGroups = sp_.groupsTextByKey() && !c.groupBy.empty();
+        if (keyedGroups)
+            for (const auto& g : c.groupBy) {
+                Typed t = expr(g, &scope);
+                if (t.type == SqlType::Text) groupedTexts.push_back(t.sql);
+                groupTerms.push_back(t.type == SqlType::Text ? sp_.textKey(t.sql) : t.sql);
+            }
         std::vector<std::string> items;
         for (const auto& item : c.items) {
             if (item.expr->kind == Expr::Kind::Star) {
+                size_t before = items.size();
                 expandStar(*item.expr, scope, items, out.columns);
+                for (size_t i = before; i < items.size(); ++i) out.itemSql.push_back(items[i]);
                 continue;
             }
             Typed t = expr(item.expr, &scope);
@@ -926,9 +1029,13 @@ private:
             if (item.hasAlias) oc.name = item.alias;
             else if (!t.column) oc.name.clear();
             std::string s = t.sql;
-            if (collateItems && t.type == SqlType::Text) s = sp_.collateText(atom(s));
+            if (keyedGroups && t.type == SqlType::Text &&
+                std::find(groupedTexts.begin(), groupedTexts.end(), t.sql) != groupedTexts.end())
+                s = "min(" + s + ")";
+            out.itemSql.push_back(s);
+            if (collateItems && t.type == SqlType::Text) s = sp_.distinctText(atom(s));
             if (item.hasAlias) s += " AS " + sp_.quote(item.alias);
-            else if (collateItems && t.type == SqlType::Text && t.column) s += " AS " + sp_.quote(oc.name);
+            else if (t.type == SqlType::Text && t.column && (collateItems || s != t.sql)) s += " AS " + sp_.quote(oc.name);
             items.push_back(std::move(s));
             out.columns.push_back(std::move(oc));
         }
@@ -940,6 +1047,10 @@ private:
         if (!c.groupBy.empty()) {
             s += " GROUP BY ";
             for (size_t i = 0; i < c.groupBy.size(); ++i) {
+                if (keyedGroups) {
+                    s += (i ? ", " : "") + groupTerms[i];
+                    continue;
+                }
                 Typed g = expr(c.groupBy[i], &scope);
                 s += (i ? ", " : "") + (g.type == SqlType::Text ? sp_.collateText(atom(g.sql)) : g.sql);
             }
@@ -959,25 +1070,30 @@ private:
             Scope local;
             const SelectCore& c = sel.cores[i];
             SelectOut co = core(c, outer, compound || c.distinct, i == 0 ? firstScope : local, targets);
-            if (i == 0) { out.columns = std::move(co.columns); out.sql = std::move(co.sql); }
+            if (i == 0) { out.columns = std::move(co.columns); out.sql = std::move(co.sql); out.itemSql = std::move(co.itemSql); }
             else out.sql += " " + sel.unions[i - 1] + " " + co.sql;
         }
         if (compound || sel.cores[0].distinct)
             for (auto& c : out.columns) { c.baseTable.clear(); c.baseColumn.clear(); }
         if (!sel.orderBy.empty()) {
             out.sql += " ORDER BY ";
+            // A backend that keys texts can order a compound or DISTINCT result only by its
+            // output names; otherwise it orders by the item's own expression.
+            const bool byOutput = compound || sel.cores[0].distinct;
             for (size_t i = 0; i < sel.orderBy.size(); ++i) {
                 const OrderItem& o = sel.orderBy[i];
                 std::string term;
                 SqlType t = SqlType::Unknown;
                 const Expr& e = *o.expr;
                 bool done = false;
+                size_t item = out.columns.size();
                 if (e.kind == Expr::Kind::Number && e.text.find('.') == std::string::npos) {
                     size_t k = static_cast<size_t>(std::atoi(e.text.c_str()));
                     if (k < 1 || k > out.columns.size())
                         SqlError("The ORDER BY position number " + e.text + " is out of range of the number of items in the select list.");
                     term = e.text;
                     t = out.columns[k - 1].type;
+                    item = k - 1;
                     done = true;
                 } else if (e.kind == Expr::Kind::Column && e.parts.size() == 1) {
                     const auto& items = sel.cores[0].items;
@@ -985,6 +1101,7 @@ private:
                         if (items[k].hasAlias && EqualsNoCase(items[k].alias, e.parts[0])) {
                             term = sp_.quote(items[k].alias);
                             t = out.columns[k].type;
+                            item = k;
                             done = true;
                             break;
                         }
@@ -992,11 +1109,19 @@ private:
                 if (!done) {
                     Typed x = expr(o.expr, compound ? nullptr : &firstScope);
                     if (compound && e.kind == Expr::Kind::Column) x.sql = sp_.quote(e.parts.back());
+                    if (byOutput && sp_.keysBothSides() && e.kind == Expr::Kind::Column) {
+                        x.sql = sp_.quote(e.parts.back());
+                        for (size_t k = 0; k < out.columns.size(); ++k)
+                            if (EqualsNoCase(out.columns[k].name, e.parts.back())) { x.sql = sp_.quote(out.columns[k].name); break; }
+                    }
                     term = x.sql;
                     t = x.type;
                 }
-                if (t == SqlType::Text) term = sp_.collateText(atom(term));
-                out.sql += (i ? ", " : "") + term + (o.descending ? " DESC" : "");
+                if (t == SqlType::Text) {
+                    if (!sp_.keysBothSides()) term = sp_.collateText(atom(term));
+                    else if (!byOutput) term = sp_.collateText(item < out.itemSql.size() ? out.itemSql[item] : term);
+                }
+                out.sql += (i ? ", " : "") + term + (o.descending ? " DESC" : "") + sp_.nullsOrder(o.descending);
             }
         }
         if (sel.cores[0].top) out.sql += sp_.limit(expr(sel.cores[0].top, nullptr).sql);
@@ -1025,9 +1150,9 @@ private:
         if (st.select) {
             insertTargets_ = types;
             s += " " + select(*st.select, nullptr).sql;
-            return s;
+            return s + identityReturned(def);
         }
-        if (st.values.empty()) return s + " DEFAULT VALUES";
+        if (st.values.empty()) return s + " DEFAULT VALUES" + identityReturned(def);
         s += " VALUES ";
         Scope empty;
         for (size_t r = 0; r < st.values.size(); ++r) {
@@ -1044,7 +1169,7 @@ private:
             }
             s += ")";
         }
-        return s;
+        return s + identityReturned(def);
     }
 
     // The FROM instance an UPDATE or DELETE names: its alias, or the table itself.

@@ -608,6 +608,13 @@ const UserFunction* FindUserFunction(std::string_view name) {
     return it == registry().end() ? nullptr : it->second.get();
 }
 
+std::vector<const UserFunction*> UserFunctions() {
+    std::lock_guard lock(registryMutex());
+    std::vector<const UserFunction*> all;
+    for (const auto& [key, fn] : registry()) all.push_back(fn.get());
+    return all;
+}
+
 void RegisterOn(sqlite3* db) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);

@@ -51,10 +51,18 @@ struct UserFunction {
     int argumentCount = -1;    // -1: any number
     SqlType resultType = SqlType::Unknown;
     UserFunctionBody body;
+    // The same function for a PostgreSQL database: the whole CREATE FUNCTION statement(s),
+    // created with the schema (a server cannot call back into the program).
+    std::string postgres;
 };
 
 void RegisterUserFunction(UserFunction function);
 const UserFunction* FindUserFunction(std::string_view name);   // case-insensitive; nullptr when unknown
+std::vector<const UserFunction*> UserFunctions();               // every one registered, by name
+
+// The server functions above (and the SSCI key srv_ssci) as PostgreSQL functions: the
+// statements that create them in a database.
+std::vector<std::string> PostgresServerFunctions();
 
 // Registers the collation, the server functions and the user functions on one connection.
 // Also turns off SQLite's habit of reading an unknown "name" as a string literal.

@@ -110,4 +110,21 @@ std::vector<std::string> sqliteDeleteGuards(const std::vector<Table>& all);
 // it. Trigger names begin TK_.
 std::vector<std::string> sqliteUpdateGuards(const std::vector<Table>& all);
 
+// PostgreSQL DDL of the same model. Names are written unquoted, so the server folds them to
+// lower case and SQL text written with bare names (views, guards, conditions) reads them in any
+// case; a keyword column is written "all". Types: id an identity integer, int integer, money
+// numeric(19,4), float double precision, datetime timestamp(3), bit smallint 0/1, texts
+// varchar(n)/char(n) COLLATE "C" (compared through srv_ssci: case- and trailing-blank-blind),
+// numeric numeric. The mending rules are BEFORE triggers in PL/pgSQL (functions tn_, td_, tk_);
+// a unique text column is unique by its srv_ssci key.
+std::string postgresName(const Column& c);
+std::string postgresType(const Column& c);
+std::string postgresColumnDefinition(const Column& c);
+std::vector<std::string> postgresCreateTable(const Table& t);
+std::vector<std::string> postgresIndexes(const Table& t);
+std::vector<std::string> postgresTriggers(const Table& t);
+std::vector<std::string> postgresDeleteGuards(const std::vector<Table>& all);
+std::vector<std::string> postgresUpdateGuards(const std::vector<Table>& all);
+std::string postgresCreateView(const View& v);
+
 }  // namespace schema

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "database/functions/Functions.h"
 #include "database/schema/Domains.h"
 #include "platform/ado/Backend.h"
 #include "platform/basic/Strings.h"
@@ -55,9 +56,11 @@ std::string asText(const basic::Variant& v) {
     return std::to_string(asInteger(v));
 }
 
-void requireSqlite(ado::Session& session) {
-    if (session.backend() != "sqlite")
-        throw std::runtime_error("The schema cannot yet be created on a " + session.backend() + " database.");
+bool onPostgres(ado::Session& session) {
+    const std::string backend = session.backend();
+    if (backend != "sqlite" && backend != "postgres")
+        throw std::runtime_error("The schema cannot be created on a " + backend + " database.");
+    return backend == "postgres";
 }
 
 void run(ado::Session& session, const std::string& sql) {
@@ -70,6 +73,25 @@ void run(ado::Session& session, const std::string& sql) {
 
 std::set<std::string> existingObjects(ado::Session& session, const char* type) {
     std::set<std::string> names;
+    if (onPostgres(session)) {
+        const std::string t = type;
+        if (t == "trigger") {
+            auto out = session.executeNative(
+                "SELECT p.proname FROM pg_proc AS p JOIN pg_namespace AS n ON n.oid = p.pronamespace "
+                "WHERE n.nspname = current_schema() AND p.prorettype = 'trigger'::regtype");
+            if (!out.results.empty())
+                for (const auto& row : out.results[0].rows) names.insert(basic::LCase(asText(row[0])));
+            return names;
+        }
+        const char* kind = t == "table" ? "r" : t == "view" ? "v" : "i";
+        auto out = session.executeNative(
+            "SELECT c.relname FROM pg_class AS c JOIN pg_namespace AS n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = current_schema() AND c.relkind = ?",
+            {basic::Variant(kind)});
+        if (!out.results.empty())
+            for (const auto& row : out.results[0].rows) names.insert(basic::LCase(asText(row[0])));
+        return names;
+    }
     auto out = session.executeNative("SELECT name FROM sqlite_master WHERE type = ?", {basic::Variant(type)});
     if (!out.results.empty())
         for (const auto& row : out.results[0].rows) names.insert(basic::LCase(asText(row[0])));
@@ -105,6 +127,61 @@ std::vector<std::string> administratorGuards() {
     };
 }
 
+std::vector<std::string> postgresAdministratorGuards() {
+    const std::string mask = std::to_string(kAdministratorMask);
+    const std::string refuse = "RAISE EXCEPTION USING MESSAGE = 'The last administrator cannot be removed or given "
+                               "another level; make another user administrator first.', ERRCODE = '23000';";
+    auto otherAdministrator = [&](const std::string& notThis) {
+        return "NOT EXISTS (SELECT 1 FROM Users AS u INNER JOIN UserPermissions AS p ON p.ID = u.PermissionID "
+               "WHERE p.Permission = " + mask + " AND " + notThis + ")";
+    };
+    const std::string wasAdministrator =
+        "EXISTS (SELECT 1 FROM UserPermissions WHERE ID = OLD.PermissionID AND Permission = " + mask + ")";
+    const std::string users =
+        "IF " + wasAdministrator + " AND (TG_OP = 'DELETE' OR NOT EXISTS (SELECT 1 FROM UserPermissions WHERE ID = "
+        "NEW.PermissionID AND Permission = " + mask + ")) AND " + otherAdministrator("u.ID <> OLD.ID") + " THEN " + refuse +
+        " END IF;\n";
+    const std::string levels =
+        "IF OLD.Permission = " + mask + " AND (TG_OP = 'DELETE' OR NEW.Permission IS DISTINCT FROM OLD.Permission OR "
+        "NEW.ID IS DISTINCT FROM OLD.ID) AND EXISTS (SELECT 1 FROM Users WHERE PermissionID = OLD.ID) AND " +
+        otherAdministrator("p.ID <> OLD.ID") + " THEN " + refuse + " END IF;\n";
+    auto function = [](const std::string& name, const std::string& body) {
+        return "CREATE OR REPLACE FUNCTION " + name + "() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n" + body +
+               "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;\nRETURN NEW;\nEND $$";
+    };
+    return {
+        function("ta_users", users),
+        "CREATE TRIGGER ta_users BEFORE DELETE OR UPDATE OF PermissionID ON Users FOR EACH ROW EXECUTE FUNCTION ta_users()",
+        function("ta_userpermissions", levels),
+        "CREATE TRIGGER ta_userpermissions BEFORE DELETE OR UPDATE OF ID, Permission ON UserPermissions FOR EACH ROW "
+        "EXECUTE FUNCTION ta_userpermissions()",
+    };
+}
+
+// The server functions, the text collations and the user functions of a PostgreSQL database.
+std::vector<std::string> postgresFunctions() {
+    std::vector<std::string> out;
+    for (auto& s : functions::PostgresServerFunctions()) out.push_back(std::move(s));
+    return out;
+}
+
+std::vector<std::string> postgresUserFunctions() {
+    std::vector<std::string> out;
+    for (const auto* fn : functions::UserFunctions())
+        if (!fn->postgres.empty()) out.push_back(fn->postgres);
+    return out;
+}
+
+std::vector<std::string> postgresDerivedTriggers() {
+    std::vector<std::string> out;
+    for (const auto& t : tables())
+        for (auto& s : postgresTriggers(t)) out.push_back(std::move(s));
+    for (auto& s : postgresDeleteGuards(tables())) out.push_back(std::move(s));
+    for (auto& s : postgresUpdateGuards(tables())) out.push_back(std::move(s));
+    for (auto& s : postgresAdministratorGuards()) out.push_back(std::move(s));
+    return out;
+}
+
 // Every trigger derived from the model and the rules above, in creation order.
 std::vector<std::string> derivedTriggers() {
     std::vector<std::string> out;
@@ -126,9 +203,55 @@ std::string insertIfMissing(const ReferenceRow& r) {
            " WHERE " + r.columns[0] + " = " + r.values[0] + ")";
 }
 
+// The same on PostgreSQL: functions first (indexes and views use them), then tables, indexes,
+// the triggers' functions and triggers, the user functions, views and rows.
+void bringPostgresUpToDate(ado::Session& session) {
+    for (const auto& v : views()) run(session, "DROP VIEW IF EXISTS " + v.name + " CASCADE");
+    for (const auto& s : postgresFunctions()) run(session, s);
+    auto tablesThere = existingObjects(session, "table");
+    for (const auto& t : tables()) {
+        if (!tablesThere.count(basic::LCase(t.name))) {
+            for (const auto& s : postgresCreateTable(t)) run(session, s);
+            continue;
+        }
+        std::set<std::string> columnsThere;
+        auto info = session.executeNative(
+            "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = ?",
+            {basic::Variant(basic::LCase(t.name))});
+        if (!info.results.empty())
+            for (const auto& row : info.results[0].rows) columnsThere.insert(basic::LCase(asText(row[0])));
+        for (const auto& c : t.columns) {
+            if (columnsThere.count(basic::LCase(c.name))) continue;
+            Column added = c;
+            if (added.type == Type::Id || added.type == Type::IntKey) added.type = Type::Int;
+            if (basic::LCase(added.defaultValue) == "now") added.defaultValue.clear();
+            if (added.defaultValue.empty()) added.notNull = false;
+            run(session, "ALTER TABLE " + t.name + " ADD COLUMN " + postgresColumnDefinition(added));
+        }
+    }
+    auto indexesThere = existingObjects(session, "index");
+    for (const auto& t : tables())
+        for (const auto& s : postgresIndexes(t)) {
+            auto at = s.find("INDEX ") + 6;
+            std::string name = s.substr(at, s.find(' ', at) - at);
+            if (!indexesThere.count(basic::LCase(name))) run(session, s);
+        }
+    for (const auto& name : existingObjects(session, "trigger"))
+        for (const char* prefix : {"tn_", "td_", "tk_", "ta_"})
+            if (name.rfind(prefix, 0) == 0) run(session, "DROP FUNCTION " + name + "() CASCADE");
+    for (const auto& s : postgresDerivedTriggers()) run(session, s);
+    for (const auto& s : postgresUserFunctions()) run(session, s);
+    for (const auto& v : views()) run(session, postgresCreateView(v));
+    for (const auto& r : referenceRows()) run(session, insertIfMissing(r));
+    run(session, "INSERT INTO SchemaVersion (Version) SELECT " + std::to_string(kCurrentVersion) +
+                     " WHERE NOT EXISTS (SELECT 1 FROM SchemaVersion WHERE Version = " +
+                     std::to_string(kCurrentVersion) + ")");
+}
+
 // Creates what is missing and rebuilds what is derived. On an empty database this is the
 // whole creation; on an older one it adds tables and columns and keeps every row.
 void bringUpToDate(ado::Session& session) {
+    if (onPostgres(session)) return bringPostgresUpToDate(session);
     // Views go first: SQLite checks every view when a table is altered, and an older view may
     // name a table or column that is not there (yet).
     auto viewsThere = existingObjects(session, "view");
@@ -214,13 +337,27 @@ std::vector<std::string> sqliteCreateScript() {
     return out;
 }
 
+std::vector<std::string> postgresCreateScript() {
+    std::vector<std::string> out = postgresFunctions();
+    for (const auto& t : tables()) {
+        for (auto& s : postgresCreateTable(t)) out.push_back(s);
+        for (auto& s : postgresIndexes(t)) out.push_back(s);
+    }
+    for (auto& s : postgresDerivedTriggers()) out.push_back(s);
+    for (auto& s : postgresUserFunctions()) out.push_back(s);
+    for (const auto& v : views()) out.push_back(postgresCreateView(v));
+    for (const auto& r : referenceRows()) out.push_back(insertIfMissing(r));
+    out.push_back("INSERT INTO SchemaVersion (Version) VALUES (" + std::to_string(kCurrentVersion) + ")");
+    return out;
+}
+
 void create(ado::Session& session) {
-    requireSqlite(session);
+    onPostgres(session);
     ado::InTransaction(session, [&] { bringUpToDate(session); });
 }
 
 int readVersion(ado::Session& session) {
-    requireSqlite(session);
+    onPostgres(session);
     if (!existingObjects(session, "table").count("schemaversion")) return 0;
     auto out = session.executeNative("SELECT MAX(Version) FROM SchemaVersion");
     if (out.results.empty() || out.results[0].rows.empty() || out.results[0].rows[0][0].isNull()) return 0;
@@ -228,7 +365,7 @@ int readVersion(ado::Session& session) {
 }
 
 void upgrade(ado::Session& session, int fromVersion) {
-    requireSqlite(session);
+    onPostgres(session);
     if (fromVersion > kCurrentVersion)
         throw std::runtime_error("The database was made by a newer version of the program (schema version " +
                                  std::to_string(fromVersion) + "; this program knows " +
@@ -242,7 +379,7 @@ void upgrade(ado::Session& session, int fromVersion) {
 }
 
 void enrollAdministrator(ado::Session& session, const std::string& login) {
-    requireSqlite(session);
+    onPostgres(session);
     std::string who = trimUpper(login);
     if (who.empty()) throw std::invalid_argument("No login to enrol as administrator.");
     basic::Variant w(who);
@@ -283,7 +420,7 @@ bool hasAdministrator(ado::Session& session) {
 }
 
 void addUser(ado::Session& session, const std::string& login, const std::string& name, const std::string& level) {
-    requireSqlite(session);
+    const bool postgres = onPostgres(session);
     std::string who = trimUpper(login);
     if (who.empty()) throw std::invalid_argument("No login given for the new user.");
     auto found = session.executeNative("SELECT ID FROM UserPermissions WHERE CAST(ID AS TEXT) = ? OR Name = ?",
@@ -301,8 +438,9 @@ void addUser(ado::Session& session, const std::string& login, const std::string&
         session.executeNative("INSERT INTO Users (LoginID, Name, PermissionID) SELECT ?, ?, ? "
                               "WHERE NOT EXISTS (SELECT 1 FROM Users WHERE LoginID = ?)",
                               {w, n, levelID, w});
-        session.executeNative("UPDATE Users SET Name = ?, PermissionID = ?, "
-                              "LastModified = strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime') WHERE LoginID = ?",
+        session.executeNative(std::string("UPDATE Users SET Name = ?, PermissionID = ?, LastModified = ") +
+                                  (postgres ? "LOCALTIMESTAMP(3)" : "strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')") +
+                                  " WHERE LoginID = ?",
                               {n, levelID, w});
     });
 }

@@ -41,6 +41,10 @@ const std::vector<ReferenceRow>& referenceRows();
 // rows and the version row.
 std::vector<std::string> sqliteCreateScript();
 
+// The same for a PostgreSQL database: server functions, tables, indexes, triggers, user
+// functions, views, reference rows and the version row.
+std::vector<std::string> postgresCreateScript();
+
 // A new database: everything above. Safe on a database that already holds some of the
 // tables (it then behaves as upgrade).
 void create(ado::Session& session);

@@ -186,11 +186,16 @@ int32_t builderRegionDependencies(functions::UdfContext& db, int32_t id) {
 int32_t distributorRegionDependencies(functions::UdfContext& db, int32_t id) {
     return dependencyBits(db, distributorProbes(), id);
 }
+namespace {
+const char* const kDistroRetailSalesCount = "SELECT COUNT(*) FROM RetailerRegionSales WHERE DistroRetailID = ?";
+const char* const kBuilderRetailActualsCount = "SELECT COUNT(*) FROM BuilderActual WHERE BuilderRetailID = ?";
+}  // namespace
+
 int32_t distroRetailRegionDependencies(functions::UdfContext& db, int32_t id) {
-    return countOf(db, "SELECT COUNT(*) FROM RetailerRegionSales WHERE DistroRetailID = ?", id);
+    return countOf(db, kDistroRetailSalesCount, id);
 }
 int32_t builderRetailRegionDependencies(functions::UdfContext& db, int32_t id) {
-    return countOf(db, "SELECT COUNT(*) FROM BuilderActual WHERE BuilderRetailID = ?", id);
+    return countOf(db, kBuilderRetailActualsCount, id);
 }
 
 Variant properName(const Variant& parentName, const Variant& name, const Variant& desc, const Variant& state,
@@ -227,6 +232,100 @@ Variant properNamesFromID(functions::UdfContext& db, int32_t id, const std::stri
     return Variant(path);
 }
 
+namespace {
+
+// ---- the same functions in a PostgreSQL database ----
+
+// The dependency word from the same probes: each '?' is the region ID.
+std::string postgresDependencies(const char* name, const std::vector<DependencyProbe>& probes) {
+    std::string bits;
+    for (size_t i = 0; i < probes.size(); ++i) {
+        std::string select;
+        for (const char* c = probes[i].select; *c; ++c) select += *c == '?' ? std::string("k") : std::string(1, *c);
+        bits += std::string(i ? " |\n    " : "") + "(CASE WHEN EXISTS (" + select + ") THEN " + std::to_string(probes[i].bit) +
+                " ELSE 0 END)";
+    }
+    return "CREATE OR REPLACE FUNCTION " + std::string(name) + "(id numeric) RETURNS integer LANGUAGE plpgsql STABLE AS $$\n"
+           "DECLARE k integer; bits integer;\nBEGIN\n"
+           "  IF id IS NULL OR id <= 0 THEN RETURN 0; END IF;\n  k := trunc(id);\n"
+           "  SELECT " + bits + "\n  INTO bits;\n  RETURN bits;\nEND $$";
+}
+
+std::string postgresCount(const char* name, const char* select) {
+    std::string sql;
+    for (const char* c = select; *c; ++c) sql += *c == '?' ? std::string("k") : std::string(1, *c);
+    return "CREATE OR REPLACE FUNCTION " + std::string(name) + "(id numeric) RETURNS integer LANGUAGE plpgsql STABLE AS $$\n"
+           "DECLARE k integer;\nBEGIN\n  IF id IS NULL THEN RETURN 0; END IF;\n  k := trunc(id);\n"
+           "  RETURN (" + sql + ")::integer;\nEND $$";
+}
+
+const char* const kPostgresProperName = R"SQL(CREATE OR REPLACE FUNCTION udf_ProperName(parent text, name text, descr text, state text, store text)
+RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE ws text := E' \t\n\r\f\v';
+  r text := coalesce(rtrim(parent, ws), '');
+  o text := coalesce(rtrim(name, ws), '');
+  st text := coalesce(rtrim(state, ws), '');
+  n text := coalesce(rtrim(store, ws), '');
+BEGIN
+  IF o = '' THEN o := coalesce(rtrim(descr, ws), ''); END IF;
+  IF o <> '' THEN r := r || CASE WHEN r = '' THEN '' ELSE ' - ' END || o; END IF;
+  IF st <> '' THEN r := r || CASE WHEN r = '' THEN '' ELSE ', ' END || st; END IF;
+  IF n <> '' THEN r := r || CASE WHEN r = '' THEN '#' ELSE ' #' END || n; END IF;
+  IF r = '' THEN RETURN NULL; END IF;
+  RETURN r;
+END $$)SQL";
+
+// A region's own name and its parent (regionName above).
+const char* const kPostgresRegionName = R"SQL(CREATE OR REPLACE FUNCTION udf_region_name(id integer, kind text, OUT found boolean, OUT name text, OUT parent integer)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE t text := upper(rtrim(coalesce(kind, ''), E' \t\n\r\f\v'));
+BEGIN
+  found := false;
+  IF t = 'R' THEN
+    SELECT true, CASE WHEN coalesce(Attributes, 0) & 4 <> 0
+                      THEN udf_ProperName(NULL, NULL, RetailerRegionDesc, RetailerStoreState, RetailerStoreNo)
+                      ELSE rtrim(RetailerRegionDesc, E' \t\n\r\f\v') END, RetailerRegionParentID
+      INTO found, name, parent FROM RetailerRegion WHERE RetailerRegionID = id;
+  ELSIF t = 'B' THEN
+    SELECT true, udf_ProperName(NULL, NULL, BuilderRegionName, BuilderRegionState, NULL), BuilderRegionParentID
+      INTO found, name, parent FROM BuilderRegion WHERE BuilderRegionID = id;
+  ELSIF t = 'D' THEN
+    SELECT true, udf_ProperName(DistributorRegionName, DistributorRegionLocation, NULL, DistributorRegionState, NULL),
+           DistributorRegionParentID
+      INTO found, name, parent FROM DistributorRegion WHERE DistributorRegionID = id;
+  END IF;
+  found := coalesce(found, false);
+  name := coalesce(name, '');
+END $$;
+CREATE OR REPLACE FUNCTION udf_ProperNameFromID(id numeric, kind text) RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE r record;
+BEGIN
+  IF id IS NULL THEN RETURN NULL; END IF;
+  r := udf_region_name(trunc(id)::integer, kind);
+  IF NOT r.found THEN RETURN NULL; END IF;
+  RETURN r.name;
+END $$)SQL";
+
+const char* const kPostgresProperNames = R"SQL(CREATE OR REPLACE FUNCTION udf_ProperNamesFromID(id numeric, kind text, levels numeric) RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE r record; path text; seen integer[]; shown integer := 0; lv integer := coalesce(trunc(levels)::integer, -1);
+BEGIN
+  IF id IS NULL THEN RETURN NULL; END IF;
+  r := udf_region_name(trunc(id)::integer, kind);
+  IF NOT r.found THEN RETURN NULL; END IF;
+  path := r.name;
+  seen := ARRAY[trunc(id)::integer];
+  WHILE (lv < 0 OR shown < lv) AND r.parent IS NOT NULL AND NOT (r.parent = ANY(seen)) LOOP
+    seen := seen || r.parent;
+    r := udf_region_name(r.parent, kind);
+    EXIT WHEN NOT r.found;
+    path := r.name || ' - ' || path;
+    shown := shown + 1;
+  END LOOP;
+  RETURN path;
+END $$)SQL";
+
+}  // namespace
+
 void registerUserFunctions() {
     using functions::SqlType;
     using functions::UdfContext;
@@ -236,31 +335,43 @@ void registerUserFunctions() {
             return Variant(argumentID(a[0], id) ? fn(db, id) : int32_t{0});
         };
     };
+    functions::RegisterUserFunction({"udf_RetailerRegionDependencies", 1, SqlType::Int,
+                                     dependency(&retailerRegionDependencies),
+                                     postgresDependencies("udf_RetailerRegionDependencies", retailerProbes())});
+    functions::RegisterUserFunction({"udf_BuilderRegionDependencies", 1, SqlType::Int,
+                                     dependency(&builderRegionDependencies),
+                                     postgresDependencies("udf_BuilderRegionDependencies", builderProbes())});
+    functions::RegisterUserFunction({"udf_DistributorRegionDependencies", 1, SqlType::Int,
+                                     dependency(&distributorRegionDependencies),
+                                     postgresDependencies("udf_DistributorRegionDependencies", distributorProbes())});
     functions::RegisterUserFunction(
-        {"udf_RetailerRegionDependencies", 1, SqlType::Int, dependency(&retailerRegionDependencies)});
+        {"udf_DistroRetailRegionDependencies", 1, SqlType::Int, dependency(&distroRetailRegionDependencies),
+         postgresCount("udf_DistroRetailRegionDependencies", kDistroRetailSalesCount)});
     functions::RegisterUserFunction(
-        {"udf_BuilderRegionDependencies", 1, SqlType::Int, dependency(&builderRegionDependencies)});
-    functions::RegisterUserFunction(
-        {"udf_DistributorRegionDependencies", 1, SqlType::Int, dependency(&distributorRegionDependencies)});
-    functions::RegisterUserFunction(
-        {"udf_DistroRetailRegionDependencies", 1, SqlType::Int, dependency(&distroRetailRegionDependencies)});
-    functions::RegisterUserFunction(
-        {"udf_BuilderRetailRegionDependencies", 1, SqlType::Int, dependency(&builderRetailRegionDependencies)});
-    functions::RegisterUserFunction({"udf_ProperName", 5, SqlType::Text, [](UdfContext&, const std::vector<Variant>& a) {
+        {"udf_BuilderRetailRegionDependencies", 1, SqlType::Int, dependency(&builderRetailRegionDependencies),
+         postgresCount("udf_BuilderRetailRegionDependencies", kBuilderRetailActualsCount)});
+    functions::RegisterUserFunction({"udf_ProperName", 5, SqlType::Text,
+                                     [](UdfContext&, const std::vector<Variant>& a) {
                                          return properName(a[0], a[1], a[2], a[3], a[4]);
-                                     }});
+                                     },
+                                     kPostgresProperName});
+    // udf_region_name, which both name functions use, is created with the first of them.
     functions::RegisterUserFunction(
-        {"udf_ProperNameFromID", 2, SqlType::Text, [](UdfContext& db, const std::vector<Variant>& a) {
+        {"udf_ProperNameFromID", 2, SqlType::Text,
+         [](UdfContext& db, const std::vector<Variant>& a) {
              int32_t id = 0;
              return argumentID(a[0], id) ? properNameFromID(db, id, typeOf(a[1])) : Variant::Null();
-         }});
+         },
+         kPostgresRegionName});
     functions::RegisterUserFunction(
-        {"udf_ProperNamesFromID", 3, SqlType::Text, [](UdfContext& db, const std::vector<Variant>& a) {
+        {"udf_ProperNamesFromID", 3, SqlType::Text,
+         [](UdfContext& db, const std::vector<Variant>& a) {
              int32_t id = 0, levels = -1;
              if (!argumentID(a[0], id)) return Variant::Null();
              if (!argumentID(a[2], levels)) levels = -1;
              return properNamesFromID(db, id, typeOf(a[1]), levels);
-         }});
+         },
+         kPostgresProperNames});
 }
 
 }  // namespace schema

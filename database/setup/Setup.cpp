@@ -1,10 +1,12 @@
 #include "database/setup/Setup.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 
 #include "database/dialect/Dialect.h"
 #include "database/procedures/All.h"
+#include "database/postgres/Postgres.h"
 #include "database/procedures/Procedures.h"
 #include "database/schema/Schema.h"
 #include "database/schema/UserFunctions.h"
@@ -24,6 +26,7 @@ std::string userFolder(const char* xdgVariable, const char* fallbackUnderHome) {
 
 void Install() {
     sqlite::registerProvider();
+    postgres::registerProvider();
     // The schema's user functions must be known before the first connection opens, and the
     // server functions (registered by the dialect) are needed by the schema's triggers.
     schema::registerUserFunctions();
@@ -45,7 +48,22 @@ void Install() {
     setup.userExists = schema::userExists;
     setup.isAdministrator = schema::isAdministrator;
     setup.hasAdministrator = schema::hasAdministrator;
-    sqlite::setDatabaseSetup(std::move(setup));
+    ado::setDatabaseSetup(std::move(setup));
+    // A server folds the schema's names to lower case; results show them as the schema spells them.
+    for (const auto& t : schema::tables()) {
+        ado::registerNameSpelling(t.name);
+        for (const auto& c : t.columns) ado::registerNameSpelling(c.name);
+    }
+    for (const auto& v : schema::views()) {
+        ado::registerNameSpelling(v.name);
+        // The views' own column names: the word after each AS.
+        const std::string& text = v.select;
+        for (size_t at = text.find(" AS "); at != std::string::npos; at = text.find(" AS ", at + 4)) {
+            size_t start = at + 4, end = start;
+            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+            if (end > start) ado::registerNameSpelling(text.substr(start, end - start));
+        }
+    }
 }
 
 std::string DefaultDatabaseFile() { return userFolder("XDG_DATA_HOME", ".local/share") + "/ledgra/ledgra.db"; }

@@ -27,6 +27,7 @@
 
 #include "database/sqlite/Sqlite.h"
 #include "platform/ado/LruCache.h"
+#include "platform/ado/StatementShape.h"
 #include "platform/os/System.h"
 #include "platform/basic/Strings.h"
 
@@ -44,7 +45,6 @@ constexpr size_t kMaxCachedStatements = 128;
 struct Hooks {
     std::mutex mutex;
     std::vector<std::function<void(sqlite3*)>> initializers;
-    DatabaseSetup setup;
 };
 
 Hooks& hooks() {
@@ -52,61 +52,8 @@ Hooks& hooks() {
     return h;
 }
 
-// ---- reading the statement text ----
-
-// What a statement is, from its first keyword, and whether its rows are derived
-// (UNION, INTERSECT, EXCEPT, DISTINCT), so that no row traces to one base row.
-struct StatementShape {
-    bool dml = false;      // INSERT, UPDATE, DELETE, REPLACE (or WITH … one of them)
-    bool insert = false;
-    bool derivedRows = false;
-};
-
-bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '$'; }
-
-StatementShape shapeOf(std::string_view sql) {
-    StatementShape shape;
-    bool first = true;
-    size_t i = 0;
-    while (i < sql.size()) {
-        char c = sql[i];
-        if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-            while (i < sql.size() && sql[i] != '\n') ++i;
-        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
-            size_t end = sql.find("*/", i + 2);
-            i = end == std::string_view::npos ? sql.size() : end + 2;
-        } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
-            char close = c == '[' ? ']' : c;
-            ++i;
-            while (i < sql.size()) {
-                if (sql[i] == close) {
-                    if (close != ']' && i + 1 < sql.size() && sql[i + 1] == close) {
-                        i += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++i;
-            }
-            ++i;
-            first = false;
-        } else if (isWordChar(c)) {
-            size_t start = i;
-            while (i < sql.size() && isWordChar(sql[i])) ++i;
-            std::string word = basic::UCase(sql.substr(start, i - start));
-            if (first) {
-                shape.insert = word == "INSERT" || word == "REPLACE";
-                shape.dml = shape.insert || word == "UPDATE" || word == "DELETE" || word == "WITH";
-                first = false;
-            }
-            if (word == "UNION" || word == "INTERSECT" || word == "EXCEPT" || word == "DISTINCT")
-                shape.derivedRows = true;
-        } else {
-            ++i;
-        }
-    }
-    return shape;
-}
+using ado::StatementShape;
+using ado::shapeOf;
 
 // ---- physical connections ----
 
@@ -916,7 +863,7 @@ std::unique_ptr<Physical> createFile(const std::string& path, const std::string&
 // A file that exists is the program's own database: refused when it is another program's
 // (tables but no schema version) or newer than this program; upgraded when older.
 void checkDatabase(const std::string& path, std::unique_ptr<Physical>& physical) {
-    DatabaseSetup setup = databaseSetup();
+    const DatabaseSetup setup = databaseSetup();
     if (!setup.readVersion) return;
     SqliteSession session(nullptr, std::move(physical));
     struct Back {
@@ -995,6 +942,12 @@ public:
         return std::make_unique<SqliteSession>(pool, std::move(physical));
     }
 
+    void createDatabase(const std::string& connectionString, const std::string& adminLogin) override {
+        sqlite::createDatabase(connectionString, adminLogin);
+    }
+    bool holdsDatabase(const std::string& connectionString) override { return sqlite::holdsDatabase(connectionString); }
+    std::string describe(const std::string& connectionString) override { return pathOf(connectionString); }
+
 private:
     // The first connection of a run to a file: a missing or empty one is created where the
     // program's setting allows it (its default location), else it is a failed connection; an
@@ -1047,8 +1000,9 @@ std::string pathOf(const std::string& connectionString) {
         text = text.substr(7);
         if (text.rfind("//", 0) == 0) text = text.substr(2);  // sqlite:///abs/path
     } else if (text.find('=') != std::string::npos) {
+        // The setting itself is not repeated: a string of another kind may hold a credential.
         ado::raiseProviderError(ado::provider::ConnectionFailed,
-                                "\"" + connectionString + "\" is not a SQLite connection: give sqlite:<file> or a file path.");
+                                "The connection setting is not a SQLite connection: give sqlite:<file> or a file path.");
     }
     if (text.empty()) ado::raiseProviderError(ado::provider::ConnectionFailed, "No database file was given.");
     text = expandHome(text);
@@ -1060,16 +1014,6 @@ std::string pathOf(const std::string& connectionString) {
 void addConnectionInitializer(std::function<void(sqlite3*)> initializer) {
     std::lock_guard lock(hooks().mutex);
     hooks().initializers.push_back(std::move(initializer));
-}
-
-void setDatabaseSetup(DatabaseSetup setup) {
-    std::lock_guard lock(hooks().mutex);
-    hooks().setup = std::move(setup);
-}
-
-const DatabaseSetup& databaseSetup() {
-    std::lock_guard lock(hooks().mutex);
-    return hooks().setup;
 }
 
 void createDatabase(const std::string& connectionString, const std::string& adminLogin) {

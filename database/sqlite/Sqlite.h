@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/ado/Backend.h"
 
@@ -33,27 +34,10 @@ std::string pathOf(const std::string& connectionString);
 // A fallback SSCI collation is registered only when no initializer defined one.
 void addConnectionInitializer(std::function<void(sqlite3*)> initializer);
 
-// What the schema layer does to a database file. Every member may be left empty.
-struct DatabaseSetup {
-    int currentVersion = 0;                                         // the version this program writes
-    std::function<void(ado::Session&)> create;                      // tables, views, reference rows
-    std::function<int(ado::Session&)> readVersion;                  // version of an existing file; 0 = none
-    std::function<void(ado::Session&, int from)> upgrade;           // from an older version to current
-    std::function<void(ado::Session&, const std::string& login)> enrollAdministrator;
-    std::function<bool(const std::string& path)> createdOnFirstUse; // may this missing file be made on first use?
-    // Tidying when a run first opens an existing file, after the checks (stale work tables);
-    // a failure leaves the file as it was and does not stop the opening.
-    std::function<void(ado::Session&)> opened;
-    // The console's user administration (ledgra-db).
-    std::function<void(ado::Session&, const std::string& login, const std::string& name,
-                       const std::string& level)> addUser;          // adds the user, or changes the one there
-    std::function<bool(ado::Session&, const std::string& login)> userExists;
-    std::function<bool(ado::Session&, const std::string& login)> isAdministrator;
-    std::function<bool(ado::Session&)> hasAdministrator;            // any user at all
-};
-// Used from the next file opened on; files already opened in this run are not checked again.
-void setDatabaseSetup(DatabaseSetup setup);
-const DatabaseSetup& databaseSetup();
+// What the schema layer does to a database (ado::DatabaseSetup, shared by every backend).
+using DatabaseSetup = ado::DatabaseSetup;
+inline void setDatabaseSetup(DatabaseSetup setup) { ado::setDatabaseSetup(std::move(setup)); }
+inline DatabaseSetup databaseSetup() { return ado::databaseSetup(); }
 
 // Opening a file:
 //   - a missing file, or an empty one (0 bytes, or a database without a single table), is

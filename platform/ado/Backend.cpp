@@ -13,6 +13,8 @@ struct Registry {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<Provider>> providers;
     std::shared_ptr<StatementRunner> runner;
+    DatabaseSetup setup;
+    std::map<std::string, std::string> spellings;   // lower case → the program's spelling
 };
 
 Registry& registry() {
@@ -49,6 +51,44 @@ std::shared_ptr<Provider> findProvider(const std::string& connectionString) {
     std::lock_guard lock(r.mutex);
     auto it = r.providers.find(schemeOf(connectionString));
     return it == r.providers.end() ? nullptr : it->second;
+}
+
+void Provider::createDatabase(const std::string& /*connectionString*/, const std::string& /*adminLogin*/) {
+    raiseProviderError(provider::ConnectionFailed, "This database backend cannot create a database.");
+}
+
+std::shared_ptr<Provider> requireProvider(const std::string& connectionString) {
+    auto provider = findProvider(connectionString);
+    if (!provider)
+        raiseProviderError(provider::ConnectionFailed,
+                           "No database backend serves the connection setting (its scheme is \"" +
+                               schemeOf(connectionString) + "\").");
+    return provider;
+}
+
+void registerNameSpelling(std::string_view name) {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.spellings.emplace(basic::LCase(name), std::string(name));
+}
+
+std::string nameSpelling(std::string_view name) {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.spellings.find(basic::LCase(name));
+    return it == r.spellings.end() ? std::string(name) : it->second;
+}
+
+void setDatabaseSetup(DatabaseSetup setup) {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.setup = std::move(setup);
+}
+
+DatabaseSetup databaseSetup() {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.setup;
 }
 
 void setStatementRunner(std::shared_ptr<StatementRunner> runner) {

@@ -134,7 +134,20 @@ public:
     // "1e3"), so that the number can be bound as a parameter instead; nothing when a parameter
     // cannot carry exactly that value.
     virtual std::optional<basic::Variant> numberLiteral(std::string_view /*text*/) { return std::nullopt; }
+
+    // A table or column name as this backend's native SQL writes it, quoted.
+    virtual std::string quoteName(std::string_view name) const {
+        std::string r = "\"";
+        for (char c : name) { if (c == '"') r += '"'; r += c; }
+        return r + "\"";
+    }
 };
+
+// How the program spells the names of its tables and columns, for a server that folds them to
+// lower case: the schema registers its names at start-up, a work table its columns when made.
+// nameSpelling gives the registered spelling of a name in any case, or the name itself.
+void registerNameSpelling(std::string_view name);
+std::string nameSpelling(std::string_view name);
 
 // Runs `work` in a transaction of its own on `session` — committed when it ends, rolled back
 // when an error leaves it (the error travels on) — or within the caller's when one is open.
@@ -159,9 +172,42 @@ class Provider {
 public:
     virtual ~Provider() = default;
     virtual std::unique_ptr<Session> open(const std::string& connectionString) = 0;
+    // Creates the program's database at the connection (the schema and `adminLogin` as its
+    // administrator; an empty login is the one running the program), all or nothing. Raises
+    // when a database is there already.
+    virtual void createDatabase(const std::string& connectionString, const std::string& adminLogin);
+    // Whether the connection reaches a database that holds something (not missing, not empty).
+    virtual bool holdsDatabase(const std::string& /*connectionString*/) { return true; }
+    // The connection as messages may show it: where it leads, never a credential.
+    virtual std::string describe(const std::string& /*connectionString*/) { return "the database"; }
 };
 void registerProvider(const std::string& scheme, std::shared_ptr<Provider> provider);
 std::shared_ptr<Provider> findProvider(const std::string& connectionString);
+// The provider of a connection string; raises provider::ConnectionFailed when none serves it.
+std::shared_ptr<Provider> requireProvider(const std::string& connectionString);
+
+// What the schema layer does to a database, whichever backend holds it; the providers read
+// these hooks when they first open or create a database. Every member may be left empty.
+struct DatabaseSetup {
+    int currentVersion = 0;                                         // the version this program writes
+    std::function<void(Session&)> create;                           // tables, views, reference rows
+    std::function<int(Session&)> readVersion;                       // version of an existing database; 0 = none
+    std::function<void(Session&, int from)> upgrade;                // from an older version to current
+    std::function<void(Session&, const std::string& login)> enrollAdministrator;
+    std::function<bool(const std::string& path)> createdOnFirstUse; // may this missing file be made on first use?
+    // Tidying when a run first opens an existing database, after the checks (stale work
+    // tables); a failure leaves the database as it was and does not stop the opening.
+    std::function<void(Session&)> opened;
+    // The console's user administration (ledgra-db).
+    std::function<void(Session&, const std::string& login, const std::string& name,
+                       const std::string& level)> addUser;          // adds the user, or changes the one there
+    std::function<bool(Session&, const std::string& login)> userExists;
+    std::function<bool(Session&, const std::string& login)> isAdministrator;
+    std::function<bool(Session&)> hasAdministrator;                 // any user at all
+};
+// Used from the next database opened on; databases already opened in this run are not checked again.
+void setDatabaseSetup(DatabaseSetup setup);
+DatabaseSetup databaseSetup();
 
 // Reads the program's statements and runs them on a session (dialect translation, exec
 // texts and procedure calls). Installed once by the database layer.

@@ -57,10 +57,8 @@ void Connection::Open(const std::string& connectionString) {
     if (session_) basic::Raise(adoerr::InvalidArgument, kConnectionSource, "The connection is already open.");
     if (connectionString_.find_first_not_of(' ') == std::string::npos)   // only blanks, as Trim sees it
         raiseProviderError(provider::ConnectionFailed, "No connection string was given.");
-    auto provider = findProvider(connectionString_);
-    if (!provider)
-        raiseProviderError(provider::ConnectionFailed,
-                           "No database provider handles the connection string \"" + connectionString_ + "\".");
+    // The setting itself is not repeated: it may carry a credential.
+    auto provider = requireProvider(connectionString_);
     try {
         session_ = provider->open(connectionString_);
     } catch (const basic::Error&) {

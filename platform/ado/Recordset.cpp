@@ -13,15 +13,6 @@ constexpr const char* kRecordsetSource = "ADODB.Recordset";
 constexpr const char* kFieldSource = "ADODB.Field";
 constexpr int32_t kNoBackwardFetch = static_cast<int32_t>(0x80040E24u);
 
-std::string quoteName(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
 
 [[noreturn]] void noCurrentRecord() {
     basic::Raise(adoerr::NoCurrentRecord, kRecordsetSource,
@@ -531,7 +522,7 @@ void Recordset::Delete() {
 void Recordset::writeUpdate(size_t row) {
     const std::vector<basic::Variant> values = rows_.values(row);
     const std::vector<basic::Variant>& before = editOriginal_.empty() ? values : editOriginal_;
-    std::string sql = "UPDATE " + quoteName(target_.table) + " SET ";
+    std::string sql = "UPDATE " + connection_->session().quoteName(target_.table) + " SET ";
     std::vector<basic::Variant> params;
     std::vector<size_t> written;
     for (size_t f = 0; f < columns_.size(); ++f) {
@@ -541,7 +532,7 @@ void Recordset::writeUpdate(size_t row) {
         for (size_t g : written) seen = seen || basic::EqualsNoCase(columns_[g].baseColumn, columns_[f].baseColumn);
         if (seen) continue;
         if (!written.empty()) sql += ", ";
-        sql += quoteName(columns_[f].baseColumn) + " = ?";
+        sql += connection_->session().quoteName(columns_[f].baseColumn) + " = ?";
         params.push_back(values[f]);
         written.push_back(f);
     }
@@ -561,13 +552,13 @@ void Recordset::writeOnKey(std::string sql, std::vector<basic::Variant> params, 
     sql += " WHERE ";
     for (size_t k = 0; k < target_.keyFields.size(); ++k) {
         if (k) sql += " AND ";
-        sql += quoteName(target_.keyColumns[k]) + " = ?";
+        sql += connection_->session().quoteName(target_.keyColumns[k]) + " = ?";
         params.push_back(read[static_cast<size_t>(target_.keyFields[k])]);
     }
     for (size_t f : compared) {
         if (std::find(target_.keyFields.begin(), target_.keyFields.end(), static_cast<int>(f)) != target_.keyFields.end())
             continue;
-        const std::string column = quoteName(columns_[f].baseColumn);
+        const std::string column = connection_->session().quoteName(columns_[f].baseColumn);
         if (isBlank(read[f])) {
             sql += " AND " + column + " IS NULL";
         } else {
@@ -590,16 +581,16 @@ void Recordset::resync(size_t row) {
     std::vector<size_t> fields;
     for (size_t f = 0; f < columns_.size(); ++f) {
         if (!target_.writable[f]) continue;
-        columns += (fields.empty() ? "" : ", ") + quoteName(columns_[f].baseColumn);
+        columns += (fields.empty() ? "" : ", ") + connection_->session().quoteName(columns_[f].baseColumn);
         fields.push_back(f);
     }
     if (fields.empty() || target_.keyFields.empty()) return;
-    std::string sql = "SELECT " + columns + " FROM " + quoteName(target_.table) + " WHERE ";
+    std::string sql = "SELECT " + columns + " FROM " + connection_->session().quoteName(target_.table) + " WHERE ";
     std::vector<basic::Variant> params;
     for (size_t k = 0; k < target_.keyFields.size(); ++k) {
         const basic::Variant key = rows_.get(row, static_cast<size_t>(target_.keyFields[k]));
         if (isBlank(key)) return;
-        sql += (k ? " AND " : "") + quoteName(target_.keyColumns[k]) + " = ?";
+        sql += (k ? " AND " : "") + connection_->session().quoteName(target_.keyColumns[k]) + " = ?";
         params.push_back(key);
     }
     Outcome outcome = connection_->session().executeNative(sql, params);
@@ -625,11 +616,11 @@ void Recordset::writeInsert(size_t row) {
             columns += ", ";
             marks += ", ";
         }
-        columns += quoteName(columns_[f].baseColumn);
+        columns += connection_->session().quoteName(columns_[f].baseColumn);
         marks += "?";
         params.push_back(values[f]);
     }
-    std::string sql = "INSERT INTO " + quoteName(target_.table) +
+    std::string sql = "INSERT INTO " + connection_->session().quoteName(target_.table) +
                       (params.empty() ? std::string(" DEFAULT VALUES") : " (" + columns + ") VALUES (" + marks + ")");
     Session& session = connection_->session();
     session.executeNative(sql, params);
@@ -648,7 +639,7 @@ void Recordset::writeInsert(size_t row) {
 void Recordset::writeDelete(size_t row) {
     if (target_.keyFields.empty())
         basic::Raise(adoerr::NotUpdatable, kRecordsetSource, "The row cannot be deleted: " + target_.reason + ".");
-    writeOnKey("DELETE FROM " + quoteName(target_.table), {}, rows_.values(row), {}, "deleting");
+    writeOnKey("DELETE FROM " + connection_->session().quoteName(target_.table), {}, rows_.values(row), {}, "deleting");
 }
 
 }  // namespace ado

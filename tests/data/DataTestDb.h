@@ -5,9 +5,12 @@
 
 #include <string>
 
+#include "database/schema/Schema.h"
 #include "database/setup/Setup.h"
 #include "database/sqlite/Sqlite.h"
 #include "platform/ado/Ado.h"
+#include "platform/os/System.h"
+#include "support/PostgresTest.h"
 #include "support/TestFolder.h"
 
 namespace datatest {
@@ -16,6 +19,13 @@ inline std::string freshConnection(const std::string& name) {
     // The schema for first use and the stored procedures, as the program installs them.
     static const bool installed = (database::Install(), true);
     (void)installed;
+    if (testsupport::OnPostgres()) {
+        std::string content = os::CurrentLoginKey();
+        for (const auto& s : schema::postgresCreateScript()) content += s;
+        return testsupport::FreshPostgresDatabase(name, "schema", content, [](const std::string& cs) {
+            ado::requireProvider(cs)->createDatabase(cs, "");   // the login running the tests is its administrator
+        });
+    }
     std::string path = (testsupport::ScratchRoot() / (name + ".db")).string();
     testsupport::RemoveDatabaseFiles(path);
     sqlite::createDatabase("sqlite:" + path);   // the login running the tests is its administrator

@@ -89,13 +89,14 @@ std::string readAll(std::istream& in) {
 // administrators (the rule of the program's own user administration).
 class AdministeredDatabase {
 public:
-    explicit AdministeredDatabase(const std::string& connection) : path_(sqlite::pathOf(connection)) {
-        const auto& setup = sqlite::databaseSetup();
+    explicit AdministeredDatabase(const std::string& connection)
+        : path_(ado::requireProvider(connection)->describe(connection)) {
+        const auto setup = ado::databaseSetup();
         const bool madeOnFirstUse = setup.createdOnFirstUse && setup.createdOnFirstUse(path_);
-        if (!madeOnFirstUse && !sqlite::holdsDatabase(connection))
+        if (!madeOnFirstUse && !ado::requireProvider(connection)->holdsDatabase(connection))
             throw Refused{"no database at " + path_ + " (create one with: ledgra-db init)"};
         connection_->Open(connection);
-        login_ = sqlite::currentLogin();
+        login_ = os::CurrentLoginKey();
         if (setup.isAdministrator && !setup.isAdministrator(session(), login_))
             throw Refused{(login_.empty() ? std::string("the login running ledgra-db is unknown, and") : login_) +
                           " is not an administrator of " + path_ +
@@ -165,11 +166,12 @@ int runInit(const std::string& connection, const std::vector<std::string>& args,
         else
             throw UsageError{"init takes only --admin LOGIN"};
     }
-    if (admin.empty()) admin = sqlite::currentLogin();
+    if (admin.empty()) admin = os::CurrentLoginKey();
     if (admin.empty()) throw UsageError{"the login running ledgra-db is unknown: name the administrator with --admin LOGIN"};
-    const std::string path = sqlite::pathOf(connection);
-    const auto& setup = sqlite::databaseSetup();
-    if (sqlite::holdsDatabase(connection)) {
+    const auto provider = ado::requireProvider(connection);
+    const std::string path = provider->describe(connection);
+    const auto setup = ado::databaseSetup();
+    if (provider->holdsDatabase(connection)) {
         // A database left without any administrator (an interrupted creation of an earlier
         // version) could never be administered again: init gives it one.
         auto conn = std::make_shared<ado::Connection>();
@@ -181,7 +183,7 @@ int runInit(const std::string& connection, const std::vector<std::string>& args,
         out << path << " had no administrator; " << admin << " is its administrator now.\n";
         return 0;
     }
-    sqlite::createDatabase(connection, admin);
+    provider->createDatabase(connection, admin);
     if (!setup.create)
         out << "Created " << path << " (empty: this build has no schema installed).\n";
     else
@@ -199,7 +201,7 @@ int runAddUser(const std::string& connection, const std::vector<std::string>& ar
     if (args.size() != 3) throw UsageError{"add-user needs LOGIN NAME LEVEL"};
     const std::string login = os::LoginKey(args[0]);
     if (login.empty()) throw UsageError{"add-user needs a LOGIN"};
-    const auto& setup = sqlite::databaseSetup();
+    const auto setup = ado::databaseSetup();
     AdministeredDatabase db(connection);
     if (!setup.addUser) throw Refused{"this build has no schema installed, so it cannot add users"};
     ado::Session& session = db.session();
@@ -245,7 +247,7 @@ int Run(const std::vector<std::string>& argsIn, std::istream& in, std::ostream& 
     std::string where;
     try {
         if (connection.empty()) connection = database::DefaultConnectionString();
-        where = sqlite::pathOf(connection);
+        where = ado::requireProvider(connection)->describe(connection);
         if (verb == "sql") return runSql(connection, rest, in, out);
         if (verb == "init") return runInit(connection, rest, out);
         if (verb == "add-user") return runAddUser(connection, rest, out);

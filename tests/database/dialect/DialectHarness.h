@@ -59,7 +59,7 @@ public:
     }
     ~Database() {
         session_.reset();
-        testsupport::RemoveDatabaseFiles(sqlite::pathOf(connectionString_));
+        if (!testsupport::OnPostgres()) testsupport::RemoveDatabaseFiles(sqlite::pathOf(connectionString_));
     }
     ado::Session& session() { return *session_; }
     std::string connectionString() const { return connectionString_; }

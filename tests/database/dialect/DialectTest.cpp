@@ -14,6 +14,11 @@ using dialect_test::Database;
 
 namespace {
 
+// A fixture's own DDL, in the types of the backend the test runs on.
+std::string nativeFixture(const std::string& sql) {
+    return testsupport::OnPostgres() ? testsupport::PostgresFixtureSql(sql) : sql;
+}
+
 // The procedures and the user function these texts call, written for the fixture.
 void registerFixtureObjects() {
     static bool done = false;
@@ -79,7 +84,10 @@ void registerFixtureObjects() {
                                           : "SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionID = ?",
                                   {a[0]});
              return rows.empty() ? Variant::Null() : rows[0][0];
-         }});
+         },
+         "CREATE OR REPLACE FUNCTION udf_ProperNameFromID(id numeric, kind text) RETURNS text LANGUAGE sql STABLE AS $$ "
+         "SELECT CASE WHEN upper(kind) = 'B' THEN (SELECT BuilderRegionName FROM BuilderRegion WHERE BuilderRegionID = id) "
+         "ELSE (SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionID = id) END $$"});
 }
 
 constexpr long kAny = -2;
@@ -95,6 +103,7 @@ struct Case {
     bool anyOrder = false;               // the server promises no order
     bool storedProcedure = false;        // `sql` names a procedure called with a parameter list; "?" in
                                          // `check` stands for the "@retval" it hands back
+    bool testClock = false;              // reads GETDATE() set by the test's clock, which a server does not see
 };
 
 std::string describeColumns(const ado::Outcome& o) {
@@ -242,7 +251,7 @@ const std::vector<Case>& cases() {
          ", ActionPrint = 0  WHERE CheckRequestsID IN(1, 2, 3)  AND ActionPrint <> StatusPrinted",
          {"1|true|false|JSMITH|2024-05-06 10:11:12", "2|true|true|OLDUSER|2024-01-02 00:00:00", "3|false|false|NULL|NULL"}, 1,
          "SELECT CheckRequestsID, StatusPrinted, ActionPrint, PrintedUserName, PrintedDate FROM CheckRequests "
-         "WHERE CheckRequestsID <= 3"},
+         "WHERE CheckRequestsID <= 3 ORDER BY CheckRequestsID", {}, {}, false, false, true},
         {"17 GetCheckRequestsGrid COALESCE udf, correlated subquery",
          "SELECT ChkReq.PayeeName, ChkReq.StatusPrinted, COALESCE(dbo.udf_ProperNameFromID(RRP.RetailerRegionID, 'R'),    "
          "dbo.udf_ProperNameFromID(BRP.BuilderRegionID,'B')) AS BldrDistributor , (SELECT SUM(Amount) FROM "
@@ -303,7 +312,7 @@ const std::vector<Case>& cases() {
         {"26 GetRSManagers UNION",
          "SELECT ManagerID, ManagerName FROM FieldTechnicalManagers WHERE ManagerTypeCode = 'R' AND Active = 'Y' UNION "
          "SELECT 0 AS ManagerID, ' ' as ManagerName FROM FieldTechnicalManagers WHERE Active = 'Y'",
-         {"0| ", "1|Zed", "3|Bob"}},
+         {"0| ", "1|Zed", "3|Bob"}, kAny, {}, {}, {}, true},
         {"27 INSERT …)VALUES with a quoted code",
          "INSERT INTO RebatePaymentTrans (RebateProgramID, RebateBaseValue, RebatePaymentAmt, RegionID, RebateTierID, "
          "SalesID, PaymentSubtotal, Notes, RegionTypeCode, RegionPaymentID, RebateBaseTypeID)VALUES (12, 1500.5, '30.01', "
@@ -380,7 +389,7 @@ const std::vector<Case>& cases() {
          {"4"}},
         {"D7 DATEADD on 29 Feb, DATEPART, YEAR, MONTH",
          "SELECT DATEADD(yy, 1, '29-Feb-2008'), DATEPART(m, '02-Mar-2007'), YEAR('02-Mar-2007'), MONTH(GETDATE())",
-         {"2009-02-28 00:00:00|3|2007|5"}},
+         {"2009-02-28 00:00:00|3|2007|5"}, kAny, {}, {}, {}, false, false, true},
         {"M1 names and text compared case-blind", "SELECT ID FROM users WHERE loginid = 'M4T9QE'", {"1"}},
         {"M2 trailing blanks ignored", "SELECT COUNT(*) FROM RetailerRegion WHERE RetailerRegionDesc = 'dallas'", {"3"}},
         {"M1 <>, IN, GROUP BY and UNION without regard to case or trailing blanks",
@@ -397,6 +406,13 @@ const std::vector<Case>& cases() {
         {"M4 bits compare as numbers", "SELECT COUNT(*) FROM CheckRequests WHERE StatusPrinted = -1 OR (ActionPrint = 1 AND "
                                        "StatusCancelled <> 0)", {"1"}},
         {"M8 money keeps four decimals", "SELECT CAST(1.23456 AS MONEY), CAST('0.25' AS MONEY)", {"1.2346|0.2500"}},
+        {"M8 money arithmetic is exact to four decimals",
+         "SELECT CAST(200 AS MONEY) - CAST(199.99 AS MONEY), CAST(0.1 AS MONEY) + CAST(0.2 AS MONEY) - CAST(0.3 AS MONEY), "
+         "CAST(549755813887.9999 AS MONEY) - CAST(0.0001 AS MONEY)",
+         {"0.0100|0.0000|549755813887.9998"}},
+        {"M8 a stored amount less another is exact", "UPDATE RetailerRegionPayment SET RetailerRegionPaymentAmt = 200 "
+         "WHERE RetailerRegionPaymentID = 1", {"0.0100"}, kAny,
+         "SELECT RetailerRegionPaymentAmt - CAST(199.99 AS MONEY) FROM RetailerRegionPayment WHERE RetailerRegionPaymentID = 1"},
         {"M11 integer division", "SELECT 7 / 2, -7 / 2, 7 % 3, 7 / 2.0", {"3|-3|1|3.5"}},
         {"M11 money and float quotients are not integer ones",
          "SELECT RetailerRegionPaymentAmt / 16, 7 / CAST(2 AS MONEY), CAST(7 AS FLOAT) / 2, (SELECT SUM(RetailerRegionPaymentAmt) "
@@ -449,7 +465,7 @@ const std::vector<Case>& cases() {
          {"6"}},
         {"S14 UPDATE … FROM another table", "UPDATE Mill SET MillName = r.RetailerRegionDesc FROM RetailerRegion r WHERE "
                                             "r.RetailerRegionID = 13 AND Mill.MillID = 1", {"1|Houston", "2|Agent Co"}, 1,
-         "SELECT MillID, MillName FROM Mill"},
+         "SELECT MillID, MillName FROM Mill ORDER BY MillID"},
         {"D7 DATEDIFF", "SELECT DATEDIFF(d, '01/01/2009', '01/31/2009 23:59:57'), DATEDIFF(yy, '31-Dec-2008', '1/1/2009')",
          {"30|1"}},
         {"parameters bound by position", "SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionID = ?", {"Houston"}},
@@ -514,6 +530,7 @@ TEST_P(DialectTexts, ReturnWhatTheServerReturns) {
     registerFixtureObjects();
     const Case& c = cases()[GetParam()];
     SCOPED_TRACE(c.id);
+    if (c.testClock && testsupport::OnPostgres()) GTEST_SKIP() << "the server's GETDATE() reads the server's clock";
     Database db;
     if (!c.error.empty()) {
         try {
@@ -709,8 +726,8 @@ TEST(DialectLifting, EachTextRunsWithItsOwnValues) {
         {"SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionID = 10", {"Dallas"}},
         {"SELECT TOP 1 " + top + "2 ORDER BY 1", {"10|Dallas"}},
         {"SELECT TOP 2 " + top + "2 ORDER BY 1", {"10|Dallas", "11|DALLAS "}},
-        {"SELECT TOP 2 " + top + "2 ORDER BY 2 DESC", {"13|Houston", "10|Dallas"}},
-        {"SELECT TOP 2 " + top + "1 ORDER BY 2 DESC", {"2|Acme North"}},
+        {"SELECT TOP 2 " + top + "2 ORDER BY 2 DESC, 1", {"13|Houston", "10|Dallas"}},
+        {"SELECT TOP 2 " + top + "1 ORDER BY 2 DESC, 1", {"2|Acme North"}},
         {"SELECT COUNT(*) FROM RetailerRegion WHERE RetailerRegionDesc LIKE 'dal%'", {"3"}},
         {"SELECT COUNT(*) FROM RetailerRegion WHERE RetailerRegionDesc LIKE 'Dallas _'", {"0"}},
         {"SELECT COUNT(*) FROM RetailerRegion WHERE RetailerRegionDesc LIKE 'hou%'", {"1"}},
@@ -818,8 +835,8 @@ TEST(DialectProcedures, FailureRollsBackTheCall) {
 // The same text on a second database with another schema is translated afresh.
 TEST(DialectCache, TranslationFollowsTheDatabase) {
     Database a, b;
-    b.session().executeNative("DROP VIEW Retailers_V; DROP TABLE RetailerRegion; "
-                              "CREATE TABLE RetailerRegion (RetailerRegionID INTEGER PRIMARY KEY, RetailerRegionDesc DATETIME)");
+    b.session().executeNative(nativeFixture("DROP VIEW Retailers_V; DROP TABLE RetailerRegion; "
+                              "CREATE TABLE RetailerRegion (RetailerRegionID INTEGER PRIMARY KEY, RetailerRegionDesc DATETIME)"));
     b.session().executeNative("INSERT INTO RetailerRegion VALUES (1, '2007-03-02 00:00:00.000')");
     const std::string text = "SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionID = 1";
     EXPECT_EQ(dialect_test::renderRows(a.run(text)), (std::vector<std::string>{"Acme Lumber"}));
@@ -842,8 +859,8 @@ TEST(DialectCache, ATableChangedByAnotherConnectionIsWrittenForAgain) {
     EXPECT_EQ(dialect_test::renderRows(db.run(count)), (std::vector<std::string>{"0"}));
 
     auto other = ado::findProvider(db.connectionString())->open(db.connectionString());
-    other->executeNative("DROP VIEW Retailers_V; DROP TABLE RetailerRegion; "
-                         "CREATE TABLE RetailerRegion (RetailerRegionID INTEGER PRIMARY KEY, RetailerRegionDesc DATETIME)");
+    other->executeNative(nativeFixture("DROP VIEW Retailers_V; DROP TABLE RetailerRegion; "
+                         "CREATE TABLE RetailerRegion (RetailerRegionID INTEGER PRIMARY KEY, RetailerRegionDesc DATETIME)"));
     other->executeNative("INSERT INTO RetailerRegion VALUES (1, '2007-03-02 00:00:00.000')");
 
     auto after = db.run(read);

@@ -177,7 +177,9 @@ TEST_F(OnConnection, UserFunctionsRunQueriesOnTheSameConnection) {
                                      [](functions::UdfContext& db, const std::vector<basic::Variant>& args) -> basic::Variant {
                                          auto rows = db.query("SELECT COUNT(*) FROM t WHERE v > ?", {args[0]});
                                          return rows[0][0];
-                                     }});
+                                     },
+                                     "CREATE FUNCTION udf_TestCount(x integer) RETURNS integer LANGUAGE sql "
+                                     "AS $$ SELECT COUNT(*)::integer FROM t WHERE v > x $$"});
     ASSERT_NE(functions::FindUserFunction("UDF_TESTCOUNT"), nullptr);
     EXPECT_EQ(functions::FindUserFunction("udf_TestCount")->resultType, functions::SqlType::Int);
     functions::RegisterOn(db_);   // user functions join on the next registration
@@ -186,7 +188,9 @@ TEST_F(OnConnection, UserFunctionsRunQueriesOnTheSameConnection) {
     functions::RegisterUserFunction({"udf_TestFails", 0, functions::SqlType::Int,
                                      [](functions::UdfContext& db, const std::vector<basic::Variant>&) -> basic::Variant {
                                          return db.query("SELECT * FROM missing_table")[0][0];
-                                     }});
+                                     },
+                                     "CREATE FUNCTION udf_TestFails() RETURNS integer LANGUAGE plpgsql "
+                                     "AS $$ BEGIN RETURN (SELECT 1 FROM missing_table); END $$"});
     functions::RegisterOn(db_);
     EXPECT_EQ(eval("SELECT udf_TestFails()"), "ERROR: no such table: missing_table");
 }

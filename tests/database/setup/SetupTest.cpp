@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "database/functions/Functions.h"
 #include "database/setup/Setup.h"
 #include "support/TestFolder.h"
 
@@ -50,6 +51,21 @@ TEST_F(ConnectionSettingTest, TheEnvironmentVariableComesFirst) {
     EXPECT_EQ(database::DefaultConnectionString(), "sqlite:/from/env.db");
     setenv("LEDGRA_CONNECTION", "   ", 1);  // blank counts as not set
     EXPECT_EQ(database::DefaultConnectionString(), "sqlite:/from/file.db");
+}
+
+}  // namespace
+
+namespace {
+
+// A server cannot call back into the program: every user function the program registers
+// carries its PostgreSQL body, so that a function added later cannot be forgotten there.
+TEST(UserFunctionTwins, EveryUserFunctionHasItsServerBody) {
+    database::Install();
+    ASSERT_FALSE(functions::UserFunctions().empty());
+    for (const auto* fn : functions::UserFunctions()) {
+        if (fn->name.rfind("udf_Test", 0) == 0) continue;   // a test's own
+        EXPECT_NE(fn->postgres.find("CREATE"), std::string::npos) << fn->name << " has no PostgreSQL body";
+    }
 }
 
 }  // namespace

@@ -41,6 +41,36 @@ TEST_F(CommandTest, AFailedConnectionKeepsTheProviderSource) {
     }
 }
 
+// A setting that carries a password would keep it in plain text: it is refused, pointing to the
+// password file, and no message repeats the setting's credentials.
+TEST_F(CommandTest, ASettingWithAPasswordIsRefusedAndNeverRepeated) {
+    postgres::registerProvider();
+    const std::string secret = "s3cr3tPw";
+    const struct {
+        std::string setting;
+        bool postgres;
+    } cases[] = {
+        {"postgres:host=/tmp dbname=ledgra password=" + secret, true},
+        {"postgres:host=db.example.com dbname=ledgra password='" + secret + "'", true},
+        {"postgresql://ann:" + secret + "@db.example.com/ledgra", true},
+        {"postgres://ann:" + secret + "@localhost:5433/ledgra?sslmode=disable", true},
+        {"postgresql://db.example.com/ledgra?password=" + secret, true},
+        {"mysql://ann:" + secret + "@db.example.com/ledgra", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.postgres ? "postgres setting" : "other setting");
+        auto connection = std::make_shared<Connection>();
+        connection->setConnectionString(c.setting);
+        basic::Error e = adotest::caught([&] { connection->Open(); });
+        EXPECT_EQ(e.number(), provider::ConnectionFailed);
+        EXPECT_EQ(e.description().find(secret), std::string::npos) << "the message repeats the password";
+        if (c.postgres) {
+            EXPECT_NE(e.description().find("password file"), std::string::npos) << "no pointer to the password file";
+            EXPECT_EQ(postgres::describe("postgres:host=db.example.com dbname=ledgra").find(secret), std::string::npos);
+        }
+    }
+}
+
 TEST_F(CommandTest, TestConnectionOpensAndCloses) {
     auto connection = std::make_shared<Connection>();
     connection->setCursorLocation(adUseClient);

@@ -8,6 +8,7 @@
 
 #include "database/sqlite/Sqlite.h"
 #include "platform/ado/Ado.h"
+#include "support/PostgresTest.h"
 #include "support/Raised.h"
 #include "support/TestFolder.h"
 
@@ -31,6 +32,20 @@ inline std::string readFixture(const std::string& file) {
 // connection string.
 inline std::string freshDatabaseFromSql(const std::string& name, const std::string& sql) {
     sqlite::registerProvider();
+    if (testsupport::OnPostgres()) {
+        // The same tables in the server's types, with the server functions and the user
+        // functions registered so far.
+        postgres::registerProvider();
+        std::string cs = testsupport::FreshPostgresFunctionsDatabase(name);
+        if (!sql.empty()) {
+            testsupport::RegisterSpellingsOf(sql);
+            postgres::runAdministrative(cs, testsupport::PostgresFixtureSql(sql));
+            testsupport::PostgresAlignIdentities(cs);
+        }
+        for (const auto* fn : functions::UserFunctions())
+            if (!fn->postgres.empty()) postgres::runAdministrative(cs, fn->postgres);
+        return cs;
+    }
     std::string cs = "sqlite:" + freshPath(name);
     sqlite::createDatabase(cs);
     auto connection = std::make_shared<ado::Connection>();
