@@ -1,15 +1,39 @@
 // The server functions: SOUNDEX/DIFFERENCE against the server's own values, the SSCI
-// collation, date texts, and the run-time "+" on a real SQLite connection.
+// collation, date texts, and the run-time "+" on a real SQLite connection. On the PostgreSQL
+// pass every table of cases runs also through the functions' twins on the server, which must
+// give the same values.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <memory>
 #include <string>
 
+#include "ServerSession.h"
 #include "database/functions/Functions.h"
 #include "database/functions/SqlDate.h"
+#include "support/PostgresTest.h"
+#include "support/TestFolder.h"
 
 namespace {
+
+// The server's twins, on the PostgreSQL pass: one database of the server functions per test.
+twintest::ServerSession* Server() {
+    if (!testsupport::OnPostgres()) return nullptr;
+    static auto session = std::make_unique<twintest::ServerSession>(
+        testsupport::FreshPostgresFunctionsDatabase("fn_" + testsupport::CurrentTestName()));
+    return session.get();
+}
+
+// The first value of native SQL on the server as SQLite's text of it, or "ERROR: message".
+std::string OnServer(const std::string& sql, const std::vector<basic::Variant>& params = {}) {
+    try {
+        auto out = Server()->executeNative(sql, params);
+        if (out.results.empty() || out.results[0].rows.empty()) return "";
+        return twintest::SqlText(out.results[0].rows.values()[0][0]);
+    } catch (const std::runtime_error& e) {
+        return std::string("ERROR: ") + e.what();
+    }
+}
 
 struct SoundexCase { const char* text; const char* code; };
 
@@ -30,7 +54,10 @@ TEST(Soundex, MatchesTheServer) {
         {"Bob", "B100"},     // a vowel separates a repeat of the first letter's code
         {"Lloyd", "L300"},   {"Schmidt", "S530"},  // a double letter and h between equal codes count once
     };
-    for (const auto& c : cases) EXPECT_EQ(functions::Soundex(c.text), c.code) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(functions::Soundex(c.text), c.code) << c.text;
+        if (Server()) { EXPECT_EQ(OnServer("SELECT srv_soundex(?)", {basic::Variant(c.text)}), c.code) << c.text; }
+    }
 }
 
 struct DifferenceCase { const char* a; const char* b; int expected; };
@@ -44,15 +71,48 @@ TEST(Difference, MatchesTheServer) {
         {"smithers", "smothers", 4},     {"Jeff", "Geoffe", 3},           {"poor", "pour", 4},
         {"GeeksForGeeks", "GeeksOfGeeks", 3}, {"GeeksForGeeks", "GFG", 2}, {"Juice", "Jucy", 4},
     };
-    for (const auto& c : cases) EXPECT_EQ(functions::Difference(c.a, c.b), c.expected) << c.a << " / " << c.b;
+    for (const auto& c : cases) {
+        EXPECT_EQ(functions::Difference(c.a, c.b), c.expected) << c.a << " / " << c.b;
+        if (Server()) {
+            EXPECT_EQ(OnServer("SELECT srv_difference(?, ?)", {basic::Variant(c.a), basic::Variant(c.b)}),
+                      std::to_string(c.expected))
+                << c.a << " / " << c.b;
+        }
+    }
 }
 
+struct CompareCase { const char* a; const char* b; int sign; };
+
 TEST(CollationSSCI, IgnoresCaseAndTrailingBlanks) {
-    EXPECT_EQ(functions::CompareSSCI("Dallas", "DALLAS  "), 0);
-    EXPECT_EQ(functions::CompareSSCI("", "   "), 0);
-    EXPECT_LT(functions::CompareSSCI("allowance", "Freight"), 0);
-    EXPECT_LT(functions::CompareSSCI("ab", "ab c"), 0);        // blanks inside count
-    EXPECT_LT(functions::CompareSSCI("Z", "_"), 0);            // upper-cased character order
+    const CompareCase cases[] = {
+        {"Dallas", "DALLAS  ", 0},
+        {"", "   ", 0},
+        {"allowance", "Freight", -1},
+        {"ab", "ab c", -1},          // blanks inside count
+        {"Z", "_", -1},              // upper-cased character order
+        {"a", "B", -1},
+        {"b", "A", 1},
+        {" a", "a", -1},             // leading blanks count
+        {"ab\t", "ab", 1},           // only blanks are cut, not tabs
+        {"abc", "ab", 1},
+        {"Stra\xc3\x9f" "e", "STRASSE", 1},   // beyond ASCII: bytes, not letters
+        {"\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89", 1},
+        {"\xc3\xa9", "z", 1},
+        {"#12", "#12 ", 0},
+    };
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(sign(functions::CompareSSCI(c.a, c.b)), c.sign);
+        EXPECT_EQ(sign(functions::CompareSSCI(c.b, c.a)), -c.sign);
+        // The server compares by the key its unique indexes and the dialect's comparisons use.
+        if (Server()) {
+            EXPECT_EQ(OnServer("SELECT CASE WHEN srv_ssci(?) < srv_ssci(?) COLLATE \"C\" THEN -1 "
+                               "WHEN srv_ssci(?) = srv_ssci(?) THEN 0 ELSE 1 END",
+                               {basic::Variant(c.a), basic::Variant(c.b), basic::Variant(c.a), basic::Variant(c.b)}),
+                      std::to_string(c.sign));
+        }
+    }
 }
 
 struct DateCase { const char* text; const char* iso; };
@@ -70,9 +130,16 @@ TEST(SqlDate, ReadsTheProgramsDateTexts) {
         auto d = functions::ParseSqlDate(c.text);
         ASSERT_TRUE(d.has_value()) << c.text;
         EXPECT_EQ(functions::FormatIso(*d), c.iso) << c.text;
+        if (Server()) { EXPECT_EQ(OnServer("SELECT srv_datetime(?)", {basic::Variant(c.text)}), c.iso) << c.text; }
     }
-    for (const char* bad : {"31-Feb-2007", "13/01/2007", "abc", "", "1/1/2007 25:00", "Marchember 1 2007"})
+    for (const char* bad : {"31-Feb-2007", "13/01/2007", "abc", "", "1/1/2007 25:00", "Marchember 1 2007"}) {
         EXPECT_FALSE(functions::ParseSqlDate(bad).has_value()) << bad;
+        if (Server()) {
+            EXPECT_EQ(OnServer("SELECT srv_datetime(?)", {basic::Variant(bad)}),
+                      "ERROR: Conversion failed when converting date and/or time from character string.")
+                << bad;
+        }
+    }
 }
 
 TEST(SqlDate, StylesArithmeticAndSerials) {
@@ -91,6 +158,22 @@ TEST(SqlDate, StylesArithmeticAndSerials) {
     EXPECT_DOUBLE_EQ((functions::SqlDateTime{1900, 1, 1, 12, 0, 0, 0}).serial(), 2.5);
     EXPECT_EQ(functions::FormatIso(functions::SqlDateTime::fromSerial(2.5)), "1900-01-01 12:00:00.000");
     EXPECT_EQ(functions::FormatIso(functions::SqlDateTime::fromSerial(-1.99999999999)), "1899-12-30 00:00:00.000");
+    if (!Server()) return;
+    // The same through the server's twins.
+    const struct { const char* sql; const char* expected; } twins[] = {
+        {"SELECT srv_text(TIMESTAMP '2007-03-02 14:05:00', 30, 0, 0, 'date')", "Mar  2 2007  2:05PM"},
+        {"SELECT srv_text(TIMESTAMP '2007-03-02 14:05:00', 30, 0, 101, 'date')", "03/02/2007"},
+        {"SELECT srv_text(TIMESTAMP '2007-03-02 14:05:00', 30, 0, 112, 'date')", "20070302"},
+        {"SELECT srv_dateadd('year', 1, TIMESTAMP '2008-02-29')", "2009-02-28 00:00:00.000"},
+        {"SELECT srv_dateadd('month', -1, TIMESTAMP '2009-03-31')", "2009-02-28 00:00:00.000"},
+        {"SELECT srv_dateadd('day', 1, TIMESTAMP '2008-12-31 23:00')", "2009-01-01 23:00:00.000"},
+        {"SELECT srv_datepart('weekday', TIMESTAMP '2024-05-05')", "1"},
+        {"SELECT srv_datediff('month', TIMESTAMP '2008-12-31', TIMESTAMP '2009-01-01')", "1"},
+        {"SELECT srv_datetime(0)", "1900-01-01 00:00:00.000"},
+        {"SELECT srv_datetime(-2)", "1899-12-30 00:00:00.000"},
+        {"SELECT srv_datetime(0.5)", "1900-01-01 12:00:00.000"},
+    };
+    for (const auto& c : twins) EXPECT_EQ(OnServer(c.sql), c.expected) << c.sql;
 }
 
 // The registered functions on a real connection.
@@ -101,8 +184,9 @@ protected:
         functions::RegisterOn(db_);
     }
     void TearDown() override { sqlite3_close(db_); }
-    // The first value as text, or "ERROR: message".
+    // The first value as text, or "ERROR: message" (on the PostgreSQL pass: the server's).
     std::string eval(const std::string& sql) {
+        if (Server()) return OnServer(sql);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return std::string("ERROR: ") + sqlite3_errmsg(db_);
         std::string out;
@@ -119,7 +203,9 @@ protected:
     sqlite3* db_ = nullptr;
 };
 
-struct EvalCase { const char* sql; const char* expected; };
+// `server` spells the case for the server where the embedded text does not serve it ("" = a
+// case of the embedded engine alone).
+struct EvalCase { const char* sql; const char* expected; const char* server = nullptr; };
 
 TEST_F(OnConnection, ServerFunctionsBehaveLikeTheServer) {
     const EvalCase cases[] = {
@@ -129,6 +215,9 @@ TEST_F(OnConnection, ServerFunctionsBehaveLikeTheServer) {
         {"SELECT srv_add(NULL, 'b')", "NULL"},
         {"SELECT srv_add('x', 1)", "ERROR: Conversion failed when converting the varchar value 'x' to data type int."},
         {"SELECT srv_add(1.5, 1)", "2.5"},
+        {"SELECT srv_add('2.5', 3)", "5.5"},
+        {"SELECT srv_add(3, ' 4 ')", "7"},
+        {"SELECT srv_add('a', NULL)", "NULL"},
         {"SELECT srv_datetime('02-Mar-2007')", "2007-03-02 00:00:00.000"},
         {"SELECT srv_datetime(0)", "1900-01-01 00:00:00.000"},
         {"SELECT srv_datetime('not a date')", "ERROR: Conversion failed when converting date and/or time from character string."},
@@ -165,11 +254,14 @@ TEST_F(OnConnection, ServerFunctionsBehaveLikeTheServer) {
         {"SELECT srv_like('DALLAS  ', 'dallas')", "1"},      // the value's trailing blanks are ignored
         {"SELECT srv_like('ab ', 'ab_')", "1"},
         {"SELECT srv_like('ab', 'ab ')", "0"},              // the pattern's are not
-        {"SELECT 'Dallas' = 'DALLAS  ' COLLATE SSCI", "1"},
-        {"SELECT 'a' < 'B' COLLATE SSCI", "1"},
-        {"SELECT \"unknown column\"", "ERROR: no such column: unknown column"},
+        {"SELECT 'Dallas' = 'DALLAS  ' COLLATE SSCI", "1", "SELECT (srv_ssci('Dallas') = srv_ssci('DALLAS  '))::int"},
+        {"SELECT 'a' < 'B' COLLATE SSCI", "1", "SELECT (srv_ssci('a') < srv_ssci('B') COLLATE \"C\")::int"},
+        {"SELECT \"unknown column\"", "ERROR: no such column: unknown column", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(eval(c.sql), c.expected) << c.sql;
+    for (const auto& c : cases) {
+        const char* sql = Server() && c.server ? c.server : c.sql;
+        if (*sql) { EXPECT_EQ(eval(sql), c.expected) << sql; }
+    }
 }
 
 TEST_F(OnConnection, UserFunctionsRunQueriesOnTheSameConnection) {
@@ -183,7 +275,12 @@ TEST_F(OnConnection, UserFunctionsRunQueriesOnTheSameConnection) {
     ASSERT_NE(functions::FindUserFunction("UDF_TESTCOUNT"), nullptr);
     EXPECT_EQ(functions::FindUserFunction("udf_TestCount")->resultType, functions::SqlType::Int);
     functions::RegisterOn(db_);   // user functions join on the next registration
-    ASSERT_EQ(sqlite3_exec(db_, "CREATE TABLE t (v INT); INSERT INTO t VALUES (1), (2), (3);", nullptr, nullptr, nullptr), SQLITE_OK);
+    const char* fixture = "CREATE TABLE t (v INT); INSERT INTO t VALUES (1), (2), (3);";
+    ASSERT_EQ(sqlite3_exec(db_, fixture, nullptr, nullptr, nullptr), SQLITE_OK);
+    if (Server()) {   // the server's twin is created with the schema, after the tables it reads
+        Server()->executeNative(fixture);
+        Server()->executeNative(functions::FindUserFunction("udf_TestCount")->postgres);
+    }
     EXPECT_EQ(eval("SELECT udf_TestCount(1)"), "2");
     functions::RegisterUserFunction({"udf_TestFails", 0, functions::SqlType::Int,
                                      [](functions::UdfContext& db, const std::vector<basic::Variant>&) -> basic::Variant {
@@ -192,7 +289,12 @@ TEST_F(OnConnection, UserFunctionsRunQueriesOnTheSameConnection) {
                                      "CREATE FUNCTION udf_TestFails() RETURNS integer LANGUAGE plpgsql "
                                      "AS $$ BEGIN RETURN (SELECT 1 FROM missing_table); END $$"});
     functions::RegisterOn(db_);
-    EXPECT_EQ(eval("SELECT udf_TestFails()"), "ERROR: no such table: missing_table");
+    if (Server()) {
+        Server()->executeNative(functions::FindUserFunction("udf_TestFails")->postgres);
+        EXPECT_EQ(eval("SELECT udf_TestFails()"), "ERROR: relation \"missing_table\" does not exist");
+    } else {
+        EXPECT_EQ(eval("SELECT udf_TestFails()"), "ERROR: no such table: missing_table");
+    }
 }
 
 }  // namespace
