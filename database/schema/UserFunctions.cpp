@@ -276,25 +276,25 @@ BEGIN
 END $$)SQL";
 
 // A region's own name and its parent (regionName above).
-const char* const kPostgresRegionName = R"SQL(CREATE OR REPLACE FUNCTION udf_region_name(id integer, kind text, OUT found boolean, OUT name text, OUT parent integer)
+const char* const kPostgresRegionName = R"SQL(CREATE OR REPLACE FUNCTION udf_region_name(id integer, kind text, OUT known boolean, OUT name text, OUT parent integer)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE t text := upper(rtrim(coalesce(kind, ''), E' \t\n\r\f\v'));
 BEGIN
-  found := false;
+  known := false;
   IF t = 'R' THEN
     SELECT true, CASE WHEN coalesce(Attributes, 0) & 4 <> 0
                       THEN udf_ProperName(NULL, NULL, RetailerRegionDesc, RetailerStoreState, RetailerStoreNo)
                       ELSE rtrim(RetailerRegionDesc, E' \t\n\r\f\v') END, RetailerRegionParentID
-      INTO found, name, parent FROM RetailerRegion WHERE RetailerRegionID = id;
+      INTO known, name, parent FROM RetailerRegion WHERE RetailerRegionID = id;
   ELSIF t = 'B' THEN
     SELECT true, udf_ProperName(NULL, NULL, BuilderRegionName, BuilderRegionState, NULL), BuilderRegionParentID
-      INTO found, name, parent FROM BuilderRegion WHERE BuilderRegionID = id;
+      INTO known, name, parent FROM BuilderRegion WHERE BuilderRegionID = id;
   ELSIF t = 'D' THEN
     SELECT true, udf_ProperName(DistributorRegionName, DistributorRegionLocation, NULL, DistributorRegionState, NULL),
            DistributorRegionParentID
-      INTO found, name, parent FROM DistributorRegion WHERE DistributorRegionID = id;
+      INTO known, name, parent FROM DistributorRegion WHERE DistributorRegionID = id;
   END IF;
-  found := coalesce(found, false);
+  known := coalesce(known, false);
   name := coalesce(name, '');
 END $$;
 CREATE OR REPLACE FUNCTION udf_ProperNameFromID(id numeric, kind text) RETURNS text LANGUAGE plpgsql STABLE AS $$
@@ -302,7 +302,7 @@ DECLARE r record;
 BEGIN
   IF id IS NULL THEN RETURN NULL; END IF;
   r := udf_region_name(trunc(id)::integer, kind);
-  IF NOT r.found THEN RETURN NULL; END IF;
+  IF NOT r.known THEN RETURN NULL; END IF;
   RETURN r.name;
 END $$)SQL";
 
@@ -311,13 +311,13 @@ DECLARE r record; path text; seen integer[]; shown integer := 0; lv integer := c
 BEGIN
   IF id IS NULL THEN RETURN NULL; END IF;
   r := udf_region_name(trunc(id)::integer, kind);
-  IF NOT r.found THEN RETURN NULL; END IF;
+  IF NOT r.known THEN RETURN NULL; END IF;
   path := r.name;
   seen := ARRAY[trunc(id)::integer];
   WHILE (lv < 0 OR shown < lv) AND r.parent IS NOT NULL AND NOT (r.parent = ANY(seen)) LOOP
     seen := seen || r.parent;
     r := udf_region_name(r.parent, kind);
-    EXIT WHEN NOT r.found;
+    EXIT WHEN NOT r.known;
     path := r.name || ' - ' || path;
     shown := shown + 1;
   END LOOP;

@@ -8,7 +8,6 @@
 #include "TestDatabase.h"
 
 using basic::Variant;
-using schematest::FileSession;
 
 namespace {
 
@@ -124,7 +123,7 @@ protected:
             return e.what();
         }
     }
-    std::unique_ptr<FileSession> s;
+    std::unique_ptr<schematest::Session> s;
 };
 
 TEST_F(DeleteGuards, RefusesWhileARowNamesItAndDeletesOnceNoneDoes) {
@@ -132,12 +131,11 @@ TEST_F(DeleteGuards, RefusesWhileARowNamesItAndDeletesOnceNoneDoes) {
         SCOPED_TRACE(std::string(c.guarded.table) + " <- " + c.dependent + "." + c.column);
         long long id = add(c.guarded);
         s->exec(withId(c.insert, id));
-        long long dependant = s->identity().toLong();
         EXPECT_EQ(deleteRow(c.guarded, id), std::string("Cannot delete this ") + c.guarded.table + " row: " + c.dependent +
                                                 " rows still refer to it through " + c.column + ".");
         EXPECT_EQ(countOf(c.guarded, id), 1);
-        // The referring row goes (by rowid: some tables key on a code the case gives).
-        s->exec(std::string("DELETE FROM ") + c.dependent + " WHERE rowid = " + std::to_string(dependant));
+        // The referring row goes.
+        s->exec(std::string("DELETE FROM ") + c.dependent + " WHERE " + c.column + " = " + std::to_string(id));
         EXPECT_EQ(deleteRow(c.guarded, id), "");
         EXPECT_EQ(countOf(c.guarded, id), 0);
     }
@@ -145,11 +143,9 @@ TEST_F(DeleteGuards, RefusesWhileARowNamesItAndDeletesOnceNoneDoes) {
 
 TEST_F(DeleteGuards, GuardsExactlyTheseReferences) {
     std::set<std::string> expected;
-    for (const auto& c : kCases) expected.insert(std::string("TD_") + c.guarded.table + "_" + c.dependent + "_" + c.column);
-    std::set<std::string> there;
-    for (const auto& row : s->rows("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'TD!_%' ESCAPE '!'"))
-        there.insert(row[0].toString());
-    EXPECT_EQ(there, expected);
+    for (const auto& c : kCases)
+        expected.insert(basic::LCase(std::string("TD_") + c.guarded.table + "_" + c.dependent + "_" + c.column));
+    EXPECT_EQ(schematest::DeleteGuardsOf(*s), expected);
 }
 
 TEST_F(DeleteGuards, NoneOtherRowsAndOwnNamesDoNotKeepARow) {

@@ -24,8 +24,7 @@ class RangesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { database::Install(); }
     void SetUp() override {
-        connection = "sqlite:" + schematest::freshPath("ranges_" + testsupport::CurrentTestName());
-        sqlite::createDatabase(connection, "jdoe");
+        connection = schematest::freshProgramDatabase("ranges_" + testsupport::CurrentTestName(), "jdoe");
         session = ado::findProvider(connection)->open(connection);
     }
     // Runs text in the program's dialect with positional parameters; the first result's rows.
@@ -180,11 +179,13 @@ TEST_F(RangesTest, ANumberWrittenAsADateMustNameADayOfYearsOneTo9999) {
                           c.value + ")",
                           c.params),
                   c.error);
-        auto stored = session->executeNative("SELECT CAST(RetailerRegionPaymentDate AS TEXT) FROM RetailerRegionPayment")
+        auto stored = session->executeNative(testsupport::OnPostgres()
+                                                 ? "SELECT RetailerRegionPaymentDate FROM RetailerRegionPayment"
+                                                 : "SELECT CAST(RetailerRegionPaymentDate AS TEXT) FROM RetailerRegionPayment")
                           .results[0].rows;
         ASSERT_EQ(stored.size(), c.error.empty() ? 1u : 0u);
         if (c.error.empty()) {
-            EXPECT_EQ(stored[0][0].toString(), c.stored);
+            EXPECT_EQ(twintest::StorageForm(stored[0][0]).toString(), c.stored);
         }
     }
     EXPECT_EQ(errorOf("exec RetailerRegionPaymentAddRow 1e300, NULL, NULL, 5, 'x', 1"), kDateOverflow);
@@ -212,10 +213,23 @@ table Person
   LevelID           int
   refers LevelID to Level
 )", "test");
-    schematest::FileSession s(schematest::freshPath("key_guards"));
-    for (const auto& t : tables)
-        for (const auto& sql : schema::sqliteCreateTable(t)) s.exec(sql);
-    for (const auto& sql : schema::sqliteUpdateGuards(tables)) s.exec(sql);
+    std::unique_ptr<schematest::Session> session;
+    std::vector<std::string> script;
+    if (testsupport::OnPostgres()) {
+        session = std::make_unique<schematest::ServerSession>(testsupport::FreshPostgresFunctionsDatabase("key_guards"));
+        for (const auto& t : tables) {
+            for (const auto& sql : schema::postgresCreateTable(t)) script.push_back(sql);
+            for (const auto& sql : schema::postgresTriggers(t)) script.push_back(sql);
+        }
+        for (const auto& sql : schema::postgresUpdateGuards(tables)) script.push_back(sql);
+    } else {
+        session = std::make_unique<schematest::FileSession>(schematest::freshPath("key_guards"));
+        for (const auto& t : tables)
+            for (const auto& sql : schema::sqliteCreateTable(t)) script.push_back(sql);
+        for (const auto& sql : schema::sqliteUpdateGuards(tables)) script.push_back(sql);
+    }
+    auto& s = *session;
+    for (const auto& sql : script) s.exec(sql);
     s.exec("INSERT INTO Level VALUES (1, 'One'), (2, 'Two')");
     s.exec("INSERT INTO Person (LevelID) VALUES (1)");
     try {
@@ -226,7 +240,9 @@ table Person
     }
     s.exec("UPDATE Level SET ID = 9 WHERE ID = 2");   // nothing names it
     s.exec("UPDATE Level SET Name = 'First' WHERE ID = 1");
-    EXPECT_EQ(s.scalar("SELECT group_concat(ID) FROM Level").toString(), "1,9");
+    EXPECT_EQ(s.scalar("SELECT ID FROM Level ORDER BY ID").toLong(), 1);
+    EXPECT_EQ(s.scalar("SELECT ID FROM Level ORDER BY ID DESC").toLong(), 9);
+    EXPECT_EQ(s.scalar("SELECT COUNT(*) FROM Level").toLong(), 2);
     EXPECT_THROW(s.exec("UPDATE Person SET PersonID = 5"), std::runtime_error);
 }
 

@@ -40,7 +40,7 @@ const std::set<std::string> kViews = {"Retailers_V",       "Builders_V",        
                                       "RetailerPayments_V", "BuilderPayments_V", "GLBusinessUnits_V",
                                       "GLAccountNumber_V", "GLProduct_V",       "GLAffiliate_V"};
 
-std::set<std::string> objectsOf(FileSession& s, const char* type) {
+std::set<std::string> objectsOf(schematest::Session& s, const char* type) {
     std::set<std::string> names;
     for (auto& r : s.rows("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%'",
                           {Variant(type)}))
@@ -53,7 +53,7 @@ protected:
     void SetUp() override {
         s = schematest::freshSchemaSession("");
     }
-    std::unique_ptr<FileSession> s;
+    std::unique_ptr<schematest::Session> s;
 };
 
 TEST_F(NewDatabase, HoldsEveryTableAndViewTheProgramUses) {

@@ -9,14 +9,36 @@
 #include <string>
 #include <vector>
 
+#include <set>
+
 #include "database/functions/Functions.h"
+#include "database/functions/ServerSession.h"
 #include "database/schema/Schema.h"
 #include "platform/ado/Backend.h"
+#include "platform/basic/Strings.h"
+#include "support/PostgresTest.h"
 #include "support/TestFolder.h"
 
 namespace schematest {
 
-class FileSession : public ado::Session {
+// Native SQL on a test database of either backend, values in the embedded backend's stored
+// form (a PostgreSQL session converts them: see ServerSession.h), errors as runtime_error.
+class Session : public ado::Session {
+public:
+    void exec(const std::string& sql) { executeNative(sql); }
+    std::vector<std::vector<basic::Variant>> rows(const std::string& sql, const std::vector<basic::Variant>& p = {}) {
+        auto out = executeNative(sql, p);
+        return out.results.empty() ? std::vector<std::vector<basic::Variant>>{} : out.results[0].rows.values();
+    }
+    basic::Variant scalar(const std::string& sql, const std::vector<basic::Variant>& p = {}) {
+        auto r = rows(sql, p);
+        if (r.empty() || r[0].empty()) throw std::runtime_error("no row from " + sql);
+        return r[0][0];
+    }
+    bool onServer() const { return backend() == "postgres"; }
+};
+
+class FileSession : public Session {
 public:
     explicit FileSession(const std::string& path) {
         if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
@@ -60,18 +82,6 @@ public:
     void setIdentity(const basic::Variant&) override {}
     void setTimeout(int) override {}
 
-    // Convenience for tests.
-    void exec(const std::string& sql) { executeNative(sql); }
-    std::vector<std::vector<basic::Variant>> rows(const std::string& sql, const std::vector<basic::Variant>& p = {}) {
-        auto out = executeNative(sql, p);
-        return out.results.empty() ? std::vector<std::vector<basic::Variant>>{} : out.results[0].rows.values();
-    }
-    basic::Variant scalar(const std::string& sql, const std::vector<basic::Variant>& p = {}) {
-        auto r = rows(sql, p);
-        if (r.empty() || r[0].empty()) throw std::runtime_error("no row from " + sql);
-        return r[0][0];
-    }
-
 private:
     static void bind(sqlite3_stmt* st, int i, const basic::Variant& v) {
         const auto& s = v.storage();
@@ -86,6 +96,52 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// A database on the PostgreSQL test server.
+class ServerSession : public Session {
+public:
+    explicit ServerSession(const std::string& connection) : server_(connection) {}
+    std::string backend() const override { return server_.backend(); }
+    ado::Outcome executeNative(std::string_view sql, const std::vector<basic::Variant>& params = {}) override {
+        return server_.executeNative(sql, params);
+    }
+    void begin() override { server_.begin(); }
+    void commit() override { server_.commit(); }
+    void rollback() override { server_.rollback(); }
+    bool inTransaction() const override { return server_.inTransaction(); }
+    basic::Variant identity() const override { return server_.identity(); }
+    void setIdentity(const basic::Variant& id) override { server_.setIdentity(id); }
+    void setTimeout(int seconds) override { server_.setTimeout(seconds); }
+    std::vector<std::string> primaryKey(const std::string& table) override { return server_.primaryKey(table); }
+    std::string schemaKey() override { return server_.schemaKey(); }
+
+private:
+    twintest::ServerSession server_;
+};
+
+// The delete guards a database holds, each as "TD_<Table>_<Referrer>_<Column>" in lower case:
+// a trigger each on the embedded backend, a message each in the guard function of the guarded
+// table on the server.
+inline std::set<std::string> DeleteGuardsOf(Session& s) {
+    std::set<std::string> out;
+    if (!s.onServer()) {
+        for (const auto& row : s.rows("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'TD!_%' ESCAPE '!'"))
+            out.insert(basic::LCase(row[0].toString()));
+        return out;
+    }
+    const std::string head = "Cannot delete this ", mid = " row: ", tail = " rows still refer to it through ";
+    for (const auto& row : s.rows("SELECT prosrc FROM pg_proc WHERE proname LIKE 'td!_%' ESCAPE '!'")) {
+        const std::string body = row[0].toString();
+        for (size_t at = body.find(head); at != std::string::npos; at = body.find(head, at + 1)) {
+            size_t m = body.find(mid, at), t = body.find(tail, at), end = body.find('.', t + tail.size());
+            if (m == std::string::npos || t == std::string::npos || end == std::string::npos) break;
+            out.insert(basic::LCase("TD_" + body.substr(at + head.size(), m - at - head.size()) + "_" +
+                                    body.substr(m + mid.size(), t - m - mid.size()) + "_" +
+                                    body.substr(t + tail.size(), end - t - tail.size())));
+        }
+    }
+    return out;
+}
+
 // A fresh file per test, under the test folder's tmp. Each test has a file of its own name,
 // so parallel test processes never share one.
 inline std::string freshPath(const std::string& name) {
@@ -94,9 +150,37 @@ inline std::string freshPath(const std::string& name) {
     return path;
 }
 
-// A session on a fresh file named `prefix` and the running test, with the schema created.
-inline std::unique_ptr<FileSession> freshSchemaSession(const std::string& prefix) {
-    auto session = std::make_unique<FileSession>(freshPath(prefix + testsupport::CurrentTestName()));
+// The schema in a fresh database on the PostgreSQL test server (copied from one made once).
+inline std::string freshServerSchema(const std::string& name) {
+    std::string content;
+    for (const auto& s : schema::postgresCreateScript()) content += s;
+    return testsupport::FreshPostgresDatabase(name, "schemaonly", content, [](const std::string& cs) {
+        ServerSession session(cs);
+        schema::create(session);
+    });
+}
+
+// A new database as `ledgra-db init --admin <admin>` leaves it (schema, reference rows and the
+// administrator), for tests that go through the providers and the dialect: its connection.
+inline std::string freshProgramDatabase(const std::string& name, const std::string& admin) {
+    if (testsupport::OnPostgres()) {
+        std::string content = admin;
+        for (const auto& s : schema::postgresCreateScript()) content += s;
+        return testsupport::FreshPostgresDatabase(name, "program", content, [admin](const std::string& cs) {
+            ado::requireProvider(cs)->createDatabase(cs, admin);
+        });
+    }
+    const std::string connection = "sqlite:" + freshPath(name);
+    ado::requireProvider(connection)->createDatabase(connection, admin);
+    return connection;
+}
+
+// A session with the schema created on a fresh database named `prefix` and the running test:
+// a file, or on the PostgreSQL pass a database on the test server.
+inline std::unique_ptr<Session> freshSchemaSession(const std::string& prefix) {
+    const std::string name = prefix + testsupport::CurrentTestName();
+    if (testsupport::OnPostgres()) return std::make_unique<ServerSession>(freshServerSchema(name));
+    auto session = std::make_unique<FileSession>(freshPath(name));
     schema::create(*session);
     return session;
 }

@@ -5,7 +5,6 @@
 #include "database/schema/UserFunctions.h"
 
 using basic::Variant;
-using schematest::FileSession;
 
 namespace {
 
@@ -17,7 +16,7 @@ protected:
     }
     long call(const std::string& expr) { return s->scalar("SELECT " + expr).toLong(); }
     Variant text(const std::string& expr) { return s->scalar("SELECT " + expr); }
-    std::unique_ptr<FileSession> s;
+    std::unique_ptr<schematest::Session> s;
 };
 
 TEST_F(UdfFixture, RetailerDependenciesOneBitPerKind) {

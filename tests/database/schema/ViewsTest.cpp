@@ -7,7 +7,6 @@
 #include "TestDatabase.h"
 
 using basic::Variant;
-using schematest::FileSession;
 
 namespace {
 
@@ -16,7 +15,7 @@ protected:
     void SetUp() override {
         s = schematest::freshSchemaSession("views_");
     }
-    std::unique_ptr<FileSession> s;
+    std::unique_ptr<schematest::Session> s;
 };
 
 TEST_F(ViewFixture, RetailersViewKeepsEveryRegionWithItsTop) {
@@ -55,7 +54,11 @@ TEST_F(ViewFixture, RetailersViewKeepsEveryRegionWithItsTop) {
     EXPECT_EQ(by[8][5].toLong(), 4);
     EXPECT_EQ(by[1][6].toString(), "Y");
     // The filter readers write: Active compared as text.
-    EXPECT_EQ(s->scalar("SELECT COUNT(*) FROM Retailers_V WHERE Active = 'y'").toLong(), 7);
+    // (On the server the dialect compares texts by their keys.)
+    EXPECT_EQ(s->scalar(s->onServer() ? "SELECT COUNT(*) FROM Retailers_V WHERE srv_ssci(Active) = srv_ssci('y')"
+                                      : "SELECT COUNT(*) FROM Retailers_V WHERE Active = 'y'")
+                  .toLong(),
+              7);
 }
 
 TEST_F(ViewFixture, BuildersAndDistributorsViews) {
@@ -124,7 +127,7 @@ TEST_F(ViewFixture, LedgerCodeViews) {
     EXPECT_EQ(bu[0][1].toString(), "Alder");
     EXPECT_EQ(s->scalar("SELECT GLProductDesc FROM GLAccountNumber_V").toString(), "Rebates");
     EXPECT_EQ(s->scalar("SELECT GLProduct FROM GLProduct_V").toString(), "000210");
-    EXPECT_EQ(s->scalar("SELECT GLAffiliateDesc FROM [GLAffiliate_V]").toString(), "None");
+    EXPECT_EQ(s->scalar("SELECT GLAffiliateDesc FROM " + std::string(s->onServer() ? "GLAffiliate_V" : "[GLAffiliate_V]")).toString(), "None");
 }
 
 }  // namespace
