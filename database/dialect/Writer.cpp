@@ -178,6 +178,10 @@ std::string dateLiteral(const functions::SqlDateTime& d) { return quoteLiteral(f
 // server refuses it.
 std::string moneyLiteral(double v) {
     if (!functions::InMoneyRange(v)) SqlError(functions::kMoneyOverflow);
+    // The Doubles nearest the bounds stand for the bounds, which no Double holds (an exact
+    // money column would refuse the Double's own value).
+    if (v >= 922337203685477.5807) return "922337203685477.5807";
+    if (v <= -922337203685477.5808) return "-922337203685477.5808";
     char buf[64];
     // As printf's "%.4f" writes it in the C locale.
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, functions::RoundMoney(v), std::chars_format::fixed, 4);
@@ -399,6 +403,15 @@ private:
     // A value stored into a column of type `target` (INSERT, UPDATE SET, ISNULL's second argument).
     Typed coerceValue(const Typed& t, SqlType target) {
         if (target == SqlType::Unknown || t.type == SqlType::Null) return t;
+        if (target == SqlType::Int && sp_.storesIntegersThroughConversion()) {
+            Typed r = t.literal ? coerceLiteral(t, target) : t;
+            const bool parameter = r.node && r.node->kind == Expr::Kind::Parameter;
+            if (r.type == SqlType::Float || r.type == SqlType::Text || parameter) {
+                r.sql = fn("int", {r.sql});
+                r.type = SqlType::Int;
+            }
+            return r;
+        }
         if (t.literal) return coerceLiteral(t, target);
         Typed r = t;
         switch (target) {

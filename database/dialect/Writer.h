@@ -51,6 +51,10 @@ public:
     virtual bool foldsNames() const { return false; }
     // NULLs sort first in an ascending order and last in a descending one, as on the server.
     virtual std::string nullsOrder(bool /*descending*/) const { return {}; }
+    // The backend's int column rounds a fraction it is given and has its own words for a value
+    // out of range: a real or a text stored into one goes through srv_int, which cuts it and
+    // refuses it as the server does (the embedded backend's column triggers do that).
+    virtual bool storesIntegersThroughConversion() const { return false; }
 };
 
 class SqliteSpelling : public Spelling {
@@ -83,6 +87,7 @@ public:
     std::string returningIdentity(const std::string& column) const override;
     bool foldsNames() const override { return true; }
     std::string nullsOrder(bool descending) const override { return descending ? " NULLS LAST" : " NULLS FIRST"; }
+    bool storesIntegersThroughConversion() const override { return true; }
 };
 
 // The spelling of a backend ("sqlite", "postgres"); nullptr for one the dialect cannot write.

@@ -544,6 +544,9 @@ private:
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
         std::string code = state ? state : "";
         if (code == "57014" || code == "55P03") basic::Raise(basic::err::TimeoutExpired, ado::ProviderSource, "Timeout expired");
+        // Whole-number arithmetic that leaves the range of int, in the server's words.
+        if (code == "22003" && (message == "integer out of range" || message == "smallint out of range"))
+            message = "Arithmetic overflow error converting expression to data type int.";
         if (code.rfind("08", 0) == 0 || PQstatus(conn()) != CONNECTION_OK)
             ado::raiseProviderError(ado::provider::ConnectionFailed, "The connection to the " + pool_->setting.where +
                                                                          " was lost: " + message);

@@ -138,7 +138,11 @@ TEST_F(RangesTest, IntegersAreCutAndKeptWithinThirtyTwoBits) {
         {"'12'", {}, "", Variant(int64_t{12})},
         {"?", {Variant("12")}, "", Variant(int64_t{12})},
         {"?", {Variant("")}, "", Variant(int64_t{0})},
-        {"?", {Variant("abc")}, "Conversion failed when converting a text value to data type int.", Variant()},
+        // (The server's conversion names the value; the embedded file's column rule cannot.)
+        {"?", {Variant("abc")},
+         testsupport::OnPostgres() ? "Conversion failed when converting the varchar value 'abc' to data type int."
+                                   : "Conversion failed when converting a text value to data type int.",
+         Variant()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value + (c.params.empty() ? "" : " " + c.params[0].toString()));
