@@ -24,6 +24,11 @@ namespace {
 
 constexpr size_t kMaxIdlePerDatabase = 8;
 
+// Serialises the schema's first-use steps among every program on the server.
+constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7437017)";
+// Taken by every transaction the program begins: one writing transaction at a time.
+constexpr const char* kWriterLock = "SELECT pg_advisory_xact_lock(7437018)";
+
 // Type OIDs of the server's built-in types (pg_type.h; fixed for every server).
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700, kFloat8 = 701,
               kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184,
@@ -361,7 +366,22 @@ public:
         }
     }
 
-    void begin() override { command("BEGIN"); }
+    // A transaction of the program writes alone, as on the embedded file (BEGIN IMMEDIATE):
+    // units of work and procedures read a value and write what follows from it (a counter
+    // read and written back, "requests for the payments that have none yet"), which under
+    // the server's read-committed rule two programs at once would both do from the same
+    // reading. Readers outside a transaction never wait; a writer waits up to the time-out
+    // ("Timeout expired") and the lock ends with the transaction, or with a dropped connection.
+    void begin() override {
+        command("BEGIN");
+        applyTimeout();
+        try {
+            command(kWriterLock);
+        } catch (...) {
+            Result r(PQexec(conn(), "ROLLBACK"));
+            throw;
+        }
+    }
     void commit() override {
         if (PQtransactionStatus(conn()) == PQTRANS_INERROR) {
             command("ROLLBACK");
@@ -675,8 +695,6 @@ private:
 
 // ---- first opening: the schema's checks ----
 
-// Serialises the schema's first-use steps among every program on the server.
-constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7437017)";
 
 void checkDatabase(Pool& pool, std::unique_ptr<Physical>& physical) {
     const ado::DatabaseSetup setup = ado::databaseSetup();

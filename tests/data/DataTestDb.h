@@ -19,13 +19,7 @@ inline std::string freshConnection(const std::string& name) {
     // The schema for first use and the stored procedures, as the program installs them.
     static const bool installed = (database::Install(), true);
     (void)installed;
-    if (testsupport::OnPostgres()) {
-        std::string content = os::CurrentLoginKey();
-        for (const auto& s : schema::postgresCreateScript()) content += s;
-        return testsupport::FreshPostgresDatabase(name, "schema", content, [](const std::string& cs) {
-            ado::requireProvider(cs)->createDatabase(cs, "");   // the login running the tests is its administrator
-        });
-    }
+    if (testsupport::OnPostgres()) return testsupport::FreshPostgresSchemaDatabase(name);
     std::string path = (testsupport::ScratchRoot() / (name + ".db")).string();
     testsupport::RemoveDatabaseFiles(path);
     sqlite::createDatabase("sqlite:" + path);   // the login running the tests is its administrator

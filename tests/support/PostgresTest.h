@@ -24,7 +24,9 @@
 
 #include "database/functions/Functions.h"
 #include "database/postgres/Postgres.h"
+#include "database/schema/Schema.h"
 #include "platform/ado/Backend.h"
+#include "platform/os/System.h"
 
 namespace testsupport {
 
@@ -139,6 +141,15 @@ inline std::string FreshPostgresDatabase(const std::string& name, const std::str
         made.made.emplace_back(server, database);
     }
     return pg_detail::withDatabase(server, database);
+}
+
+// A new database holding the schema, with the login running the tests as its administrator.
+inline std::string FreshPostgresSchemaDatabase(const std::string& name) {
+    std::string content = os::CurrentLoginKey();
+    for (const auto& s : schema::postgresCreateScript()) content += s;
+    return FreshPostgresDatabase(name, "schema", content, [](const std::string& cs) {
+        ado::requireProvider(cs)->createDatabase(cs, "");
+    });
 }
 
 // The server functions, for a database the test fills itself (no schema).
