@@ -22,7 +22,9 @@ public:
     // "datediff", "getdate", "text", "int", "float", "money", "bit", "left", "right", "len",
     // "charindex", "soundex", "difference".
     virtual std::string function(std::string_view logical) const = 0;
-    virtual std::string collateText(const std::string& expr) const = 0;   // case- and trailing-blank-blind
+    // The text as it compares, orders and groups without regard to case or trailing blanks: a
+    // collated value on one backend, a key on another; never an item shown to the caller.
+    virtual std::string collateText(const std::string& expr) const = 0;
     virtual std::string concat(const std::string& a, const std::string& b) const = 0;
     virtual std::string limit(const std::string& count) const = 0;
     virtual std::string rowId() const = 0;
