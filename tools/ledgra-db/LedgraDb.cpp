@@ -23,7 +23,8 @@ const char* kUsage =
     "  sql [--csv] TEXT | -f FILE | -f -       run SQL text and print each result or \"(N rows affected)\"\n"
     "  --version, --help\n"
     "Every command but init needs you (the login running it) to be an administrator of the database.\n"
-    "CONNECTION is sqlite:<file> or a file path; without --db the program's own setting is used\n"
+    "CONNECTION is sqlite:<file>, a file path, postgresql://host[:port]/dbname or\n"
+    "postgres:host=... dbname=... (no password: use ~/.pgpass); without --db the program's own setting is used\n"
     "(LEDGRA_CONNECTION, else ~/.config/ledgra/connection, else ~/.local/share/ledgra/ledgra.db).\n";
 
 // A mistaken command line: exit status 2.
