@@ -1,8 +1,6 @@
 // Connections and commands: opening, errors as the program sees them, records affected,
 // parameters, and the time-out that the command layer retries.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include "platform/ado/Fixture.h"
 
 using namespace ado;
@@ -85,7 +83,9 @@ TEST_F(CommandTest, AFailedStatementSaysWhatTheDatabaseSaid) {
     basic::Error e = adotest::caught([&] { command("SELECT * FROM NoSuchTable")->Execute(); });
     EXPECT_EQ(e.number(), provider::CommandFailed);
     EXPECT_EQ(e.source(), ProviderSource);
-    EXPECT_NE(e.description().find("no such table: NoSuchTable"), std::string::npos) << e.description();
+    // Each backend names the missing table in its own words.
+    const std::string said = testsupport::OnPostgres() ? "relation \"nosuchtable\" does not exist" : "no such table: NoSuchTable";
+    EXPECT_NE(e.description().find(said), std::string::npos) << e.description();
 
     auto proc = command("GetThings");
     proc->setCommandType(adCmdStoredProc);
@@ -119,8 +119,7 @@ TEST_F(CommandTest, ParametersBindInOrderAndNullsGoThrough) {
     EXPECT_EQ(c->Parameters().Item("@year")->Value().toLong(), 2020);
     auto rs = adotest::openClient(cs, "SELECT * FROM Projection WHERE ProjYear = 2020");
     EXPECT_EQ(rs->Fields("Amount").Value().toCurrency(), basic::Currency::fromRaw(123456));
-    EXPECT_EQ(adotest::scalar(cs, "SELECT CAST(StartDate AS TEXT) FROM Projection WHERE ProjYear = 2020").toString(),
-              "2020-02-29 13:05:09.000");
+    EXPECT_EQ(adotest::storedDateText(cs, "StartDate", "Projection WHERE ProjYear = 2020"), "2020-02-29 13:05:09.000");
     EXPECT_TRUE(rs->Fields("Note").Value().isNull());
 }
 
@@ -136,25 +135,27 @@ TEST_F(CommandTest, ARunawayStatementTimesOut) {
 }
 
 TEST_F(CommandTest, ALockedTableTimesOutAndTheRetryWithALongerTimeOutSucceeds) {
-    // Another program holds the write lock.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(sqlite::pathOf(cs).c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO Region (RegionName) VALUES ('Held');", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Another program has written the row in a transaction it keeps open: it holds the
+    // file's write lock, or on the server the row's lock.
+    auto other = std::make_shared<Connection>();
+    other->Open(cs);
+    other->session().begin();
+    other->session().executeNative("UPDATE Region SET RegionName = 'Held' WHERE RegionID = 1");
 
-    auto c = command("INSERT INTO Region (RegionName) VALUES ('Mine')");
+    auto c = command("UPDATE Region SET Active = 0 WHERE RegionID = 1");
     c->setCommandTimeout(1);
     basic::Error e = adotest::caught([&] { c->Execute(); });
     EXPECT_EQ(e.number(), basic::err::TimeoutExpired);
     EXPECT_NE(e.description().find("Timeout expired"), std::string::npos);
 
     // The command layer's retry: the same command, its time-out raised, run again.
-    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
+    other->session().commit();
+    other->Close();
     c->setCommandTimeout(60);
     long affected = 0;
     c->Execute(&affected);
     EXPECT_EQ(affected, 1);
-    EXPECT_EQ(adotest::scalar(cs, "SELECT COUNT(*) FROM Region WHERE RegionName IN ('Held', 'Mine')").toLong(), 2);
+    EXPECT_EQ(adotest::scalar(cs, "SELECT COUNT(*) FROM Region WHERE RegionID = 1 AND RegionName = 'Held' AND Active = 0").toLong(), 1);
 }
 
 TEST_F(CommandTest, TheIdentityIsReadOnTheInsertingConnection) {

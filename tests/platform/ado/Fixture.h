@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "database/dialect/Dialect.h"
 #include "database/sqlite/Sqlite.h"
 #include "platform/ado/Ado.h"
 #include "support/PostgresTest.h"
@@ -59,6 +60,35 @@ inline std::string freshDatabase(const std::string& name, const std::string& fix
     return freshDatabaseFromSql(name, fixture.empty() ? std::string() : readFixture(fixture));
 }
 
+// Runs SQL text written as the fixtures are (the embedded backend's types) on a test database
+// of either backend.
+inline void runFixtureSql(const std::string& cs, const std::string& sql) {
+    if (testsupport::OnPostgres()) {
+        testsupport::RegisterSpellingsOf(sql);
+        postgres::runAdministrative(cs, testsupport::PostgresFixtureSql(sql));
+        return;
+    }
+    auto connection = std::make_shared<ado::Connection>();
+    connection->Open(cs);
+    connection->session().executeNative(sql);
+}
+
+// While it lives, statements go through the program's dialect, as the program's own do: the
+// same SQL text (quoted aliases, names as the program spells them) on either backend.
+class ThroughTheDialect {
+public:
+    ThroughTheDialect() : previous_(ado::statementRunner()) {
+        dialect::Install();
+        ado::setStatementRunner(std::make_shared<dialect::Runner>());
+    }
+    ~ThroughTheDialect() { ado::setStatementRunner(previous_); }
+    ThroughTheDialect(const ThroughTheDialect&) = delete;
+    ThroughTheDialect& operator=(const ThroughTheDialect&) = delete;
+
+private:
+    std::shared_ptr<ado::StatementRunner> previous_;
+};
+
 // The first column of the first row of `sql`.
 inline basic::Variant scalar(const std::string& cs, const std::string& sql) {
     auto connection = std::make_shared<ado::Connection>();
@@ -80,6 +110,14 @@ inline std::shared_ptr<ado::Recordset> openClient(const std::string& cs, const s
     rs->Open(command, lockType == ado::adLockReadOnly ? ado::adOpenForwardOnly : ado::adOpenDynamic, lockType);
     command->clearActiveConnection();
     return rs;
+}
+
+// A stored date-time as text to the millisecond ("2020-02-29 13:05:09.000"), read from the
+// column as each backend stores it: `from` is the rest of the statement after FROM.
+inline std::string storedDateText(const std::string& cs, const std::string& column, const std::string& from) {
+    const std::string text = testsupport::OnPostgres() ? "to_char(" + column + ", 'YYYY-MM-DD HH24:MI:SS.MS')"
+                                                       : "CAST(" + column + " AS TEXT)";
+    return scalar(cs, "SELECT " + text + " FROM " + from).toString();
 }
 
 using testsupport::caught;

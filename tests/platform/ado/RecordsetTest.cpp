@@ -41,6 +41,7 @@ TEST_F(RecordsetTest, CountsAndWalksEveryRowThenRewinds) {
 }
 
 TEST_F(RecordsetTest, EmptyResultIsBofAndEofWithFieldsStillDescribed) {
+    adotest::ThroughTheDialect dialect;
     auto rs = projections("WHERE ProjYear = 1900");
     EXPECT_TRUE(rs->BOF());
     EXPECT_TRUE(rs->EOF_());
@@ -68,6 +69,7 @@ TEST_F(RecordsetTest, EmptyResultIsBofAndEofWithFieldsStillDescribed) {
 }
 
 TEST_F(RecordsetTest, FieldsByNameIgnoreCaseAndTheFirstOfTwoSameNamesWins) {
+    adotest::ThroughTheDialect dialect;
     auto rs = adotest::openClient(cs,
                                   "SELECT r.RegionName, p.ProjYear, p.ProjectionID AS RegionID, r.RegionID "
                                   "FROM Projection p INNER JOIN Region r ON r.RegionID = p.RegionID "

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ado/Fixture.h"
+#include "platform/basic/Strings.h"
 
 using namespace ado;
 using basic::Variant;
@@ -21,6 +22,7 @@ const char* kJoin =
     "p.Amount * 2 AS Twice FROM Projection p INNER JOIN Region r ON r.RegionID = p.RegionID ORDER BY p.ProjectionID";
 
 TEST_F(WriteBackTest, EditsThroughAJoinWithAliasedColumnsReachTheBaseRowByItsKey) {
+    adotest::ThroughTheDialect dialect;
     auto rs = adotest::openClient(cs, kJoin, adLockOptimistic);
     rs->Find("ProjectionID = 12");
     rs->Fields("Year").setValue(Variant(int32_t{2012}));
@@ -53,6 +55,7 @@ TEST_F(WriteBackTest, EditsThroughAJoinWithAliasedColumnsReachTheBaseRowByItsKey
 }
 
 TEST_F(WriteBackTest, JoinedAndComputedColumnsAreReadOnly) {
+    adotest::ThroughTheDialect dialect;
     auto rs = adotest::openClient(cs, kJoin, adLockOptimistic);
     basic::Error joined = adotest::caught([&] { rs->Fields("RegionName").setValue(Variant("Elsewhere")); });
     EXPECT_EQ(joined.number(), adoerr::NotUpdatable);
@@ -97,7 +100,7 @@ TEST_F(WriteBackTest, AddNewOverAJoinWithAnAliasedKeyReadsTheNewIdentityBack) {
     int32_t id = rs->Fields("NewID").Value().toLong();
     EXPECT_GT(id, 15);
     EXPECT_EQ(scalar("SELECT ProjYear FROM Projection WHERE ProjectionID = " + std::to_string(id)).toLong(), 1999);
-    EXPECT_EQ(scalar("SELECT CAST(StartDate AS TEXT) FROM Projection WHERE ProjectionID = " + std::to_string(id)).toString(),
+    EXPECT_EQ(adotest::storedDateText(cs, "StartDate", "Projection WHERE ProjectionID = " + std::to_string(id)),
               "1999-03-04 00:00:00.000");
     EXPECT_EQ(rs->RecordCount(), 1);
 }
@@ -114,7 +117,11 @@ TEST_F(WriteBackTest, MinusOneIntoABitColumnIsStoredAsOne) {
     EXPECT_EQ(rs->Fields("RegionID").Value().toLong(), 5);
     EXPECT_EQ(scalar("SELECT Active + 0 FROM Region WHERE RegionID = 3").toLong(), 1);
     EXPECT_EQ(scalar("SELECT Active + 0 FROM Region WHERE RegionID = 5").toLong(), 1);
-    EXPECT_EQ(scalar("SELECT typeof(Active) FROM Region WHERE RegionID = 5").toString(), "integer");
+    // The embedded file keeps a value's own type per row: a number, not the text "-1" or a real.
+    // (The server's smallint column holds nothing else.)
+    if (!testsupport::OnPostgres()) {
+        EXPECT_EQ(scalar("SELECT typeof(Active) FROM Region WHERE RegionID = 5").toString(), "integer");
+    }
 }
 
 TEST_F(WriteBackTest, DeleteRemovesTheRowAndTheWalkGoesOnWithTheNext) {
@@ -148,7 +155,7 @@ TEST_F(WriteBackTest, AFailedWriteSaysWhatTheDatabaseSaid) {
     basic::Error e = adotest::caught([&] { rs->Update(); });
     EXPECT_EQ(e.number(), provider::IntegrityViolation);
     EXPECT_EQ(e.source(), ProviderSource);
-    EXPECT_NE(e.description().find("FOREIGN KEY"), std::string::npos) << e.description();
+    EXPECT_NE(basic::LCase(e.description()).find("foreign key"), std::string::npos) << e.description();
     EXPECT_EQ(rs->EditMode(), adEditInProgress);  // the edit is not lost
 }
 
@@ -180,7 +187,8 @@ TEST_F(WriteBackTest, AnUpdateOverAnotherUsersChangeWritesNothingAndKeepsTheEdit
     third->Update();
     second->Fields("ProjYear").setValue(Variant(int32_t{2030}));
     second->Update();
-    EXPECT_EQ(scalar("SELECT ProjYear || ' ' || Amount FROM Projection WHERE ProjectionID = 11").toString(), "2030 2.5");
+    EXPECT_EQ(scalar("SELECT ProjYear FROM Projection WHERE ProjectionID = 11").toLong(), 2030);
+    EXPECT_EQ(scalar("SELECT Amount FROM Projection WHERE ProjectionID = 11").toDouble(), 2.5);
     // Written rows are read back, so the next write of the same fields compares with what is there.
     third->Fields("Amount").setValue(Variant("3.75"));
     third->Update();
@@ -188,7 +196,7 @@ TEST_F(WriteBackTest, AnUpdateOverAnotherUsersChangeWritesNothingAndKeepsTheEdit
 }
 
 TEST_F(WriteBackTest, AnAddedRowHoldsWhatTheDatabaseFilledInSoItCanBeEditedAgain) {
-    adotest::scalar(cs, "CREATE TABLE Stamp (StampID INTEGER PRIMARY KEY, Name VARCHAR(20), Kind INT NOT NULL DEFAULT 7)");
+    adotest::runFixtureSql(cs, "CREATE TABLE Stamp (StampID INTEGER PRIMARY KEY, Name VARCHAR(20), Kind INT NOT NULL DEFAULT 7)");
     auto rs = adotest::openClient(cs, "SELECT StampID, Name, Kind FROM Stamp", adLockOptimistic);
     rs->AddNew();
     rs->Fields("Name").setValue(Variant("new"));
@@ -208,7 +216,7 @@ TEST(WriteBackLarge, EditsAddsAndDeletesDeepInALargeRecordset) {
     const int n = 9000;
     std::string cs = adotest::freshDatabaseFromSql(
         "large",
-        "CREATE TABLE Item (ItemID INTEGER PRIMARY KEY, Name VARCHAR(40), Qty INT, Price MONEY);"
+        "CREATE TABLE Item (ItemID INTEGER PRIMARY KEY, Name VARCHAR(60), Qty INT, Price MONEY);"
         "WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k WHERE x < " + std::to_string(n) + ") "
         "INSERT INTO Item SELECT x, 'item number ' || x, x % 7, x * 0.25 FROM k");
     auto rs = adotest::openClient(cs, "SELECT ItemID, Name, Qty, Price FROM Item ORDER BY ItemID", adLockOptimistic);
