@@ -831,6 +831,17 @@ private:
         }
     }
 
+    // An argument for a text parameter: a value of another known type becomes its text, as
+    // CAST(… AS VARCHAR) writes it; a text, a Null or an untyped value goes as it is.
+    Typed passedAsText(const Typed& x) {
+        if (x.type == SqlType::Text || x.type == SqlType::Null || x.type == SqlType::Unknown) return x;
+        if (x.literal) {
+            Typed r = coerceLiteral(x, SqlType::Text);
+            if (r.type == SqlType::Text) return r;
+        }
+        return made(fn("text", {x.sql, "0", "0", "NULL", sourceTypeName(x.type)}), SqlType::Text);
+    }
+
     Typed function(const Expr& e, const Scope* scope) {
         std::string u = UCase(e.text);
         auto args = [&](size_t from = 0) {
@@ -908,7 +919,11 @@ private:
         // A user function (dbo.udf_…) or another function the backend knows by the same name.
         auto a = args();
         SqlType t = SqlType::Unknown;
-        if (const auto* udf = functions::FindUserFunction(e.text)) t = udf->resultType;
+        if (const auto* udf = functions::FindUserFunction(e.text)) {
+            t = udf->resultType;
+            for (size_t i = 0; i < a.size() && i < udf->textParameters.size(); ++i)
+                if (udf->textParameters[i]) a[i] = passedAsText(a[i]);
+        }
         std::string s = sp_.quote(e.text) + "(";
         for (size_t i = 0; i < a.size(); ++i) s += (i ? ", " : "") + a[i].sql;
         return made(s + ")", t);

@@ -54,6 +54,10 @@ struct UserFunction {
     // The same function for a PostgreSQL database: the whole CREATE FUNCTION statement(s),
     // created with the schema (a server cannot call back into the program).
     std::string postgres;
+    // The parameters that take text: an argument of another type (a number, a date) is
+    // converted to text before the call, as the server converts an argument to its
+    // parameter's type. Empty: arguments go as they are.
+    std::vector<bool> textParameters = {};
 };
 
 void RegisterUserFunction(UserFunction function);

@@ -354,7 +354,8 @@ void registerUserFunctions() {
                                      [](UdfContext&, const std::vector<Variant>& a) {
                                          return properName(a[0], a[1], a[2], a[3], a[4]);
                                      },
-                                     kPostgresProperName});
+                                     kPostgresProperName,
+                                     {true, true, true, true, true}});
     // udf_region_name, which both name functions use, is created with the first of them.
     functions::RegisterUserFunction(
         {"udf_ProperNameFromID", 2, SqlType::Text,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestDatabase.h"
+#include "database/dialect/Dialect.h"
 #include "database/schema/UserFunctions.h"
 
 using basic::Variant;
@@ -16,6 +17,15 @@ protected:
     }
     long call(const std::string& expr) { return s->scalar("SELECT " + expr).toLong(); }
     Variant text(const std::string& expr) { return s->scalar("SELECT " + expr); }
+    // As the program calls it: its statement read by the dialect, which passes each argument
+    // in the parameter's type (a number given for a text becomes the text).
+    Variant programText(const std::string& expr) {
+        ado::Statement statement;
+        statement.text = "SELECT dbo." + expr;
+        ado::Outcome o = dialect::Runner().run(*s, statement);
+        if (o.results.empty() || o.results[0].rows.empty()) throw std::runtime_error("no row from " + expr);
+        return o.results[0].rows.get(0, 0);
+    }
     std::unique_ptr<schematest::Session> s;
 };
 
@@ -99,7 +109,7 @@ TEST_F(UdfFixture, ProperNameJoinsTheGivenParts) {
         {"'', '', '', '', ''", nullptr},
     };
     for (const auto& c : cases) {
-        Variant v = text(std::string("udf_ProperName(") + c.args + ")");
+        Variant v = programText(std::string("udf_ProperName(") + c.args + ")");
         if (c.expected) EXPECT_EQ(v.toString(), c.expected) << c.args;
         else EXPECT_TRUE(v.isNull()) << c.args;
     }
