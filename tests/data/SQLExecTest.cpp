@@ -54,6 +54,8 @@ public:
         inner_->setTimeout(seconds);
     }
     std::vector<std::string> primaryKey(const std::string& table) override { return inner_->primaryKey(table); }
+    std::string schemaKey() override { return inner_->schemaKey(); }
+    std::optional<Variant> numberLiteral(std::string_view text) override { return inner_->numberLiteral(text); }
 
 private:
     std::unique_ptr<ado::Session> inner_;
@@ -62,8 +64,9 @@ private:
 class FlakyProvider : public ado::Provider {
 public:
     std::unique_ptr<ado::Session> open(const std::string& connectionString) override {
-        std::string sqlite = "sqlite:" + connectionString.substr(std::string("flaky:").size());
-        return std::make_unique<FlakySession>(ado::findProvider(sqlite)->open(sqlite));
+        // "flaky:" before the test database's own setting, of either backend.
+        std::string inner = connectionString.substr(std::string("flaky:").size());
+        return std::make_unique<FlakySession>(ado::requireProvider(inner)->open(inner));
     }
 };
 
@@ -338,9 +341,11 @@ protected:
             return true;
         }();
         (void)registered;
-        run("CREATE TABLE flaky_probe (ID INT)");
+        // The probe's rows get an identity, so that an insert has one to hand back.
+        const std::string probe = "CREATE TABLE flaky_probe (ProbeID INTEGER PRIMARY KEY, ID INT)";
+        run(testsupport::OnPostgres() ? testsupport::PostgresFixtureSql(probe) : probe);
         run("INSERT INTO flaky_probe (ID) VALUES (1)");
-        exec.setConnectString("flaky:" + cs.substr(std::string("sqlite:").size()));
+        exec.setConnectString("flaky:" + cs);
         flaky() = FlakyControl{};
     }
     SQLExec exec;
