@@ -93,8 +93,17 @@ TEST_F(FeedProcessingTest, TamberLinesWaitForTheirDistributor) {
 TEST_F(FeedProcessingTest, AFailureHalfWayLeavesEveryTableAsItWas) {
     // The relation and the sales are written before the lines are marked; the marking fails.
     auto session = ado::findProvider(cs)->open(cs);
-    session->executeNative("CREATE TRIGGER test_fail_marking BEFORE UPDATE OF Imported ON KPXSales "
-                           "WHEN NEW.Imported = 1 BEGIN SELECT RAISE(ABORT, 'Made to fail while marking lines'); END");
+    // The trigger in each backend's own words.
+    if (testsupport::OnPostgres()) {
+        session->executeNative("CREATE FUNCTION test_fail_marking() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                               "IF NEW.Imported = 1 THEN RAISE EXCEPTION 'Made to fail while marking lines'; END IF; "
+                               "RETURN NEW; END $$");
+        session->executeNative("CREATE TRIGGER test_fail_marking BEFORE UPDATE OF Imported ON KPXSales FOR EACH ROW "
+                               "EXECUTE FUNCTION test_fail_marking()");
+    } else {
+        session->executeNative("CREATE TRIGGER test_fail_marking BEFORE UPDATE OF Imported ON KPXSales "
+                               "WHEN NEW.Imported = 1 BEGIN SELECT RAISE(ABORT, 'Made to fail while marking lines'); END");
+    }
     auto before = snapshot();
     auto e = errorOf([&] { db.UpdateKPXSalesData(); });
     EXPECT_TRUE(startsWith(e.source(), "[clsDB_UpdateKPXSalesData]")) << e.source();
@@ -104,7 +113,8 @@ TEST_F(FeedProcessingTest, AFailureHalfWayLeavesEveryTableAsItWas) {
               0);
 
     // Without the fault the same run goes through.
-    session->executeNative("DROP TRIGGER test_fail_marking");
+    session->executeNative(testsupport::OnPostgres() ? "DROP TRIGGER test_fail_marking ON KPXSales"
+                                                     : "DROP TRIGGER test_fail_marking");
     db.UpdateKPXSalesData();
     EXPECT_EQ(bookedSales().size(), 3u);
 }
