@@ -339,9 +339,10 @@ public:
         }
         if (startsWithNoCase(basic::TrimWhitespace(sql), "SET ") || basic::UCase(sql).find("TEMP") != std::string::npos)
             physical_->settingsChanged = true;
+        if (shape.dml && !inTransaction()) return writeAlone(sql, parameters);
         // In a transaction a failed statement leaves the transaction as it was before it, as
         // the program expects of a database: the statement runs under a savepoint of its own.
-        const bool guarded = inTransaction() && !isTransactionControl(sql);
+        const bool guarded = inTransaction() && !alone_ && !isTransactionControl(sql);
         // A native INSERT (the recordset's write-back) hands back the identity it gave, as the
         // embedded backend's session learns it by itself.
         const std::string identityColumn = identityColumnOfInsert(sql);
@@ -379,6 +380,23 @@ public:
             command(kWriterLock);
         } catch (...) {
             Result r(PQexec(conn(), "ROLLBACK"));
+            throw;
+        }
+    }
+    // A write outside any transaction waits for another program's writing transaction too, as
+    // on the embedded file: otherwise it would slip in between what a unit of work read and
+    // what it writes from that reading. It runs in a transaction of its own, under the lock.
+    ado::Outcome writeAlone(std::string_view sql, const std::vector<basic::Variant>& parameters) {
+        begin();
+        alone_ = true;
+        try {
+            ado::Outcome o = executeNative(sql, parameters);
+            alone_ = false;
+            commit();
+            return o;
+        } catch (...) {
+            alone_ = false;
+            rollback();
             throw;
         }
     }
@@ -511,6 +529,7 @@ private:
     std::unique_ptr<Physical> physical_;
     basic::Variant identity_ = basic::Variant::Null();
     int timeout_ = 30;
+    bool alone_ = false;   // in writeAlone's transaction: the statement needs no savepoint
 
     static bool isTransactionControl(std::string_view sql) {
         std::string_view s = basic::TrimWhitespace(sql);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -236,7 +237,25 @@ TEST_F(UnitOfWorkLockTest, AnotherProgramWaitsForTheUnitsWriteLock) {
             }
             lockWaits().changed.notify_all();
         });
-        {
+        if (testsupport::OnPostgres()) {
+            // The server tells of a waiting connection only when asked: its lock not granted yet.
+            auto watcher = ado::requireProvider(cs)->open(cs);
+            const std::string asked =
+                "SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted "
+                "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())";
+            for (;;) {
+                auto o = watcher->executeNative(asked);
+                if (o.results.at(0).rows.get(0, 0).toLong() > 0) {
+                    waiting = true;
+                    break;
+                }
+                {
+                    std::lock_guard lock(lockWaits().mutex);
+                    if (otherDone) break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        } else {
             // Until the other program waits for the lock, or is done without waiting.
             std::unique_lock lock(lockWaits().mutex);
             lockWaits().changed.wait(lock, [&] { return lockWaits().count > before || otherDone; });

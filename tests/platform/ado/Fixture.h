@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "database/dialect/Dialect.h"
 #include "database/sqlite/Sqlite.h"
 #include "platform/ado/Ado.h"
 #include "support/PostgresTest.h"
@@ -72,22 +71,6 @@ inline void runFixtureSql(const std::string& cs, const std::string& sql) {
     connection->Open(cs);
     connection->session().executeNative(sql);
 }
-
-// While it lives, statements go through the program's dialect, as the program's own do: the
-// same SQL text (quoted aliases, names as the program spells them) on either backend.
-class ThroughTheDialect {
-public:
-    ThroughTheDialect() : previous_(ado::statementRunner()) {
-        dialect::Install();
-        ado::setStatementRunner(std::make_shared<dialect::Runner>());
-    }
-    ~ThroughTheDialect() { ado::setStatementRunner(previous_); }
-    ThroughTheDialect(const ThroughTheDialect&) = delete;
-    ThroughTheDialect& operator=(const ThroughTheDialect&) = delete;
-
-private:
-    std::shared_ptr<ado::StatementRunner> previous_;
-};
 
 // The first column of the first row of `sql`.
 inline basic::Variant scalar(const std::string& cs, const std::string& sql) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ado/Fixture.h"
+#include "platform/ado/ThroughTheDialect.h"
 
 using namespace ado;
 using basic::Variant;
@@ -10,7 +11,10 @@ namespace {
 
 class RecordsetTest : public ::testing::Test {
 protected:
-    void SetUp() override { cs = adotest::freshDatabase("recordset"); }
+    void SetUp() override {
+        adotest::registerProgramFunctions();   // before the database's first connection
+        cs = adotest::freshDatabase("recordset");
+    }
     std::shared_ptr<Recordset> projections(const std::string& where = "") {
         return adotest::openClient(cs, "SELECT * FROM Projection " + where + " ORDER BY ProjectionID");
     }

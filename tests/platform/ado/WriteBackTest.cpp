@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ado/Fixture.h"
+#include "platform/ado/ThroughTheDialect.h"
 #include "platform/basic/Strings.h"
 
 using namespace ado;
@@ -11,7 +12,10 @@ namespace {
 
 class WriteBackTest : public ::testing::Test {
 protected:
-    void SetUp() override { cs = adotest::freshDatabase("writeback"); }
+    void SetUp() override {
+        adotest::registerProgramFunctions();   // before the database's first connection
+        cs = adotest::freshDatabase("writeback");
+    }
     Variant scalar(const std::string& sql) { return adotest::scalar(cs, sql); }
     std::string cs;
 };
