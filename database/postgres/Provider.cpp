@@ -737,6 +737,7 @@ private:
 
 // ---- first opening: the schema's checks ----
 
+bool holdsTables(PgSession& session);
 
 void checkDatabase(Pool& pool, std::unique_ptr<Physical>& physical) {
     const ado::DatabaseSetup setup = ado::databaseSetup();
@@ -755,6 +756,12 @@ void checkDatabase(Pool& pool, std::unique_ptr<Physical>& physical) {
     };
     session.setTimeout(0);
     int version = setup.readVersion(session);
+    // ledgra-db init makes the schema only in an empty database: another program's tables are
+    // not pointed to it.
+    if (version <= 0 && holdsTables(session))
+        basic::Raise(ado::provider::ConnectionFailed, "Ledgra database",
+                     "The " + where + " is a database of another program (it has tables but no Ledgra schema "
+                     "version). Ledgra does not change it; give the connection of a Ledgra database.");
     if (version <= 0)
         basic::Raise(ado::provider::ConnectionFailed, "Ledgra database",
                      "The " + where + " holds no Ledgra schema. An administrator creates it with: ledgra-db init --admin LOGIN");
