@@ -349,10 +349,8 @@ public:
         std::string returning;
         if (!identityColumn.empty()) returning = std::string(sql) + " RETURNING " + quoteName(identityColumn);
         const std::string_view text = returning.empty() ? sql : std::string_view(returning);
-        if (guarded) command("SAVEPOINT ledgra_statement");
         try {
-            ado::Outcome o = parameters.empty() ? runSimple(text, shape) : runWithParameters(text, parameters, shape);
-            if (guarded) command("RELEASE SAVEPOINT ledgra_statement");
+            ado::Outcome o = parameters.empty() ? runSimple(text, shape, guarded) : runWithParameters(text, parameters, shape, guarded);
             if (!returning.empty() && !o.results.empty()) {
                 const auto& rows = o.results.back().rows;
                 if (!rows.empty()) identity_ = rows.get(rows.size() - 1, 0);
@@ -374,14 +372,16 @@ public:
     // reading. Readers outside a transaction never wait; a writer waits up to the time-out
     // ("Timeout expired") and the lock ends with the transaction, or with a dropped connection.
     void begin() override {
-        command("BEGIN");
-        applyTimeout();
+        // The transaction, its time-outs and the lock go to the server in one round trip.
+        const bool setTimeout = physical_->timeout != timeout_;
         try {
-            command(kWriterLock);
+            runSimple("BEGIN;\n" + (setTimeout ? timeoutText() : std::string()) + kWriterLock, {}, false);
         } catch (...) {
-            Result r(PQexec(conn(), "ROLLBACK"));
+            if (inTransaction()) Result r(PQexec(conn(), "ROLLBACK"));
+            physical_->timeout = -1;
             throw;
         }
+        if (setTimeout) physical_->timeout = timeout_;
     }
     // A write outside any transaction waits for another program's writing transaction too, as
     // on the embedded file: otherwise it would slip in between what a unit of work read and
@@ -543,10 +543,14 @@ private:
         check(r.get());
     }
 
+    std::string timeoutText() const {
+        const std::string ms = std::to_string(static_cast<long long>(timeout_) * 1000);
+        return "SET statement_timeout = " + ms + "; SET lock_timeout = " + ms + ";\n";
+    }
+
     void applyTimeout() {
         if (physical_->timeout == timeout_) return;
-        const std::string ms = std::to_string(static_cast<long long>(timeout_) * 1000);
-        Result r(PQexec(conn(), ("SET statement_timeout = " + ms + "; SET lock_timeout = " + ms).c_str()));
+        Result r(PQexec(conn(), timeoutText().c_str()));
         check(r.get());
         physical_->timeout = timeout_;
     }
@@ -593,25 +597,34 @@ private:
                                 message);
     }
 
-    ado::Outcome runSimple(std::string_view sql, const ado::StatementShape& shape) {
-        if (!PQsendQuery(conn(), std::string(sql).c_str())) fail(nullptr);
-        ado::Outcome outcome;
-        Result error;
-        while (PGresult* raw = PQgetResult(conn())) {
-            Result r(raw);
-            if (error) continue;
+    // Results are all read before any is described: describing one may ask the server for a
+    // table's names, which a connection still handing out results cannot do.
+    ado::Outcome collectAll(std::vector<Result>& results, const ado::StatementShape& shape) {
+        for (Result& r : results) {
             ExecStatusType status = PQresultStatus(r.get());
-            if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY)
-                collect(r.get(), shape, outcome);
-            else
-                error = std::move(r);
+            if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY &&
+                status != PGRES_PIPELINE_SYNC)
+                fail(r.get());
         }
-        if (error) fail(error.get());
+        ado::Outcome outcome;
+        for (Result& r : results)
+            if (PQresultStatus(r.get()) != PGRES_PIPELINE_SYNC) collect(r.get(), shape, outcome);
         return outcome;
     }
 
+    // A statement in a transaction goes under its savepoint in the same round trip: the three
+    // as one text, read back as one.
+    ado::Outcome runSimple(std::string_view sql, const ado::StatementShape& shape, bool guarded) {
+        const std::string text = guarded ? "SAVEPOINT ledgra_statement;\n" + std::string(sql) + "\n;RELEASE SAVEPOINT ledgra_statement"
+                                         : std::string(sql);
+        if (!PQsendQuery(conn(), text.c_str())) fail(nullptr);
+        std::vector<Result> results;
+        while (PGresult* raw = PQgetResult(conn())) results.emplace_back(raw);
+        return collectAll(results, shape);
+    }
+
     ado::Outcome runWithParameters(std::string_view sql, const std::vector<basic::Variant>& parameters,
-                                   const ado::StatementShape& shape) {
+                                   const ado::StatementShape& shape, bool guarded) {
         const std::string text = numberedParameters(sql);
         const size_t n = parameters.size();
         std::vector<std::string> values(n);
@@ -643,11 +656,40 @@ private:
             }
             pointers[i] = values[i].c_str();
         }
-        Result r(PQexecParams(conn(), text.c_str(), static_cast<int>(n), types.data(), pointers.data(), nullptr, nullptr, 0));
-        check(r.get());
-        ado::Outcome outcome;
-        collect(r.get(), shape, outcome);
-        return outcome;
+        if (!guarded) {
+            std::vector<Result> results;
+            results.emplace_back(
+                PQexecParams(conn(), text.c_str(), static_cast<int>(n), types.data(), pointers.data(), nullptr, nullptr, 0));
+            return collectAll(results, shape);
+        }
+        // A parameterised statement is one message of its own: its savepoint goes with it in a
+        // pipeline, synchronised once.
+        PGconn* c = conn();
+        if (!PQenterPipelineMode(c)) fail(nullptr);
+        const bool sent =
+            PQsendQueryParams(c, "SAVEPOINT ledgra_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+            PQsendQueryParams(c, text.c_str(), static_cast<int>(n), types.data(), pointers.data(), nullptr, nullptr, 0) &&
+            PQsendQueryParams(c, "RELEASE SAVEPOINT ledgra_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+            PQpipelineSync(c);
+        std::vector<Result> results;
+        if (sent) {
+            // Each of the three ends with a null; the synchronisation point ends the pipeline.
+            for (int ends = 0; PQstatus(c) == CONNECTION_OK;) {
+                PGresult* raw = PQgetResult(c);
+                if (!raw) {
+                    if (++ends > 3) break;
+                    continue;
+                }
+                const bool sync = PQresultStatus(raw) == PGRES_PIPELINE_SYNC;
+                // A statement after a failed one is not run; the failure itself says why.
+                if (PQresultStatus(raw) == PGRES_PIPELINE_ABORTED) PQclear(raw);
+                else results.emplace_back(raw);
+                if (sync) break;
+            }
+        }
+        const bool ended = PQexitPipelineMode(c);
+        if (!sent || !ended) fail(nullptr);
+        return collectAll(results, shape);
     }
 
     // The names of the tables result columns come from, read once per connection.
@@ -714,6 +756,7 @@ private:
 
 // ---- first opening: the schema's checks ----
 
+bool holdsTables(PgSession& session);
 
 void checkDatabase(Pool& pool, std::unique_ptr<Physical>& physical) {
     const ado::DatabaseSetup setup = ado::databaseSetup();
@@ -732,6 +775,12 @@ void checkDatabase(Pool& pool, std::unique_ptr<Physical>& physical) {
     };
     session.setTimeout(0);
     int version = setup.readVersion(session);
+    // ledgra-db init makes the schema only in an empty database: another program's tables are
+    // not pointed to it.
+    if (version <= 0 && holdsTables(session))
+        basic::Raise(ado::provider::ConnectionFailed, "Ledgra database",
+                     "The " + where + " is a database of another program (it has tables but no Ledgra schema "
+                     "version). Ledgra does not change it; give the connection of a Ledgra database.");
     if (version <= 0)
         basic::Raise(ado::provider::ConnectionFailed, "Ledgra database",
                      "The " + where + " holds no Ledgra schema. An administrator creates it with: ledgra-db init --admin LOGIN");

@@ -1,5 +1,6 @@
 // Start-up's three endings, the main panel and the About box, the signed-in user and the
-// settings object, on a real embedded database.
+// settings object, on a real embedded database; the endings that differ on a team's server run
+// there too (with a server for the tests, see support/PostgresTest.h).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@
 #include "platform/forms/Look.h"
 #include "platform/os/Settings.h"
 #include "platform/os/System.h"
+#include "support/PostgresTest.h"
 #include "support/Raised.h"
 #include "support/Screenshot.h"
 #include "support/TestFolder.h"
@@ -48,9 +50,10 @@ protected:
         ::setenv("LEDGRA_MACHINE_SETTINGS_DIR", (dir_ / "machine").c_str(), 1);
         // The default location, the one file made on first use.
         ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        connection_ = "sqlite:" + (dir_ / "data" / "ledgra" / "ledgra.db").string();
-        ::setenv("LEDGRA_CONNECTION", connection_.c_str(), 1);
         database::Install();
+        // On a server: an empty database, as the server's administrator makes one.
+        useConnection(testsupport::OnPostgres() ? testsupport::FreshPostgresEmptyDatabase("startup")
+                                                : "sqlite:" + (dir_ / "data" / "ledgra" / "ledgra.db").string());
         os::setLoginNameForTests(std::string(" jdoe "));
     }
     void TearDown() override {
@@ -61,8 +64,20 @@ protected:
         ::unsetenv("XDG_DATA_HOME");
         WindowTest::TearDown();
     }
-    // A database whose only user is `admin`.
-    void makeDatabaseFor(const std::string& admin) { sqlite::createDatabase(connection_, admin); }
+    void useConnection(const std::string& connection) {
+        connection_ = connection;
+        ::setenv("LEDGRA_CONNECTION", connection_.c_str(), 1);
+    }
+    // A database whose only user is `admin`, made as `ledgra-db init --admin` makes it.
+    void makeDatabaseFor(const std::string& admin) {
+        if (testsupport::OnPostgres()) useConnection(testsupport::FreshPostgresSchemaDatabase("startup", admin));
+        else ado::requireProvider(connection_)->createDatabase(connection_, admin);
+    }
+    // The program makes a new embedded database itself, with the login starting it as its
+    // administrator; on a server the administrator has made it first.
+    void makeDatabaseOnAServerFor(const std::string& admin) {
+        if (testsupport::OnPostgres()) makeDatabaseFor(admin);
+    }
     std::shared_ptr<SQLExec> exec() {
         auto e = std::make_shared<SQLExec>();
         e->setConnectString(connection_);
@@ -91,6 +106,7 @@ TEST_F(StartupTest, NewDatabaseEnrollsTheLoginAndShowsTheMainPanel) {
     reg.SetValue("DBMode", "1");
     reg.SetValue("InstallDir", "/old");
     reg.SetValue("Other", "kept");
+    makeDatabaseOnAServerFor("JDOE");
 
     ASSERT_TRUE(Main());
     EXPECT_TRUE(script().asked().empty());
@@ -117,7 +133,7 @@ TEST_F(StartupTest, NewDatabaseEnrollsTheLoginAndShowsTheMainPanel) {
     EXPECT_EQ(reg.GetValue("DBMode"), "");
     EXPECT_EQ(reg.GetValue("InstallDir"), "");
     EXPECT_EQ(reg.GetValue("Other"), "kept");
-    testsupport::SaveScreenshot(panel, "fMain");
+    testsupport::SaveScreenshot(panel, testsupport::OnPostgres() ? "fMain_server" : "fMain");
 }
 
 TEST_F(StartupTest, UnreachableDatabaseShowsConnectFailedAndAGuestPanel) {
@@ -342,6 +358,37 @@ TEST_F(StartupTest, UnknownLoginIsFatalAndClosesEverything) {
     EXPECT_NE(text.find("ErrNumber: 0x80040000 Source:[clsPermission_Let_UserID]"), std::string::npos) << text;
     EXPECT_TRUE(text.ends_with(" Desc:Unauthorized use of Ledgra.")) << text;
     EXPECT_TRUE(forms::LoadedForms().empty());
+}
+
+// On a server the program never makes the schema itself: a database without it names the
+// command that does, and another program's database is left as it is.
+TEST_F(StartupTest, AServerDatabaseWithoutTheSchemaIsRefusedNamingTheWayToMakeIt) {
+    if (!testsupport::OnPostgres()) GTEST_SKIP() << "the program makes a new embedded database itself";
+    struct Case { const char* otherTable; const char* says; };
+    const Case cases[] = {
+        {nullptr, "holds no Ledgra schema. An administrator creates it with: ledgra-db init --admin LOGIN"},
+        {"CREATE TABLE recipes (name text)", "is a database of another program (it has tables but no Ledgra schema version)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        if (c.otherTable) {
+            useConnection(testsupport::FreshPostgresEmptyDatabase("startup"));
+            postgres::runAdministrative(connection_, c.otherTable);
+        }
+        script().answerMsgBox(forms::vbOK);
+        EXPECT_FALSE(Main());
+        ASSERT_EQ(script().asked().size(), 1u);
+        EXPECT_EQ(script().last().title, "Fatal Error");
+        EXPECT_NE(script().last().prompt.find(c.says), std::string::npos) << script().last().prompt;
+        EXPECT_TRUE(forms::LoadedForms().empty());
+        // Nothing was made: the database holds what it held.
+        EXPECT_EQ(postgres::runAdministrative(connection_, "SELECT string_agg(relname, ',') FROM pg_class AS c JOIN "
+                                                           "pg_namespace AS n ON n.oid = c.relnamespace WHERE "
+                                                           "n.nspname = 'public'"),
+                  std::vector<std::string>{c.otherTable ? "recipes" : ""});
+        EndProgram();
+        script().clear();
+    }
 }
 
 TEST_F(StartupTest, PermissionTestsFollowTheMask) {

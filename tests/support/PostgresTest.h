@@ -143,13 +143,19 @@ inline std::string FreshPostgresDatabase(const std::string& name, const std::str
     return pg_detail::withDatabase(server, database);
 }
 
-// A new database holding the schema, with the login running the tests as its administrator.
-inline std::string FreshPostgresSchemaDatabase(const std::string& name) {
-    std::string content = os::CurrentLoginKey();
+// A new database holding the schema as `ledgra-db init` makes it, with `admin` (else the login
+// running the tests) as its administrator.
+inline std::string FreshPostgresSchemaDatabase(const std::string& name, const std::string& admin = "") {
+    std::string content = admin.empty() ? os::CurrentLoginKey() : admin;
     for (const auto& s : schema::postgresCreateScript()) content += s;
-    return FreshPostgresDatabase(name, "schema", content, [](const std::string& cs) {
-        ado::requireProvider(cs)->createDatabase(cs, "");
+    return FreshPostgresDatabase(name, "schema", content, [admin](const std::string& cs) {
+        ado::requireProvider(cs)->createDatabase(cs, admin);
     });
+}
+
+// A new database with nothing in it.
+inline std::string FreshPostgresEmptyDatabase(const std::string& name) {
+    return FreshPostgresDatabase(name, "empty", "", [](const std::string&) {});
 }
 
 // The server functions, for a database the test fills itself (no schema).

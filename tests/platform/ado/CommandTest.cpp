@@ -2,6 +2,7 @@
 // parameters, and the time-out that the command layer retries.
 #include <gtest/gtest.h>
 #include "platform/ado/Fixture.h"
+#include "platform/basic/Strings.h"
 
 using namespace ado;
 using basic::Variant;
@@ -90,6 +91,41 @@ TEST_F(CommandTest, AFailedStatementSaysWhatTheDatabaseSaid) {
     auto proc = command("GetThings");
     proc->setCommandType(adCmdStoredProc);
     EXPECT_EQ(adotest::caught([&] { proc->Execute(); }).source(), ProviderSource);
+}
+
+// Inside a transaction a statement that fails undoes only itself: what ran before it stays, the
+// transaction goes on, and statements with and without parameters read and write as outside one.
+TEST_F(CommandTest, AFailedStatementInATransactionLeavesTheTransactionUsable) {
+    auto connection = std::make_shared<Connection>();
+    connection->Open(cs);
+    Session& session = connection->session();
+    const Variant north(int32_t{1});
+    session.begin();
+    EXPECT_EQ(session.executeNative("INSERT INTO Region (RegionID, RegionName) VALUES (20, 'Before')").rowsAffected, 1);
+    struct Failing { const char* sql; std::vector<Variant> parameters; };
+    const Failing failing[] = {
+        {"INSERT INTO Region (RegionID, RegionName) VALUES (1, 'Taken')", {}},
+        {"INSERT INTO Region (RegionID, RegionName) VALUES (?, 'Taken')", {north}},
+        {"UPDATE Region SET RegionName = NULL WHERE RegionID = ?", {north}},
+    };
+    for (const Failing& f : failing) {
+        SCOPED_TRACE(f.sql);
+        EXPECT_EQ(adotest::caught([&] { session.executeNative(f.sql, f.parameters); }).source(), ProviderSource);
+        EXPECT_TRUE(session.inTransaction());
+        // The transaction reads and writes on after each failure.
+        Outcome read = session.executeNative("SELECT RegionID, RegionName FROM Region WHERE RegionID = ?", {north});
+        ASSERT_EQ(read.results.size(), 1u);
+        ASSERT_EQ(read.results[0].rows.size(), 1u);
+        EXPECT_EQ(read.results[0].rows.get(0, 1).toString(), "North");
+        EXPECT_TRUE(basic::EqualsNoCase(read.results[0].columns[1].baseTable, "Region"));
+    }
+    EXPECT_EQ(session.executeNative("UPDATE Region SET RegionName = ? WHERE RegionID = 20", {Variant(std::string("After"))})
+                  .rowsAffected,
+              1);
+    session.commit();
+    EXPECT_EQ(adotest::scalar(cs, "SELECT RegionName FROM Region WHERE RegionID = 20").toString(), "After");
+    EXPECT_EQ(adotest::scalar(cs, "SELECT COUNT(*) FROM Region").toLong(), 5);
+    EXPECT_EQ(adotest::scalar(cs, "SELECT RegionName FROM Region WHERE RegionID = 1").toString(), "North");
 }
 
 TEST_F(CommandTest, ExecuteReportsRecordsAffected) {

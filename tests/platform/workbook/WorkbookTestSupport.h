@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the workbook engine tests: a scratch folder, the fixtures folder and
 // reading one part of a saved package.
+#include <unistd.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -14,7 +15,8 @@
 
 namespace wbtest {
 
-inline std::filesystem::path scratch() { return testsupport::ScratchFolder("workbook"); }
+// One folder per test process, so that runs side by side never meet in one file.
+inline std::filesystem::path scratch() { return testsupport::ScratchFolder("workbook-" + std::to_string(::getpid())); }
 
 inline std::string out(const std::string& name) { return (scratch() / name).string(); }
 
