@@ -126,16 +126,18 @@ std::unique_ptr<Physical> openPhysical(const Setting& s) {
     std::string conninfo = s.conninfo;
     PGconn* conn = nullptr;
     {
-        const char* keywords[] = {"dbname", "options", "application_name", "fallback_application_name", nullptr};
+        const char* keywords[] = {"dbname", "options", "client_encoding", "application_name", "fallback_application_name",
+                                  nullptr};
         const std::string options = "-c DateStyle=ISO,MDY -c extra_float_digits=3 -c client_min_messages=warning";
-        const char* values[] = {conninfo.c_str(), options.c_str(), "ledgra", "ledgra", nullptr};
+        const char* values[] = {conninfo.c_str(), options.c_str(), "UTF8", "ledgra", "ledgra", nullptr};
         // dbname carries the whole setting (expand_dbname), so its keywords win over ours except
-        // the options, which a setting rarely gives.
+        // the options and the encoding, which a setting rarely gives. The encoding goes with the
+        // connection's start rather than a SET: DISCARD ALL puts back what the connection started
+        // with, and a database in another encoding would otherwise read the program's UTF-8 as its own.
         conn = PQconnectdbParams(keywords, values, 1);
     }
     physical->conn.reset(conn);
     if (!conn || PQstatus(conn) != CONNECTION_OK) connectionFailed(s, conn);
-    PQsetClientEncoding(conn, "UTF8");
     return physical;
 }
 
@@ -402,10 +404,16 @@ public:
     }
     void commit() override {
         if (PQtransactionStatus(conn()) == PQTRANS_INERROR) {
+            physical_->timeout = -1;   // a SET inside the transaction goes with it
             command("ROLLBACK");
             ado::raiseProviderError(ado::provider::CommandFailed, "The transaction was rolled back after an error.");
         }
-        command("COMMIT");
+        try {
+            command("COMMIT");
+        } catch (...) {
+            physical_->timeout = -1;   // a COMMIT that fails rolls back
+            throw;
+        }
     }
     void rollback() override {
         if (inTransaction()) {
@@ -590,9 +598,11 @@ private:
         // Whole-number arithmetic that leaves the range of int, in the server's words.
         if (code == "22003" && (message == "integer out of range" || message == "smallint out of range"))
             message = "Arithmetic overflow error converting expression to data type int.";
+        // The first check of a database and ledgra-db init run on a session outside the pool.
         if (code.rfind("08", 0) == 0 || PQstatus(conn()) != CONNECTION_OK)
-            ado::raiseProviderError(ado::provider::ConnectionFailed, "The connection to the " + pool_->setting.where +
-                                                                         " was lost: " + message);
+            ado::raiseProviderError(ado::provider::ConnectionFailed,
+                                    "The connection to the " + (pool_ ? pool_->setting.where : std::string("database")) +
+                                        " was lost: " + message);
         ado::raiseProviderError(code.rfind("23", 0) == 0 ? ado::provider::IntegrityViolation : ado::provider::CommandFailed,
                                 message);
     }
