@@ -80,8 +80,15 @@ inline std::string templateDatabase(const std::string& server, const std::string
     const std::string name = "ledgra_tpl_" + kind + "_" + hexHash(content);
     const std::string exists = "SELECT 1 FROM pg_database WHERE datname = '" + name + "'";
     if (!postgres::runAdministrative(server, exists).empty()) return name;
-    // One process makes it; the others wait for it on a lock file of this machine.
-    const std::string lockPath = "/tmp/ledgra-pg-template-" + hexHash(server + name) + ".lock";
+    // One process makes it; the others wait for it on a lock file of this machine, kept beside
+    // the throw-away server's connection file when there is one so that no run leaves it in /tmp.
+    std::string lockFolder = "/tmp";
+    if (const char* file = std::getenv("LEDGRA_TEST_POSTGRES_FILE"); file && *file && !std::getenv("LEDGRA_TEST_POSTGRES")) {
+        lockFolder = file;
+        lockFolder.erase(lockFolder.find_last_of('/') == std::string::npos ? 0 : lockFolder.find_last_of('/'));
+        if (lockFolder.empty()) lockFolder = ".";
+    }
+    const std::string lockPath = lockFolder + "/ledgra-pg-template-" + hexHash(server + name) + ".lock";
     int fd = ::open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) ::flock(fd, LOCK_EX);
     struct Unlock {
