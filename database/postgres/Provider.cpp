@@ -78,7 +78,8 @@ Setting readSetting(const std::string& connectionString) {
     for (PQconninfoOption* o = options; o->keyword; ++o) {
         if (!o->val) continue;
         std::string_view k = o->keyword;
-        if (k == "password" && *o->val) password = true;
+        // The client key's passphrase is as much a secret as the password.
+        if ((k == "password" || k == "sslpassword") && *o->val) password = true;
         else if (k == "host" || k == "hostaddr") { if (host.empty()) host = o->val; }
         else if (k == "port") port = o->val;
         else if (k == "dbname") dbname = o->val;
@@ -622,11 +623,13 @@ private:
         return outcome;
     }
 
-    // A statement in a transaction goes under its savepoint in the same round trip: the three
-    // as one text, read back as one.
+    // A statement in a transaction goes under its savepoint. The savepoint goes first on its
+    // own: the server parses a whole text before it runs any of it, so a syntax error in the
+    // statement would otherwise leave no savepoint to return to and spoil the transaction.
+    // The release goes with the statement.
     ado::Outcome runSimple(std::string_view sql, const ado::StatementShape& shape, bool guarded) {
-        const std::string text = guarded ? "SAVEPOINT ledgra_statement;\n" + std::string(sql) + "\n;RELEASE SAVEPOINT ledgra_statement"
-                                         : std::string(sql);
+        if (guarded) command("SAVEPOINT ledgra_statement");
+        const std::string text = guarded ? std::string(sql) + "\n;RELEASE SAVEPOINT ledgra_statement" : std::string(sql);
         if (!PQsendQuery(conn(), text.c_str())) fail(nullptr);
         std::vector<Result> results;
         while (PGresult* raw = PQgetResult(conn())) results.emplace_back(raw);

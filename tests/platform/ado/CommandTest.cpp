@@ -54,6 +54,7 @@ TEST_F(CommandTest, ASettingWithAPasswordIsRefusedAndNeverRepeated) {
         {"postgresql://ann:" + secret + "@db.example.com/ledgra", true},
         {"postgres://ann:" + secret + "@localhost:5433/ledgra?sslmode=disable", true},
         {"postgresql://db.example.com/ledgra?password=" + secret, true},
+        {"postgres:host=db.example.com dbname=ledgra sslkey=/home/ann/key.pem sslpassword=" + secret, true},
         {"mysql://ann:" + secret + "@db.example.com/ledgra", false},
     };
     for (const auto& c : cases) {
@@ -107,6 +108,9 @@ TEST_F(CommandTest, AFailedStatementInATransactionLeavesTheTransactionUsable) {
         {"INSERT INTO Region (RegionID, RegionName) VALUES (1, 'Taken')", {}},
         {"INSERT INTO Region (RegionID, RegionName) VALUES (?, 'Taken')", {north}},
         {"UPDATE Region SET RegionName = NULL WHERE RegionID = ?", {north}},
+        // A text the database cannot even read.
+        {"UPDATE Region SET RegionName = WHERE RegionID = 1", {}},
+        {"UPDATE Region SET RegionName = WHERE RegionID = ?", {north}},
     };
     for (const Failing& f : failing) {
         SCOPED_TRACE(f.sql);
