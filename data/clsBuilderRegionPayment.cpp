@@ -1,5 +1,6 @@
 #include "data/clsBuilderRegionPayment.h"
 
+#include "data/FirstRow.h"
 #include "data/SQLText.h"
 #include "data/clsDB.h"
 
@@ -20,6 +21,12 @@ std::string clsBuilderRegionPayment::updateSQL() const {
 }
 
 std::string clsBuilderRegionPayment::deleteSQL() const { return "exec BuilderRegionPaymentDeleteRow " + std::to_string(id_); }
+
+bool clsBuilderRegionPayment::deleteKeptRow(int32_t rowsDeleted) {
+    if (rowsDeleted != 0) return false;
+    return clsdb_detail::anyRow(exec_->ExecSimpleSQL(
+        "SELECT BuilderRegionPaymentID FROM BuilderRegionPayment WHERE BuilderRegionPaymentID = " + std::to_string(id_), false));
+}
 
 void clsBuilderRegionPayment::clearFields() {
     id_ = 0;

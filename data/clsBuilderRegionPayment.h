@@ -46,6 +46,8 @@ protected:
     std::string deleteSQL() const override;
     void clearFields() override;
     void readFields(ado::Fields& fields) override;
+    // A payment a check request names stays where it is, with no error from the procedure.
+    bool deleteKeptRow(int32_t rowsDeleted) override;
 
 private:
     std::string values() const;

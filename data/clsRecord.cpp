@@ -46,7 +46,7 @@ bool clsRecord::DeleteRow() {
     case DeleteStyle::A:
         try {
             if (!deleteAllowed()) return false;
-            if (hasRowToDelete()) exec_->ExecSQL(deleteSQL());
+            if (hasRowToDelete() && deleteKeptRow(exec_->ExecSQL(deleteSQL()))) return false;
             return true;
         } catch (...) {
             return false;

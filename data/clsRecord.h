@@ -6,7 +6,8 @@
 //   AddRow     ID 0 or less: insert (insertRow: insertSQL through RunInsertSQLReturnID) and keep
 //              what it returns (-1 when nothing was inserted); otherwise UpdateRow and return the ID.
 //   UpdateRow  not yet stored (isStored() false): AddRow; otherwise send the update.
-//   DeleteRow  style A: send the delete, true, or false on any failure (nothing raised);
+//   DeleteRow  style A: send the delete, true, or false on any failure or a row the procedure
+//              kept (nothing raised);
 //              style B: ID 0 or less → true without sending; else true only when rows went;
 //              style None: nothing is deleted, false.
 //   Clear      the class's empty values; IsDirty keeps its value.
@@ -68,6 +69,9 @@ protected:
     virtual bool deleteAllowed() { return true; }
     // Style A only: false when there is no stored row, so DeleteRow gives true and sends nothing.
     virtual bool hasRowToDelete() const { return true; }
+    // Style A only: asked after the delete ran with the rows it reported; true when the procedure
+    // kept the row without raising, so DeleteRow gives false.
+    virtual bool deleteKeptRow(int32_t /*rowsDeleted*/) { return false; }
 
     // ---- helpers ----
     const std::string& recordName() const { return recordName_; }

@@ -2,7 +2,9 @@
 // lines and adjustments (and the allowance twin), and what their delete procedures remove.
 #include "RecordFixture.h"
 #include "RecordingRunner.h"
+#include "data/clsBuilderMillAllocPayment.h"
 #include "data/clsBuilderRegionPayment.h"
+#include "data/clsRetailMillAllocPayment.h"
 #include "data/clsRetailerRegionPayment.h"
 #include "data/clsRetailerRegionPaymentAdjust.h"
 
@@ -210,6 +212,8 @@ TEST_F(PaymentRecordsTest, PaymentsDeleteWithWhatHangsOnThem) {
     // Named by a check request: nothing goes, 0 rows, false.
     run("INSERT INTO CheckRequests (BuilderRegionPaymentID) VALUES (" + id + ")");
     EXPECT_EQ(datatest::run(cs, "exec BuilderRegionPaymentDeleteRow " + id), 0);
+    EXPECT_FALSE(pay->DeleteRow());   // the record says so too
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderMillAllocAdjust"), 1);
     run("DELETE FROM CheckRequests");
 
@@ -220,4 +224,187 @@ TEST_F(PaymentRecordsTest, PaymentsDeleteWithWhatHangsOnThem) {
     EXPECT_EQ(text("SELECT RegionTypeCode FROM RebatePaymentTrans"), "R");
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderActual WHERE BuilderRegionPaymentID IS NULL"), 1);
     EXPECT_EQ(datatest::run(cs, "exec BuilderRegionPaymentDeleteRow " + id), 0);
+}
+
+// Each payment and adjustment record saved with awkward values, loaded back from its row, and
+// compared field by field; then saved again through UpdateRow and compared once more.
+TEST_F(PaymentRecordsTest, AwkwardValuesSurviveASaveAndALoad) {
+    using basic::Currency;
+    const basic::Date day = basic::Date::fromParts(2011, 2, 28), start = basic::Date::fromParts(2011, 1, 1),
+                      end = basic::Date::fromParts(2011, 3, 31);
+    struct Case { Currency amount; std::string note; };
+    const Case cases[] = {
+        {Currency::fromRaw(1), "O'Brien's 'quoted'"},             // 0.0001
+        {Currency::fromRaw(-123456789), "; DROP TABLE Mill --"},   // -12345.6789
+        {Currency::fromRaw(99999999999999), "?"},                  // 9,999,999,999.9999
+        {Currency(), ""},
+    };
+    auto noteText = [](const Variant& v) { return v.isNull() ? std::string() : basic::CStr(v); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        const Currency other = Currency::fromRaw(-c.amount.raw());
+        {
+            auto r = bound<clsRetailerRegionPayment>();
+            r->setRetailerRegionPaymentDate(day);
+            r->setPeriodDates(0, start);
+            r->setPeriodDates(1, end);
+            r->setRetailerRegionPaymentAmt(c.amount);
+            r->setRetailerRegionPaymentNote(c.note);
+            r->setRetailerRegionID(-7);
+            for (int save = 0; save < 2; ++save) {
+                if (save) r->UpdateRow(); else ASSERT_GT(r->AddRow(), 0);
+                auto b = loaded<clsRetailerRegionPayment>("SELECT * FROM RetailerRegionPayment WHERE RetailerRegionPaymentID = " +
+                                                          std::to_string(r->RetailerRegionPaymentID()));
+                EXPECT_EQ(b->RetailerRegionPaymentDate(), day);
+                EXPECT_EQ(b->PeriodDates(0), start);
+                EXPECT_EQ(b->PeriodDates(1), end);
+                EXPECT_EQ(b->RetailerRegionPaymentAmt(), c.amount);
+                EXPECT_EQ(b->RetailerRegionPaymentNote(), c.note);
+                EXPECT_EQ(b->RetailerRegionID(), -7);
+                r = b;
+            }
+        }
+        {
+            auto a = bound<clsRetailerRegionPaymentAdjust>();
+            a->setAdjAmt(c.amount);
+            a->setRebateAmountType(-3);
+            a->setAdjNote(Variant(c.note));
+            a->setAdjDate(day);
+            a->setRetailerRegionPaymentID(Variant(int32_t{41}));
+            a->setRetailerID(812);
+            for (int save = 0; save < 2; ++save) {
+                if (save) a->UpdateRow(); else ASSERT_GT(a->AddRow(), 0);
+                auto b = loaded<clsRetailerRegionPaymentAdjust>(
+                    "SELECT * FROM RetailerRegionPaymentAdjust WHERE RetailerRegionPaymentAdjID = " +
+                    std::to_string(a->RetailerRegionPaymentAdjID()));
+                EXPECT_EQ(b->AdjAmt(), c.amount);
+                EXPECT_EQ(b->RebateAmountType(), -3);
+                EXPECT_EQ(noteText(b->AdjNote()), c.note);
+                EXPECT_EQ(b->AdjDate(), day);
+                EXPECT_EQ(basic::CLng(b->RetailerRegionPaymentID()), 41);
+                EXPECT_EQ(b->RetailerID(), 812);
+                a = b;
+            }
+        }
+        {
+            auto p = bound<clsBuilderRegionPayment>();
+            p->setBuilderRegionID(512);
+            p->setBuilderRegionPaymentDate(day);
+            p->setPeriodDates(0, start);
+            p->setPeriodDates(1, end);
+            p->setBuilderRegionPaymentAmt(c.amount);
+            p->setBuilderRegionPaymentGrossAmt(other);
+            p->setBuilderRegionPaymentNote(c.note);
+            for (int save = 0; save < 2; ++save) {
+                if (save) p->UpdateRow(); else ASSERT_GT(p->AddRow(), 0);
+                auto b = loaded<clsBuilderRegionPayment>("SELECT * FROM BuilderRegionPayment WHERE BuilderRegionPaymentID = " +
+                                                         std::to_string(p->BuilderRegionPaymentID()));
+                EXPECT_EQ(b->BuilderRegionID(), 512);
+                EXPECT_EQ(b->BuilderRegionPaymentDate(), day);
+                EXPECT_EQ(b->PeriodDates(0), start);
+                EXPECT_EQ(b->PeriodDates(1), end);
+                EXPECT_EQ(b->BuilderRegionPaymentAmt(), c.amount);
+                EXPECT_EQ(b->BuilderRegionPaymentGrossAmt(), other);
+                EXPECT_EQ(b->BuilderRegionPaymentNote(), c.note);
+                p = b;
+            }
+        }
+        {
+            auto a = bound<clsBuilderRegionPaymentAdjust>();
+            a->setAdjAmt(c.amount);
+            a->setRebateAmountType(4);
+            a->setAdjNote(c.note);
+            a->setAdjDate(day);
+            a->setBuilderRegionPaymentID(9021);
+            a->setBuilderID(-512);
+            for (int save = 0; save < 2; ++save) {
+                if (save) a->UpdateRow(); else ASSERT_GT(a->AddRow(), 0);
+                auto b = loaded<clsBuilderRegionPaymentAdjust>(
+                    "SELECT * FROM BuilderRegionPaymentAdjust WHERE BuilderRegionPaymentAdjID = " +
+                    std::to_string(a->BuilderRegionPaymentAdjID()));
+                EXPECT_EQ(b->AdjAmt(), c.amount);
+                EXPECT_EQ(b->RebateAmountType(), 4);
+                EXPECT_EQ(b->AdjNote(), c.note);
+                EXPECT_EQ(b->AdjDate(), day);
+                EXPECT_EQ(b->BuilderRegionPaymentID(), 9021);
+                EXPECT_EQ(b->BuilderID(), -512);
+                a = b;
+            }
+        }
+        {
+            auto m = bound<clsRetailMillAllocPayment>();
+            m->setRebateDate(day);
+            m->setRebateAmt(c.amount);
+            m->setRebateAmountType(6);
+            m->setMillID(Variant(int32_t{3}));
+            m->setRetailerRegionPaymentID(41);
+            m->setRetailerID(812);
+            for (int save = 0; save < 2; ++save) {
+                if (save) m->UpdateRow(); else ASSERT_GT(m->AddRow(), 0);
+                auto b = loaded<clsRetailMillAllocPayment>("SELECT * FROM RetailMillAllocPayment WHERE RetailMillAllocPaymentID = " +
+                                                           std::to_string(m->RetailMillAllocPaymentID()));
+                EXPECT_EQ(b->RebateDate(), day);
+                EXPECT_EQ(b->RebateAmt(), c.amount);
+                EXPECT_EQ(b->RebateAmountType(), 6);
+                EXPECT_EQ(basic::CLng(b->MillID()), 3);
+                EXPECT_EQ(b->RetailerRegionPaymentID(), 41);
+                EXPECT_EQ(b->RetailerID(), 812);
+                m = b;
+            }
+            auto a = bound<clsRetailMillAllocAdjust>();
+            a->setAdjAmt(other);
+            a->setAdjNote(Variant(c.note));
+            a->setAdjDate(day);
+            a->setRetailMillAllocPaymentID(Variant(m->RetailMillAllocPaymentID()));
+            a->setRebateAmountTypeID(Variant(int32_t{6}));
+            for (int save = 0; save < 2; ++save) {
+                if (save) a->UpdateRow(); else ASSERT_GT(a->AddRow(), 0);
+                auto b = loaded<clsRetailMillAllocAdjust>("SELECT * FROM RetailMillAllocAdjust WHERE RetailMillAllocAdjID = " +
+                                                          std::to_string(a->RetailMillAllocAdjID()));
+                EXPECT_EQ(b->AdjAmt(), other);
+                EXPECT_EQ(noteText(b->AdjNote()), c.note);
+                EXPECT_EQ(b->AdjDate(), day);
+                EXPECT_EQ(basic::CLng(b->RetailMillAllocPaymentID()), m->RetailMillAllocPaymentID());
+                EXPECT_EQ(basic::CLng(b->RebateAmountTypeID()), 6);
+                a = b;
+            }
+        }
+        {
+            auto m = bound<clsBuilderMillAllocPayment>();
+            m->setRebateDate(day);
+            m->setRebateAmt(c.amount);
+            m->setRebateAmountType(6);
+            m->setMillID(3);
+            m->setBuilderRegionPaymentID(9021);
+            m->setBuilderID(512);
+            for (int save = 0; save < 2; ++save) {
+                if (save) m->UpdateRow(); else ASSERT_GT(m->AddRow(), 0);
+                auto b = loaded<clsBuilderMillAllocPayment>(
+                    "SELECT * FROM BuilderMillAllocPayment WHERE BuilderMillAllocPaymentID = " +
+                    std::to_string(m->BuilderMillAllocPaymentID()));
+                EXPECT_EQ(b->RebateDate(), day);
+                EXPECT_EQ(b->RebateAmt(), c.amount);
+                EXPECT_EQ(b->RebateAmountType(), 6);
+                EXPECT_EQ(b->MillID(), 3);
+                EXPECT_EQ(b->BuilderRegionPaymentID(), 9021);
+                EXPECT_EQ(b->BuilderID(), 512);
+                m = b;
+            }
+            auto a = bound<clsBuilderMillAllocAdjust>();
+            a->setAdjAmt(other);
+            a->setAdjNote(c.note);
+            a->setAdjDate(day);
+            a->setBuilderMillAllocPaymentID(Variant(m->BuilderMillAllocPaymentID()));
+            for (int save = 0; save < 2; ++save) {
+                if (save) a->UpdateRow(); else ASSERT_GT(a->AddRow(), 0);
+                auto b = loaded<clsBuilderMillAllocAdjust>("SELECT * FROM BuilderMillAllocAdjust WHERE BuilderMillAllocAdjID = " +
+                                                           std::to_string(a->BuilderMillAllocAdjID()));
+                EXPECT_EQ(b->AdjAmt(), other);
+                EXPECT_EQ(b->AdjNote(), c.note);
+                EXPECT_EQ(b->AdjDate(), day);
+                EXPECT_EQ(basic::CLng(b->BuilderMillAllocPaymentID()), m->BuilderMillAllocPaymentID());
+                a = b;
+            }
+        }
+    }
 }
