@@ -194,7 +194,9 @@ void clsDB::DeleteMill(int32_t millID) {
 std::shared_ptr<ado::Recordset> clsDB::GetOtherMills(const std::string& millIDs) {
     try {
         if (millIDs.empty()) return simple("SELECT MillID, MillName FROM Mill ");
-        return simple("SELECT MillID, MillName FROM Mill  WHERE MillID NOT IN (" + millIDs + ") AND Inactive = 0");
+        // The list goes into the statement as it stands, so it may hold nothing but IDs.
+        return simple("SELECT MillID, MillName FROM Mill  WHERE MillID NOT IN (" +
+                      checkedIDList("GetOtherMills", millIDs) + ") AND Inactive = 0");
     } catch (...) { basic::Reraise("[clsDB_GetOtherMills]"); }
 }
 

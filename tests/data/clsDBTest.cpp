@@ -230,6 +230,13 @@ TEST_F(clsDBTest, Mills) {
     EXPECT_EQ(column(db.GetOtherMills(""), "MillID").size(), 4u);          // inactive ones too
     EXPECT_EQ(column(db.GetOtherMills("1,4"), "MillID"), (std::vector<std::string>{}));
     EXPECT_EQ(column(db.GetOtherMills("4"), "MillID"), (std::vector<std::string>{"1"}));
+    // A list that is more than IDs is refused: it would change what the statement selects.
+    for (const char* bad : {"0) OR (1=1", "4); DELETE FROM Mill --", "4'"}) {
+        auto e = errorOf([&] { db.GetOtherMills(bad); });
+        EXPECT_EQ(e.number(), kGatewayArgumentError) << bad;
+        EXPECT_TRUE(startsWith(e.source(), "[clsDB_GetOtherMills][clsDB.GetOtherMills]")) << e.source();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Mill"), 4);
     db.DeleteMill(3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Mill"), 3);
 }
