@@ -49,6 +49,13 @@ void clsDB::AssociateRetailerToNewParentRetailer(int32_t RetailerRegionParentID,
 void clsDB::AssociateBuilderToNewParentBuilder(int32_t BuilderRegionParentID, int32_t BuilderRegionID) {
     try {
         const bool root = BuilderRegionParentID == BuilderRegionID || BuilderRegionParentID == 0;
+        // A parent that is not there (deleted meanwhile by another user) would leave the region
+        // and its subtree out of every tree.
+        if (!root && !anyRow(simple("SELECT BuilderRegionID FROM BuilderRegion WHERE BuilderRegionID = " +
+                                    std::to_string(BuilderRegionParentID))))
+            raiseGuard("AssociateBuilderToNewParentBuilder",
+                       "Builder region " + std::to_string(BuilderRegionParentID) +
+                           " does not exist, so it cannot become a parent.");
         if (!root && IsRegionBelow("BuilderRegion", "BuilderRegionID", "BuilderRegionParentID", BuilderRegionID,
                                    BuilderRegionParentID))
             raiseGuard("AssociateBuilderToNewParentBuilder",

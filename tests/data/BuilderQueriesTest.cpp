@@ -124,6 +124,14 @@ TEST_F(BuilderQueriesTest, BuilderMovesWithItsSubtree) {
     }
     EXPECT_EQ(db.GetBuilderTree_FlatString(4), "4, 6, 5");
     db.AssociateBuilderToNewParentBuilder(1, 77);   // no such builder: nothing changes, no error
+    // A parent that is not there (deleted meanwhile, or a negative ID) is refused: the builder
+    // would fall out of every tree.
+    for (int32_t missing : {77, -3}) {
+        auto e = errorOf([&] { db.AssociateBuilderToNewParentBuilder(missing, 6); });
+        EXPECT_EQ(e.number(), kGatewayArgumentError);
+        EXPECT_EQ(e.description(), "Builder region " + std::to_string(missing) + " does not exist, so it cannot become a parent.");
+        EXPECT_EQ(db.GetBuilderTree_FlatString(4), "4, 6, 5");
+    }
 }
 
 TEST_F(BuilderQueriesTest, ARegionCannotMoveBelowItself) {
