@@ -207,12 +207,12 @@ std::string sqliteColumnDefinition(const Column& c) {
     return s;
 }
 
-std::vector<std::string> sqliteCreateTable(const Table& t) {
+std::string createTableWith(const Table& t, std::string (*columnDefinition)(const Column&)) {
     std::string s = "CREATE TABLE " + t.name + " (";
     bool first = true;
     for (const auto& c : t.columns) {
         s += first ? "\n  " : ",\n  ";
-        s += sqliteColumnDefinition(c);
+        s += columnDefinition(c);
         first = false;
     }
     for (const auto& k : t.constraints) {
@@ -221,9 +221,10 @@ std::vector<std::string> sqliteCreateTable(const Table& t) {
         for (size_t i = 0; i < k.columns.size(); ++i) s += (i ? ", " : "") + k.columns[i];
         s += ")";
     }
-    s += "\n)";
-    return {s};
+    return s + "\n)";
 }
+
+std::vector<std::string> sqliteCreateTable(const Table& t) { return {createTableWith(t, sqliteColumnDefinition)}; }
 
 std::vector<std::string> sqliteIndexes(const Table& t) {
     std::vector<std::string> out;

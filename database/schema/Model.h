@@ -74,6 +74,9 @@ struct View {
 // Parses table text as above; a line it cannot read raises std::invalid_argument naming it.
 std::vector<Table> parseTables(std::string_view text, std::string_view domain);
 
+// CREATE TABLE for a backend, given how it writes one column.
+std::string createTableWith(const Table& t, std::string (*columnDefinition)(const Column&));
+
 // SQLite DDL: CREATE TABLE (+ indexes + the triggers that keep bits at 0/1, money at four
 // decimals and within its range, integers within 32 bits (a fraction cut as the server cuts
 // it), and dates within years 1 to 9999 in the stored form).

@@ -74,22 +74,7 @@ std::string postgresColumnDefinition(const Column& c) {
     return s;
 }
 
-std::vector<std::string> postgresCreateTable(const Table& t) {
-    std::string s = "CREATE TABLE " + t.name + " (";
-    bool first = true;
-    for (const auto& c : t.columns) {
-        s += first ? "\n  " : ",\n  ";
-        s += postgresColumnDefinition(c);
-        first = false;
-    }
-    for (const auto& k : t.constraints) {
-        if (k.kind != Constraint::PrimaryKey) continue;
-        s += ",\n  PRIMARY KEY (";
-        for (size_t i = 0; i < k.columns.size(); ++i) s += (i ? ", " : "") + k.columns[i];
-        s += ")";
-    }
-    return {s + "\n)"};
-}
+std::vector<std::string> postgresCreateTable(const Table& t) { return {createTableWith(t, postgresColumnDefinition)}; }
 
 std::vector<std::string> postgresIndexes(const Table& t) {
     std::vector<std::string> out;

@@ -203,39 +203,58 @@ std::string insertIfMissing(const ReferenceRow& r) {
            " WHERE " + r.columns[0] + " = " + r.values[0] + ")";
 }
 
+// How a backend writes and reads the tables' shape, for bringing a database up to date.
+struct TableWriters {
+    std::vector<std::string> (*createTable)(const Table&);
+    std::string (*columnDefinition)(const Column&);
+    std::vector<std::string> (*indexes)(const Table&);
+    std::set<std::string> (*columnsOf)(ado::Session&, const std::string& table);  // lower case
+};
+
+// Creates the missing tables, adds the missing columns (every row kept) and the missing indexes.
+void addMissingTablesColumnsAndIndexes(ado::Session& session, const TableWriters& w) {
+    auto tablesThere = existingObjects(session, "table");
+    for (const auto& t : tables()) {
+        if (!tablesThere.count(basic::LCase(t.name))) {
+            for (const auto& s : w.createTable(t)) run(session, s);
+            continue;
+        }
+        const std::set<std::string> columnsThere = w.columnsOf(session, t.name);
+        for (const auto& c : t.columns) {
+            if (columnsThere.count(basic::LCase(c.name))) continue;
+            // An added column cannot be NOT NULL without a constant default, nor a key.
+            Column added = c;
+            if (added.type == Type::Id || added.type == Type::IntKey) added.type = Type::Int;
+            if (basic::LCase(added.defaultValue) == "now") added.defaultValue.clear();
+            if (added.defaultValue.empty()) added.notNull = false;
+            run(session, "ALTER TABLE " + t.name + " ADD COLUMN " + w.columnDefinition(added));
+        }
+    }
+    auto indexesThere = existingObjects(session, "index");
+    for (const auto& t : tables())
+        for (const auto& s : w.indexes(t)) {
+            // "CREATE [UNIQUE] INDEX name ON …": create only when the name is not there yet.
+            auto at = s.find("INDEX ") + 6;
+            std::string name = s.substr(at, s.find(' ', at) - at);
+            if (!indexesThere.count(basic::LCase(name))) run(session, s);
+        }
+}
+
 // The same on PostgreSQL: functions first (indexes and views use them), then tables, indexes,
 // the triggers' functions and triggers, the user functions, views and rows.
 void bringPostgresUpToDate(ado::Session& session) {
     for (const auto& v : views()) run(session, "DROP VIEW IF EXISTS " + v.name + " CASCADE");
     for (const auto& s : postgresFunctions()) run(session, s);
-    auto tablesThere = existingObjects(session, "table");
-    for (const auto& t : tables()) {
-        if (!tablesThere.count(basic::LCase(t.name))) {
-            for (const auto& s : postgresCreateTable(t)) run(session, s);
-            continue;
-        }
-        std::set<std::string> columnsThere;
+    const auto columnsOf = [](ado::Session& session, const std::string& table) {
+        std::set<std::string> names;
         auto info = session.executeNative(
             "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = ?",
-            {basic::Variant(basic::LCase(t.name))});
+            {basic::Variant(basic::LCase(table))});
         if (!info.results.empty())
-            for (const auto& row : info.results[0].rows) columnsThere.insert(basic::LCase(asText(row[0])));
-        for (const auto& c : t.columns) {
-            if (columnsThere.count(basic::LCase(c.name))) continue;
-            Column added = c;
-            if (added.type == Type::Id || added.type == Type::IntKey) added.type = Type::Int;
-            if (basic::LCase(added.defaultValue) == "now") added.defaultValue.clear();
-            if (added.defaultValue.empty()) added.notNull = false;
-            run(session, "ALTER TABLE " + t.name + " ADD COLUMN " + postgresColumnDefinition(added));
-        }
-    }
-    auto indexesThere = existingObjects(session, "index");
-    for (const auto& t : tables())
-        for (const auto& s : postgresIndexes(t)) {
-            auto at = s.find("INDEX ") + 6;
-            std::string name = s.substr(at, s.find(' ', at) - at);
-            if (!indexesThere.count(basic::LCase(name))) run(session, s);
-        }
+            for (const auto& row : info.results[0].rows) names.insert(basic::LCase(asText(row[0])));
+        return names;
+    };
+    addMissingTablesColumnsAndIndexes(session, {postgresCreateTable, postgresColumnDefinition, postgresIndexes, columnsOf});
     for (const auto& name : existingObjects(session, "trigger"))
         for (const char* prefix : {"tn_", "td_", "tk_", "ta_"})
             if (name.rfind(prefix, 0) == 0) run(session, "DROP FUNCTION " + name + "() CASCADE");
@@ -257,34 +276,14 @@ void bringUpToDate(ado::Session& session) {
     auto viewsThere = existingObjects(session, "view");
     for (const auto& v : views())
         if (viewsThere.count(basic::LCase(v.name))) run(session, "DROP VIEW " + v.name);
-    auto tablesThere = existingObjects(session, "table");
-    for (const auto& t : tables()) {
-        if (!tablesThere.count(basic::LCase(t.name))) {
-            for (const auto& s : sqliteCreateTable(t)) run(session, s);
-            continue;
-        }
-        std::set<std::string> columnsThere;
-        auto info = session.executeNative("PRAGMA table_info(" + t.name + ")");
+    const auto columnsOf = [](ado::Session& session, const std::string& table) {
+        std::set<std::string> names;
+        auto info = session.executeNative("PRAGMA table_info(" + table + ")");
         if (!info.results.empty())
-            for (const auto& row : info.results[0].rows) columnsThere.insert(basic::LCase(asText(row[1])));
-        for (const auto& c : t.columns) {
-            if (columnsThere.count(basic::LCase(c.name))) continue;
-            // An added column cannot be NOT NULL without a constant default, nor a key.
-            Column added = c;
-            if (added.type == Type::Id || added.type == Type::IntKey) added.type = Type::Int;
-            if (basic::LCase(added.defaultValue) == "now") added.defaultValue.clear();
-            if (added.defaultValue.empty()) added.notNull = false;
-            run(session, "ALTER TABLE " + t.name + " ADD COLUMN " + sqliteColumnDefinition(added));
-        }
-    }
-    auto indexesThere = existingObjects(session, "index");
-    for (const auto& t : tables())
-        for (const auto& s : sqliteIndexes(t)) {
-            // "CREATE [UNIQUE] INDEX name ON …": create only when the name is not there yet.
-            auto at = s.find("INDEX ") + 6;
-            std::string name = s.substr(at, s.find(' ', at) - at);
-            if (!indexesThere.count(basic::LCase(name))) run(session, s);
-        }
+            for (const auto& row : info.results[0].rows) names.insert(basic::LCase(asText(row[1])));
+        return names;
+    };
+    addMissingTablesColumnsAndIndexes(session, {sqliteCreateTable, sqliteColumnDefinition, sqliteIndexes, columnsOf});
     auto triggersThere = existingObjects(session, "trigger");
     for (const auto& name : triggersThere)
         for (const char* prefix : {"tn_", "td_", "tk_", "ta_"})
