@@ -9,13 +9,17 @@
 // cannot end the program.
 #include <freexl.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -52,6 +56,9 @@ enum : uint16_t {
     kFormula = 0x0006,
     kString = 0x0207,
     kContinue = 0x003C,
+    kShrFmla = 0x04BC,
+    kArray = 0x0221,
+    kTable = 0x0236,
 };
 constexpr uint16_t kBiff8 = 0x0600;
 constexpr uint16_t kWorksheetSubstream = 0x0010;
@@ -138,6 +145,7 @@ struct Globals {
     struct Sheet {
         std::string name;
         uint32_t offset = 0;
+        size_t end = 0;  // where the next sheet starts, or the end of the stream
         uint8_t state = 0, type = 0;
     };
     std::vector<Sheet> sheets;
@@ -183,13 +191,27 @@ Globals ReadGlobals(std::string_view stream) {
     DamagedFile("the workbook's first section has no end");
 }
 
+// Each sheet's records end before the next sheet's start: sheets that share or overlap
+// their records would have them read once for each (a small file could make a walk
+// without end, or a model of every cell many times over).
+void MarkSheetEnds(std::vector<Globals::Sheet>& sheets, size_t streamSize) {
+    std::vector<uint32_t> starts;
+    for (const auto& s : sheets) starts.push_back(s.offset);
+    std::sort(starts.begin(), starts.end());
+    if (std::adjacent_find(starts.begin(), starts.end()) != starts.end()) DamagedFile("two of its sheets start at one place");
+    for (auto& s : sheets) {
+        auto next = std::upper_bound(starts.begin(), starts.end(), s.offset);
+        s.end = next == starts.end() ? streamSize : size_t(*next);
+    }
+}
+
 // The size each worksheet gives itself (its DIMENSION record) is what FreeXL makes room
 // for, cell by cell; one past what the format can hold is refused before FreeXL sees it.
 void CheckSheetSizes(std::string_view stream, const Globals& g) {
     constexpr uint16_t kDimension = 0x0200;
     for (const auto& s : g.sheets) {
         if (s.type != 0) continue;
-        Records rec(stream, s.offset);
+        Records rec(stream.substr(0, s.end), s.offset);
         Record r;
         for (int depth = 0; rec.next(r);) {
             if (r.type == kBof) ++depth;
@@ -350,10 +372,13 @@ private:
                 break;
             }
             switch (uint8_t(r.data[6])) {
-            case 0:  // the text follows in a record of its own
-                if (Record text; rec.peekType() == kString && rec.next(text))
+            case 0: {  // the text follows in a record of its own, after the formula's shared parts
+                Record text;
+                while (rec.peekType() == kShrFmla || rec.peekType() == kArray || rec.peekType() == kTable) rec.next(text);
+                if (rec.peekType() == kString && rec.next(text))
                     c.setText(book_.texts.intern(formulaText(text, rec)));
                 break;
+            }
             case 1: c.setBoolean(r.data[8] != 0); break;
             case 2: c.setError(ErrorOf(uint8_t(r.data[8]))); break;
             case 3: c.setText(book_.texts.intern("")); break;
@@ -415,6 +440,34 @@ std::string FreeXlProblem(int rc) {
 //   'D' done   'X' FreeXL's error code (i32)
 // A child that stops without 'D' or 'X' met damage FreeXL could not survive.
 constexpr unsigned kChildSeconds = 300;
+// FreeXL makes room for every cell a sheet claims (16 bytes each, up to 65,536 x 256 of
+// them, sheet after sheet), and the child writes each text cell's whole text however
+// often the cell repeats it: a file of a few kilobytes could ask for gigabytes. Both are
+// bounded; a real workbook needs a small part of either.
+constexpr rlim_t kChildMemory = rlim_t(1) << 30;
+constexpr rlim_t kChildOutput = rlim_t(1) << 30;
+
+// The address space the child has now (inherited from the program), to which it may add kChildMemory.
+rlim_t AddressSpaceInUse() {
+    char buf[64] = {0};
+    int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    return n > 0 ? rlim_t(std::strtoull(buf, nullptr, 10)) * rlim_t(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+void LimitChild() {
+    ::alarm(kChildSeconds);
+    auto lower = [](auto resource, rlim_t to) {
+        rlimit lim{};
+        if (::getrlimit(resource, &lim) != 0) return;
+        if (lim.rlim_cur == RLIM_INFINITY || lim.rlim_cur > to) lim.rlim_cur = to;
+        ::setrlimit(resource, &lim);
+    };
+    if (rlim_t inUse = AddressSpaceInUse()) lower(RLIMIT_AS, inUse + kChildMemory);
+    lower(RLIMIT_FSIZE, kChildOutput);  // past it the child ends (SIGXFSZ)
+}
 
 class ChildWriter {
 public:
@@ -451,7 +504,7 @@ private:
 
 // `textsOnly`: the records gave every number already (a BIFF8 workbook), so only texts are sent.
 [[noreturn]] void RunFreeXl(const std::string& path, int fd, bool textsOnly) {
-    ::alarm(kChildSeconds);
+    LimitChild();
     {
         ChildWriter out(fd);
         auto failed = [&](int rc) {
@@ -563,6 +616,7 @@ private:
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
+        status_ = status;
         pid_ = -1;
     }
     void fill() {
@@ -573,12 +627,14 @@ private:
         if (n <= 0) {
             buf_.clear();
             at_ = 0;
+            if (WIFSIGNALED(status_) && WTERMSIG(status_) == SIGXFSZ) Fail("it is too large to read.");
             DamagedFile("reading it stopped part of the way");
         }
         buf_.resize(size_t(n));
         at_ = 0;
     }
     pid_t pid_ = -1;
+    int status_ = 0;
     int fd_ = -1;
     std::string buf_;
     size_t at_ = 0;
@@ -600,6 +656,7 @@ void ReadXls(BookModel& book, const std::string& path) {
         else Fail("it is not an Excel workbook (it holds no workbook stream).");
     }
     Globals globals = ReadGlobals(stream);
+    MarkSheetEnds(globals.sheets, stream.size());
     if (globals.biff8) CheckSheetSizes(stream, globals);
 
     FreeXlChild xl(path, globals.biff8);
@@ -612,7 +669,7 @@ void ReadXls(BookModel& book, const std::string& path) {
             auto m = std::make_unique<SheetModel>();
             m->name = s.name;
             if (s.state) m->state = s.state == 1 ? "hidden" : "veryHidden";
-            SheetRecords(book, *m, styles).read(stream, s.offset);
+            SheetRecords(book, *m, styles).read(stream.substr(0, s.end), s.offset);
             walked[s.name] = std::move(m);
         }
     xl.wait();

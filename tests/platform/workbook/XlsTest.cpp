@@ -76,7 +76,7 @@ std::string handMadeXls(const std::string& second = "Hidden") {
     g.record(0x000A, "");
     Biff s1;
     s1.record(0x0809, bofSheet);
-    s1.record(0x0200, le32(0) + le32(2) + le16(0) + le16(3) + le16(0));
+    s1.record(0x0200, le32(0) + le32(3) + le16(0) + le16(3) + le16(0));
     s1.record(0x0205, cell(0, 0, 15) + std::string{1, 0});           // TRUE
     s1.record(0x0205, cell(0, 1, 15) + std::string{0x17, 1});        // #REF!
     s1.record(0x0203, cell(0, 2, 16) + f64(366));                    // a date: 1 January 1905
@@ -87,6 +87,11 @@ std::string handMadeXls(const std::string& second = "Hidden") {
     s1.record(0x003C, std::string{1} + le16(0x20AC) + le16(0x0020) + le16(0xD83D) + le16(0xDE00));
     s1.record(0x0006, cell(1, 1, 16) + f64(0) + formula);            // a date result: 1 January 1904
     s1.record(0x0203, cell(1, 2, 16) + f64(1e300));                  // shown as a date, but no day is that far
+    // The first cell of a shared formula: its shared part comes between the formula and its text.
+    s1.record(0x0006, cell(2, 0, 15) + std::string{0, 0, 0, 0, 0, 0, char(0xFF), char(0xFF)} + le16(0x0008) + le32(0) +
+                          le16(5) + std::string{0x01, 2, 0, 0, 0});
+    s1.record(0x04BC, le16(2) + le16(3) + std::string{0, 0, 0, 1} + le16(3) + std::string{0x1E, 1, 0});
+    s1.record(0x0207, le16(6) + std::string{0} + "Shared");
     s1.record(0x000A, "");
     Biff s2;
     s2.record(0x0809, bofSheet);
@@ -271,6 +276,13 @@ TEST(XlsInput, LockedAndDamagedFilesAreRefusedWithTheEnginesError) {
          }()},
         // Found by fuzzing: the engine took the same sheet twice (a null pointer).
         {"two-sheets-one-name.xls", handMadeXls("Feed 1")},
+        // Two sheets on the same records: each would be read once per sheet naming them.
+        {"two-sheets-one-offset.xls", [&] {
+             std::string b = handMadeXls();
+             size_t first = b.find("Feed 1") - 8, second = b.find("Hidden") - 8;
+             b.replace(second, 4, b.substr(first, 4));
+             return b;
+         }()},
         {"no-workbook-stream.xls", [&] {
              std::string b = good;
              // Renames the stream in the directory ("Workbook" in UTF-16).
@@ -287,6 +299,12 @@ TEST(XlsInput, LockedAndDamagedFilesAreRefusedWithTheEnginesError) {
         ASSERT_TRUE(outcome.clean()) << c.name << ": " << outcome.describe();
         EXPECT_EQ(outcome.report.rfind("error 1004: The workbook \"" + path.string() + "\" cannot be opened: ", 0), 0u)
             << c.name << ": " << outcome.report;
+    }
+
+    // Sheets sharing their records are refused for that, before any sheet is read twice.
+    {
+        auto outcome = openInChild((dir / "two-sheets-one-offset.xls").string());
+        EXPECT_NE(outcome.report.find("the file is damaged (two of its sheets start at one place)"), std::string::npos) << outcome.report;
     }
 
     // Files on which FreeXL 1.0.6 reads or writes past its buffers, or frees what it never
@@ -328,6 +346,7 @@ TEST(XlsInput, ReadsConstantsTextResultsAndTheDateSystemOfTheRecords) {
     EXPECT_EQ(ws->Range("B2").Value(), Variant(basic::DateSerial(1904, 1, 1)));
     EXPECT_EQ(ws->Range("C2").Value(), Variant(1e300));
     EXPECT_EQ(ws->Range("C2").Text(), "1E+300");
+    EXPECT_EQ(ws->Range("A3").Value(), Variant("Shared"));
     EXPECT_FALSE(wb->Worksheets("Hidden")->Visible());
     EXPECT_EQ(wb->Worksheets("Hidden")->Range("A1").Value(), Variant(5.0));
     // Written as an .xlsx, the dates keep their system.
@@ -335,4 +354,38 @@ TEST(XlsInput, ReadsConstantsTextResultsAndTheDateSystemOfTheRecords) {
     EXPECT_EQ(back->Worksheets(1)->Range("B2").Value(), Variant(basic::DateSerial(1904, 1, 1)));
     EXPECT_EQ(back->Worksheets(1)->Range("A2").Value(), Variant("Total € 😀"));
     EXPECT_FALSE(back->Worksheets("Hidden")->Visible());
+}
+
+// A few kilobytes whose sheets each claim the most cells the format has: the reading makes
+// room for every claimed cell, and that stays within bounds instead of taking the machine.
+TEST(XlsInput, SheetsClaimingEveryCellAreRefusedNotMadeRoomFor) {
+    fs::path dir = fs::absolute(testsupport::FreshTestFolder("xls-claims"));
+    const std::string bofGlobals = le16(0x0600) + le16(0x0005) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(0x0600);
+    const std::string bofSheet = le16(0x0600) + le16(0x0010) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(0x0600);
+    constexpr int kSheets = 6;  // some 270 MB each
+    Biff g;
+    g.record(0x0809, bofGlobals);
+    for (int i = 0; i < 16; ++i) g.record(0x00E0, le16(0) + le16(0) + le16(0xFFF5) + std::string(14, '\0'));
+    std::vector<size_t> offsetAt;
+    for (int i = 0; i < kSheets; ++i) {
+        offsetAt.push_back(g.bytes.size() + 4);
+        g.record(0x0085, le32(0) + std::string{0, 0, 2, 0} + "S" + std::to_string(i));
+    }
+    g.record(0x000A, "");
+    std::string stream = g.bytes;
+    for (int i = 0; i < kSheets; ++i) {
+        stream.replace(offsetAt[size_t(i)], 4, le32(uint32_t(stream.size())));
+        Biff s;
+        s.record(0x0809, bofSheet);
+        s.record(0x0200, le32(0) + le32(65536) + le16(0) + le16(256) + le16(0));
+        s.record(0x0203, cell(0, 0, 15) + f64(i));
+        s.record(0x000A, "");
+        stream += s.bytes;
+    }
+    fs::path path = dir / "claims.xls";
+    writeBytes(path, wbtest::CompoundFileOf(stream));
+    // The child has room for what the claims ask, so only the reading's own bound refuses them.
+    auto outcome = wbtest::RunInChild([&] { return wbtest::openOutcome(path.string()); }, {size_t(4) << 30, wbtest::kStack, 60});
+    ASSERT_TRUE(outcome.clean()) << outcome.describe();
+    EXPECT_EQ(outcome.report.rfind("error 1004: The workbook \"" + path.string() + "\" cannot be opened: ", 0), 0u) << outcome.report;
 }
