@@ -224,16 +224,20 @@ std::string createTableWith(const Table& t, std::string (*columnDefinition)(cons
     return s + "\n)";
 }
 
+std::string createIndexHead(const Table& t, const Constraint& k) {
+    std::string name = (k.kind == Constraint::Unique ? "UX_" : "IX_") + t.name;
+    for (const auto& c : k.columns) name += "_" + c;
+    return std::string(k.kind == Constraint::Unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + name + " ON " + t.name +
+           " (";
+}
+
 std::vector<std::string> sqliteCreateTable(const Table& t) { return {createTableWith(t, sqliteColumnDefinition)}; }
 
 std::vector<std::string> sqliteIndexes(const Table& t) {
     std::vector<std::string> out;
     for (const auto& k : t.constraints) {
         if (k.kind == Constraint::PrimaryKey) continue;
-        std::string name = (k.kind == Constraint::Unique ? "UX_" : "IX_") + t.name;
-        for (const auto& c : k.columns) name += "_" + c;
-        std::string s = std::string(k.kind == Constraint::Unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + name +
-                        " ON " + t.name + " (";
+        std::string s = createIndexHead(t, k);
         for (size_t i = 0; i < k.columns.size(); ++i) s += (i ? ", " : "") + k.columns[i];
         s += ")";
         if (!k.where.empty()) s += " WHERE " + k.where;

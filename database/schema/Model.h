@@ -76,6 +76,8 @@ std::vector<Table> parseTables(std::string_view text, std::string_view domain);
 
 // CREATE TABLE for a backend, given how it writes one column.
 std::string createTableWith(const Table& t, std::string (*columnDefinition)(const Column&));
+// "CREATE [UNIQUE] INDEX <name> ON <table> (": the same index name on every backend.
+std::string createIndexHead(const Table& t, const Constraint& k);
 
 // SQLite DDL: CREATE TABLE (+ indexes + the triggers that keep bits at 0/1, money at four
 // decimals and within its range, integers within 32 bits (a fraction cut as the server cuts

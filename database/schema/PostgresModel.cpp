@@ -80,10 +80,7 @@ std::vector<std::string> postgresIndexes(const Table& t) {
     std::vector<std::string> out;
     for (const auto& k : t.constraints) {
         if (k.kind == Constraint::PrimaryKey) continue;
-        std::string name = (k.kind == Constraint::Unique ? "UX_" : "IX_") + t.name;
-        for (const auto& c : k.columns) name += "_" + c;
-        std::string s = std::string(k.kind == Constraint::Unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + name +
-                        " ON " + t.name + " (";
+        std::string s = createIndexHead(t, k);
         for (size_t i = 0; i < k.columns.size(); ++i) {
             const Column* c = t.column(k.columns[i]);
             // Texts are unique, and found, by their case- and trailing-blank-blind key.
