@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "database/postgres/Postgres.h"
+#include "platform/ado/PoolsBySetting.h"
 #include "platform/ado/StatementShape.h"
 #include "platform/basic/Date.h"
 #include "platform/basic/Error.h"
@@ -894,20 +895,8 @@ public:
     std::string describe(const std::string& connectionString) override { return readSetting(connectionString).where; }
 
 private:
-    std::shared_ptr<Pool> poolOf(const std::string& connectionString) {
-        {
-            std::lock_guard lock(mutex_);
-            auto it = byString_.find(connectionString);
-            if (it != byString_.end()) return it->second;
-        }
-        auto pool = poolFor(connectionString);
-        std::lock_guard lock(mutex_);
-        if (byString_.size() > 256) byString_.clear();
-        byString_[connectionString] = pool;
-        return pool;
-    }
-    std::mutex mutex_;
-    std::unordered_map<std::string, std::shared_ptr<Pool>> byString_;
+    std::shared_ptr<Pool> poolOf(const std::string& connectionString) { return pools_.get(connectionString, poolFor); }
+    ado::PoolsBySetting<Pool> pools_;
 };
 
 }  // namespace

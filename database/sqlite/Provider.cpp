@@ -27,6 +27,7 @@
 
 #include "database/sqlite/Sqlite.h"
 #include "platform/ado/LruCache.h"
+#include "platform/ado/PoolsBySetting.h"
 #include "platform/ado/StatementShape.h"
 #include "platform/os/System.h"
 #include "platform/basic/Strings.h"
@@ -966,21 +967,10 @@ private:
     }
 
 private:
-    // Every call names its connection again; the file it means is worked out once.
     std::shared_ptr<Pool> poolOf(const std::string& connectionString) {
-        {
-            std::lock_guard lock(mutex_);
-            auto it = byString_.find(connectionString);
-            if (it != byString_.end()) return it->second;
-        }
-        auto pool = poolFor(pathOf(connectionString));
-        std::lock_guard lock(mutex_);
-        if (byString_.size() > 256) byString_.clear();
-        byString_[connectionString] = pool;
-        return pool;
+        return pools_.get(connectionString, [](const std::string& setting) { return poolFor(pathOf(setting)); });
     }
-    std::mutex mutex_;
-    std::unordered_map<std::string, std::shared_ptr<Pool>> byString_;
+    ado::PoolsBySetting<Pool> pools_;
 };
 
 }  // namespace
