@@ -107,13 +107,13 @@ struct Physical {
     std::unique_ptr<PGconn, ConnFree> conn;
     int timeout = -1;            // the time-out the server has; -1 unknown
     bool settingsChanged = false;   // SET or temporary objects: DISCARD ALL before reuse
-    // Tables of result columns: their names and column names by number.
-    std::unordered_map<Oid, std::pair<std::string, std::vector<std::string>>> tables;
     std::string serverKey;       // server, database and its OID
-    // The identity column of each table a native INSERT named ("" when it has none), valid
-    // while no DDL ran since (ddlGeneration).
+    // What the catalogue said, valid while no DDL ran since (ddlGeneration): the tables of
+    // result columns (their names and column names by number), and the identity column of
+    // each table a native INSERT named ("" when it has none).
+    std::unordered_map<Oid, std::pair<std::string, std::vector<std::string>>> tables;
     std::unordered_map<std::string, std::string> identityColumns;
-    uint64_t identityGeneration = 0;
+    uint64_t catalogueGeneration = 0;
 };
 
 [[noreturn]] void connectionFailed(const Setting& s, PGconn* conn) {
@@ -512,15 +512,7 @@ public:
             }
         }
         if (table.empty()) return {};
-        uint64_t generation;
-        {
-            std::lock_guard lock(pools().mutex);
-            generation = pools().ddlGeneration;
-        }
-        if (physical_->identityGeneration != generation) {
-            physical_->identityColumns.clear();
-            physical_->identityGeneration = generation;
-        }
+        forgetCatalogueAfterDdl();
         auto it = physical_->identityColumns.find(table);
         if (it != physical_->identityColumns.end()) return it->second;
         const char* values[] = {table.c_str()};
@@ -706,8 +698,22 @@ private:
         return collectAll(results, shape);
     }
 
+    // What this connection read from the catalogue is forgotten once DDL has run since.
+    void forgetCatalogueAfterDdl() {
+        uint64_t generation;
+        {
+            std::lock_guard lock(pools().mutex);
+            generation = pools().ddlGeneration;
+        }
+        if (physical_->catalogueGeneration == generation) return;
+        physical_->tables.clear();
+        physical_->identityColumns.clear();
+        physical_->catalogueGeneration = generation;
+    }
+
     // The names of the tables result columns come from, read once per connection.
     const std::pair<std::string, std::vector<std::string>>* tableOf(Oid table) {
+        forgetCatalogueAfterDdl();
         auto it = physical_->tables.find(table);
         if (it != physical_->tables.end()) return &it->second;
         const std::string oid = std::to_string(table);
