@@ -1,16 +1,42 @@
-// The one list of the program's areas. An area adds one line here: the call that registers
-// its main-panel button, for example
-//     fMain::RegisterArea("cmdRetail", [] { forms::Default<fRetailEdit>().Show(); });
-// or a registration function of its own folder (customers::RegisterRetailers()).
-// A button whose area is not listed stays disabled and says so in its tool tip.
+// The one list of the program's areas and of the ways one area reaches another. Here, and only
+// here, start-up fills:
+//   - the main panel's buttons:  fMain::RegisterArea("cmdRetail", [] { forms::Default<fRetailEdit>().Show(); });
+//   - the windows one area opens in another, through the opening window's linked entries:
+//         fRetailEdit::Linked().payments = [](auto region) { … };
+//   - the Reports window's runs, by option number:
+//         reports::RegisterReportRun(22, [](IReportCriteria& c) { … });
+// A button, command or report whose area is not listed stays disabled and says so.
 #include "app/Areas.h"
 
-#include "app/fMain.h"
-#include "customers/fRetailEdit.h"
-#include "reports/fReports.h"
+#include "areas/customers/fRetailEdit.h"
+#include "areas/reporting/fReports.h"
+#include "reports/ReportRuns.h"
+#include "shell/fMain.h"
+
+namespace {
+
+void RegisterReportRuns() {
+    reports::ClearReportRuns();
+    // The payment variance workbooks of the builder and the retailer lists.
+    for (const auto& [option, regionTypeCode] : {std::pair{1, "B"}, std::pair{22, "R"}}) {
+        reports::RegisterReportRun(option, [code = std::string(regionTypeCode)](IReportCriteria& c) {
+            return reports::RunPaymentVariance(code, c.PeriodStart(), c.PeriodEnd(), c.TemplateFolder(), c.OwnerWindow());
+        });
+    }
+}
+
+}  // namespace
 
 void RegisterAreas() {
     fMain::ClearAreas();
+    fRetailEdit::Linked() = {};
     fMain::RegisterArea("cmdRetail", [] { forms::Default<fRetailEdit>().Show(); });
     fMain::RegisterArea("cmdReports", [] { forms::Default<fReports>().Show(); });
+    RegisterReportRuns();
+}
+
+void UnregisterAreas() {
+    fMain::ClearAreas();
+    fRetailEdit::Linked() = {};
+    reports::ClearReportRuns();
 }

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "app/Areas.h"
-#include "app/Shell.h"
-#include "app/clsAppSetting.h"
-#include "app/fMain.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
+#include "shell/fMain.h"
 #include "common/forms/FrameWorkForms.h"
 #include "data/clsDB.h"
 #include "database/setup/Setup.h"

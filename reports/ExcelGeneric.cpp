@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/clsAppSetting.h"
-#include "app/Shell.h"
+#include "shell/clsAppSetting.h"
+#include "shell/Shell.h"
 #include "common/FrameWork.h"
 #include "common/clsUtil.h"
 #include "platform/basic/Error.h"

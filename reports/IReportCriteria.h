@@ -1,9 +1,13 @@
 #pragma once
 // What a report reads back from the Reports window that runs it: the chosen customer,
-// distributor and sales manager, the sort code, the option boxes and sort options, and the
-// window that owns the report's dialogs. The window implements it; a report class is built and
+// distributor and sales manager, the sort code, the option boxes and sort options, the period,
+// year and batch, the template folder, and the window that owns the report's dialogs. The window implements it; a report class is built and
 // tested against it without the window.
 #include <cstdint>
+#include <string>
+
+#include "platform/basic/Date.h"
+#include "platform/basic/Variant.h"
 
 class QWidget;
 
@@ -26,4 +30,14 @@ public:
     virtual bool SortOption(int index) const = 0;
     // The owner of the report's dialogs.
     virtual QWidget* OwnerWindow() = 0;
+
+    // The period pickers' dates (first and last day) and the year picker's date.
+    virtual basic::Date PeriodStart() const = 0;
+    virtual basic::Date PeriodEnd() const = 0;
+    virtual basic::Date ReportYear() const = 0;
+    // The chosen import batch of the KPX or Rovell list and of the Tamber list; Null when none.
+    virtual basic::Variant BatchID() const = 0;
+    virtual basic::Variant TamberBatchID() const = 0;
+    // The settings' template folder, read at each run.
+    virtual std::string TemplateFolder() const = 0;
 };

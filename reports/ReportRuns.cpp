@@ -1,11 +1,38 @@
 #include "reports/ReportRuns.h"
 
+#include <map>
+
 #include "data/clsDB.h"
 #include "platform/basic/Strings.h"
 #include "platform/basic/Variant.h"
 #include "reports/Report_Simple.h"
 
 namespace reports {
+
+namespace {
+struct Registry {
+    std::map<int, ReportRun> options;
+    ReportRun millAllocation;
+};
+Registry& registry() {
+    static Registry runs;
+    return runs;
+}
+}  // namespace
+
+void RegisterReportRun(int option, ReportRun run) { registry().options[option] = std::move(run); }
+void RegisterMillAllocationRun(ReportRun run) { registry().millAllocation = std::move(run); }
+
+const ReportRun* FindReportRun(int option) {
+    auto found = registry().options.find(option);
+    return found == registry().options.end() || !found->second ? nullptr : &found->second;
+}
+
+const ReportRun* FindMillAllocationRun() {
+    return registry().millAllocation ? &registry().millAllocation : nullptr;
+}
+
+void ClearReportRuns() { registry() = {}; }
 
 std::string RunPaymentVariance(const std::string& regionTypeCode, basic::Date periodStart, basic::Date periodEnd,
                                const std::string& templateDir, QWidget* owner) {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "app/clsAppSetting.h"
-#include "app/Shell.h"
+#include "shell/clsAppSetting.h"
+#include "shell/Shell.h"
 #include "platform/basic/Error.h"
 #include "platform/basic/Strings.h"
 #include "platform/basic/Variant.h"

@@ -1,6 +1,6 @@
 #include "ui/TreeViewMaint.h"
 
-#include "app/Shell.h"
+#include "shell/Shell.h"
 #include "common/FrameWork.h"
 #include "platform/ado/Ado.h"
 #include "platform/basic/Strings.h"

@@ -10,8 +10,8 @@
 
 #include "bench/OffscreenApplication.h"
 #include "bench/data/BenchDatabase.h"
-#include "customers/clsRetailerImport.h"
-#include "customers/fRetailEdit.h"
+#include "areas/customers/clsRetailerImport.h"
+#include "areas/customers/fRetailEdit.h"
 #include "data/clsDB.h"
 #include "platform/ado/Ado.h"
 #include "platform/controls/TreeView.h"

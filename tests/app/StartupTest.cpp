@@ -15,14 +15,14 @@
 #include <fstream>
 #include <optional>
 
-#include "app/CRegistry.h"
+#include "shell/CRegistry.h"
 #include "app/LedgraMain.h"
-#include "app/Shell.h"
-#include "app/clsAppSetting.h"
-#include "app/clsPermission.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
+#include "shell/clsPermission.h"
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
-#include "app/fMain.h"
+#include "shell/fMain.h"
 #include "data/SQLExec.h"
 #include "data/clsDB.h"
 #include "database/setup/Setup.h"

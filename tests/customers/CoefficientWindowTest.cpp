@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "RetailerFixture.h"
-#include "customers/fCoefEdit.h"
-#include "customers/fRetailEdit.h"
+#include "ui/fCoefEdit.h"
+#include "areas/customers/fRetailEdit.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/Toolbar.h"

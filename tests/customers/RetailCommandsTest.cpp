@@ -6,10 +6,10 @@
 #include <QPushButton>
 
 #include "RetailerFixture.h"
-#include "app/fMain.h"
-#include "customers/fRetailEdit.h"
-#include "customers/fRetailRetirement.h"
-#include "customers/fRetailVolume.h"
+#include "shell/fMain.h"
+#include "areas/customers/fRetailEdit.h"
+#include "areas/customers/fRetailRetirement.h"
+#include "areas/customers/fRetailVolume.h"
 #include "data/clsRetailerRegion.h"
 #include "platform/basic/Date.h"
 #include "platform/controls/Toolbar.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "RetailerFixture.h"
-#include "customers/fRetailEdit.h"
+#include "areas/customers/fRetailEdit.h"
 #include "data/clsRetailerRegion.h"
 #include "platform/controls/CodeCombo.h"
 #include "platform/controls/Toolbar.h"

@@ -3,7 +3,7 @@
 #include <QMenu>
 
 #include "RetailerFixture.h"
-#include "customers/fRetailEdit.h"
+#include "areas/customers/fRetailEdit.h"
 #include "data/clsRetailerRegion.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/TreeView.h"

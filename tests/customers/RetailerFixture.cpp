@@ -3,9 +3,9 @@
 #include <QTest>
 #include <functional>
 
-#include "app/Shell.h"
-#include "app/clsAppSetting.h"
-#include "customers/fRetailEdit.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
+#include "areas/customers/fRetailEdit.h"
 #include "data/clsDB.h"
 #include "platform/controls/TreeView.h"
 

@@ -2,9 +2,9 @@
 // duplicates reused or not, all or nothing when a write fails, where the data end; the editor's
 // command around it; and the subtree cache of the feed imports.
 #include "RetailerFixture.h"
-#include "customers/clsRetailerCollection.h"
-#include "customers/clsRetailerImport.h"
-#include "customers/fRetailEdit.h"
+#include "areas/customers/clsRetailerCollection.h"
+#include "areas/customers/clsRetailerImport.h"
+#include "areas/customers/fRetailEdit.h"
 #include "data/RecordingRunner.h"
 #include "platform/controls/TreeView.h"
 #include "platform/workbook/Workbook.h"

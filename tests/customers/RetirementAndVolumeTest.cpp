@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 #include "RetailerFixture.h"
-#include "customers/fRetailRetirement.h"
-#include "customers/fRetailVolume.h"
+#include "areas/customers/fRetailRetirement.h"
+#include "areas/customers/fRetailVolume.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/grid/Grid.h"

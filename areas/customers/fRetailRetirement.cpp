@@ -1,11 +1,11 @@
-#include "customers/fRetailRetirement.h"
+#include "areas/customers/fRetailRetirement.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <optional>
 
 #include "common/forms/FrameWorkForms.h"
-#include "customers/GridEntry.h"
+#include "ui/GridEntry.h"
 #include "data/clsDB.h"
 #include "platform/controls/grid/Grid.h"
 #include "ui/GridGeneric.h"

@@ -1,4 +1,4 @@
-#include "customers/GridEntry.h"
+#include "ui/GridEntry.h"
 
 #include <cmath>
 

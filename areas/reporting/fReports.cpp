@@ -1,11 +1,11 @@
-#include "reports/fReports.h"
+#include "areas/reporting/fReports.h"
 
 #include <QLabel>
 #include <algorithm>
 #include <QPushButton>
 
-#include "app/Shell.h"
-#include "app/clsAppSetting.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
 #include "common/forms/FrameWorkForms.h"
 #include "platform/basic/Error.h"
 #include "platform/forms/Dialogs.h"
@@ -175,9 +175,6 @@ fReports::fReports() {
 
     fitTexts();
 
-    // The two reports this window runs itself.
-    AddReportRun(1, [](fReports& w) { return w.RunPaymentVariance("B"); });
-    AddReportRun(22, [](fReports& w) { return w.RunPaymentVariance("R"); });
     showReportAvailability();
 
     for (int g = 0; g < 4; ++g)
@@ -247,24 +244,15 @@ void fReports::fitTexts() {
     }
 }
 
-void fReports::AddReportRun(int index, ReportRun run) {
-    runs_[index] = std::move(run);
-    showReportAvailability();
-}
-
-void fReports::setMillAllocationRun(ReportRun run) {
-    millRun_ = std::move(run);
-    showReportAvailability();
-}
-
 void fReports::showReportAvailability() {
     for (const auto& [index, option] : Option1) {
-        const bool available = runs_.count(index) > 0;
+        const bool available = reports::FindReportRun(index) != nullptr;
         option->setEnabled(available);
         option->setToolTip(available ? QString() : kNotAvailable);
     }
-    Option2[2]->setEnabled(static_cast<bool>(millRun_));
-    Option2[2]->setToolTip(millRun_ ? QString() : kNotAvailable);
+    const bool mill = reports::FindMillAllocationRun() != nullptr;
+    Option2[2]->setEnabled(mill);
+    Option2[2]->setToolTip(mill ? QString() : kNotAvailable);
 }
 
 // ---- read back by the reports ----
@@ -273,6 +261,16 @@ int32_t fReports::RegionID() const { return chosenID(ZEVCboRegion); }
 int32_t fReports::DistributorID() const { return chosenID(ZEVCboDistro); }
 int32_t fReports::ManagerID() const { return chosenID(ZEVCboManager); }
 bool fReports::SortOption(int index) const { return optSorts.Contains(index) && optSorts[index]->isChecked(); }
+basic::Date fReports::PeriodStart() const { return dtRangeStart->date(); }
+basic::Date fReports::PeriodEnd() const { return dtRangeEnd->date(); }
+basic::Date fReports::ReportYear() const { return dtYear->date(); }
+basic::Variant fReports::BatchID() const { return ZEVCboBatch->Value(); }
+basic::Variant fReports::TamberBatchID() const { return ZEVCboBatchTamber->Value(); }
+
+std::string fReports::TemplateFolder() const {
+    const Variant folder = gAppSetting().TemplateDir();
+    return folder.isEmpty() ? std::string() : basic::CStr(folder);
+}
 void fReports::BenchmarkStatus(int32_t) {}
 
 bool fReports::chosen(int index) const { return Option1.Contains(index) && Option1[index]->isChecked(); }
@@ -304,6 +302,7 @@ void fReports::Form_Load() {
             for (auto* w : f->findChildren<QWidget*>())
                 if (w->autoFillBackground() && !qobject_cast<QGroupBox*>(w)) w->setAutoFillBackground(false);
         gReportsFormOpen = true;
+        showReportAvailability();
         const basic::Date today = basic::Date::today();
         dtRangeStart->setValue(basic::DateSerial(today.year(), 1, 1));
         dtRangeEnd->setValue(basic::DateSerial(today.year(), today.month() + 1, 0));
@@ -594,24 +593,14 @@ void fReports::cmdNext_Click() {
 
 std::string fReports::RunReport(int index) {
     if (index >= 0) {
-        auto run = runs_.find(index);
-        return run == runs_.end() ? std::string() : run->second(*this);
+        const reports::ReportRun* run = reports::FindReportRun(index);
+        return run ? (*run)(*this) : std::string();
     }
-    if (millGroup()) return millRun_ ? millRun_(*this) : std::string();
-    if (reductionGroup()) return RunReductionExport();
+    if (millGroup()) {
+        const reports::ReportRun* run = reports::FindMillAllocationRun();
+        return run ? (*run)(*this) : std::string();
+    }
+    if (reductionGroup()) return reports::RunReductionExport(PeriodStart(), PeriodEnd(), TemplateFolder(), this);
     forms::MsgBox("Please select a report. ", forms::vbOKOnly);
     return "";
-}
-
-std::string fReports::templateFolder() const {
-    const Variant folder = gAppSetting().TemplateDir();
-    return folder.isEmpty() ? std::string() : basic::CStr(folder);
-}
-
-std::string fReports::RunPaymentVariance(const std::string& regionTypeCode) {
-    return reports::RunPaymentVariance(regionTypeCode, dtRangeStart->date(), dtRangeEnd->date(), templateFolder(), this);
-}
-
-std::string fReports::RunReductionExport() {
-    return reports::RunReductionExport(dtRangeStart->date(), dtRangeEnd->date(), templateFolder(), this);
 }

@@ -1,14 +1,14 @@
-#include "customers/fCoefEdit.h"
+#include "ui/fCoefEdit.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
-#include "app/Shell.h"
-#include "app/clsAppSetting.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
 #include "common/forms/FrameWorkForms.h"
-#include "customers/GridEntry.h"
+#include "ui/GridEntry.h"
 #include "data/clsDB.h"
 #include "data/clsDistributorCoefficient.h"
 #include "data/clsRetailerRegionCoefficient.h"

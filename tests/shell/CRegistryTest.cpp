@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/CRegistry.h"
+#include "shell/CRegistry.h"
 #include "support/TestFolder.h"
 
 namespace m = os::machine;

@@ -1,11 +1,11 @@
-#include "customers/fRetailVolume.h"
+#include "areas/customers/fRetailVolume.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
 #include "common/forms/FrameWorkForms.h"
-#include "customers/GridEntry.h"
+#include "ui/GridEntry.h"
 #include "data/clsDB.h"
 #include "data/clsDistroRetailVolume.h"
 #include "platform/basic/Variant.h"

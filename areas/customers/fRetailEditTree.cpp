@@ -4,7 +4,7 @@
 // tree changes.
 #include <QMenu>
 
-#include "customers/fRetailEdit.h"
+#include "areas/customers/fRetailEdit.h"
 #include "data/GatewayErrors.h"
 #include "data/clsDB.h"
 #include "data/clsRetailerRegion.h"

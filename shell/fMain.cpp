@@ -1,4 +1,4 @@
-#include "app/fMain.h"
+#include "shell/fMain.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Shell.h"
-#include "app/clsAppSetting.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
 #include "platform/controls/StatusBar.h"

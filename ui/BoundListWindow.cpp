@@ -1,4 +1,4 @@
-#include "customers/BoundListWindow.h"
+#include "ui/BoundListWindow.h"
 
 #include <QPushButton>
 

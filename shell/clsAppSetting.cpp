@@ -1,9 +1,9 @@
-#include "app/clsAppSetting.h"
+#include "shell/clsAppSetting.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/CRegistry.h"
+#include "shell/CRegistry.h"
 #include "common/FeedDistributors.h"
 #include "database/setup/Setup.h"
 #include "platform/forms/Dialogs.h"

@@ -1,6 +1,6 @@
 // The retailer editor itself: its layout, what the signed-in user sees, the tree, selection
 // with the unsaved-changes prompt, the active-only filter, refresh, find, close and exit.
-#include "customers/fRetailEdit.h"
+#include "areas/customers/fRetailEdit.h"
 
 #include <QAction>
 #include <algorithm>
@@ -13,8 +13,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/Shell.h"
-#include "app/clsAppSetting.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
 #include "common/forms/FrameWorkForms.h"
 #include "data/clsCustomerAddress.h"
 #include "data/clsDB.h"

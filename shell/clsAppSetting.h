@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/clsPermission.h"
+#include "shell/clsPermission.h"
 #include "platform/basic/Variant.h"
 
 class CRegistry;

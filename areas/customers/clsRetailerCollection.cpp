@@ -1,4 +1,4 @@
-#include "customers/clsRetailerCollection.h"
+#include "areas/customers/clsRetailerCollection.h"
 
 #include "data/clsDB.h"
 #include "platform/basic/Error.h"

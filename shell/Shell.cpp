@@ -1,6 +1,6 @@
-#include "app/Shell.h"
+#include "shell/Shell.h"
 
-#include "app/clsAppSetting.h"
+#include "shell/clsAppSetting.h"
 
 namespace {
 std::unique_ptr<clsAppSetting>& appSetting() {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "customers/BoundListWindow.h"
+#include "ui/BoundListWindow.h"
 #include "platform/forms/Form.h"
 
 class QLabel;

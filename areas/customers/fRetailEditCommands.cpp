@@ -4,13 +4,13 @@
 // accruals and programs into a new period, projected volumes, the bulk import and About.
 #include <QPushButton>
 
-#include "app/fMain.h"
+#include "shell/fMain.h"
 #include "common/FrameWork.h"
-#include "customers/clsRetailerImport.h"
-#include "customers/fCoefEdit.h"
-#include "customers/fRetailEdit.h"
-#include "customers/fRetailRetirement.h"
-#include "customers/fRetailVolume.h"
+#include "areas/customers/clsRetailerImport.h"
+#include "ui/fCoefEdit.h"
+#include "areas/customers/fRetailEdit.h"
+#include "areas/customers/fRetailRetirement.h"
+#include "areas/customers/fRetailVolume.h"
 #include "data/clsAccrual.h"
 #include "data/clsCustomerAddress.h"
 #include "data/clsDB.h"

@@ -5,13 +5,10 @@
 // options) and presses "Next >>". The window checks the criteria, runs the report and offers
 // to open the file it saved. One instance per program run, shown modeless.
 //
-// Reports read their further criteria back through IReportCriteria. A report whose class is
-// not built yet is shown disabled, with a tool tip saying so, and has no entry in the run
-// table, so nothing pretends to run it; its issue adds the run with AddReportRun (or
-// setMillAllocationRun for the mill group), which enables the option.
+// Reports read their further criteria back through IReportCriteria. The window runs what is
+// registered for its options (reports::RegisterReportRun, from app/Areas.cpp); an option with no
+// run is shown disabled, with a tool tip saying so, so nothing pretends to run it.
 #include <QGroupBox>
-#include <functional>
-#include <map>
 #include <string>
 
 #include "platform/controls/Controls.h"
@@ -42,20 +39,18 @@ public:
     int KPXOnly() const override { return chkKPXOnly->Value(); }
     bool SortOption(int index) const override;
     QWidget* OwnerWindow() override { return this; }
+    basic::Date PeriodStart() const override;
+    basic::Date PeriodEnd() const override;
+    basic::Date ReportYear() const override;
+    basic::Variant BatchID() const override;
+    basic::Variant TamberBatchID() const override;
+    std::string TemplateFolder() const override;
     // Kept for the save dialog, which calls it while the window is open; it does nothing.
     void BenchmarkStatus(int32_t state);
 
-    // ---- the run table ----
-    using ReportRun = std::function<std::string(fReports& window)>;
-    // The run of a report option (Option1 index); enables the option.
-    void AddReportRun(int index, ReportRun run);
-    // The run of the "Accrual Mill Allocation" group; enables its option.
-    void setMillAllocationRun(ReportRun run);
-    bool HasReportRun(int index) const { return runs_.count(index) > 0; }
-
-    // The two reports the window runs itself; the saved file's path, or "" when cancelled.
-    std::string RunPaymentVariance(const std::string& regionTypeCode);
-    std::string RunReductionExport();
+    // Shows the options that have a registered run enabled, the others disabled; done when
+    // the window loads.
+    void showReportAvailability();
 
     // ---- events (public so a test can raise them as the user would) ----
     void Option2_Click(int index);
@@ -112,15 +107,11 @@ private:
     void SummarySteps();
     void ExecSummarySteps();
     std::string RunReport(int index);
-    void showReportAvailability();
     void fitTexts();
     bool chosen(int index) const;
     bool millGroup() const { return Option2[2]->isChecked(); }
     bool reductionGroup() const { return Option2[3]->isChecked(); }
-    std::string templateFolder() const;
 
     std::string mRegionTypeCode_;
     int32_t sortIndex_ = 0;
-    std::map<int, ReportRun> runs_;
-    ReportRun millRun_;
 };

@@ -5,13 +5,14 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ReportEngineSupport.h"
+#include "reports/ReportEngineSupport.h"
 #include "common/forms/FrameWorkForms.h"
 #include "platform/basic/Date.h"
 #include "platform/os/Desktop.h"
 #include "app/Areas.h"
-#include "app/fMain.h"
-#include "reports/fReports.h"
+#include "shell/fMain.h"
+#include "areas/reporting/fReports.h"
+#include "reports/ReportRuns.h"
 #include "support/Screenshot.h"
 
 using basic::Variant;
@@ -43,12 +44,14 @@ protected:
                  "INSERT INTO TamberBatch (BatchID, CreatedDate, Filename) VALUES (3, '2007-12-01 00:00:00', 'tamber.xls')",
              })
             run(sql);
+        RegisterAreas();
         os::setFileOpener([this](const std::string& path) {
             launched.push_back(path);
             return true;
         });
     }
     void TearDown() override {
+        UnregisterAreas();
         os::setFileOpener(nullptr);
         unsetenv("LEDGRA_TEMPLATES_DIR");
         basic::Date::setClock(nullptr);
@@ -161,8 +164,8 @@ namespace {
 struct NotedRun {
     int runs = 0;
     int32_t region = -1, distributor = -1, sortIndex = -1;
-    fReports::ReportRun run() {
-        return [this](fReports& w) {
+    reports::ReportRun run() {
+        return [this](IReportCriteria& w) {
             ++runs;
             region = w.RegionID();
             distributor = w.DistributorID();
@@ -213,8 +216,8 @@ TEST_F(ReportsWindowTest, IncentiveFormsTakeNextYearAtEveryChoice) {
 TEST_F(ReportsWindowTest, TheSalesRuleNeedsACustomerUnlessASummaryOverAllCustomersIsAsked) {
     auto& w = open();
     NotedRun sales;
-    w.AddReportRun(18, sales.run());
-    w.AddReportRun(19, sales.run());
+    reports::RegisterReportRun(18, sales.run());
+    reports::RegisterReportRun(19, sales.run());
     w.Option2[1]->setChecked(true);
     w.Option1[18]->setChecked(true);
     struct Case { int report; int summary, exec; int distributor, customer; bool refused; };
@@ -267,7 +270,7 @@ TEST_F(ReportsWindowTest, TheSalesRuleNeedsACustomerUnlessASummaryOverAllCustome
 TEST_F(ReportsWindowTest, BatchReportsNeedABatchAndRefillTheListByFeed) {
     auto& w = open();
     NotedRun batch;
-    for (int i : {23, 27, 28}) w.AddReportRun(i, batch.run());
+    for (int i : {23, 27, 28}) reports::RegisterReportRun(i, batch.run());
     w.Option2[1]->setChecked(true);
     struct Case { int report; const char* message; const char* firstEntry; };
     const Case cases[] = {{23, "Please select a KPX Import Batch.", "5 Mar 31 2008  2:05PM kpx-march.xls"},
@@ -412,8 +415,8 @@ TEST_F(ReportsWindowTest, CustomerListsKeepOrLoseTheirChoice) {
     // Detail": the list shows without a choice but stays disabled, so the run stops.
     w.Option2[0]->setChecked(true);
     NotedRun detail;
-    w.AddReportRun(0, detail.run());
-    w.AddReportRun(21, detail.run());
+    reports::RegisterReportRun(0, detail.run());
+    reports::RegisterReportRun(21, detail.run());
     w.Option1[6]->setChecked(true);
     w.chkExecSummary->setValue(1);
     w.Option1[0]->setChecked(true);
@@ -487,7 +490,7 @@ TEST_F(ReportsWindowTest, AFailedRunEndsTheProgramWithTheHandlersTag) {
                           {basic::err::UserBase + 7, "The template is damaged", "The template is damaged"}};
     for (const auto& c : cases) {
         auto& w = open();
-        w.AddReportRun(1, [&c](fReports&) -> std::string { basic::Raise(c.number, "[Report_Simple_CreateReport]", c.description); });
+        reports::RegisterReportRun(1, [&c](IReportCriteria&) -> std::string { basic::Raise(c.number, "[Report_Simple_CreateReport]", c.description); });
         w.Option1[1]->setChecked(true);
         script().answerMsgBox(forms::vbOK);
         w.cmdNext_Click();

@@ -1,4 +1,4 @@
-#include "customers/clsRetailerImport.h"
+#include "areas/customers/clsRetailerImport.h"
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "app/clsPermission.h"
+#include "shell/clsPermission.h"
 
 #include "common/FrameWork.h"
 #include "data/SQLExec.h"

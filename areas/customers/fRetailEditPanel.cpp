@@ -6,7 +6,7 @@
 
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
-#include "customers/fRetailEdit.h"
+#include "areas/customers/fRetailEdit.h"
 #include "data/clsCustomerAddress.h"
 #include "data/clsDB.h"
 #include "data/clsRetailerRegion.h"
