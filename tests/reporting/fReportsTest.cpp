@@ -107,8 +107,7 @@ TEST_F(ReportsWindowTest, AfterLoadingTheBuilderListShowsWithTheYearAlone) {
     EXPECT_EQ(w.Option2[2]->toolTip().toStdString(), "This report is not available yet.");
     EXPECT_TRUE(w.Option2[3]->isEnabled());
     // Every caption and date shows whole, shown now or later ("Tamber Batch:", 12/31/2009).
-    for (auto* caption : w.findChildren<QLabel*>())
-        EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();
+    testsupport::ExpectCaptionsFit(&w, testsupport::Captions::All);
     for (auto* picker : {w.dtRangeStart, w.dtRangeEnd, w.dtYear})
         EXPECT_GE(picker->width(), picker->sizeHint().width()) << picker->objectName().toStdString();
     testsupport::SaveScreenshot(&w, "fReports");
@@ -137,6 +136,7 @@ TEST_F(ReportsWindowTest, RetailerSalesShowsItsOptionsAndTheDistributorList) {
     EXPECT_FALSE(shown(w.ZEVCboManager));
     w.chkSummary->setValue(1);
     EXPECT_TRUE(w.chkKPXOnly->isEnabled());
+    testsupport::ExpectCaptionsFit(&w);
     testsupport::SaveScreenshot(&w, "fReports_RetailerSales");
 }
 
@@ -153,6 +153,7 @@ TEST_F(ReportsWindowTest, TheMillGroupShowsPaymentsAndTheYearOrThePeriod) {
     w.chkSummary->setValue(1);
     EXPECT_TRUE(shown(w.fraYear));
     EXPECT_FALSE(shown(w.fraDateRange));
+    testsupport::ExpectCaptionsFit(&w);
     testsupport::SaveScreenshot(&w, "fReports_MillGroup");
     w.chkSummary->setValue(0);
     EXPECT_FALSE(shown(w.fraYear));
