@@ -23,6 +23,10 @@ public:
     bool IsDataEntry() const { return (mask_ & 0x1000) != 0; }
     bool IsAuditor() const { return (mask_ & 0x100) != 0; }
     bool IsManager() const { return (mask_ & 0x10) != 0; }
+    // The one rule of every window that writes: a user who is neither read-only nor an
+    // auditor may change data. Windows show their commands by it and every handler that
+    // writes checks it again, whatever the menus show.
+    bool MayChangeData() const { return !IsReadOnly() && !IsAuditor(); }
 
     // Writes the user to Users: an update when the row is known, else an insert.
     void Save();

@@ -12,33 +12,10 @@
 namespace customertest {
 
 void RetailerTest::SetUp() {
-    UiTest::SetUp();
+    AreaTest::SetUp();
     fillCustomers();
-    // Field managers: Ann under the regional manager Rita; Bob national; Olga no longer active.
-    for (const char* sql : {
-             "INSERT INTO FieldTechnicalManagers (ManagerID, ManagerName, ManagerTypeCode, Active) VALUES (33, 'Rita Sales', 'R', 'Y')",
-             "INSERT INTO FieldTechnicalManagers (ManagerID, ManagerName, ManagerTypeCode, RSM_ID, Active) "
-             "VALUES (31, 'Ann Field', 'F', 33, 'Y')",
-             "INSERT INTO FieldTechnicalManagers (ManagerID, ManagerName, ManagerTypeCode, Active) VALUES (32, 'Bob National', 'N', 'Y')",
-             "INSERT INTO FieldTechnicalManagers (ManagerID, ManagerName, ManagerTypeCode, Active) VALUES (34, 'Olga Gone', 'F', 'N')",
-         })
-        run(sql);
+    fillManagers();
     signIn(kAdministrator);
-}
-
-void RetailerTest::TearDown() {
-    UiTest::TearDown();
-    SetAppSetting(nullptr);   // the next test starts as "Guest"
-}
-
-void RetailerTest::signIn(int32_t mask) {
-    const std::string id = std::to_string(900 + ++users_);
-    const std::string login = "USER" + id;
-    run("INSERT INTO UserPermissions (ID, Name, Permission) VALUES (" + id + ", 'Level " + id + "', " + std::to_string(mask) + ")");
-    run("INSERT INTO Users (LoginID, Name, PermissionID) VALUES ('" + login + "', 'Tester', " + id + ")");
-    SetAppSetting(std::make_unique<clsAppSetting>());
-    gAppSetting().Permissions()->setDBExec(gateway->DBExec());
-    gAppSetting().Permissions()->setLoginID(login);
 }
 
 fRetailEdit& RetailerTest::openEditor() {
@@ -66,11 +43,6 @@ std::vector<std::string> RetailerTest::nodes(const controls::TreeView* tree) {
     };
     walk(tree->topLevelItemCount() ? static_cast<controls::Node*>(tree->topLevelItem(0)) : nullptr, 0);
     return out;
-}
-
-std::string RetailerTest::text(const std::string& sql) const {
-    basic::Variant v = scalar(sql);
-    return v.isNull() ? "NULL" : basic::CStr(v);
 }
 
 }  // namespace customertest

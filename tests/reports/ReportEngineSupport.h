@@ -1,7 +1,7 @@
 #pragma once
-// A fixture for the report engine's tests: a fresh database installed as the program's
-// gateway, tables made for the test, templates built from workbooks made in the test, and
-// the scripted dialogs of a window test.
+// A fixture for the report engine's tests: the area test base (a fresh database installed as
+// the program's gateway, the scripted dialogs, a home of the test's own), tables made for the
+// test and templates built from workbooks made in the test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,52 +17,15 @@
 #include "platform/workbook/Workbook.h"
 #include "reports/IReportSimple.h"
 #include "support/TestFolder.h"
-#include "support/WindowTest.h"
+#include "support/AreaTest.h"
 
 namespace reporttest {
 
-// The save dialogs start in the documents folder, made when missing: a test's lives in a home
-// of its own.
-class TemporaryHome {
-public:
-    explicit TemporaryHome(const std::filesystem::path& home) {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"}) {
-            const char* v = std::getenv(name);
-            saved_.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
-        }
-        setenv("HOME", home.c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("XDG_DOCUMENTS_DIR");
-    }
-    ~TemporaryHome() {
-        for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
-    TemporaryHome(const TemporaryHome&) = delete;
-    TemporaryHome& operator=(const TemporaryHome&) = delete;
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-class EngineTest : public testsupport::WindowTest {
+class EngineTest : public testsupport::AreaTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        cs = datatest::freshConnection(std::string(info->test_suite_name()) + "_" + info->name());
-        gateway = std::make_shared<clsDB>();
-        gateway->setConnection(cs);
-        SetProgramGateway(gateway);
-        dir = std::filesystem::absolute(testsupport::FreshTestFolder("report"));
-        home = std::make_unique<TemporaryHome>(dir / "home");
-    }
-    void TearDown() override {
-        home.reset();
-        SetProgramGateway(nullptr);
-        WindowTest::TearDown();
+        AreaTest::SetUp();
+        dir = folder();
     }
 
     // SQL run as it stands on the database (tables of the test's own).
@@ -72,8 +35,6 @@ protected:
         c.session().executeNative(sql);
         c.Close();
     }
-    long run(const std::string& sql) const { return datatest::run(cs, sql); }
-
     // Saves a workbook made by `make` (its first sheet active) as the template `name`.xltx in
     // the test's folder; the engine is given "<name>.xlt".
     void makeTemplate(const std::string& name, const std::function<void(workbook::Worksheet&)>& make) const {
@@ -88,11 +49,8 @@ protected:
         return opened.back()->ActiveSheet();
     }
 
-    std::string cs;
-    std::shared_ptr<clsDB> gateway;
     std::filesystem::path dir;
     std::vector<std::shared_ptr<workbook::Workbook>> opened;
-    std::unique_ptr<TemporaryHome> home;
 };
 
 // Report hooks that change nothing.

@@ -343,7 +343,7 @@ TEST(ExcelGenericTest, SpeedUpSavesAndRestoresTheApplicationsSwitches) {
 
 TEST_F(FrameworkTest, ExportGridToCsvWritesTheLastHeadingRowAndEveryDataRow) {
     const fs::path dir = testsupport::FreshTestFolder("grid-csv");
-    reporttest::TemporaryHome home(dir / "home");
+    testsupport::TemporaryHome home(dir / "home");
     controls::Grid grid;
     grid.setCols(3);
     grid.setRows(4);

@@ -16,7 +16,7 @@ using controls::Node;
 class ChooserWindowTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        AreaTest::SetUp();
         fillCustomers();
     }
     // Clicks the node as the user would, raising the tree's node click.

@@ -36,7 +36,7 @@ public:
 class FindWindowTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        AreaTest::SetUp();
         editor = new StubEditor();
         editor->Load();
     }

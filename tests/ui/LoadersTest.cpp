@@ -20,7 +20,7 @@ using testsupport::caught;
 class LoadersTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        AreaTest::SetUp();
         combo = std::make_unique<controls::ComboBox>();
         code = std::make_unique<controls::ZEVComboBox>();
         grid = std::make_unique<controls::Grid>();

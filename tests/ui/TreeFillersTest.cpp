@@ -13,7 +13,7 @@ using controls::Node;
 class TreeFillersTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        AreaTest::SetUp();
         tree = std::make_unique<controls::TreeView>();
     }
     // Every node as "key text tag [image]", indented by depth, in the order the tree shows them.

@@ -14,6 +14,9 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Look.h"
 #include "ui/LedgraForm.h"
+#include "ui/ScopedState.h"
+
+#include <stdexcept>
 
 class WindowSetupTest : public testsupport::WindowTest {};
 
@@ -117,4 +120,26 @@ TEST_F(WindowSetupTest, ClosingOneWizardStepClosesTheChainOnce) {
     (new WizardStep("fRetailRebateGen2", unloaded))->Load();
     LedgraForm::RetailRebateUnloadForms();
     EXPECT_EQ(unloaded, (std::vector<std::string>{"fRetailRebateGen2"}));
+}
+
+TEST(ScopedStateTest, TheHourglassAndTheLoadingFlagComeBackHoweverTheScopeEnds) {
+    testsupport::EnsureApplication();
+    forms::Form window;
+    bool loading = false;
+    try {
+        ui::BusyPointer busy(window);
+        ui::LoadingFlag flag(loading);
+        EXPECT_EQ(window.mousePointer(), forms::vbHourglass);
+        EXPECT_TRUE(loading);
+        {
+            ui::BusyPointer inner(window);
+            ui::LoadingFlag innerFlag(loading);
+        }
+        EXPECT_EQ(window.mousePointer(), forms::vbHourglass);   // the outer scope still holds them
+        EXPECT_TRUE(loading);
+        throw std::runtime_error("a failed load");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(window.mousePointer(), forms::vbDefault);
+    EXPECT_FALSE(loading);
 }
