@@ -54,7 +54,7 @@ std::string RunReductionExport(basic::Date periodStart, basic::Date periodEnd, c
         db->BuildParamArrayElement("@EndDate", ado::adVarChar, int16_t(end.size()), end, ado::adParamInput)};
     const std::string table = db->RunSPReturnString("KHVBatchExport", params);
     const std::string path = engine.CreateReport("B", "ReductionHdrExport.xlt", "", periodStart, periodEnd, templateDir,
-                                                 owner, "Select * from " + table, "", "", false, false, true);
+                                                 owner, "Select * from " + table, {.bSimpleListReport = true});
     db->ExecSimpleSQL(basic::Replace("DROP TABLE ?", "?", table), false);
     return path;
 }

@@ -44,10 +44,12 @@ void Report_Simple::setVirtualFields(int16_t recordset, int32_t count) { fieldSe
 std::string Report_Simple::CreateReport(const std::string& RegionTypeCode, const std::string& sTemplateName,
                                         const std::string& /*sSheetName*/, const Variant& StartDate,
                                         const Variant& EndDate, const std::string& sTemplateDir, QWidget* fCaller,
-                                        const std::string& QuerySQLa, const std::string& QuerySQLb,
-                                        const std::string& QuerySQLc, bool bDeleteEmptyRows, bool bNoClose,
-                                        bool bSimpleListReport) {
+                                        const std::string& QuerySQLa, const Options& options) {
     try {
+        const std::string& QuerySQLb = options.QuerySQLb;
+        const std::string& QuerySQLc = options.QuerySQLc;
+        const bool bDeleteEmptyRows = options.bDeleteEmptyRows, bNoClose = options.bNoClose,
+                   bSimpleListReport = options.bSimpleListReport;
         // One run per engine: a second would write over the first one's workbook and choices.
         if (used_)
             basic::Raise(kReportEngineReused, "Report_Simple",

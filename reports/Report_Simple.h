@@ -41,8 +41,19 @@ constexpr int32_t kReportHooksInListMode = basic::err::UserBase + 0x661;
 // A template whose Report_Total or a merged area below Copy_Area reaches past Copy_Area's columns.
 constexpr int32_t kReportTemplateLayout = basic::err::UserBase + 0x662;
 
+// The optional part of a report run, each by its name:
+//     engine.CreateReport(…, QuerySQLa, {.bNoClose = true});
+struct ReportSimpleOptions {
+    std::string QuerySQLb = "";            // the second and third queries, "" for none
+    std::string QuerySQLc = "";
+    bool bDeleteEmptyRows = false;
+    bool bNoClose = false;            // the workbook stays open for the caller (the result is "")
+    bool bSimpleListReport = false;   // QuerySQLa's rows go to a CSV file; no workbook is opened
+};
+
 class Report_Simple {
 public:
+    using Options = ReportSimpleOptions;
     Report_Simple();
     ~Report_Simple();
     Report_Simple(const Report_Simple&) = delete;
@@ -57,15 +68,12 @@ public:
     void setAlternateWorkSheet(std::shared_ptr<workbook::Worksheet> shtAlt);
     void RestoreDefaultWorkSheet();
     // One report run. sSheetName is accepted and not used (the template's active sheet is
-    // filled). The dates are dates or date texts. With bNoClose the workbook stays open for
-    // the caller (the result is then ""), who ends with CloseWorkBook. bSimpleListReport
-    // writes QuerySQLa's rows to a CSV file instead and opens no workbook.
+    // filled). The dates are dates or date texts. With bNoClose the caller ends the run with
+    // CloseWorkBook.
     std::string CreateReport(const std::string& RegionTypeCode, const std::string& sTemplateName,
                              const std::string& sSheetName, const basic::Variant& StartDate,
                              const basic::Variant& EndDate, const std::string& sTemplateDir, QWidget* fCaller,
-                             const std::string& QuerySQLa, const std::string& QuerySQLb = "",
-                             const std::string& QuerySQLc = "", bool bDeleteEmptyRows = false, bool bNoClose = false,
-                             bool bSimpleListReport = false);
+                             const std::string& QuerySQLa, const ReportSimpleOptions& options = {});
     // List mode: runs QuerySQLa, asks for a CSV file ("Create Reduction Header File") and
     // writes a heading line of field names and one line per row (UTF-8, CR LF). "" when the
     // dialog was cancelled.

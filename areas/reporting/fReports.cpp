@@ -12,7 +12,10 @@
 #include "platform/forms/Screen.h"
 #include "reports/ExcelGeneric.h"
 #include "reports/ReportRuns.h"
+#include "common/FrameWork.h"
 #include "ui/LedgraForm.h"
+#include "ui/ScopedState.h"
+#include "ui/WindowLayout.h"
 
 using basic::Variant;
 
@@ -28,15 +31,10 @@ constexpr int kWholeDisplay = -1, kYearOnly = 1, kPeriodOnly = 2;
 
 const char* const kNotAvailable = "This report is not available yet.";
 
-void placeTwips(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(forms::TwipsToPixels(left), forms::TwipsToPixels(top), forms::TwipsToPixels(width),
-                        forms::TwipsToPixels(height));
-}
-
 QGroupBox* frame(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height) {
     auto* f = new QGroupBox(caption, parent);
     f->setObjectName(name);
-    placeTwips(f, left, top, width, height);
+    ui_detail::PlaceTwips(f, left, top, width, height);
     return f;
 }
 
@@ -45,7 +43,7 @@ QLabel* label(QWidget* parent, const std::string& name, const char* caption, Qt:
     auto* l = new QLabel(caption, parent);
     l->setObjectName(QString::fromStdString(name));
     l->setAlignment(align | Qt::AlignVCenter);
-    placeTwips(l, left, top, width, height);
+    ui_detail::PlaceTwips(l, left, top, width, height);
     return l;
 }
 
@@ -57,6 +55,17 @@ int32_t chosenID(const controls::ZEVComboBox* combo) {
         return basic::IsNumeric(value) ? basic::CLng(value) : 0;
     } catch (...) {
         return 0;
+    }
+}
+
+// The error of a failed run as the click reports it: a missing object anywhere in a run means
+// the choice led nowhere; the click's tag goes in front of the chain.
+basic::Error ReportRunError(const char* tag) {
+    try {
+        basic::Reraise(tag);
+    } catch (const basic::Error& e) {
+        const bool invalid = e.number() == basic::err::ObjectVariableNotSet;
+        return basic::Error(e.number(), e.source(), invalid ? "Invalid report selection." : e.description());
     }
 }
 
@@ -81,7 +90,7 @@ fReports::fReports() {
     for (int g = 0; g < 4; ++g) {
         auto* option = new controls::OptionButton(groups[g], fraRpt);
         option->setObjectName(QString("Option2_%1").arg(g));
-        placeTwips(option, 360, 240 + 300 * g, 2715, 255);
+        ui_detail::PlaceTwips(option, 360, 240 + 300 * g, 2715, 255);
         Option2.Add(g, option);
     }
     Option2[0]->setChecked(true);
@@ -102,7 +111,7 @@ fReports::fReports() {
     for (const auto& r : reports) {
         auto* option = new controls::OptionButton(r.caption, r.list);
         option->setObjectName(QString("Option1_%1").arg(r.index));
-        placeTwips(option, 120, r.top, 2775, 255);
+        ui_detail::PlaceTwips(option, 120, r.top, 2775, 255);
         Option1.Add(r.index, option);
     }
 
@@ -110,25 +119,25 @@ fReports::fReports() {
     lblDateRange.Add(0, label(fraDateRange, "lblDateRange_0", "For Period:", Qt::AlignLeft, 180, 300, 1395, 255));
     dtRangeStart = new controls::DTPicker(fraDateRange);
     dtRangeStart->setObjectName("dtRangeStart");
-    placeTwips(dtRangeStart, 180, 600, 1395, 315);
+    ui_detail::PlaceTwips(dtRangeStart, 180, 600, 1395, 315);
     lblDateRange.Add(1, label(fraDateRange, "lblDateRange_1", "To", Qt::AlignHCenter, 1620, 600, 435, 315));
     dtRangeEnd = new controls::DTPicker(fraDateRange);
     dtRangeEnd->setObjectName("dtRangeEnd");
-    placeTwips(dtRangeEnd, 2100, 600, 1395, 315);
+    ui_detail::PlaceTwips(dtRangeEnd, 2100, 600, 1395, 315);
 
     fraYear = frame(this, "fraYear", "Criteria", 3360, 120, 4035, 975);
     lblSelectYear = label(fraYear, "lblSelectYear", "Select Year:", Qt::AlignRight, 240, 360, 1260, 315);
     dtYear = new controls::DTPicker(fraYear);
     dtYear->setObjectName("dtYear");
     dtYear->setCustomFormat("yyyy");
-    placeTwips(dtYear, 1560, 360, 855, 315);
+    ui_detail::PlaceTwips(dtYear, 1560, 360, 855, 315);
 
     fraOptions = frame(this, "fraOptions", "Options", 3360, 1800, 4035, 1695);
     fraOptions->hide();
     auto checkBox = [&](const char* name, const char* caption, int top) {
         auto* box = new controls::CheckBox(caption, fraOptions);
         box->setObjectName(name);
-        placeTwips(box, 120, top, 1935, 255);
+        ui_detail::PlaceTwips(box, 120, top, 1935, 255);
         return box;
     };
     chkSummary = checkBox("chkSummary", "Summary", 360);
@@ -140,7 +149,7 @@ fReports::fReports() {
     for (int s = 0; s < 4; ++s) {
         auto* option = new controls::OptionButton(sorts[s], fraOptions);
         option->setObjectName(QString("optSorts_%1").arg(s));
-        placeTwips(option, 2160, 240 + 360 * s, 1755, 255);
+        ui_detail::PlaceTwips(option, 2160, 240 + 360 * s, 1755, 255);
         optSorts.Add(s, option);
     }
     optSorts[0]->setChecked(true);
@@ -165,13 +174,13 @@ fReports::fReports() {
         combo->setFont(comboFont);
         // The distributor can be typed, and emptied to mean none.
         if (l.combo == &ZEVCboDistro) combo->setEditable(true);
-        placeTwips(combo, l.left, l.top, l.width, 315);
+        ui_detail::PlaceTwips(combo, l.left, l.top, l.width, 315);
         *l.combo = combo;
     }
 
     cmdNext = new QPushButton("Next >>", this);
     cmdNext->setObjectName("cmdNext");
-    placeTwips(cmdNext, 6120, 7800, 1215, 375);
+    ui_detail::PlaceTwips(cmdNext, 6120, 7800, 1215, 375);
 
     fitTexts();
 
@@ -535,60 +544,69 @@ void fReports::ZEVCboDistro_Click() {
 
 // ---- running a report ----
 
+std::string ReportRunErrorText(int32_t number, const std::string& description) {
+    return "Run-time error '" + FrameWork::ErrorNumberText(number) + "':\n\n" + description;
+}
+
 void fReports::cmdNext_Click() {
-    const char* const tag = "[ReportsAccess_cmdNext_Click]";
+    std::string path;
     try {
-        BenchmarkStatus(0);
-        sortIndex_ = 0;
-        const int index = SelectedReportIndex();
-        std::string problem;
-        switch (index) {
-        case 0: case 21:
-            if (RegionID() == 0) problem = "Please select a valid region.";
-            break;
-        case 18: case 19:
-            // Without a customer the sales report runs only over all customers or as an
-            // executive summary.
-            if (RegionID() == 0 && ExecSummary() == 0 && (DistributorID() != 0 || Summary() == 0))
-                problem = "Please select a valid region.";
-            break;
-        case 23:
-            if (ZEVCboBatch->Value().isNull()) problem = "Please select a KPX Import Batch.";
-            break;
-        case 27:
-            if (ZEVCboBatchTamber->Value().isNull()) problem = "Please select a Tamber Import Batch.";
-            break;
-        case 28:
-            if (ZEVCboBatch->Value().isNull()) problem = "Please select a Rovell Import Batch.";
-            break;
-        default:
-            break;
-        }
-        if (!problem.empty()) {
-            forms::MsgBox(problem, forms::vbOKOnly);
-            return;
-        }
-        setMousePointer(forms::vbHourglass);
-        if (ZEVCboDistro->isHidden()) ZEVCboDistro->setValue(Variant::Null());
-        const std::string path = RunReport(index);
-        setMousePointer(forms::vbDefault);
+        ui::BusyPointer busy(*this);
+        path = RunChosenReport();
+    } catch (...) {
+        // A failed run is reported and the window stays as the user left it, criteria and all,
+        // so the next try starts from there; nothing of the run was saved.
+        const basic::Error e = ReportRunError("[ReportsAccess_cmdNext_Click]");
+        forms::MsgBox(ReportRunErrorText(e.number(), e.description()), forms::vbOKOnly | forms::vbCritical);
+        return;
+    }
+    try {
         if (!path.empty() &&
             forms::MsgBox("Report Generated.  Do you want to open this report now?",
                           forms::vbYesNo | forms::vbInformation, "Success") == forms::vbYes) {
             std::string opened = path;
             ExcelGeneric::LaunchExcel(opened);
         }
-    } catch (...) {
-        setMousePointer(forms::vbDefault);
-        try {
-            basic::Reraise("");
-        } catch (const basic::Error& e) {
-            // A missing object anywhere in a run means the choice led nowhere.
-            const bool invalid = e.number() == basic::err::ObjectVariableNotSet;
-            FrameWork::ReportFatalError(basic::Error(e.number(), e.source(), invalid ? "Invalid report selection." : e.description()),
-                                        tag);
-        }
+    } catch (...) { FrameWork::ReportFatalError("[ReportsAccess_cmdNext_Click]"); }
+}
+
+std::string fReports::RunChosenReport() {
+    BenchmarkStatus(0);
+    sortIndex_ = 0;
+    const int index = SelectedReportIndex();
+    const std::string problem = CriteriaProblem(index);
+    if (!problem.empty()) {
+        forms::MsgBox(problem, forms::vbOKOnly);
+        return "";
     }
+    if (ZEVCboDistro->isHidden()) ZEVCboDistro->setValue(Variant::Null());
+    return RunReport(index);
+}
+
+std::string fReports::CriteriaProblem(int index) const {
+    switch (index) {
+    case 0: case 21:
+        if (RegionID() == 0) return "Please select a valid region.";
+        break;
+    case 18: case 19:
+        // Without a customer the sales report runs only over all customers or as an
+        // executive summary.
+        if (RegionID() == 0 && ExecSummary() == 0 && (DistributorID() != 0 || Summary() == 0))
+            return "Please select a valid region.";
+        break;
+    case 23:
+        if (ZEVCboBatch->Value().isNull()) return "Please select a KPX Import Batch.";
+        break;
+    case 27:
+        if (ZEVCboBatchTamber->Value().isNull()) return "Please select a Tamber Import Batch.";
+        break;
+    case 28:
+        if (ZEVCboBatch->Value().isNull()) return "Please select a Rovell Import Batch.";
+        break;
+    default:
+        break;
+    }
+    return "";
 }
 
 std::string fReports::RunReport(int index) {

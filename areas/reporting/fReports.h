@@ -20,6 +20,9 @@
 class QLabel;
 class QPushButton;
 
+// The message of a run that failed: the error's number and description.
+std::string ReportRunErrorText(int32_t number, const std::string& description);
+
 // True while the Reports window is loaded.
 extern bool gReportsFormOpen;
 
@@ -107,6 +110,10 @@ private:
     void SummarySteps();
     void ExecSummarySteps();
     std::string RunReport(int index);
+    // The checks of the chosen report's criteria and its run; the saved file's path or "".
+    std::string RunChosenReport();
+    // The message of the first criterion missing for the report, "" when none is.
+    std::string CriteriaProblem(int index) const;
     void fitTexts();
     bool chosen(int index) const;
     bool millGroup() const { return Option2[2]->isChecked(); }

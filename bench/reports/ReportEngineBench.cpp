@@ -107,7 +107,8 @@ Fixture& fixture() {
 std::string run(Report_Simple& engine, bool keepOpen) {
     return engine.CreateReport("R", "Bench.xlt", "", basic::Variant("1/1/2009"), basic::Variant("12/31/2009"),
                                fixture().dir.string(), nullptr, "SELECT * FROM B1 ORDER BY K",
-                               "SELECT * FROM B2 ORDER BY K", "SELECT * FROM B3 ORDER BY K", false, keepOpen);
+                               {.QuerySQLb = "SELECT * FROM B2 ORDER BY K", .QuerySQLc = "SELECT * FROM B3 ORDER BY K",
+                                .bNoClose = keepOpen});
 }
 
 // Opening the template and the fill (the queries included), without saving.

@@ -485,22 +485,30 @@ TEST_F(ReportsWindowTest, TheWindowRunsItsOwnReportsAndOffersToOpenThem) {
     EXPECT_EQ(launched.size(), 1u);
 }
 
-TEST_F(ReportsWindowTest, AFailedRunEndsTheProgramWithTheHandlersTag) {
+TEST_F(ReportsWindowTest, AFailedRunIsReportedAndTheWindowKeepsItsCriteria) {
     struct Case { int32_t number; const char* description; const char* shown; };
-    const Case cases[] = {{basic::err::ObjectVariableNotSet, "Object variable not set", "Invalid report selection."},
-                          {basic::err::UserBase + 7, "The template is damaged", "The template is damaged"}};
+    const Case cases[] = {{basic::err::ObjectVariableNotSet, "Object variable not set",
+                           "Run-time error '91':\n\nInvalid report selection."},
+                          {basic::err::UserBase + 7, "The template is damaged",
+                           "Run-time error '0x80040007':\n\nThe template is damaged"}};
+    auto& w = open();
+    click(w.Option1[1]);
+    w.dtRangeStart->setValue(basic::DateSerial(2008, 3, 1));
     for (const auto& c : cases) {
-        auto& w = open();
-        reports::RegisterReportRun(1, [&c](IReportCriteria&) -> std::string { basic::Raise(c.number, "[Report_Simple_CreateReport]", c.description); });
-        w.Option1[1]->setChecked(true);
+        SCOPED_TRACE(c.description);
+        reports::RegisterReportRun(1, [&c](IReportCriteria&) -> std::string {
+            basic::Raise(c.number, "[Report_Simple_CreateReport]", c.description);
+        });
         script().answerMsgBox(forms::vbOK);
         w.cmdNext_Click();
-        EXPECT_EQ(script().last().title, "Fatal Error!");
-        EXPECT_NE(script().last().prompt.find(" in [ReportsAccess_cmdNext_Click][Report_Simple_CreateReport] -- " +
-                                              std::string(c.shown)),
-                  std::string::npos)
-            << script().last().prompt;
-        EXPECT_EQ(forms::Find<fReports>(), nullptr);   // every window closed
-        testsupport::ProcessEvents();
+        EXPECT_EQ(script().last().prompt, c.shown);
+        EXPECT_EQ(script().last().style, forms::vbOKOnly | forms::vbCritical);
+        EXPECT_NE(script().last().title, "Fatal Error!");
+        // The window is still there as the user left it, with the normal pointer.
+        EXPECT_EQ(forms::Find<fReports>(), &w);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.SelectedReportIndex(), 1);
+        EXPECT_EQ(w.dtRangeStart->date(), basic::DateSerial(2008, 3, 1));
+        EXPECT_EQ(w.mousePointer(), forms::vbDefault);
     }
 }

@@ -39,7 +39,8 @@ protected:
         std::filesystem::remove(out(templateName + ".xlsx"));
         script().answerSaveFile(out(templateName + ".xlsx"));
         return engine.CreateReport(regionType, templateName + ".xlt", "", Variant("1/1/2005"), Variant("3/31/2005"),
-                                   dir.string(), nullptr, a, b, c, deleteEmptyRows);
+                                   dir.string(), nullptr, a,
+                                   {.QuerySQLb = b, .QuerySQLc = c, .bDeleteEmptyRows = deleteEmptyRows});
     }
     std::string report(const std::string& templateName, const std::string& a, const std::string& b = "",
                        const std::string& c = "") {
@@ -335,7 +336,7 @@ TEST_F(ReportEngine, AWorkbookKeptOpenIsFilledFurtherAndClosedByTheCaller) {
     makeTemplate("Open", [](workbook::Worksheet& ws) { simpleBlock(ws, "B"); });
     Report_Simple engine;
     EXPECT_EQ(engine.CreateReport("R", "Open.xlt", "", Variant("1/1/2005"), Variant("1/31/2005"), dir.string(), nullptr,
-                                  "SELECT K FROM K ORDER BY K", "", "", false, true),
+                                  "SELECT K FROM K ORDER BY K", {.bNoClose = true}),
               "");
     ASSERT_TRUE(engine.GenStateObject());
     auto book = engine.GenStateObject()->ResultWorkBook();
@@ -425,7 +426,7 @@ TEST_F(ReportEngine, ARunIsRefusedItsSecondReportHooksInListModeAndAPeriodWithou
     list.setParentObject(&hooks);
     EXPECT_EQ(testsupport::errorNumber([&] {
                   list.CreateReport("B", "X.xlt", "", Variant("1/1/2005"), Variant("1/31/2005"), dir.string(), nullptr,
-                                    "SELECT K FROM D", "", "", false, false, true);
+                                    "SELECT K FROM D", {.bSimpleListReport = true});
               }),
               kReportHooksInListMode);
 
@@ -450,8 +451,8 @@ TEST_F(ReportEngine, ListModeWritesTheRowsAsCsv) {
         Report_Simple engine;
         script().answerSaveFile(c.answer);
         EXPECT_EQ(engine.CreateReport("B", "ReductionHdrExport.xlt", "", Variant("1/1/2009"), Variant("1/31/2009"),
-                                      dir.string(), nullptr, "SELECT * FROM L ORDER BY ID", "SELECT nothing", "", false,
-                                      false, true),
+                                      dir.string(), nullptr, "SELECT * FROM L ORDER BY ID",
+                                      {.QuerySQLb = "SELECT nothing", .bSimpleListReport = true}),
                   c.written);
         EXPECT_FALSE(engine.GenStateObject());   // no workbook was opened
         EXPECT_EQ(testsupport::ReadFileText(c.written),
@@ -466,7 +467,7 @@ TEST_F(ReportEngine, ListModeWritesTheRowsAsCsv) {
         std::filesystem::remove(out("empty.csv"));
         script().answerSaveFile(out("empty.csv"));
         EXPECT_EQ(engine.CreateReport("B", "X.xlt", "", Variant("1/1/2009"), Variant("1/31/2009"), dir.string(), nullptr,
-                                      query, "", "", false, false, true),
+                                      query, {.bSimpleListReport = true}),
                   out("empty.csv"));
         EXPECT_EQ(testsupport::ReadFileText(out("empty.csv")), "");
     }
@@ -475,7 +476,7 @@ TEST_F(ReportEngine, ListModeWritesTheRowsAsCsv) {
     script().answerSaveFile("");
     const size_t asked = script().asked().size();
     EXPECT_EQ(cancelled.CreateReport("B", "X.xlt", "", Variant("1/1/2009"), Variant("1/31/2009"), dir.string(), nullptr,
-                                     "SELECT * FROM L", "", "", false, false, true),
+                                     "SELECT * FROM L", {.bSimpleListReport = true}),
               "");
     EXPECT_EQ(script().asked().size(), asked + 1);
 }

@@ -96,7 +96,7 @@ protected:
         std::filesystem::remove(out("hooks.xlsx"));
         script().answerSaveFile(out("hooks.xlsx"));
         return engine.CreateReport("R", "Hooks.xlt", "", Variant("1/1/2005"), Variant("1/31/2005"), dir.string(), nullptr,
-                                   a, b, c);
+                                   a, {.QuerySQLb = b, .QuerySQLc = c});
     }
 };
 
@@ -166,7 +166,7 @@ TEST_F(ReportHooks, SectionRowsFollowTheHooksAnswers) {
         engine.setParentObject(&hooks);
         script().answerSaveFile(out("none.xlsx"));
         engine.CreateReport("R", "Hooks.xlt", "", Variant("1/1/2005"), Variant("1/31/2005"), dir.string(), nullptr,
-                            "SELECT K FROM S1 WHERE K = 'z'", "", "", false, true);
+                            "SELECT K FROM S1 WHERE K = 'z'", {.bNoClose = true});
         EXPECT_EQ(hooks.calls, (std::vector<std::string>{"BeginReport 0 1 0 []", "Preserve", "EndOfReport 4 1 5 CRLF"}));
         EXPECT_EQ(engine.GenStateObject()->LastRow(), 2);
         engine.CloseWorkBook(nullptr);
