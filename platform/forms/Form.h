@@ -158,6 +158,32 @@ template <class T> T& Default() {
     return *t;
 }
 
+// The window of a controller-driven pair, as its controller keeps it. The controller creates
+// its window anew (Create) and sets itself as the window's controller; the window holds the
+// controller until it unloads, so a controller its caller lets go of lives as long as its
+// window. Once the window has unloaded this reads null again.
+//
+//   class cfrmAccrualEdit : public IfrmAccrualEdit, public std::enable_shared_from_this<cfrmAccrualEdit> {
+//       void LoadForm() { auto& w = frm_.Create(shared_from_this()); w.setCaption("…"); w.Show(); }
+//       forms::OwnedWindow<fAccrualEdit> frm_;
+//   };
+template <class W> class OwnedWindow {
+public:
+    template <class... Args> W& Create(std::shared_ptr<FormController> controller, Args&&... args) {
+        if (!window_) {
+            window_ = new W(std::forward<Args>(args)...);
+            window_->setController(std::move(controller));
+        }
+        return *window_;
+    }
+    W* get() const { return window_.data(); }
+    W* operator->() const { return window_.data(); }
+    explicit operator bool() const { return !window_.isNull(); }
+
+private:
+    QPointer<W> window_;
+};
+
 // Unloads the named instance when it is loaded; true when it is gone.
 template <class T> bool UnloadDefault(int unloadMode = vbFormCode) {
     T* t = Find<T>();

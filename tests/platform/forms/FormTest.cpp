@@ -420,6 +420,50 @@ TEST_F(FormTest, ControllerThroughItsInterface) {
     EXPECT_TRUE(w->isLoaded());
 }
 
+// A controller that makes its own window, as the payment, accrual and check-request windows are
+// made: the window lives on after the caller lets the controller go, and both end together.
+class OwningController : public FormController, public std::enable_shared_from_this<OwningController> {
+public:
+    explicit OwningController(std::string caption) : caption_(std::move(caption)) {}
+    std::string className() const override { return "cfrmOwning"; }
+    void HandleEvent(const std::string& name, EventArgs&) override { events.push_back(name); }
+    void LoadForm() {
+        auto& w = frm.Create(shared_from_this());
+        w.setCaption(caption_);   // one window, relabelled by each controller that drives it
+        w.Show();
+    }
+    OwnedWindow<ControlledWindow> frm;
+    std::vector<std::string> events;
+
+private:
+    std::string caption_;
+};
+
+TEST_F(FormTest, AControllerMakesItsWindowWhichKeepsItUntilItUnloads) {
+    std::weak_ptr<OwningController> retail, builder;
+    ControlledWindow* retailWindow = nullptr;
+    {
+        auto c = std::make_shared<OwningController>("Retailer Rebate Payments");
+        c->LoadForm();
+        retail = c;
+        retailWindow = c->frm.get();
+        auto b = std::make_shared<OwningController>("Builder Rebate Payments");
+        b->LoadForm();
+        builder = b;
+        EXPECT_NE(b->frm.get(), retailWindow);   // a fresh window each time
+    }
+    ASSERT_FALSE(retail.expired());
+    EXPECT_EQ(retailWindow->caption(), "Retailer Rebate Payments");
+    EXPECT_EQ(builder.lock()->frm->caption(), "Builder Rebate Payments");
+    click(retailWindow->cmdSave);
+    EXPECT_EQ(retail.lock()->events.back(), "cmdSave_Click");
+    EXPECT_TRUE(retailWindow->Unload());
+    EXPECT_TRUE(retail.expired());
+    EXPECT_FALSE(builder.expired());
+    builder.lock()->frm->Unload();
+    EXPECT_TRUE(builder.expired());
+}
+
 TEST_F(FormTest, SizesComeFromTwipsAndCentring) {
     auto* w = new TestWindow();
     w->setFixedClientSizeTwips(6030, 1065);
