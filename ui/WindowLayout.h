@@ -31,4 +31,14 @@ inline void FixClientSize(QWidget* window, int width, int height) {
     window->setFixedSize(size);
 }
 
+// Makes room for a control that needs `extra` more pixels than the design gives it: every
+// child of `window` that starts at or right of `fromX` moves right by `extra`, and the window
+// grows by as much.
+inline void WidenFrom(QWidget* window, int fromX, int extra) {
+    if (extra <= 0) return;
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->x() >= fromX) child->move(child->x() + extra, child->y());
+    window->setFixedSize(window->width() + extra, window->height());
+}
+
 }  // namespace ui_detail

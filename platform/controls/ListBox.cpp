@@ -188,7 +188,7 @@ int ListBox::FindItemData(int32_t value, int start) const {
 
 void ListBox::setHorizontalExtent(int pixels) {
     extent_ = pixels;
-    setHorizontalScrollBarPolicy(pixels > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (pixels <= 0) setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     updateGeometries();
 }
 
@@ -197,12 +197,26 @@ void ListBox::WidenHorizontalExtent(int pixels) {
 }
 
 void ListBox::updateGeometries() {
+    // Whether the horizontal bar shows is decided from the list's own width, with room kept
+    // for a vertical bar: decided from the viewport, the two bars would take turns for ever
+    // near the edge, each one's coming taking the room that decides the other's.
+    if (inGeometryUpdate_) {
+        QListWidget::updateGeometries();
+        return;
+    }
+    inGeometryUpdate_ = true;
+    if (extent_ > 0) {
+        const int room = contentsRect().width() - verticalScrollBar()->sizeHint().width();
+        const Qt::ScrollBarPolicy policy = extent_ > room ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+        if (horizontalScrollBarPolicy() != policy) setHorizontalScrollBarPolicy(policy);
+    }
     QListWidget::updateGeometries();
     if (extent_ > 0) {
         int range = extent_ - viewport()->width();
         horizontalScrollBar()->setRange(0, range > 0 ? range : 0);
         horizontalScrollBar()->setPageStep(viewport()->width());
     }
+    inGeometryUpdate_ = false;
 }
 
 void ListBox::setTabStops(const std::vector<int>& dialogUnits) {

@@ -71,6 +71,7 @@ private:
     int extent_ = 0;
     std::vector<int> tabStops_;
     bool quiet_ = false;
+    bool inGeometryUpdate_ = false;
 };
 
 }  // namespace controls

@@ -131,6 +131,27 @@ TEST_F(ListBoxTest, HorizontalExtentLetsTheListScrollSideways) {
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), wide - list->viewport()->width());
 }
 
+// A list only just too short and too narrow: each scroll bar's coming takes the room that
+// decides whether the other comes. Laying it out settles instead of recurring for ever.
+TEST_F(ListBoxTest, AnExtentNearTheEdgeSettlesWithBothScrollBars) {
+    auto* small = new ListBox(form);
+    small->setGeometry(0, 0, 105, 134);
+    small->setMultiSelect(ListBox::MultiSelectSimple);
+    for (const char* name : {"Orlin-Joist Sales", "Plomax-Lam", "Plomax-Rim", "OSB Rim", "Brelvane", "(No Product)",
+                             "EWP Private Label", "Plomax-Lam (Wide Width)", "Glu Lam Beams"}) {
+        small->AddItem(name);
+        small->WidenHorizontalExtent(small->fontMetrics().horizontalAdvance(name) + 8);
+    }
+    form->Show();
+    testsupport::ProcessEvents();
+    EXPECT_GT(small->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(small->horizontalScrollBar()->isVisible());
+    small->resize(small->width() + 1, small->height());
+    testsupport::ProcessEvents();
+    EXPECT_GT(small->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(small->horizontalScrollBar()->isVisible());
+}
+
 TEST_F(ListBoxTest, TabStopsAreDialogUnitsOfTheFont) {
     list->setTabStops({24, 120});
     std::vector<int> px = list->TabStopsPixels();
