@@ -24,6 +24,20 @@ QIcon letter(char c, const QColor& fill) {
     return QIcon(pm);
 }
 
+// A bold green "%" on no background: the editors' product coefficients.
+QIcon percent() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(14);
+    p.setFont(f);
+    p.setPen(QColor(0, 90, 0));
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, "%");
+    return QIcon(pm);
+}
+
 QIcon folder(bool open) {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
@@ -66,6 +80,7 @@ const ImageList& ImageList::Standard() {
         l.Add("LetterD", imagelist_detail::letter('D', QColor(40, 110, 190)));
         l.Add("LetterR", imagelist_detail::letter('R', QColor(180, 50, 50)));
         l.Add("LetterB", imagelist_detail::letter('B', QColor(40, 140, 70)));
+        l.Add("Percent", imagelist_detail::percent());
         return l;
     }();
     return list;

@@ -1,6 +1,7 @@
 #pragma once
 // Images by key for trees and toolbars. Standard() holds the images the customer trees
-// use: "Closed" and "Open" folders and the region letters "LetterD", "LetterR", "LetterB".
+// use: "Closed" and "Open" folders and the region letters "LetterD", "LetterR", "LetterB";
+// and "Percent", the editors' product coefficients button.
 #include <QIcon>
 #include <map>
 #include <string>
