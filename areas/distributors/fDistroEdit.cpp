@@ -3,11 +3,9 @@
 #include "areas/distributors/fDistroEdit.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "common/forms/FrameWorkForms.h"
@@ -105,10 +103,8 @@ void fDistroEdit::buildLayout() {
     outer->addWidget(client_, 0, Qt::AlignLeft | Qt::AlignTop);
     QWidget* c = client_;
 
-    for (const char* key : {"Closed", "Open", "Percent"}) imlToolbarIcons.Add(key, controls::ImageList::Standard().Icon(key));
-    imlToolbarIcons.Add("New", QApplication::style()->standardIcon(QStyle::SP_FileIcon));
-    imlToolbarIcons.Add("Save", QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton));
-    imlToolbarIcons.Add("Delete", QApplication::style()->standardIcon(QStyle::SP_TrashIcon));
+    for (const char* key : {"Closed", "Open", "New", "Save", "Delete", "Percent"})
+        imlToolbarIcons.Add(key, controls::ImageList::Standard().Icon(key));
 
     cbMain = new controls::CoolBar(c);
     cbMain->setObjectName("cbMain");
