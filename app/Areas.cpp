@@ -9,6 +9,7 @@
 #include "app/Areas.h"
 
 #include "areas/customers/fRetailEdit.h"
+#include "areas/distributors/fDistroEdit.h"
 #include "areas/reporting/fReports.h"
 #include "reports/ReportRuns.h"
 #include "shell/fMain.h"
@@ -30,7 +31,9 @@ void RegisterReportRuns() {
 void RegisterAreas() {
     fMain::ClearAreas();
     fRetailEdit::Linked() = {};
+    fDistroEdit::Linked() = {};
     fMain::RegisterArea("cmdRetail", [] { forms::Default<fRetailEdit>().Show(); });
+    fMain::RegisterArea("cmdDistributor", [] { forms::Default<fDistroEdit>().Show(); });
     fMain::RegisterArea("cmdReports", [] { forms::Default<fReports>().Show(); });
     RegisterReportRuns();
 }
@@ -38,5 +41,6 @@ void RegisterAreas() {
 void UnregisterAreas() {
     fMain::ClearAreas();
     fRetailEdit::Linked() = {};
+    fDistroEdit::Linked() = {};
     reports::ClearReportRuns();
 }

@@ -96,6 +96,14 @@ std::shared_ptr<ado::Recordset> clsDB::GetRSManagers() {
     } catch (...) { basic::Reraise("[clsDB_GetRSManagers]"); }
 }
 
+std::string clsDB::GetMarketName(int32_t marketID) {
+    try {
+        return firstText(simple("SELECT dbo.udf_ProperName(mp.Name, m.Name, NULL, NULL, NULL) FROM Markets AS m "
+                                "LEFT JOIN Markets AS mp ON mp.MarketID = m.ParentMarketID WHERE m.MarketID = " +
+                                std::to_string(marketID)));
+    } catch (...) { basic::Reraise("[clsDB_GetMarketName]"); }
+}
+
 std::string clsDB::GetManagerName(int32_t managerID) {
     try {
         return firstText(simple("SELECT ManagerName FROM FieldTechnicalManagers WHERE ManagerID = " +

@@ -91,6 +91,9 @@ public:
     std::shared_ptr<ado::Recordset> GetFTManagers(bool allActive);
     std::shared_ptr<ado::Recordset> GetRegionMarkets(bool unused = false);
     int32_t GetRegionMarket(int32_t regionID, const std::string& regionTypeCode);
+    // The market as GetRegionMarkets names it (with its parent market), inactive ones too;
+    // "" when there is no such market.
+    std::string GetMarketName(int32_t marketID);
     std::shared_ptr<ado::Recordset> GetRSManagers();
     // A manager's name, whether active or not; "" when there is no such manager.
     std::string GetManagerName(int32_t managerID);

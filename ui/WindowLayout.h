@@ -2,9 +2,13 @@
 // Placing the dialogs' controls by their given twips. Dialogs that can grow or whose texts
 // must fit whatever the font use layouts with these sizes as their least; the fixed ones
 // are fixed at the larger of their given size and what their layout needs.
+#include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QWidget>
+#include <algorithm>
 
+#include "platform/controls/Controls.h"
 #include "platform/forms/Screen.h"
 
 namespace ui_detail {
@@ -39,6 +43,43 @@ inline void WidenFrom(QWidget* window, int fromX, int extra) {
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->x() >= fromX) child->move(child->x() + extra, child->y());
     window->setFixedSize(window->width() + extra, window->height());
+}
+
+// Captions placed by twips grow to what their text needs: the designs' font is narrower than
+// the one shown here.
+
+// A label standing left of its control, right-aligned, ending 45 twips before `right` and as
+// wide as its text needs (at least `width` twips).
+inline QLabel* LabelLeftOf(QWidget* parent, const char* text, int right, int top, int width, int height) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int pixels = std::max(Px(width), label->sizeHint().width());
+    label->setGeometry(Px(right - 45) - pixels, Px(top), pixels, Px(height));
+    return label;
+}
+
+// A label whose text starts at (left, top), as wide as its text needs.
+inline QLabel* LabelAt(QWidget* parent, const char* text, int left, int top, int height) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(Px(left), Px(top), label->sizeHint().width(), Px(height));
+    return label;
+}
+
+// A check box at its place, as wide as its caption needs (at least `width` twips).
+inline controls::CheckBox* CheckBoxAt(QWidget* parent, const char* caption, int left, int top, int width) {
+    auto* box = new controls::CheckBox(caption, parent);
+    box->setGeometry(Px(left), Px(top), std::max(Px(width), box->sizeHint().width()), Px(255));
+    return box;
+}
+
+// A button at its place, as wide as its caption needs (at least `width` twips). Enter presses
+// no button of a window placed this way.
+inline QPushButton* ButtonAt(QWidget* parent, const char* caption, const char* name, int left, int top, int width) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setGeometry(Px(left), Px(top), std::max(Px(width), button->sizeHint().width()), Px(375));
+    return button;
 }
 
 }  // namespace ui_detail

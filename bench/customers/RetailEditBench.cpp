@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BulkImportRun.h"
 #include "bench/OffscreenApplication.h"
 #include "bench/data/BenchDatabase.h"
 #include "areas/customers/clsRetailerImport.h"
@@ -70,20 +71,6 @@ std::shared_ptr<clsDB> installGateway(int retailers, int stores) {
     return gateway;
 }
 
-// Answers the import's file dialog with the workbook; nothing else is asked on these runs.
-class Answers : public forms::DialogProvider {
-public:
-    std::string path;
-    int messageBox(const std::string&, int, const std::string&, QWidget*) override { return forms::vbOK; }
-    std::string inputBox(const std::string&, const std::string&, const std::string&, bool& cancelled) override {
-        cancelled = true;
-        return "";
-    }
-    std::string openFile(const forms::FileDialogRequest&) override { return path; }
-    std::string saveFile(const forms::FileDialogRequest&) override { return ""; }
-    std::string browseFolder(const std::string&, QWidget*) override { return ""; }
-};
-
 void BM_RetailEditPopulateTree10k(benchmark::State& state) {
     app();
     installGateway(100, 10);   // 100 × (1 + 9 + 90) regions
@@ -125,28 +112,10 @@ void BM_RetailerImport5000Rows(benchmark::State& state) {
             sheet->Cells(row, 5).setValue(basic::Variant(static_cast<double>(row - i % 10)));
         }
     }
-    auto answers = std::make_shared<Answers>();
-    answers->path = scratchFolder() + "/bulk-add.xlsx";
-    book->SaveAs(answers->path);
-    auto previous = forms::SetDialogProvider(answers);
-    int32_t processed = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        installGateway(10, 10);   // a database of 1,000 regions to compare against
-        auto* caller = new forms::Form();
-        state.ResumeTiming();
-        clsRetailerImport import;
-        processed = import.ImportRetailers(*caller);
-        state.PauseTiming();
-        if (import.HasErrors()) state.SkipWithError(import.ErrorMessages()[0].c_str());
-        delete caller;
-        SetProgramGateway(nullptr);
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = processed;
-    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(processed) * state.iterations(),
-                                                  benchmark::Counter::kIsRate);
-    forms::SetDialogProvider(previous);
+    benchsupport::TimeBulkImport<clsRetailerImport>(
+        state, *book, scratchFolder() + "/bulk-add.xlsx",
+        [] { installGateway(10, 10); },   // a database of 1,000 regions to compare against
+        [](clsRetailerImport& import, forms::Form& caller) { return import.ImportRetailers(caller); });
 }
 BENCHMARK(BM_RetailerImport5000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 

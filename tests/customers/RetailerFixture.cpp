@@ -1,13 +1,10 @@
 #include "RetailerFixture.h"
 
-#include <QTest>
-#include <functional>
-
 #include "shell/Shell.h"
 #include "shell/clsAppSetting.h"
 #include "areas/customers/fRetailEdit.h"
 #include "data/clsDB.h"
-#include "platform/controls/TreeView.h"
+#include "support/TreeSteps.h"
 
 namespace customertest {
 
@@ -26,23 +23,8 @@ fRetailEdit& RetailerTest::openEditor() {
 
 void RetailerTest::closeAll() { testsupport::DestroyAllForms(); }
 
-void RetailerTest::clickNode(controls::TreeView* tree, const std::string& key) {
-    controls::Node* node = tree->node(key);
-    node->EnsureVisible();
-    tree->scrollToItem(node);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(node).center());
-}
+void RetailerTest::clickNode(controls::TreeView* tree, const std::string& key) { testsupport::ClickNode(tree, key); }
 
-std::vector<std::string> RetailerTest::nodes(const controls::TreeView* tree) {
-    std::vector<std::string> out;
-    std::function<void(controls::Node*, int)> walk = [&](controls::Node* n, int depth) {
-        for (; n; n = n->Next()) {
-            out.push_back(std::string(static_cast<size_t>(depth) * 2, ' ') + n->Key() + " " + n->Text());
-            walk(n->Child(), depth + 1);
-        }
-    };
-    walk(tree->topLevelItemCount() ? static_cast<controls::Node*>(tree->topLevelItem(0)) : nullptr, 0);
-    return out;
-}
+std::vector<std::string> RetailerTest::nodes(const controls::TreeView* tree) { return testsupport::TreeLines(tree); }
 
 }  // namespace customertest

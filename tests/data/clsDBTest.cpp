@@ -162,6 +162,10 @@ TEST_F(clsDBTest, MarketsAndRegionMarket) {
     const Case cases[] = {{12, "R", 2}, {12, "B", 0}, {13, "R", 0}, {99, "R", 0},
                           {12, "R' OR '1'='1", 0}};   // a stray apostrophe cannot widen the match
     for (const auto& c : cases) EXPECT_EQ(db.GetRegionMarket(c.id, c.type), c.market) << c.type;
+    // One market by name, as the list names it, an inactive one too.
+    EXPECT_EQ(db.GetMarketName(2), "East - Boston");
+    EXPECT_EQ(db.GetMarketName(3), "East - Gone");
+    EXPECT_EQ(db.GetMarketName(99), "");
 }
 
 TEST_F(clsDBTest, StampsOfATable) {

@@ -1,0 +1,96 @@
+// The distributor editor's operations on the shape of the tree: a new top-level distributor, a
+// new branch under one, and deleting a distributor (its branches move up). Each writes to the
+// database at once, before the tree changes.
+#include "areas/distributors/fDistroEdit.h"
+
+#include "common/forms/FrameWorkForms.h"
+#include "data/clsDB.h"
+#include "data/clsDistributorRegion.h"
+#include "platform/controls/TreeView.h"
+#include "platform/forms/Dialogs.h"
+#include "ui/TreeViewMaint.h"
+
+void fDistroEdit::insertDistributor(const std::shared_ptr<clsDistributorRegion>& record, controls::Node* parent) {
+    record->setDistributorRegionName("New Distributor");
+    record->AddRow();
+    record->setIsDirty(false);
+    current_ = record;
+    const std::string key = TreeViewMaint::GetKeyString(record->DistributorRegionID(), true);
+    controls::Node* node =
+        parent ? TreeViewMaint::AddTreeChild(*tvDistro, parent->Key(), record->DistributorRegionName(), key, "Closed", "Open")
+               : TreeViewMaint::TreeViewAddRoot(*tvDistro, record->DistributorRegionName(), key, "Closed", "Open");
+    node->setTag("DISTRO");
+    if (!parent) node->setSorted(true);
+    node->EnsureVisible();
+    tvDistro->setSelectedItem(node);
+    nodeClick(node);   // reads the new row back and shows it
+}
+
+void fDistroEdit::CreateNewDistro() {
+    try {
+        if (!rights_.manage || !changesSettled()) return;
+        controls::Node* chosen = tvDistro->SelectedItem();
+        switch (NewDistroPlaceFor(current_->DistributorRegionID(), chosen != nullptr, chosen && chosen->Parent())) {
+        case NewDistroPlace::TopLevel:
+            CreateNewDistroRoot();
+            return;
+        case NewDistroPlace::RefusedBranch:
+            forms::MsgBox("New Distributors can only be created under a root Distributor.", forms::vbExclamation, "", this);
+            return;
+        case NewDistroPlace::AskBranch:
+            break;
+        }
+        if (forms::MsgBox("Create a new record under '" + chosen->Text() + "'?", forms::vbYesNo, "New Record", this) !=
+            forms::vbYes) {
+            CreateNewDistroRoot();
+            return;
+        }
+        // The branch goes under the distributor the question named: the chosen node's.
+        auto record = gDB().CreateDistributorRegion();
+        record->setDistributorRegionParentID(basic::Variant(TreeViewMaint::GetNodeKey(chosen, "")));
+        insertDistributor(record, chosen);
+    } catch (...) { basic::Reraise("[fDistroEdit_CreateNewDistro]"); }
+}
+
+void fDistroEdit::CreateNewDistroRoot() {
+    try {
+        if (!rights_.manage || !changesSettled()) return;
+        if (forms::MsgBox("Create a new Distributor Entry?", forms::vbYesNo, "New Record", this) != forms::vbYes) return;
+        insertDistributor(gDB().CreateDistributorRegion(), nullptr);
+    } catch (...) { basic::Reraise("[fDistroEdit_CreateNewDistroRoot]"); }
+}
+
+void fDistroEdit::DeleteRecord() {
+    try {
+        // The distributor deleted is the one the question names: the chosen node's. With no
+        // node chosen there is nothing to delete.
+        controls::Node* node = tvDistro->SelectedItem();
+        if (!rights_.manage || !node) return;
+        if (forms::MsgBox("Are you sure you wish to delete '" + node->Text() + "'?", forms::vbYesNo, "Confirm Delete",
+                          this) != forms::vbYes)
+            return;
+        const int32_t id = TreeViewMaint::GetNodeKey(node, "");
+        auto record = current_->DistributorRegionID() == id ? current_ : storedDistributor(id);
+        if (!record || !record->DeleteRow()) {
+            forms::MsgBox("Error deleting Distributor: perhaps it has records associated with it?", forms::vbInformation,
+                          "Delete Failed!", this);
+            return;
+        }
+        // The branches stay: under the deleted node's parent, or as top-level nodes.
+        TreeViewMaint::TreeViewFixParentPointersForDelete(*tvDistro, node);
+        tvDistro->Remove(node);
+        if (controls::Node* selected = tvDistro->SelectedItem()) {
+            showDistributorOf(selected);
+        } else {
+            current_ = gDB().CreateDistributorRegion();   // the panel is left as it was
+        }
+    } catch (...) { basic::Reraise("[fDistroEdit_DeleteRecord]"); }
+}
+
+void fDistroEdit::mnuFileNew_Click() {
+    try { CreateNewDistroRoot(); } catch (...) { reportFatal("[fDistroEdit.mnuFileNew_Click]"); }
+}
+
+void fDistroEdit::mnuFileDelete_Click() {
+    try { DeleteRecord(); } catch (...) { reportFatal("[fDistroEdit.mnuFileDelete_Click]"); }
+}
