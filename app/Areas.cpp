@@ -9,6 +9,8 @@
 #include "app/Areas.h"
 
 #include "areas/customers/fRetailEdit.h"
+#include "areas/programs/Programs.h"
+#include "areas/programs/fTieredRebateProgram.h"
 #include "areas/reporting/fReports.h"
 #include "reports/ReportRuns.h"
 #include "shell/fMain.h"
@@ -30,7 +32,11 @@ void RegisterReportRuns() {
 void RegisterAreas() {
     fMain::ClearAreas();
     fRetailEdit::Linked() = {};
+    fTieredRebateProgram::Linked() = {};
     fMain::RegisterArea("cmdRetail", [] { forms::Default<fRetailEdit>().Show(); });
+    fRetailEdit::Linked().rebatePrograms = [](int32_t defaultRegionID, int32_t regionID, const std::string& name) {
+        programs::ShowRebatePrograms("R", defaultRegionID, regionID, name);
+    };
     fMain::RegisterArea("cmdReports", [] { forms::Default<fReports>().Show(); });
     RegisterReportRuns();
 }
@@ -38,5 +44,6 @@ void RegisterAreas() {
 void UnregisterAreas() {
     fMain::ClearAreas();
     fRetailEdit::Linked() = {};
+    fTieredRebateProgram::Linked() = {};
     reports::ClearReportRuns();
 }
