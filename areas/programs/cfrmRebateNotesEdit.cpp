@@ -164,28 +164,32 @@ void cfrmRebateNotesEdit::mnuEditDelete() {
 }
 
 void cfrmRebateNotesEdit::HandleEvent(const std::string& name, forms::EventArgs& args) {
-    if (name == "Form_Load") {
-        loading_ = true;
-        if (frm_) frm_->setCaption(programs::NotesCaption(regionTypeCode_));
-    } else if (name == "Form_Activate") {
-        loading_ = false;
-        Layout();
-    } else if (name == "Form_Resize" || name == "VSGrid_AfterEdit") {
-        if (name == "VSGrid_AfterEdit") AfterEdit(cell(args, 0), cell(args, 1));
-        Layout();
-    } else if (name == "Form_QueryUnload") {
-        // A note still being typed is written; a refused write keeps the window and the text.
-        if (!commitEdit()) args.cancel = true;
-    } else if (name == "VSGrid_CellChanged" || name == "VSGrid_ChangeEdit") {
-        if (!loading_) Layout();
-    } else if (name == "VSGrid_ValidateEdit") {
-        ValidateEdit(cell(args, 0), cell(args, 1));
-    } else if (name == "VSGrid_DataError") {
-        const std::string description = args.values.size() > 1 ? basic::CStr(args.values[1]) : std::string();
-        forms::MsgBox(description, forms::vbExclamation, "", frm_.get());
-    } else if (name == "mnuEditAdd") {
-        mnuEditAdd();
-    } else if (name == "mnuEditDelete") {
-        mnuEditDelete();
-    }
+    try {
+        if (name == "Form_Load") {
+            loading_ = true;
+            if (frm_) frm_->setCaption(programs::NotesCaption(regionTypeCode_));
+        } else if (name == "Form_Activate") {
+            loading_ = false;
+            Layout();
+        } else if (name == "Form_Resize") {
+            Layout();
+        } else if (name == "VSGrid_AfterEdit") {
+            AfterEdit(cell(args, 0), cell(args, 1));
+            Layout();
+        } else if (name == "Form_QueryUnload") {
+            // A note still being typed is written; a refused write keeps the window and the text.
+            if (!commitEdit()) args.cancel = true;
+        } else if (name == "VSGrid_CellChanged" || name == "VSGrid_ChangeEdit") {
+            if (!loading_) Layout();
+        } else if (name == "VSGrid_ValidateEdit") {
+            ValidateEdit(cell(args, 0), cell(args, 1));
+        } else if (name == "VSGrid_DataError") {
+            const std::string description = args.values.size() > 1 ? basic::CStr(args.values[1]) : std::string();
+            forms::MsgBox(description, forms::vbExclamation, "", frm_.get());
+        } else if (name == "mnuEditAdd") {
+            mnuEditAdd();
+        } else if (name == "mnuEditDelete") {
+            mnuEditDelete();
+        }
+    } catch (...) { basic::Reraise(tag(name.c_str())); }
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "ProgramsFixture.h"
+#include "data/RecordingRunner.h"
 #include "areas/programs/cfrmRebateNotesEdit.h"
 #include "areas/programs/fNotesEditor.h"
 #include "data/clsDB.h"
@@ -67,7 +68,19 @@ TEST_F(NotesEditorTest, AddStampAndDelete) {
         EXPECT_EQ(notes.className(), "cfrmRebateNotesEdit");
         EXPECT_EQ(w.caption(), "Builder Rebate Notes Edit");
         EXPECT_FALSE(notes.Loading());
+        datatest::RecordingRunner sent;
         w.mnuEditAdd->trigger();
+        const std::string date = "'" + basic::Format(basic::Variant(basic::Date::today()), "dd-mmm-yyyy") + "'";
+        const std::string user = "'" + login() + "'";
+        const std::string keys = "21," + std::to_string(program) + ",'B'";
+        ASSERT_GE(sent.texts().size(), 2u);
+        EXPECT_EQ(sent.texts()[0], "INSERT INTO RebateProgramNotes (RegionID, RebateProgramID, RegionTypeCode, Note1, Note2, "
+                                   "Note3, DateCreated, LastModified, CreatedBy, ModifiedBy) VALUES(" + keys +
+                                       ",Null,Null,Null," + date + "," + date + "," + user + "," + user + ")");
+        EXPECT_EQ(sent.texts().back(), "SELECT rpn.ID, rpn.RegionID, rpn.RebateProgramID, rpn.RegionTypeCode, rpn.Note1, "
+                                       "rpn.Note2, rpn.Note3, rpn.DateCreated, rpn.LastModified, rpn.CreatedBy, "
+                                       "rpn.ModifiedBy FROM RebateProgramNotes AS rpn WHERE RegionID = 21 AND "
+                                       "RebateProgramID = " + std::to_string(program) + " AND RegionTypeCode = 'B'");
         w.mnuEditAdd->trigger();
         ASSERT_EQ(w.VSFlexGrid1->Rows(), 3);
         const std::string first = w.VSFlexGrid1->TextMatrix(1, Notes::kID);
