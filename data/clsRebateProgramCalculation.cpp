@@ -161,23 +161,27 @@ void clsRebateProgram::CalculateBuilderProgramRebate(const basic::Date& periodEn
                            FrameWork::ConvertType((*programs)(Variant("RebateProgramName")), basic::vbString).toString()});
     clsdb_detail::closeQuietly(programs);
 
+    bool headerKnown = false;
     for (const Due& program : due) {
         const std::vector<Tier> tiers = tiersByCeiling(program.id);
 
-        const Variant found = clsdb_detail::firstField(
-            exec->ExecSimpleSQL("SELECT MAX(p.BuilderRegionPaymentID) FROM BuilderRegionPayment AS p WHERE "
-                                "p.BuilderRegionID = " + region + " AND p.BuilderRegionPaymentDate = " + endLiteral,
-                                true),
-            Variant(int32_t{0}));
-        if (found.isNull() || found.isEmpty() || newPayment) {
-            // The later programs of this call find the new header through the query.
-            paymentID_ = exec->RunInsertSQLReturnID(
-                "INSERT INTO BuilderRegionPayment (BuilderRegionID, BuilderRegionPaymentDate, BuilderRegionPaymentAmt, "
-                "BuilderRegionPaymentNote) VALUES (" + region + ", " + endLiteral + ", 0, " +
-                util_.SQLFormatChar(Variant(program.name), true) + ")");
-            newPayment = false;
-        } else {
-            paymentID_ = basic::CLng(found);
+        // The header of this date: the newest one, or a new one the first time the call asks for
+        // it. Later programs of the call find the same one, so it is looked up once.
+        if (!headerKnown) {
+            const Variant found = clsdb_detail::firstField(
+                exec->ExecSimpleSQL("SELECT MAX(p.BuilderRegionPaymentID) FROM BuilderRegionPayment AS p WHERE "
+                                    "p.BuilderRegionID = " + region + " AND p.BuilderRegionPaymentDate = " + endLiteral,
+                                    true),
+                Variant(int32_t{0}));
+            if (found.isNull() || found.isEmpty() || newPayment) {
+                paymentID_ = exec->RunInsertSQLReturnID(
+                    "INSERT INTO BuilderRegionPayment (BuilderRegionID, BuilderRegionPaymentDate, BuilderRegionPaymentAmt, "
+                    "BuilderRegionPaymentNote) VALUES (" + region + ", " + endLiteral + ", 0, " +
+                    util_.SQLFormatChar(Variant(program.name), true) + ")");
+            } else {
+                paymentID_ = basic::CLng(found);
+            }
+            headerKnown = true;
         }
 
         // What was paid and based on the program for this builder on every other date.

@@ -146,28 +146,27 @@ void fSystemTieredRebates::SaveChanges() {
             const int32_t region = programMode_ ? number : regionID_;
             const int32_t program = programMode_ ? programID_ : number;
             const int32_t key = longOf(Variant(grdTiers->TextMatrix(row, kRowID)));
+            // A new row is added; a cleared one is deleted by its key alone.
+            auto write = [&](auto& assignment, auto setKey) {
+                if (change == programs::AssignmentChange::Add) {
+                    assignment.AddRow();
+                } else {
+                    setKey(assignment, key);
+                    assignment.DeleteRow();
+                }
+            };
             if (regionTypeCode_ == "B") {
                 auto assignment = gDB().CreateBuilderRebateBaseAmt();
                 assignment->setBuilderRegionID(region);
                 assignment->setBuilderRebateBaseTypeID(99);
                 assignment->setRebateProgramID(program);
-                if (change == programs::AssignmentChange::Add) {
-                    assignment->AddRow();
-                } else {
-                    assignment->setBuilderRebateBaseAmtID(key);
-                    assignment->DeleteRow();
-                }
+                write(*assignment, [](clsBuilderRebateBaseAmt& a, int32_t id) { a.setBuilderRebateBaseAmtID(id); });
             } else {
                 auto assignment = gDB().CreateRetailerOtherRebateInfo();
                 assignment->setRetailerRegionID(Variant(region));
                 assignment->setRetailRebateTypeID(Variant(int32_t{99}));
                 assignment->setRebateProgramID(program);
-                if (change == programs::AssignmentChange::Add) {
-                    assignment->AddRow();
-                } else {
-                    assignment->setRetailerRegionOtherRebateID(key);
-                    assignment->DeleteRow();
-                }
+                write(*assignment, [](clsRetailerOtherRebateInfo& a, int32_t id) { a.setRetailerRegionOtherRebateID(id); });
             }
         }
     } catch (...) { basic::Reraise("[fSystemTieredRebates_SaveChanges]"); }

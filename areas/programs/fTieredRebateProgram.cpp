@@ -91,40 +91,31 @@ void fTieredRebateProgram::buildLayout() {
     fields->addWidget(cboProgramName, 1, 1, 1, 2);
     fields->addWidget(cmdNotes, 1, 3, Qt::AlignLeft);
 
+    // A row of the fields: on the left a labelled control (or a check box without a label), on
+    // the right a labelled control.
+    auto row = [&](int r, const char* leftLabel, QWidget* left, const char* rightLabel, QWidget* right) {
+        if (leftLabel) fields->addWidget(label(leftLabel), r, 0);
+        fields->addWidget(left, r, 1);
+        fields->addWidget(label(rightLabel), r, 2);
+        fields->addWidget(right, r, 3);
+    };
     dtStart = picker("dtStart");
     dtEnd = picker("dtEnd");
-    fields->addWidget(label("Start Date:"), 2, 0);
-    fields->addWidget(dtStart, 2, 1);
-    fields->addWidget(label("End Date:"), 2, 2);
-    fields->addWidget(dtEnd, 2, 3);
-
+    row(2, "Start Date:", dtStart, "End Date:", dtEnd);
     cboPayoutMethod = combo("cboPayoutMethod");
     cboRollupMethod = combo("cboRollupMethod");
-    fields->addWidget(label("Payout Method:"), 3, 0);
-    fields->addWidget(cboPayoutMethod, 3, 1);
-    fields->addWidget(label("Rollup Method:"), 3, 2);
-    fields->addWidget(cboRollupMethod, 3, 3);
-
+    row(3, "Payout Method:", cboPayoutMethod, "Rollup Method:", cboRollupMethod);
     cboCalcCode = combo("cboCalcCode");
     cboPayoutType = combo("cboPayoutType");
-    fields->addWidget(label("Calc. Code:"), 4, 0);
-    fields->addWidget(cboCalcCode, 4, 1);
-    fields->addWidget(label("Payout Type:"), 4, 2);
-    fields->addWidget(cboPayoutType, 4, 3);
-
+    row(4, "Calc. Code:", cboCalcCode, "Payout Type:", cboPayoutType);
     chkPriceProtection = new controls::CheckBox("Price Protection", this);
     chkPriceProtection->setObjectName("chkPriceProtection");
     dtExpirationDate = picker("dtExpirationDate");
-    fields->addWidget(chkPriceProtection, 5, 1);
-    fields->addWidget(label("Price Protection Expiration Date:"), 5, 2);
-    fields->addWidget(dtExpirationDate, 5, 3);
-
+    row(5, nullptr, chkPriceProtection, "Price Protection Expiration Date:", dtExpirationDate);
     chkAutoRenew = new controls::CheckBox("Auto-renew", this);
     chkAutoRenew->setObjectName("chkAutoRenew");
     dtRenewalDate = picker("dtRenewalDate");
-    fields->addWidget(chkAutoRenew, 6, 1);
-    fields->addWidget(label("Renewal Date:"), 6, 2);
-    fields->addWidget(dtRenewalDate, 6, 3);
+    row(6, nullptr, chkAutoRenew, "Renewal Date:", dtRenewalDate);
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
 
