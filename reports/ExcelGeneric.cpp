@@ -142,7 +142,13 @@ void LaunchExcel(std::string& path, const std::string& versionText) {
         else if (fs::is_regular_file(path + ".xls", ec)) path += ".xls";
     }
     for (;;) {
-        if (path.empty() || os::OpenWithDesktop(path)) return;
+        if (path.empty()) return;
+        if (fs::is_regular_file(path, ec)) {
+            if (!os::OpenWithDesktop(path))
+                forms::MsgBox("No program on this computer could open the file. It is saved as:\n" + path,
+                              forms::vbOKOnly | forms::vbInformation);
+            return;
+        }
         if (forms::MsgBox("Cannot find this file \"" + path + "\". Open another file?", forms::vbYesNo) != forms::vbYes)
             return;
         path = forms::InputBox("Enter new path and file name", "", path);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QImage>
 #include <QPixmap>
 
 namespace controls {
@@ -49,7 +50,97 @@ QIcon folder(bool open) {
     return QIcon(pm);
 }
 
+// The toolbars' commands. Strong colours and a dark outline, so that an enabled button never
+// passes for a disabled one.
+QIcon newPage() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath page;
+    page.moveTo(2.5, 0.5);
+    page.lineTo(9.5, 0.5);
+    page.lineTo(13.5, 4.5);
+    page.lineTo(13.5, 15.5);
+    page.lineTo(2.5, 15.5);
+    page.closeSubpath();
+    p.setPen(QColor(60, 60, 70));
+    p.setBrush(Qt::white);
+    p.drawPath(page);
+    p.drawLine(QPointF(9.5, 0.5), QPointF(9.5, 4.5));
+    p.drawLine(QPointF(9.5, 4.5), QPointF(13.5, 4.5));
+    // A green plus in the corner: something new.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 150, 50));
+    p.drawEllipse(QRectF(7, 7, 9, 9));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(10.75, 8.5, 1.5, 6));
+    p.drawRect(QRectF(8.5, 10.75, 6, 1.5));
+    return QIcon(pm);
+}
+
+QIcon disk() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(20, 50, 110));
+    p.setBrush(QColor(40, 90, 190));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3, 1, 10, 6));                      // label
+    p.setBrush(QColor(200, 205, 215));
+    p.drawRect(QRectF(4, 10, 8, 5));                      // shutter
+    p.setBrush(QColor(20, 50, 110));
+    p.drawRect(QRectF(9, 11, 2, 3));
+    return QIcon(pm);
+}
+
+QIcon cross() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(200, 30, 30), 3.2, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(pen);
+    p.drawLine(QPointF(3, 3), QPointF(13, 13));
+    p.drawLine(QPointF(13, 3), QPointF(3, 13));
+    return QIcon(pm);
+}
+
+QIcon percent() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 120, 40), 1.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(1.5, 1.5, 4.5, 4.5));
+    p.drawEllipse(QRectF(10, 10, 4.5, 4.5));
+    p.drawLine(QPointF(13.5, 1.5), QPointF(2.5, 14.5));
+    return QIcon(pm);
+}
+
 }  // namespace imagelist_detail
+
+QIcon WithDisabledLook(const QIcon& icon, const QSize& size) {
+    if (icon.isNull()) return icon;
+    const QPixmap normal = icon.pixmap(size);
+    QImage grey = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const int g = 150 + qGray(line[x]) / 3;
+            line[x] = qRgba(g, g, g, qAlpha(line[x]) * 2 / 5);
+        }
+    }
+    QIcon out;
+    out.addPixmap(normal, QIcon::Normal);
+    out.addPixmap(normal, QIcon::Active);
+    out.addPixmap(QPixmap::fromImage(grey), QIcon::Disabled);
+    return out;
+}
 
 void ImageList::Add(const std::string& key, const QIcon& icon) { images_[key] = icon; }
 
@@ -66,6 +157,10 @@ const ImageList& ImageList::Standard() {
         l.Add("LetterD", imagelist_detail::letter('D', QColor(40, 110, 190)));
         l.Add("LetterR", imagelist_detail::letter('R', QColor(180, 50, 50)));
         l.Add("LetterB", imagelist_detail::letter('B', QColor(40, 140, 70)));
+        l.Add("New", imagelist_detail::newPage());
+        l.Add("Save", imagelist_detail::disk());
+        l.Add("Delete", imagelist_detail::cross());
+        l.Add("Percent", imagelist_detail::percent());
         return l;
     }();
     return list;

@@ -1,11 +1,16 @@
 #pragma once
 // Images by key for trees and toolbars. Standard() holds the images the customer trees
-// use: "Closed" and "Open" folders and the region letters "LetterD", "LetterR", "LetterB".
+// use: "Closed" and "Open" folders and the region letters "LetterD", "LetterR", "LetterB";
+// and the editors' toolbar commands "New", "Save", "Delete" and "Percent" (coefficients).
 #include <QIcon>
 #include <map>
 #include <string>
 
 namespace controls {
+
+// The icon with a disabled look of its own: grey and faint, so a disabled button never
+// passes for an enabled one whatever the icon's colours.
+QIcon WithDisabledLook(const QIcon& icon, const QSize& size = QSize(16, 16));
 
 class ImageList {
 public:

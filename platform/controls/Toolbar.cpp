@@ -1,6 +1,8 @@
 #include "platform/controls/Toolbar.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
+#include <QToolButton>
 
 #include "platform/controls/ControlErrors.h"
 #include "platform/controls/ImageList.h"
@@ -13,7 +15,15 @@ Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {
     setFloatable(false);
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setIconSize(QSize(16, 16));
+    // Room between the buttons, so one's hover frame never touches the next.
+    layout()->setSpacing(4);
     forms::KeepSystemBackground(this);
+    // A disabled caption in a mid grey: legible, and plainly not the black of an enabled one.
+    QPalette p = palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        p.setColor(QPalette::Disabled, role, QColor(135, 135, 135));
+    setPalette(p);
     connect(this, &QToolBar::actionTriggered, this, [this](QAction* a) {
         if (!a->isSeparator()) emit ButtonClick(KeyOf(a));
     });
@@ -29,7 +39,8 @@ QAction* Toolbar::AddButton(const std::string& key, const std::string& caption, 
     a->setObjectName(QString::fromStdString(key));
     if (!toolTip.empty()) a->setToolTip(QString::fromStdString(toolTip));
     a->setProperty("imageKey", QString::fromStdString(imageKey));
-    if (images_ && !imageKey.empty()) a->setIcon(images_->Icon(imageKey));
+    if (images_ && !imageKey.empty()) a->setIcon(WithDisabledLook(images_->Icon(imageKey), iconSize()));
+    fitButton(a);
     buttons_.push_back(a);
     return a;
 }
@@ -53,8 +64,17 @@ void Toolbar::setImageList(const ImageList* images) {
     images_ = images;
     for (QAction* b : buttons_) {
         std::string key = b->property("imageKey").toString().toStdString();
-        if (images_ && !key.empty()) b->setIcon(images_->Icon(key));
+        if (images_ && !key.empty()) b->setIcon(WithDisabledLook(images_->Icon(key), iconSize()));
+        fitButton(b);
     }
+}
+
+void Toolbar::fitButton(QAction* a) {
+    // A button with an image and no caption is as wide as its image, not as a captioned one.
+    auto* tool = qobject_cast<QToolButton*>(widgetForAction(a));
+    if (!tool) return;
+    tool->setToolButtonStyle(a->text().isEmpty() && !a->icon().isNull() ? Qt::ToolButtonIconOnly
+                                                                        : Qt::ToolButtonTextUnderIcon);
 }
 
 CoolBar::CoolBar(QWidget* parent) : QFrame(parent) {

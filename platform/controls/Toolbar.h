@@ -31,6 +31,8 @@ signals:
     void ButtonClick(const std::string& key);
 
 private:
+    void fitButton(QAction* a);
+
     std::vector<QAction*> buttons_;
     const ImageList* images_ = nullptr;
 };

@@ -1,6 +1,9 @@
 // The dialogs the program shows: Qt's message box, input dialog, file and print dialogs.
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -38,6 +41,18 @@ QString qtFilter(const FileFilter& f) {
     return qs(f.description) + " (" + patterns.join(' ') + ")";
 }
 
+// A short prompt makes a narrow box whose title the window frame then cuts ("Confi… ation"):
+// the box is at least as wide as its title and the frame's buttons need.
+void keepTitleWhole(QMessageBox& box) {
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int frameButtons = 3 * 28 + 48;
+    const int needs = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + frameButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(needs, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 class QtDialogProvider final : public DialogProvider {
 public:
     int messageBox(const std::string& prompt, int style, const std::string& title, QWidget* owner) override {
@@ -62,6 +77,7 @@ public:
         int esc = EscapeAnswerOf(style);
         for (size_t i = 0; i < answers.size(); ++i)
             if (answers[i] == esc) box.setEscapeButton(buttons[i]);
+        keepTitleWhole(box);
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
         for (size_t i = 0; i < buttons.size(); ++i)

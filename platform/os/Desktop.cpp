@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -17,15 +18,27 @@ namespace desktop_detail {
 std::mutex openerMutex;
 FileOpener opener;
 
+// Starts xdg-open and watches it for a moment: where no program handles the file it gives
+// up at once with an error status, which must reach the user; where one does, it either
+// returns success at once or runs that program and keeps going, which counts as opened.
 bool xdgOpen(const std::string& path) {
     pid_t pid = 0;
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(path.c_str()), nullptr};
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-    // Reap the launcher in the background; the application it starts lives on its own.
+    using clock = std::chrono::steady_clock;
+    const auto giveUp = clock::now() + std::chrono::seconds(2);
+    int status = 0;
+    while (clock::now() < giveUp) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // Still running: the application it started runs in its place. Reap it in the background.
     std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
+        int ignored = 0;
+        waitpid(pid, &ignored, 0);
     }).detach();
     return true;
 }

@@ -9,7 +9,8 @@ namespace os {
 using FileOpener = std::function<bool(const std::string& path)>;
 
 // Opens the file with the desktop's default application without waiting for it.
-// False when the file does not exist or the opener could not be started.
+// False when the file does not exist, the opener could not be started, or no program on the
+// machine opens such a file.
 bool OpenWithDesktop(const std::string& path);
 
 // Replaces the opener; nullptr restores xdg-open.

@@ -459,6 +459,13 @@ TEST_F(FrameworkTest, LaunchExcelOpensTheWorkbookOrAsksForAnother) {
     ExcelGeneric::LaunchExcel(cancelled, "16.0");
     EXPECT_EQ(cancelled, "");
     EXPECT_EQ(opened.size(), 1u);
+    // A saved file that no program on the machine opens: the user learns where it is.
+    os::setFileOpener([](const std::string&) { return false; });
+    std::string unopened = p("other.xlsx");
+    script().answerMsgBox(forms::vbOK);
+    ExcelGeneric::LaunchExcel(unopened, "16.0");
+    EXPECT_EQ(script().last().prompt, "No program on this computer could open the file. It is saved as:\n" + p("other.xlsx"));
+    EXPECT_EQ(script().last().style, forms::vbOKOnly | forms::vbInformation);
     os::setFileOpener(nullptr);
 }
 

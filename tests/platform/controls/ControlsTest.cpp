@@ -204,6 +204,44 @@ TEST_F(ControlsTest, ToolbarButtonsByKeyDispatchTheirKey) {
     EXPECT_THROW(tb->button(4), basic::Error);
 }
 
+namespace {
+// How far apart two renderings of a button are: the mean difference of their pixels' grey
+// level, 0 to 255.
+double Apart(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return sum / (a.width() * a.height());
+}
+}  // namespace
+
+TEST_F(ControlsTest, EnabledAndDisabledToolbarButtonsLookPlainlyDifferent) {
+    auto* cool = new CoolBar(form);
+    auto* tb = new Toolbar(form);
+    cool->AddBand(tb);
+    layout->addWidget(cool);
+    tb->setImageList(&ImageList::Standard());
+    for (const char* key : {"New", "Save", "Delete", "Percent"}) tb->AddButton(key, "", key, key);
+    tb->AddButton("EditAddress", "Edit Address", "Edit Address");
+    form->Show();
+    testsupport::ProcessEvents();
+    for (const char* key : {"New", "Save", "Delete", "Percent", "EditAddress"}) {
+        SCOPED_TRACE(key);
+        QWidget* button = tb->widgetForAction(tb->button(key));
+        const QImage enabled = button->grab().toImage();
+        tb->button(key)->setEnabled(false);
+        testsupport::ProcessEvents();
+        const QImage disabled = button->grab().toImage();
+        ASSERT_EQ(enabled.size(), disabled.size());
+        EXPECT_GT(Apart(enabled, disabled), 4.0);
+    }
+    // A button with only an image is about as wide as its image, so hover frames keep apart.
+    QWidget* save = tb->widgetForAction(tb->button("Save"));
+    QWidget* remove = tb->widgetForAction(tb->button("Delete"));
+    EXPECT_LE(save->width(), tb->iconSize().width() + 12);
+    EXPECT_GE(remove->x() - (save->x() + save->width()), 2);
+}
+
 // ---- check box, option button, text box, control arrays
 
 TEST_F(ControlsTest, CheckBoxClickRunsWhenCodeSetsTheValue) {

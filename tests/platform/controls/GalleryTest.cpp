@@ -52,6 +52,15 @@ public:
         tb->AddButton("Distro", "Distro", "Distributor", "LetterD");
         tb->AddButton("Retail", "Retail", "Retailer", "LetterR");
         cool->AddBand(tb);
+        // The editors' toolbar: image-only commands, then captions; one of each kind disabled.
+        auto* edit = new Toolbar(cool);
+        edit->setImageList(&ImageList::Standard());
+        for (const char* key : {"New", "Save", "Delete", "Percent"}) edit->AddButton(key, "", key, key);
+        edit->AddButton("EditAddress", "Edit Address", "Edit Address");
+        edit->AddButton("EditAccrual", "Edit Accruals", "Edit Accruals");
+        edit->button("Delete")->setEnabled(false);
+        edit->button("EditAccrual")->setEnabled(false);
+        cool->AddBand(edit);
         outer->addWidget(cool);
 
         auto* body = new QHBoxLayout();

@@ -1,3 +1,4 @@
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -277,6 +278,22 @@ TEST_F(TreeViewTest, ClearEmptiesEverything) {
     EXPECT_EQ(tree->SelectedItem(), nullptr);
     tree->AddRoot("TVP1", "again");
     EXPECT_EQ(tree->node("TVP1")->Index(), 1);
+}
+
+TEST_F(TreeViewTest, ANodeWiderThanTheTreeScrollsSidewaysInsteadOfBeingCut) {
+    fill();
+    const std::string wide = "New Retailer Region Store Number 4411 on the Old Harbor Road, Portsmouth";
+    tree->AddChild("TVP3", "TVP5", wide);
+    form->Show();
+    tree->node("TVP5")->EnsureVisible();
+    testsupport::ProcessEvents();
+    auto* node = tree->node("TVP5");
+    const QRect shown = tree->visualItemRect(node);
+    const int textWidth = tree->fontMetrics().horizontalAdvance(QString::fromStdString(wide));
+    EXPECT_GE(shown.width(), textWidth);             // the whole text has room
+    EXPECT_GT(shown.right(), tree->viewport()->width());
+    EXPECT_TRUE(tree->horizontalScrollBar()->isVisible());
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
 }
 
 }  // namespace

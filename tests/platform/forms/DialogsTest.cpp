@@ -125,6 +125,17 @@ TEST_F(DialogsTest, QtMessageBoxHasTheButtonsDefaultAndAnswerCodes) {
         key(modal, Qt::Key_Return);
     });
     EXPECT_EQ(qt->messageBox("<b>Acme</b> & Sons has no sales", vbOKOnly, "Ledgra", nullptr), vbOK);
+
+    // A short prompt under a long title: the box is wide enough for the whole title.
+    for (const char* title : {"Confirm Creation", "Retailer Region Sales Worksheet Import Results"}) {
+        whenModal([title](QWidget* modal) {
+            QFont bold = modal->font();
+            bold.setBold(true);
+            EXPECT_GE(modal->width(), QFontMetrics(bold).horizontalAdvance(title) + 100) << title;
+            key(modal, Qt::Key_Return);
+        });
+        EXPECT_EQ(qt->messageBox("OK?", vbOKOnly, title, nullptr), vbOK);
+    }
 }
 
 TEST_F(DialogsTest, QtInputBoxGivesTheTextOrCancel) {

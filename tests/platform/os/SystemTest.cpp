@@ -141,3 +141,28 @@ TEST_F(Desktop, OpenGoesThroughTheSeam) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], f.string());
 }
+
+// The desktop's opener itself, played by a stand-in xdg-open on the PATH: its exit status is
+// what tells an opened file from one that no program takes.
+TEST_F(Desktop, TheOpenerReportsWhenNoProgramTakesTheFile) {
+    std::filesystem::path f = dir / "report.xlsx";
+    { std::ofstream(f) << "x"; }
+    const std::filesystem::path bin = dir / "bin";
+    std::filesystem::create_directories(bin);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", bin.c_str(), 1);
+    struct Case { const char* script; bool opened; };
+    const Case cases[] = {{"exit 0", true}, {"exit 3", false}, {"exit 4", false}};
+    for (const auto& c : cases) {
+        {
+            std::ofstream script(bin / "xdg-open");
+            script << "#!/bin/sh\n" << c.script << "\n";
+        }
+        std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        EXPECT_EQ(os::OpenWithDesktop(f.string()), c.opened) << c.script;
+    }
+    std::filesystem::remove(bin / "xdg-open");
+    EXPECT_FALSE(os::OpenWithDesktop(f.string()));   // no opener on the machine at all
+    setenv("PATH", savedPath.c_str(), 1);
+}
