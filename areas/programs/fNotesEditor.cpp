@@ -101,6 +101,7 @@ void fNotesEditor::Form_Load() {
 
 void fNotesEditor::Form_Resize() {
     // The grid keeps the margins it was given around it.
+    if (!VSFlexGrid1) return;
     const QRect inner = contentsRect();
     if (!haveMargins_) {
         haveMargins_ = true;

@@ -16,7 +16,7 @@ class fNotesEditor : public forms::Form {
 public:
     fNotesEditor();
 
-    controls::Grid* VSFlexGrid1;
+    controls::Grid* VSFlexGrid1 = nullptr;
     QMenu* mnuEdit;
     QAction* mnuEditAdd;
     QAction* mnuEditDelete;

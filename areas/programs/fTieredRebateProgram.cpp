@@ -376,7 +376,7 @@ void fTieredRebateProgram::sizeTierColumns() {
 }
 
 void fTieredRebateProgram::Form_Resize() {
-    sizeTierColumns();
+    if (grdTiers) sizeTierColumns();
     Form::Form_Resize();
 }
 

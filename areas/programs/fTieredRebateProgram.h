@@ -61,7 +61,7 @@ public:
     controls::DTPicker* dtExpirationDate;
     controls::CheckBox* chkAutoRenew;
     controls::DTPicker* dtRenewalDate;
-    controls::Grid* grdTiers;
+    controls::Grid* grdTiers = nullptr;
     QPushButton* cmdSave;
     QPushButton* cmdAddBaseType;
     QPushButton* cmdAssignRegion;

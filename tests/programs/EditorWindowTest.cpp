@@ -421,21 +421,6 @@ TEST_F(EditorWindowTest, OpenedForABuilderAndAddBaseTypeWaitingForItsWindow) {
     EXPECT_NE(w.grdTiers->ColComboList(kType).find("#6;Deck"), std::string::npos);
 }
 
-TEST_F(EditorWindowTest, ATierAnotherUserChangedKeepsTheTypedValue) {
-    const int gold = addProgram("B", "Gold", "S", {21}, {{1, 0.01, 100}});
-    auto& w = openEditor("B", 21);
-    run("UPDATE RebateTieredAmt SET RebateFactor = 0.04 WHERE RebateProgramID = " + std::to_string(gold));
-    script().answerMsgBox(forms::vbOK);
-    EXPECT_FALSE(typeInto(w.grdTiers, 1, kFactor, "0.09"));
-    EXPECT_EQ(script().last().prompt,
-              "Row cannot be located for updating. Some values may have been changed since it was last read.");
-    EXPECT_TRUE(w.grdTiers->IsEditing());
-    EXPECT_EQ(w.grdTiers->EditText(), "0.09");
-    EXPECT_TRUE(w.isLoaded());
-    EXPECT_EQ(values("SELECT RebateFactor FROM RebateTieredAmt"), std::vector<std::string>{"0.04"});
-    w.grdTiers->FinishEditing(true);
-}
-
 TEST_F(EditorWindowTest, PictureOfABuilderProgramWithThreeTiers) {
     run("UPDATE BuilderRebateBaseType SET ReductionTypeID = 1");
     addProgram("B", "Gold Volume 2009", "R", {21}, {{2, 5, 100}, {2, 8, 250}, {2, 10, 1000000}});

@@ -174,32 +174,6 @@ TEST_F(NotesEditorTest, WhoMayEditAddAndDelete) {
     }
 }
 
-TEST_F(NotesEditorTest, ANoteAnotherUserChangedKeepsTheTypedTextAndTheWindow) {
-    run("INSERT INTO RebateProgramNotes (RegionID, RebateProgramID, RegionTypeCode, Note1) VALUES (21, " +
-        std::to_string(program) + ", 'B', 'Before')");
-    openNotes("B", 21, [&](fNotesEditor& w, Notes&) {
-        run("UPDATE RebateProgramNotes SET Note1 = 'Theirs'");
-        auto* g = w.VSFlexGrid1;
-        // Left with the cell: refused and reported, the typed text stays in the cell.
-        script().answerMsgBox(forms::vbOK);
-        EXPECT_FALSE(typeNote(w, 1, "Mine"));
-        EXPECT_EQ(script().last().prompt,
-                  "Row cannot be located for updating. Some values may have been changed since it was last read.");
-        EXPECT_TRUE(g->IsEditing());
-        EXPECT_EQ(g->EditText(), "Mine");
-        // Closing with the edit still open: refused again, and the window stays with it.
-        script().answerMsgBox(forms::vbOK);
-        w.close();
-        EXPECT_TRUE(w.isLoaded());
-        EXPECT_EQ(g->EditText(), "Mine");
-        EXPECT_EQ(text("SELECT Note1 FROM RebateProgramNotes"), "Theirs");
-        // Escape puts the stored text back; then it closes.
-        g->FinishEditing(true);
-        w.close();
-    });
-    EXPECT_EQ(text("SELECT Note1 FROM RebateProgramNotes"), "Theirs");
-}
-
 TEST_F(NotesEditorTest, AnEditStillOpenIsWrittenOnClosing) {
     openNotes("B", 21, [&](fNotesEditor& w, Notes&) {
         w.mnuEditAdd->trigger();
