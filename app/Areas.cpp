@@ -10,14 +10,33 @@
 
 #include "areas/customers/fRetailEdit.h"
 #include "areas/distributors/fDistroEdit.h"
+#include "areas/programs/Programs.h"
+#include "areas/programs/fTieredRebateProgram.h"
 #include "areas/reporting/fReports.h"
 #include "reports/ReportRuns.h"
 #include "shell/fMain.h"
 
 namespace {
 
-void RegisterReportRuns() {
-    reports::ClearReportRuns();
+// ---- one function per area: its buttons, the entries it fills in other areas' windows, its
+// report runs ----
+
+void registerRetailers() {
+    fMain::RegisterArea("cmdRetail", [] { forms::Default<fRetailEdit>().Show(); });
+}
+
+void registerDistributors() {
+    fMain::RegisterArea("cmdDistributor", [] { forms::Default<fDistroEdit>().Show(); });
+}
+
+void registerPrograms() {
+    fRetailEdit::Linked().rebatePrograms = [](int32_t defaultRegionID, int32_t regionID, const std::string& name) {
+        programs::ShowRebatePrograms("R", defaultRegionID, regionID, name);
+    };
+}
+
+void registerReporting() {
+    fMain::RegisterArea("cmdReports", [] { forms::Default<fReports>().Show(); });
     // The payment variance workbooks of the builder and the retailer lists.
     for (const auto& [option, regionTypeCode] : {std::pair{1, "B"}, std::pair{22, "R"}}) {
         reports::RegisterReportRun(option, [code = std::string(regionTypeCode)](IReportCriteria& c) {
@@ -29,18 +48,18 @@ void RegisterReportRuns() {
 }  // namespace
 
 void RegisterAreas() {
-    fMain::ClearAreas();
-    fRetailEdit::Linked() = {};
-    fDistroEdit::Linked() = {};
-    fMain::RegisterArea("cmdRetail", [] { forms::Default<fRetailEdit>().Show(); });
-    fMain::RegisterArea("cmdDistributor", [] { forms::Default<fDistroEdit>().Show(); });
-    fMain::RegisterArea("cmdReports", [] { forms::Default<fReports>().Show(); });
-    RegisterReportRuns();
+    UnregisterAreas();
+    registerRetailers();
+    registerDistributors();
+    registerPrograms();
+    registerReporting();
 }
 
 void UnregisterAreas() {
     fMain::ClearAreas();
+    reports::ClearReportRuns();
+    // Every set of linked windows.
     fRetailEdit::Linked() = {};
     fDistroEdit::Linked() = {};
-    reports::ClearReportRuns();
+    fTieredRebateProgram::Linked() = {};
 }

@@ -8,9 +8,11 @@
 // CloneAll run on the program gateway's, so a bare record serves them. Adding a program also
 // assigns it to DefaultRegionID, and saving one also writes its region settings: each runs in
 // one unit of work, so a failing statement leaves neither half.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/clsUtil.h"
 #include "data/SQLExec.h"
@@ -18,6 +20,12 @@
 
 class clsRebateProgram : public basic::Object {
 public:
+    // One activity line of the builder rebate calculator, by field: 0 the line's base type, 1 its
+    // base amount for the period (currency), 2 the factor of a tier that matched it (out), 3 its
+    // rebate adjustment (currency, in and out), 4 the names of the programs that touched it,
+    // joined by "; " (in and out).
+    using RebateRow = std::array<basic::Variant, 5>;
+
     clsRebateProgram();
     std::string typeName() const override { return "clsRebateProgram"; }
 
@@ -29,6 +37,13 @@ public:
     // Empties the list, then fills it by the option's first letter: "R" or "P" the one payout
     // and rollup method, "C" the three calculation codes; any other letter leaves it empty.
     void LoadCombo(basic::CodeList& list, const std::string& option);
+    // For the builder RegionID and the period's end: every builder program due then (in force,
+    // and of a payout type due at that date), its tiered rebate worked out against the rows, one
+    // transaction per program under the builder's payment header of that date (one is inserted
+    // when there is none, or once per call when `newPayment` asks for it), and the results added
+    // to the rows. PaymentID becomes the header of the last program; with no program due nothing
+    // is written and it keeps its value. Errors reach the caller; what was written stays.
+    void CalculateBuilderProgramRebate(const basic::Date& periodEnd, std::vector<RebateRow>& rows, bool newPayment);
 
     bool IsDirty() const { return isDirty_; }
     void setIsDirty(bool value) { isDirty_ = value; }
@@ -109,6 +124,10 @@ private:
     static basic::Variant emptyAsNull(const basic::Variant& value);
     static basic::Variant emptyAsText(const basic::Variant& value);
     void AssignToDefaultRegion();
+    // Adds or updates the program's transaction under PaymentID for the period's end
+    // ('dd-mmm-yyyy'); program -1 is the record's own.
+    void SaveProgramTransaction(basic::Currency amount, basic::Currency baseValue, const std::string& endLiteral,
+                                int32_t programID);
 
     bool isDirty_ = false;
     std::shared_ptr<SQLExec> exec_ = std::make_shared<SQLExec>();

@@ -1,0 +1,142 @@
+#pragma once
+// "Rebate Programs" ("Builder Rebate Programs", "Retailer Rebate Programs"): the tiered rebate
+// programs of one region kind. The list of programs (the region's, or every program of the kind
+// in all-programs mode), the selected program's header, its settings for the window's region
+// and its tiers in a grid bound to the stored tier rows, so a typed tier value goes to the
+// database at once. Picking another program, inserting a program or a tier, opening the
+// assignment dialog and closing in region mode save the header and region settings first.
+//
+// Loaded for one use and shown modally (ShowRebatePrograms); the opener unloads it.
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "areas/programs/Programs.h"
+#include "platform/forms/Form.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class clsRebateProgram;
+namespace ado { class Recordset; }
+namespace controls { class CheckBox; class DTPicker; class Grid; class TextBox; class ZEVComboBox; }
+
+class fTieredRebateProgram : public forms::Form {
+    Q_OBJECT
+public:
+    // The windows of other areas the editor opens. The area that builds one sets its entry at
+    // start-up (app/Areas.cpp); while it is empty its button stays disabled and says so.
+    struct LinkedWindows {
+        // Add Base Type: the New Base Amount dialog in its mode for a new base type, modal.
+        std::function<void()> newBaseType;
+    };
+    static LinkedWindows& Linked();
+
+    fTieredRebateProgram();
+    ~fTieredRebateProgram() override;
+
+    // The tier grid's columns, as the bound tier list gives them.
+    static constexpr long kType = 0, kCalcType = 1, kTierID = 2, kFactor = 3, kCeiling = 4;
+
+    // The region a program inserted here is assigned to.
+    void setDefaultRegionID(int32_t id) { defaultRegionID_ = id; }
+    // Loads the window for a region kind and a region (0: every program of the kind); a blank
+    // name leaves the region name box as it is.
+    void PopulateForm(const std::string& regionTypeCode, int32_t regionID, const std::string& regionName);
+
+    // ---- controls ----
+    controls::TextBox* txtRegionName;
+    controls::ZEVComboBox* cboProgramName;
+    controls::DTPicker* dtStart;
+    controls::DTPicker* dtEnd;
+    controls::ZEVComboBox* cboPayoutMethod;
+    controls::ZEVComboBox* cboRollupMethod;
+    controls::ZEVComboBox* cboCalcCode;
+    controls::ZEVComboBox* cboPayoutType;
+    QPushButton* cmdNotes;
+    controls::CheckBox* chkPriceProtection;
+    controls::DTPicker* dtExpirationDate;
+    controls::CheckBox* chkAutoRenew;
+    controls::DTPicker* dtRenewalDate;
+    controls::Grid* grdTiers = nullptr;
+    QPushButton* cmdSave;
+    QPushButton* cmdAddBaseType;
+    QPushButton* cmdAssignRegion;
+    QPushButton* cmdInsertProgram;
+    QPushButton* cmdInsertTier;
+    QMenu* mnuEdit;
+    QAction* mnuEditRenameProgram;
+    QAction* mnuEditSep1;
+    QAction* mnuDeleteTier;
+    QAction* mnuEditDeleteProgram;
+    QAction* mnuEditSep2;
+    QAction* mnuEditCopy;
+
+    // ---- state ----
+    const std::string& RegionTypeCode() const { return regionTypeCode_; }
+    int32_t RegionID() const { return regionID_; }
+    int32_t SelectedProgramID() const { return selectedProgramID_; }
+    const std::shared_ptr<clsRebateProgram>& Program() const { return program_; }
+    bool AllPrograms() const { return allPrograms_; }
+    const programs::EditorRights& Rights() const { return rights_; }
+    programs::EditorState State() const;
+
+    // ---- commands ----
+    void cboProgramName_Click();
+    void cmdSave_Click();
+    void cmdInsertProgram_Click();
+    void cmdInsertTier_Click();
+    void cmdAssignRegion_Click();
+    void cmdAddBaseType_Click();
+    void cmdNotes_Click();
+    void mnuEditRenameProgram_Click();
+    void mnuDeleteTier_Click();
+    void mnuEditDeleteProgram_Click();
+    void mnuEditCopy_Click();
+    // The edit menu as a right-click shows it: in the grid with "Delete Tier", on the window
+    // without; each pops it up at the pointer.
+    void grdTiers_MouseDown(int button);
+    void windowRightClick();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_QueryUnload(bool& cancel, int unloadMode) override;
+    void Form_Resize() override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildMenu();
+    void connectEvents();
+    void SaveProgram();
+    void SetButtonStates();
+    void EnableControls(bool enabled);
+    void PopulateGrid();
+    void SetTierColumnFormats();
+    // The three shown columns share the grid's width.
+    void sizeTierColumns();
+    // Retro and non-retro programs: the current tier's base type goes to every other tier.
+    void propagateBaseType();
+    // A tier cell written by the window itself; a write the database refuses is reported.
+    bool writeTierCell(long row, long col, const std::string& text);
+    void showRefusedWrite(const std::string& description);
+    // The selected calc code ("" when none).
+    std::string calcCode() const;
+    void clearTiers();
+    void reportFatal(const char* tag);
+
+    std::string regionTypeCode_;
+    int32_t regionID_ = 0;
+    int32_t defaultRegionID_ = 0;
+    int32_t selectedProgramID_ = 0;
+    std::shared_ptr<clsRebateProgram> program_;
+    bool allPrograms_ = false;
+    bool populating_ = false;
+    programs::EditorRights rights_;
+    std::shared_ptr<ado::Recordset> tiers_;
+    std::vector<QLabel*> labels_;
+};
