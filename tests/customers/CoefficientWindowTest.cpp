@@ -70,6 +70,7 @@ TEST_F(CoefficientWindowTest, YearsAndTheRowsOfAYear) {
     EXPECT_EQ(rowsOf(*w->grdProdCoef), (std::vector<std::string>{"1|25.00%", "2|75.00%", "|"}));
     EXPECT_GT(w->grdProdCoef->RowData(1).toLong(), 0);
     EXPECT_EQ(w->grdProdCoef->DisplayText(1, 1), "Orlin-Joist Sales");
+    testsupport::ExpectCaptionsFit(w);
     testsupport::SaveScreenshot(w, "fCoefEdit");
 }
 

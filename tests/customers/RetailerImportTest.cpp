@@ -181,6 +181,7 @@ TEST_F(RetailerImportTest, TheEditorsCommandReportsAndReadsTheTreeAgain) {
     script().answerMsgBox(forms::vbYes).answerOpenFile(path).answerMsgBox(forms::vbOK);
     whenModal([](QWidget* modal) {
         auto* list = static_cast<fMsgDisplay*>(modal);
+        testsupport::ExpectCaptionsFit(list);
         testsupport::SaveScreenshot(list, "RetailerImport_messages");
         click(list->OKButton);
     });

@@ -104,6 +104,7 @@ TEST_F(RetirementAndVolumeTest, RetirementRowsAreInsertedTypedAndDeletedAtOnce) 
     EXPECT_EQ(script().last().prompt, "The end year cannot come before the start year.");
     run("DELETE FROM RetailerRetire WHERE EndYear = 1850");
     again->setRetailerRegionID(1);
+    testsupport::ExpectCaptionsFit(again);
     testsupport::SaveScreenshot(again, "fRetailRetirement");
 }
 
@@ -149,7 +150,10 @@ TEST_F(RetirementAndVolumeTest, AddVolumeChecksTheYearAndTheVolume) {
                            std::to_string(c.year)),
                       c.stored);
         }
-        if (c.year == 2009 && !c.messages) testsupport::SaveScreenshot(add, "fDistroRetailVolumeAdd");
+        if (c.year == 2009 && !c.messages) {
+            testsupport::ExpectCaptionsFit(add);
+            testsupport::SaveScreenshot(add, "fDistroRetailVolumeAdd");
+        }
         add->Unload();
     }
     // Without a region nothing is written.
@@ -202,6 +206,7 @@ TEST_F(RetirementAndVolumeTest, VolumeListInsertsEditsAndDeletes) {
     EXPECT_TRUE(typeInto(*w->grdVolume, 2, 1, "2010"));
     EXPECT_EQ(count("SELECT ProjVolume FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = 2009"), 750);
     EXPECT_EQ(count("SELECT ProjVolume FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = 2010"), 500);
+    testsupport::ExpectCaptionsFit(w);
     testsupport::SaveScreenshot(w, "fRetailVolume");
 
     // Delete asks first, then re-reads the list.
