@@ -27,20 +27,12 @@
 namespace {
 constexpr long kProductColumn = 1, kShareColumn = 2;
 const char* const kNeedMoreData = "Please complete data entry for this Product Coefficient.";
-
-QLabel* labelAt(QWidget* parent, const char* text, int left, int top) {
-    auto* label = new QLabel(text, parent);
-    label->move(ui_detail::Px(left), ui_detail::Px(top));
-    label->resize(label->sizeHint());
-    return label;
-}
 }  // namespace
 
 fCoefEdit::fCoefEdit() {
     setObjectName("fCoefEdit");
     setCaption("Product Coefficients");
-    setControlBox(false);
-    setMinMaxButtons(false);
+    ui_detail::DialogFrame(*this);
 
     images.Add("Save", QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton));
     tbar = new controls::Toolbar(this);
@@ -51,11 +43,11 @@ fCoefEdit::fCoefEdit() {
     tbar->AddButton("Save", "Save", "Save", "Save");
     ui_detail::PlaceTwips(tbar, 0, 0, 4080, 420);
 
-    lblFor = labelAt(this, "Product Coefficients For:", 120, 540);
+    lblFor = ui_detail::LabelAt(this, "Product Coefficients For:", 120, 540);
     lblName = new QLabel(this);
     lblName->setObjectName("lblName");
     ui_detail::PlaceTwips(lblName, 120, 780, 3855, 255);
-    lblYear = labelAt(this, "For Year:", 120, 1200);
+    lblYear = ui_detail::LabelAt(this, "For Year:", 120, 1200);
     cboCoefYear = new controls::ComboBox(this);
     cboCoefYear->setObjectName("cboCoefYear");
     cboCoefYear->setSorted(true);
@@ -66,7 +58,7 @@ fCoefEdit::fCoefEdit() {
     cmdProdCoefNew = new QPushButton("New Year", this);
     cmdProdCoefNew->setObjectName("cmdProdCoefNew");
     ui_detail::PlaceTwips(cmdProdCoefNew, 2280, 1110, 1335, 375);
-    lblGrid = labelAt(this, "Product Coefficients", 120, 1620);
+    lblGrid = ui_detail::LabelAt(this, "Product Coefficients", 120, 1620);
     grdProdCoef = new controls::Grid(this);
     grdProdCoef->setObjectName("grdProdCoef");
     ui_detail::PlaceTwips(grdProdCoef, 120, 1860, 3855, 2535);

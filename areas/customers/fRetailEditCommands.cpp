@@ -22,6 +22,7 @@
 #include "platform/forms/Dialogs.h"
 #include "ui/LedgraForm.h"
 #include "ui/RecordsetRows.h"
+#include "ui/ScopedState.h"
 #include "ui/TreeViewMaint.h"
 #include "ui/fMsgDisplay.h"
 
@@ -107,14 +108,9 @@ void fRetailEdit::cmdDistroRetail_Click() {
         if (!Linked().distributorRelations || !savedForRelations()) return;
         const int32_t id = GetRetailerRegionID();
         if (!retailerChosen(id != 0, "", forms::vbOKOnly)) return;
-        setMousePointer(forms::vbHourglass);
-        const bool saved = Linked().distributorRelations(gDB().GetRetailerRegion(id));
-        if (saved) LoadAssociatedDistributors();
-        setMousePointer(forms::vbDefault);
-    } catch (...) {
-        setMousePointer(forms::vbDefault);
-        reportFatal("[fRetailEdit_cmdDistroRetail_Click]");
-    }
+        ui::BusyPointer busy(*this);
+        if (Linked().distributorRelations(gDB().GetRetailerRegion(id))) LoadAssociatedDistributors();
+    } catch (...) { reportFatal("[fRetailEdit_cmdDistroRetail_Click]"); }
 }
 
 void fRetailEdit::cmdBuilderRetail_Click() {
@@ -286,20 +282,19 @@ void fRetailEdit::mnuToolsImport_Click() {
         if (forms::MsgBox("Import Retailers from the Bulk-Add Retailers Excel Spreadsheet?", forms::vbYesNo,
                           "Confirm Import", this) != forms::vbYes)
             return;
-        setMousePointer(forms::vbHourglass);
         clsRetailerImport import;
-        const int32_t processed = import.ImportRetailers(*this);
+        int32_t processed = 0;
+        {
+            ui::BusyPointer busy(*this);
+            processed = import.ImportRetailers(*this);
+        }
         forms::MsgBox(std::to_string(processed) + " records processed." +
                           (import.HasErrors() ? "  Some errors were encountered during import." : ""),
                       forms::vbOKOnly, "Import", this);
         if (import.HasErrors()) LedgraForm::DisplayErrors(import.ErrorMessages(), import.ErrorCount(), false);
         PopulateTree();
         clickFirstNode();
-        setMousePointer(forms::vbArrow);
-    } catch (...) {
-        setMousePointer(forms::vbArrow);
-        reportFatal("[fRetailEdit_mnuToolsImport_Click]");
-    }
+    } catch (...) { reportFatal("[fRetailEdit_mnuToolsImport_Click]"); }
 }
 
 void fRetailEdit::mnuHelpAbout_Click() {

@@ -15,6 +15,7 @@
 #include "platform/controls/TreeView.h"
 #include "platform/forms/Dialogs.h"
 #include "ui/LedgraForm.h"
+#include "ui/ScopedState.h"
 #include "ui/TreeViewMaint.h"
 
 namespace {
@@ -76,7 +77,7 @@ void fRetailEdit::connectPanelEvents() {
 
 void fRetailEdit::PopulateFormRetailRegion(controls::Node* node) {
     try {
-        isLoading_ = true;
+        ui::LoadingFlag loading(isLoading_);
         const clsRetailerRegion& region = *currentRegion_;
         const int32_t id = region.RetailerRegionID();
         txtRetailer[0]->setText(region.RetailerRegionDesc());
@@ -128,11 +129,7 @@ void fRetailEdit::PopulateFormRetailRegion(controls::Node* node) {
         currentAddressID_ = 0;
         if (auto address = gDB().GetCustomerAddress(id, "R")) currentAddressID_ = address->AddressID();
         cboFTM->setLocked(!editable_);
-        isLoading_ = false;
-    } catch (...) {
-        isLoading_ = false;
-        basic::Reraise("[fRetail_PopulateFormRetailRegion]");
-    }
+    } catch (...) { basic::Reraise("[fRetail_PopulateFormRetailRegion]"); }
 }
 
 void fRetailEdit::enableNewCommands() {

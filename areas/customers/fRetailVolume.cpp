@@ -22,19 +22,13 @@ namespace {
 const char* const kYearTaken = "That Year already exists for this Retailer, please enter a different year.";
 const char* const kNotAVolume = "Please enter a valid volume.";
 
-// A window with a fixed dialog border, no close box, no minimise or maximise box.
-void dialogFrame(forms::Form& window) {
-    window.setControlBox(false);
-    window.setMinMaxButtons(false);
-}
-
 }  // namespace
 
 // ---- the list ----
 
 fRetailVolume::fRetailVolume()
     : BoundListWindow("fRetailVolume", "Projected Sales Volume", "grdVolume"), grdVolume(list_) {
-    dialogFrame(*this);
+    ui_detail::DialogFrame(*this);
     ui_detail::PlaceTwips(grdVolume, 120, 120, 3855, 2295);
     ui_detail::PlaceTwips(cmdInsert, 4140, 120, 1095, 375);
     ui_detail::PlaceTwips(cmdDelete, 4140, 600, 1095, 375);
@@ -111,7 +105,7 @@ void fRetailVolume::cmdDelete_Click() {
 fDistroRetailVolumeAdd::fDistroRetailVolumeAdd() {
     setObjectName("fDistroRetailVolumeAdd");
     setCaption("Add Sales Volume");
-    dialogFrame(*this);
+    ui_detail::DialogFrame(*this);
     lblYear = new QLabel("Year", this);
     lblYear->setObjectName("lblYear");
     dtYear = new controls::DTPicker(this);
