@@ -6,7 +6,7 @@
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
 
-namespace customers_detail {
+namespace ui {
 
 std::optional<int32_t> WholeNumber(const std::string& text) {
     const std::optional<double> number = basic::ParseNumber(text);
@@ -28,4 +28,4 @@ void RefuseEdit(controls::Grid& grid, bool& cancel, const std::string& message, 
     grid.FinishEditing(true);
 }
 
-}  // namespace customers_detail
+}  // namespace ui

@@ -7,7 +7,7 @@
 
 namespace controls { class Grid; }
 
-namespace customers_detail {
+namespace ui {
 
 // A text that passes the program's number test, as a whole number rounded half to even;
 // nothing when it is no number or the whole number does not fit 32 bits.
@@ -18,4 +18,4 @@ std::optional<int32_t> Year(const std::string& text);
 // without taking the typed text.
 void RefuseEdit(controls::Grid& grid, bool& cancel, const std::string& message, const std::string& title);
 
-}  // namespace customers_detail
+}  // namespace ui

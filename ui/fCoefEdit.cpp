@@ -29,6 +29,8 @@ constexpr long kProductColumn = 1, kShareColumn = 2;
 const char* const kNeedMoreData = "Please complete data entry for this Product Coefficient.";
 }  // namespace
 
+CoefEditRights CoefEditRightsFor(const clsPermission& user) { return {.change = user.MayChangeData()}; }
+
 fCoefEdit::fCoefEdit() {
     setObjectName("fCoefEdit");
     setCaption("Product Coefficients");
@@ -109,12 +111,10 @@ void fCoefEdit::Form_Load() {
         isNewYear_ = false;
         currentYear_.clear();
         LedgraGrid::LoadProductCoefficients(*grdProdCoef, kProductColumn);
-        // Only a user who may change data changes or deletes coefficients.
-        const auto& user = gAppSetting().Permissions();
-        editable_ = !user->IsReadOnly() && !user->IsAuditor();
-        grdProdCoef->setEditable(editable_ ? controls::geKeyboardMouse : controls::geNone);
-        tbar->button("Save")->setVisible(editable_);
-        cmdProdCoefNew->setEnabled(editable_);
+        rights_ = CoefEditRightsFor(*gAppSetting().Permissions());
+        grdProdCoef->setEditable(rights_.change ? controls::geKeyboardMouse : controls::geNone);
+        tbar->button("Save")->setVisible(rights_.change);
+        cmdProdCoefNew->setEnabled(rights_.change);
         FrameWork::FormCenter(*this);
         LedgraForm::DisplayColors(*this);
     } catch (...) { FrameWork::ReportFatalError("[fCoefEdit_Form_Load]"); }
@@ -177,6 +177,7 @@ void fCoefEdit::EnableCoefEntry(bool visible) {
 
 void fCoefEdit::cmdProdCoefNew_Click() {
     try {
+        if (!rights_.change) return;
         if (!isNewYear_) {
             EnableCoefEntry(true);
             isNewYear_ = true;
@@ -189,6 +190,10 @@ void fCoefEdit::cmdProdCoefNew_Click() {
 }
 
 void fCoefEdit::grdProdCoef_ValidateEdit(long row, long col, bool& cancel) {
+    if (!rights_.change) {
+        cancel = true;
+        return;
+    }
     const std::string typed = grdProdCoef->EditText();
     // A share must read as a number with two decimals; an unchanged cell (a loaded
     // percentage) is left as it is. Refused without a message: the cell stays in editing.
@@ -246,7 +251,7 @@ void fCoefEdit::grdProdCoef_LostFocus() {
 
 void fCoefEdit::tbar_ButtonClick(const std::string& key) {
     try {
-        if (key != "Save" || !editable_) return;
+        if (key != "Save" || !rights_.change) return;
         // A pending cell edit is taken first; an incomplete row stops the save.
         if (!grdProdCoef->FinishEditing(false) || !changedRowsComplete()) return;
         SaveProductCoefficient();
@@ -255,9 +260,9 @@ void fCoefEdit::tbar_ButtonClick(const std::string& key) {
 
 std::string fCoefEdit::newYearText() {
     std::string year = txtYear->Text();
-    if (!year.empty() && !customers_detail::WholeNumber(year))
+    if (!year.empty() && !ui::WholeNumber(year))
         forms::MsgBox("'" + year + "' is not a year.", forms::vbInformation, "Need Year", this);
-    while (!customers_detail::WholeNumber(year))
+    while (!ui::WholeNumber(year))
         year = forms::InputBox("Which year do these Product Coefficient Records belong to?", "Need Year",
                                std::to_string(basic::Date::today().year()));
     txtYear->setText(year);
@@ -273,6 +278,7 @@ std::shared_ptr<clsRecord> fCoefEdit::recordOf(long row) const {
 
 void fCoefEdit::SaveProductCoefficient() {
     try {
+        if (!rights_.change) return;
         bool written = false;
         if (GridGeneric::IsGridModified(*grdProdCoef)) {
             // A warning only: the shares are stored all the same.
@@ -306,12 +312,13 @@ void fCoefEdit::grdProdCoef_KeyDown(int& keyCode, int shift) {
         grdProdCoef->Select(grdProdCoef->Row(), grdProdCoef->Col());   // the selection back to the cursor cell
         return;
     }
-    if (!editable_ || grdProdCoef->Row() < grdProdCoef->FixedRows()) return;
+    if (!rights_.change || grdProdCoef->Row() < grdProdCoef->FixedRows()) return;
     if (GridGeneric::TrapDeleteKey(*grdProdCoef, static_cast<int16_t>(keyCode), static_cast<int16_t>(shift))) DeleteCoef();
 }
 
 void fCoefEdit::DeleteCoef() {
     try {
+        if (!rights_.change) return;
         // Sent at once, not at the next save; a row never stored only leaves the grid.
         const long row = grdProdCoef->Row();
         const basic::Variant key = grdProdCoef->RowData(row);

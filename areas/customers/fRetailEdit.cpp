@@ -319,13 +319,10 @@ void fRetailEdit::Form_Load() {
     try {
         ui::LoadingFlag loading(isLoading_);
         showActiveOnly_ = true;
-        const auto& user = gAppSetting().Permissions();
-        // Changes need a user who is neither read-only nor an auditor, whatever other bits the
-        // mask holds; so does every command that writes.
-        editable_ = !user->IsReadOnly() && !user->IsAuditor();
-        SetFormEditable(editable_);
-        canEdit_ = editable_ && (user->IsAdministrator() || user->IsDataManager() || user->IsDataEntry());
-        isDataEntryUser_ = user->IsDataEntry();
+        user_ = gAppSetting().Permissions();
+        rights_ = customers::RetailEditRightsFor(*user_, {});
+        SetFormEditable(rights_.typeIn);
+        isDataEntryUser_ = user_->IsDataEntry();
         applyPermissions();
         FrameWork::FormCenter(*this);
         LedgraForm::LoadRetailPayoutTypeEnhancedCombo(*cboPayoutType);
@@ -346,21 +343,19 @@ void fRetailEdit::SetFormEditable(bool editable) {
 }
 
 void fRetailEdit::applyPermissions() {
-    const auto& user = gAppSetting().Permissions();
-    const bool manages = canEdit_ && !isDataEntryUser_;
     auto limit = [](QAction* item, bool allowed) {
         if (!allowed) item->setVisible(false);   // hidden further, never shown
     };
     for (QAction* item : {mnuFileNewRetailer, mnuFileDelete, mnuTools->menuAction(), tbar->button("New"),
                           tbar->button("Delete")})
-        limit(item, manages);
-    if (!manages) cmdDistroRetail->setVisible(false);
+        limit(item, rights_.reshape);
+    if (!rights_.reshape) cmdDistroRetail->setVisible(false);
     for (QAction* item : {mnuEditPayment, mnuEditRetire, mnuToolTieredRebatesAdd, tbar->button("Save"),
                           tbar->button("EditAddress")})
-        limit(item, canEdit_);
-    limit(mnuToolsCopy->menuAction(), user->IsAdministrator());
+        limit(item, rights_.edit);
+    limit(mnuToolsCopy->menuAction(), rights_.copyAllRetailers);
     for (QAction* item : {tbar->button("EditRebateProgram"), tbar->button("EditAccrual")})
-        limit(item, (user->IsAuditor() || canEdit_) && !isDataEntryUser_);
+        limit(item, rights_.programsAndAccruals);
     limit(mnuEditSep2, mnuEditPayment->isVisible());
     limit(mnuEditSep3, mnuEditRetire->isVisible());
 
@@ -471,7 +466,7 @@ void fRetailEdit::clearPanel() {
 
 void fRetailEdit::ConfirmChange(bool& cancel) {
     try {
-        if (!canEdit_) return;
+        if (!rights_.edit) return;
         // Changes typed into the empty panel (ID 0) are dropped silently.
         if (!currentRegion_->IsDirty() || currentRegion_->RetailerRegionID() == 0) return;
         switch (forms::MsgBox("Do you want to save your current changes?  (Otherwise changes will be lost.)",

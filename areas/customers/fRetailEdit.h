@@ -21,6 +21,7 @@
 
 #include "platform/controls/Controls.h"
 #include "platform/controls/ImageList.h"
+#include "areas/customers/RetailerRules.h"
 #include "platform/forms/Form.h"
 #include "ui/fRetailFind.h"
 
@@ -29,6 +30,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class clsCustomerAddress;
+class clsPermission;
 class clsRetailerRegion;
 namespace controls { class CoolBar; class Grid; class Node; class Toolbar; class TreeView; class ZEVComboBox; }
 
@@ -122,7 +124,9 @@ public:
     // ---- state ----
     const std::shared_ptr<clsRetailerRegion>& CurrentRegion() const { return currentRegion_; }
     bool ShowActiveOnly() const { return showActiveOnly_; }
-    bool CanEdit() const { return canEdit_; }
+    // What the signed-in user may do here (read when the window loads) with what it shows.
+    const customers::RetailEditRights& Rights() const { return rights_; }
+    bool CanEdit() const { return rights_.edit; }
     bool IsDataEntryUser() const { return isDataEntryUser_; }
     int32_t CurrentAddressID() const { return currentAddressID_; }
     int32_t CopiedRegionID() const { return copiedRegionID_; }
@@ -204,6 +208,8 @@ private:
     void connectEvents();
     void SetFormEditable(bool editable);
     void applyPermissions();
+    // The rights again, for what the panel now shows and whether a region is copied.
+    void updateRights();
     // ConfirmChange for a command: true when the command may go on.
     bool changesSettled();
     // The node-click handling: the prompt, then the node's region in the panel.
@@ -221,8 +227,6 @@ private:
     controls::Node* nodeOf(int32_t regionID) const;
     // Ends a handler's error chain with the fatal-error report.
     void reportFatal(const char* tag);
-    // Whether the user may write (create, delete, move, save).
-    bool mayWrite() const { return canEdit_; }
 
     // fRetailEditPanel.cpp
     void connectPanelEvents();
@@ -253,9 +257,9 @@ private:
     std::shared_ptr<clsRetailerRegion> currentRegion_;
     bool isLoading_ = false;
     bool showActiveOnly_ = true;
-    bool canEdit_ = false;
+    std::shared_ptr<clsPermission> user_;
+    customers::RetailEditRights rights_;
     bool isDataEntryUser_ = false;
-    bool editable_ = false;       // neither read-only nor auditor
     int32_t currentAddressID_ = 0;
     std::shared_ptr<clsCustomerAddress> currentAddress_;
     int32_t copiedRegionID_ = 0;

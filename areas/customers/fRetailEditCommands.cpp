@@ -105,7 +105,7 @@ bool fRetailEdit::savedForRelations() {
 
 void fRetailEdit::cmdDistroRetail_Click() {
     try {
-        if (!Linked().distributorRelations || !savedForRelations()) return;
+        if (!rights_.reshape || !Linked().distributorRelations || !savedForRelations()) return;
         const int32_t id = GetRetailerRegionID();
         if (!retailerChosen(id != 0, "", forms::vbOKOnly)) return;
         ui::BusyPointer busy(*this);
@@ -127,7 +127,7 @@ void fRetailEdit::cmdBuilderRetail_Click() {
 
 void fRetailEdit::ShowAddress(const std::string& regionTypeCode, int32_t regionID, const std::string& regionName) {
     try {
-        if (regionID == 0 || !Linked().address) return;
+        if (!rights_.edit || regionID == 0 || !Linked().address) return;
         Linked().address(regionTypeCode, regionID, regionName);
     } catch (...) { basic::Reraise("[fRetailEdit_ShowAddress]"); }
 }
@@ -145,7 +145,7 @@ int32_t fRetailEdit::EnsureCustomerAddress(int32_t regionID) {
 
 void fRetailEdit::mnuEditPayment_Click() {
     try {
-        if (!Linked().payments) return;
+        if (!rights_.edit || !Linked().payments) return;
         const int32_t id = GetRetailerRegionID();
         if (!retailerChosen(id != 0, "View Payment", forms::vbInformation)) return;
         Linked().payments(gDB().GetRetailerRegion(id));
@@ -154,6 +154,7 @@ void fRetailEdit::mnuEditPayment_Click() {
 
 void fRetailEdit::mnuEditRetire_Click() {
     try {
+        if (!rights_.edit) return;
         const int32_t root = GetRetailerRegionRootID();
         if (!retailerChosen(root != 0, "Retire", forms::vbInformation)) return;
         showOnce<fRetailRetirement>([&](fRetailRetirement& w) { w.setRetailerRegionID(root); });
@@ -205,7 +206,7 @@ void fRetailEdit::ShowRebateProgram(bool assign) {
 
 void fRetailEdit::mnuToolsRebateCalc_Click() {
     try {
-        if (!Linked().rebateWizard || !changesSettled()) return;
+        if (!rights_.reshape || !Linked().rebateWizard || !changesSettled()) return;
         const bool chosen = currentRegion_->RetailerRegionID() != 0 && tvRetailers->SelectedItem();
         if (!retailerChosen(chosen, "Rebate Calc", forms::vbInformation)) return;
         // The wizard runs for a whole top-level retailer.
@@ -224,6 +225,7 @@ void fRetailEdit::mnuToolsCopyPrograms_Click() {
 }
 
 void fRetailEdit::copyToNewPeriod(bool programs) {
+    if (!rights_.copyAllRetailers) return;
     const int year = basic::Date::today().year();
     std::string from, to;
     bool cancelled = true;
@@ -278,7 +280,7 @@ void fRetailEdit::mnuEditAccrual_Click() {
 
 void fRetailEdit::mnuToolsImport_Click() {
     try {
-        if (!changesSettled()) return;
+        if (!rights_.reshape || !changesSettled()) return;
         if (forms::MsgBox("Import Retailers from the Bulk-Add Retailers Excel Spreadsheet?", forms::vbYesNo,
                           "Confirm Import", this) != forms::vbYes)
             return;

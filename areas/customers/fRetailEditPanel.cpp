@@ -102,7 +102,7 @@ void fRetailEdit::PopulateFormRetailRegion(controls::Node* node) {
             }
             chkStore[0]->setEnabled(false);
         } else {
-            chkStore[0]->setEnabled(editable_);
+            chkStore[0]->setEnabled(rights_.typeIn);
         }
         SetManagerLabel();
 
@@ -128,22 +128,27 @@ void fRetailEdit::PopulateFormRetailRegion(controls::Node* node) {
 
         currentAddressID_ = 0;
         if (auto address = gDB().GetCustomerAddress(id, "R")) currentAddressID_ = address->AddressID();
-        cboFTM->setLocked(!editable_);
+        cboFTM->setLocked(!rights_.typeIn);
     } catch (...) { basic::Reraise("[fRetail_PopulateFormRetailRegion]"); }
+}
+
+void fRetailEdit::updateRights() {
+    rights_ = customers::RetailEditRightsFor(*user_, {.storeShown = chkStore[0]->Value() == 1,
+                                                      .regionCopied = copiedRegionID_ != 0});
 }
 
 void fRetailEdit::enableNewCommands() {
     // A store has no children: nothing is created or pasted under one.
-    const bool store = chkStore[0]->Value() == 1;
-    mnuFileNewRetailer->setEnabled(!store);
-    tbar->button("New")->setEnabled(!store);
-    mnuToolsPasteRetailer->setEnabled(!store && copiedRegionID_ != 0);
+    updateRights();
+    mnuFileNewRetailer->setEnabled(rights_.create);
+    tbar->button("New")->setEnabled(rights_.create);
+    mnuToolsPasteRetailer->setEnabled(rights_.paste);
 }
 
 void fRetailEdit::SetManagerLabel() {
     const bool store = chkStore[0]->Value() == 1;
     for (int i : {1, 2, 3}) chkStore[i]->setVisible(store);
-    cboDivision->setEnabled(store && editable_);
+    cboDivision->setEnabled(store && rights_.typeIn);
     Label1[4]->setText(chkNational->Value() == 1 ? "National Manager:" : "Area Manager:");
 }
 
@@ -196,7 +201,7 @@ void fRetailEdit::LoadRetailRegionData() {
 
 void fRetailEdit::SaveRecord() {
     try {
-        if (!canEdit_) return;
+        if (!rights_.edit) return;
         const int32_t id = currentRegion_->RetailerRegionID();
         if (id == 0) return;   // no stored region is shown
         LoadRetailRegionData();

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <optional>
 
-#include "common/forms/FrameWorkForms.h"
+#include "areas/customers/RetailerRules.h"
 #include "ui/GridEntry.h"
 #include "data/clsDB.h"
 #include "platform/controls/grid/Grid.h"
@@ -24,9 +24,9 @@ struct YearRange {
     bool overlaps(const YearRange& o) const { return first <= o.last && o.first <= last; }
 };
 std::optional<YearRange> rangeOf(const std::string& start, const std::string& end) {
-    const auto first = customers_detail::Year(start);
+    const auto first = ui::Year(start);
     if (!first) return std::nullopt;
-    const auto last = customers_detail::Year(end);
+    const auto last = ui::Year(end);
     return YearRange{*first, last ? *last : 9999};
 }
 
@@ -73,17 +73,17 @@ void fRetailRetirement::validateEdit(long row, long col, bool& cancel) {
     if (col != kStartYear && col != kEndYear) return;
     const std::string typed = grdRetire->EditText();
     if (typed.empty()) return;   // a year can be taken out again
-    if (!customers_detail::Year(typed)) {
-        customers_detail::RefuseEdit(*grdRetire, cancel, "Please enter a year from 1900 to 9999.", "Retirement");
+    if (!ui::Year(typed)) {
+        ui::RefuseEdit(*grdRetire, cancel, "Please enter a year from 1900 to 9999.", "Retirement");
         return;
     }
     const std::string start = col == kStartYear ? typed : grdRetire->TextMatrix(row, kStartYear);
     const std::string end = col == kEndYear ? typed : grdRetire->TextMatrix(row, kEndYear);
     // A stored end year the window would not take (written elsewhere) still counts as a year.
-    const auto first = customers_detail::Year(start);
-    const auto last = customers_detail::WholeNumber(end);
+    const auto first = ui::Year(start);
+    const auto last = ui::WholeNumber(end);
     if (!end.empty() && first && last && *last < *first) {
-        customers_detail::RefuseEdit(*grdRetire, cancel, "The end year cannot come before the start year.", "Retirement");
+        ui::RefuseEdit(*grdRetire, cancel, "The end year cannot come before the start year.", "Retirement");
         return;
     }
     const auto range = rangeOf(start, end);
@@ -92,25 +92,23 @@ void fRetailRetirement::validateEdit(long row, long col, bool& cancel) {
         if (other == row) continue;
         const auto otherRange = rangeOf(grdRetire->TextMatrix(other, kStartYear), grdRetire->TextMatrix(other, kEndYear));
         if (otherRange && range->overlaps(*otherRange)) {
-            customers_detail::RefuseEdit(*grdRetire, cancel, "These years overlap another range of this Retailer.", "Retirement");
+            ui::RefuseEdit(*grdRetire, cancel, "These years overlap another range of this Retailer.", "Retirement");
             return;
         }
     }
 }
 
-void fRetailRetirement::cmdInsert_Click() {
-    try {
-        // An empty range, listed first; the user types its years into the list.
-        gDB().CreateRetailerRetirement(retailerRegionID_);
-        PopulateGrid();
-    } catch (...) { FrameWork::ReportFatalError(tag("cmdInsert_Click")); }
+ui::ListRights fRetailRetirement::rightsFor(const clsPermission& user) const { return customers::RetailerListRightsFor(user); }
+
+void fRetailRetirement::insertRow() {
+    // An empty range, listed first; the user types its years into the list.
+    gDB().CreateRetailerRetirement(retailerRegionID_);
+    PopulateGrid();
 }
 
-void fRetailRetirement::cmdDelete_Click() {
-    try {
-        const long row = currentDataRow();
-        if (row < 0) return;
-        // Through the binding the row leaves the table too.
-        if (GridGeneric::GridConfirmDelete(*grdRetire, "")) grdRetire->RemoveItem(row);
-    } catch (...) { FrameWork::ReportFatalError(tag("cmdDelete_Click")); }
+void fRetailRetirement::deleteRow() {
+    const long row = currentDataRow();
+    if (row < 0) return;
+    // Through the binding the row leaves the table too.
+    if (GridGeneric::GridConfirmDelete(*grdRetire, "")) grdRetire->RemoveItem(row);
 }

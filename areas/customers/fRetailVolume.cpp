@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "areas/customers/RetailerRules.h"
 #include "common/forms/FrameWorkForms.h"
 #include "ui/GridEntry.h"
 #include "data/clsDB.h"
@@ -13,6 +14,8 @@
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
 #include "ui/GridGeneric.h"
 #include "ui/LedgraForm.h"
 #include "ui/WindowLayout.h"
@@ -62,42 +65,40 @@ void fRetailVolume::afterDataRefresh() {
 void fRetailVolume::validateEdit(long row, long col, bool& cancel) {
     const std::string typed = grdVolume->EditText();
     if (col == GridGeneric::GridFindCol(*grdVolume, 0, "Year")) {
-        const auto year = customers_detail::Year(typed);
+        const auto year = ui::Year(typed);
         if (!year) {
-            customers_detail::RefuseEdit(*grdVolume, cancel, "Please enter a year from 1900 to 9999.", "Validation Errors");
+            ui::RefuseEdit(*grdVolume, cancel, "Please enter a year from 1900 to 9999.", "Validation Errors");
             return;
         }
-        const bool sameYear = customers_detail::Year(grdVolume->TextMatrix(row, col)) == year;
+        const bool sameYear = ui::Year(grdVolume->TextMatrix(row, col)) == year;
         if (!sameYear && gDB().DistroRetailVolumeExists(retailerRegionID_, *year))
-            customers_detail::RefuseEdit(*grdVolume, cancel, kYearTaken, "Validation Errors");
+            ui::RefuseEdit(*grdVolume, cancel, kYearTaken, "Validation Errors");
         else
             grdVolume->setEditText(std::to_string(*year));
     } else if (col == GridGeneric::GridFindCol(*grdVolume, 0, "Projected Volume")) {
-        const auto volume = customers_detail::WholeNumber(typed);
-        if (!volume) customers_detail::RefuseEdit(*grdVolume, cancel, kNotAVolume, "Validation Errors");
+        const auto volume = ui::WholeNumber(typed);
+        if (!volume) ui::RefuseEdit(*grdVolume, cancel, kNotAVolume, "Validation Errors");
         else grdVolume->setEditText(std::to_string(*volume));
     }
 }
 
-void fRetailVolume::cmdInsert_Click() {
-    try {
-        auto* add = new fDistroRetailVolumeAdd();
-        add->Load();
-        add->setRetailerRegionID(retailerRegionID_);
-        add->ShowModal();
-        add->Unload();
-        PopulateVolume();   // whether or not a row was added
-    } catch (...) { FrameWork::ReportFatalError(tag("cmdInsert_Click")); }
+ui::ListRights fRetailVolume::rightsFor(const clsPermission& user) const { return customers::RetailerListRightsFor(user); }
+
+void fRetailVolume::insertRow() {
+    auto* add = new fDistroRetailVolumeAdd();
+    add->Load();
+    add->setRetailerRegionID(retailerRegionID_);
+    add->ShowModal();
+    add->Unload();
+    PopulateVolume();   // whether or not a row was added
 }
 
-void fRetailVolume::cmdDelete_Click() {
-    try {
-        const long row = currentDataRow();
-        if (row < 0) return;
-        if (!GridGeneric::GridConfirmDelete(*grdVolume, "")) return;
-        gDB().DeleteDistroRetailVolume(basic::CLng(basic::Variant(grdVolume->TextMatrix(row, keyColumn()))));
-        PopulateVolume();
-    } catch (...) { FrameWork::ReportFatalError(tag("cmdDelete_Click")); }
+void fRetailVolume::deleteRow() {
+    const long row = currentDataRow();
+    if (row < 0) return;
+    if (!GridGeneric::GridConfirmDelete(*grdVolume, "")) return;
+    gDB().DeleteDistroRetailVolume(basic::CLng(basic::Variant(grdVolume->TextMatrix(row, keyColumn()))));
+    PopulateVolume();
 }
 
 // ---- the add dialog ----
@@ -146,6 +147,8 @@ fDistroRetailVolumeAdd::fDistroRetailVolumeAdd() {
 
 void fDistroRetailVolumeAdd::Form_Load() {
     try {
+        rights_ = customers::RetailerListRightsFor(*gAppSetting().Permissions());
+        OKButton->setEnabled(rights_.change);
         FrameWork::FormCenter(*this);
         dtYear->setValue(basic::Variant(basic::Date::today()));
         LedgraForm::DisplayColors(*this);
@@ -158,12 +161,13 @@ std::string fDistroRetailVolumeAdd::ValidateForm() const {
     std::string messages;
     if (gDB().DistroRetailVolumeExists(retailerRegionID_, GetYear())) messages += std::string(kYearTaken) + "\n";
     // A volume beyond 32 bits is no valid volume either.
-    if (!customers_detail::WholeNumber(txtVolume->Text())) messages += std::string(kNotAVolume) + "\n";
+    if (!ui::WholeNumber(txtVolume->Text())) messages += std::string(kNotAVolume) + "\n";
     return messages;
 }
 
 void fDistroRetailVolumeAdd::OKButton_Click() {
     try {
+        if (!rights_.change) return;
         if (retailerRegionID_ == 0) {
             forms::MsgBox("Error: RetailerRegionID = 0, can't save this record.", forms::vbCritical, "Error", this);
             return;
@@ -175,7 +179,7 @@ void fDistroRetailVolumeAdd::OKButton_Click() {
         }
         auto volume = gDB().CreateDistroRetailVolume();
         volume->setRetailerRegionID(retailerRegionID_);
-        volume->setProjVolume(*customers_detail::WholeNumber(txtVolume->Text()));
+        volume->setProjVolume(*ui::WholeNumber(txtVolume->Text()));
         volume->setProjYear(GetYear());
         volume->AddRow();
         Hide();

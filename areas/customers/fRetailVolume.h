@@ -14,7 +14,7 @@ class QPushButton;
 namespace ado { class Recordset; }
 namespace controls { class DTPicker; class Grid; class TextBox; }
 
-class fRetailVolume : public customers_detail::BoundListWindow {
+class fRetailVolume : public ui::BoundListWindow {
     Q_OBJECT
 public:
     fRetailVolume();
@@ -25,10 +25,10 @@ public:
 
     controls::Grid* const grdVolume;
 
-    void cmdInsert_Click() override;
-    void cmdDelete_Click() override;
-
 protected:
+    ui::ListRights rightsFor(const clsPermission& user) const override;
+    void insertRow() override;
+    void deleteRow() override;
     void afterDataRefresh() override;
     // A year is a whole number from 1900 to 9999 that the region has no volume for yet; a
     // volume a whole number of 32 bits (a fraction is rounded); anything else is refused.
@@ -69,4 +69,5 @@ private:
     std::string ValidateForm() const;
 
     int32_t retailerRegionID_ = 0;
+    ui::ListRights rights_;
 };

@@ -236,6 +236,17 @@ TEST_F(CoefficientWindowTest, UsersWhoMayNotChangeDataOnlySeeTheCoefficients) {
         QTest::keyClick(w->grdProdCoef->view(), Qt::Key_Delete);
         EXPECT_TRUE(script().asked().empty());
         EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionCoefficient WHERE RetailerRegionID = 4"), 3);
+        // Reached all the same (the controls forced on): nothing is asked or written.
+        w->grdProdCoef->setEditable(controls::geKeyboardMouse);
+        EXPECT_FALSE(typeInto(*w->grdProdCoef, 1, 2, "0.5"));
+        QTest::keyClick(w->grdProdCoef->view(), Qt::Key_Delete);
+        w->tbar_ButtonClick("Save");
+        w->cmdProdCoefNew->setEnabled(true);
+        click(w->cmdProdCoefNew);
+        EXPECT_FALSE(w->IsNewYear());
+        EXPECT_TRUE(script().asked().empty());
+        EXPECT_EQ(text("SELECT SUM(Coefficient) FROM RetailerRegionCoefficient WHERE CoefYear = 2008"), "1");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionCoefficient WHERE RetailerRegionID = 4"), 3);
         w->Unload();
     }
 }

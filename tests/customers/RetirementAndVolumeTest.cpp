@@ -217,3 +217,47 @@ TEST_F(RetirementAndVolumeTest, VolumeListInsertsEditsAndDeletes) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = 2010"), 0);
     EXPECT_EQ(w->grdVolume->Rows(), 3);
 }
+
+TEST_F(RetirementAndVolumeTest, AUserWhoMayNotChangeTheListsOnlyLooksAtThem) {
+    run("INSERT INTO RetailerRetire (RetailerRegionID, StartYear, EndYear) VALUES (1, 2005, 2006)");
+    run("INSERT INTO DistroRetailVolume (RetailerRegionID, ProjYear, ProjVolume) VALUES (1, 2008, 500)");
+    for (int32_t mask : {kReadOnly, kAuditor, 0x1}) {   // the last may type, but keeps no retailers
+        SCOPED_TRACE(mask);
+        signIn(mask);
+        auto* retire = loaded<fRetailRetirement>(1);
+        auto* volume = loaded<fRetailVolume>(1);
+        for (ui::BoundListWindow* w : {static_cast<ui::BoundListWindow*>(retire), static_cast<ui::BoundListWindow*>(volume)}) {
+            EXPECT_FALSE(w->cmdInsert->isEnabled());
+            EXPECT_FALSE(w->cmdDelete->isEnabled());
+            EXPECT_TRUE(w->OKButton->isEnabled());
+        }
+        EXPECT_EQ(retire->grdRetire->Editable(), controls::geNone);
+        EXPECT_EQ(volume->grdVolume->Editable(), controls::geNone);
+        // Reached all the same (the controls forced on): nothing is asked, opened or written.
+        for (controls::Grid* grid : {retire->grdRetire, volume->grdVolume}) {
+            grid->setEditable(controls::geKeyboardMouse);
+            EXPECT_FALSE(typeInto(*grid, 1, 1, "2001"));
+            grid->Select(1, 1);
+        }
+        retire->cmdInsert_Click();
+        retire->cmdDelete_Click();
+        volume->cmdInsert_Click();
+        volume->cmdDelete_Click();
+        auto* add = new fDistroRetailVolumeAdd();
+        add->Load();
+        add->setRetailerRegionID(1);
+        add->Show();
+        EXPECT_FALSE(add->OKButton->isEnabled());
+        add->txtVolume->setText("900");
+        add->OKButton_Click();
+        EXPECT_TRUE(add->isVisible());
+        EXPECT_TRUE(script().asked().empty());
+        EXPECT_EQ(rowsOf(*retire->grdRetire, 2), (std::vector<std::string>{"2005|2006"}));
+        EXPECT_EQ(rowsOf(*volume->grdVolume, 2), (std::vector<std::string>{"2008|500"}));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRetire WHERE RetailerRegionID = 1 AND StartYear = 2005"), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM DistroRetailVolume WHERE RetailerRegionID = 1"), 1);
+        EXPECT_EQ(count("SELECT ProjYear FROM DistroRetailVolume WHERE RetailerRegionID = 1"), 2008);
+        for (forms::Form* w : {static_cast<forms::Form*>(add), static_cast<forms::Form*>(volume), static_cast<forms::Form*>(retire)})
+            w->Unload();
+    }
+}
