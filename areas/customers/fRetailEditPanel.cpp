@@ -7,6 +7,7 @@
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
 #include "areas/customers/fRetailEdit.h"
+#include "data/UnitOfWork.h"
 #include "data/clsCustomerAddress.h"
 #include "data/clsDB.h"
 #include "data/clsRetailerRegion.h"
@@ -205,24 +206,31 @@ void fRetailEdit::SaveRecord() {
         const int32_t id = currentRegion_->RetailerRegionID();
         if (id == 0) return;   // no stored region is shown
         LoadRetailRegionData();
-        currentRegion_->UpdateRow();
+        // The region and the manager on its address row are stored together or not at all: a
+        // failure between the two writes would leave the region saved with its old manager.
+        int32_t addedAddressID = 0;   // kept only once the unit is committed
+        {
+            UnitOfWork uow;
+            currentRegion_->UpdateRow();
+            // The manager is kept on the region's address row too (a row holding only him when
+            // the region has none).
+            EnsureCustomerAddress(id);
+            currentAddress_->setFTM_ID(FrameWork::ConvertType(cboFTM->Value(), basic::vbLong));
+            if (currentAddressID_ != 0) {
+                currentAddress_->UpdateRow();
+            } else {
+                currentAddress_->setRegionTypeCode(basic::Variant("R"));
+                currentAddress_->setRegionID(id);
+                addedAddressID = currentAddress_->AddRow();
+            }
+            uow.Commit();
+        }
+        if (addedAddressID != 0) currentAddressID_ = addedAddressID;
+        currentAddress_.reset();
+        ClearDirtyFlag();
         // The node keeps its place; a store shows its bare name until the tree is read again.
         controls::Node* node = nodeOf(id);
         if (node) node->setText(currentRegion_->RetailerRegionDesc());
-
-        // The manager is kept on the region's address row too (a row holding only him when the
-        // region has none).
-        EnsureCustomerAddress(id);
-        currentAddress_->setFTM_ID(FrameWork::ConvertType(cboFTM->Value(), basic::vbLong));
-        if (currentAddressID_ != 0) {
-            currentAddress_->UpdateRow();
-        } else {
-            currentAddress_->setRegionTypeCode(basic::Variant("R"));
-            currentAddress_->setRegionID(id);
-            currentAddressID_ = currentAddress_->AddRow();
-        }
-        currentAddress_.reset();
-        ClearDirtyFlag();
 
         // An inactive region leaves the tree with everything below it, whatever the filter; the
         // panel keeps showing it, and no node is selected.
