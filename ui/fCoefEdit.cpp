@@ -31,6 +31,10 @@ const char* const kNeedMoreData = "Please complete data entry for this Product C
 
 CoefEditRights CoefEditRightsFor(const clsPermission& user) { return {.change = user.MayChangeData()}; }
 
+bool CoefShareTaken(const std::string& typed, const std::string& shown) {
+    return typed == shown || basic::IsNumeric(basic::Variant(basic::Format(basic::Variant(typed), "Fixed")));
+}
+
 fCoefEdit::fCoefEdit() {
     setObjectName("fCoefEdit");
     setCaption("Product Coefficients");
@@ -194,11 +198,7 @@ void fCoefEdit::grdProdCoef_ValidateEdit(long row, long col, bool& cancel) {
         cancel = true;
         return;
     }
-    const std::string typed = grdProdCoef->EditText();
-    // A share must read as a number with two decimals; an unchanged cell (a loaded
-    // percentage) is left as it is. Refused without a message: the cell stays in editing.
-    if (col == kShareColumn && typed != grdProdCoef->TextMatrix(row, col) &&
-        !basic::IsNumeric(basic::Variant(basic::Format(basic::Variant(typed), "Fixed")))) {
+    if (col == kShareColumn && !CoefShareTaken(grdProdCoef->EditText(), grdProdCoef->TextMatrix(row, col))) {
         cancel = true;
         return;
     }

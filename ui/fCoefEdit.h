@@ -28,6 +28,11 @@ struct CoefEditRights {
 };
 CoefEditRights CoefEditRightsFor(const clsPermission& user);
 
+// Whether the Percentage column takes a typed text: one that reads as a number once put in
+// the fixed format (two decimals), or the cell's own text unchanged (a loaded percentage). A
+// text it refuses gets no message: the cell stays in editing.
+bool CoefShareTaken(const std::string& typed, const std::string& shown);
+
 class fCoefEdit : public forms::Form {
     Q_OBJECT
 public:

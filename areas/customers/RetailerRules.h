@@ -4,6 +4,9 @@
 // them to their menus, buttons and grids, and every handler that writes asks them again
 // (a command reached with its menu hidden does nothing).
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ui/BoundListWindow.h"
 
@@ -46,5 +49,45 @@ RetailEditRights RetailEditRightsFor(const clsPermission& user, const RetailEdit
 // The retirement and projected volume lists: insert, delete and typed edits go to the
 // database at once, for a user who keeps the retailers.
 ui::ListRights RetailerListRightsFor(const clsPermission& user);
+
+// ---- which region a command acts on ----
+
+enum class RetailCommand {
+    Payments, EditDistributors, EditBuilders, RetireRetailer, CalculateRebate, Coefficients, EditAccruals,
+    AddEditRebateProgram, EditAddress, SalesVolume, ViewAccrual,
+};
+
+// The regions the editor offers a command: the selected node's, that node's top-level
+// retailer's (0 while no node is selected), and the one the panel shows (0 while it is empty).
+struct RegionChoice {
+    int32_t selected = 0;
+    int32_t selectedTopLevel = 0;
+    int32_t shown = 0;
+};
+
+// The region the command acts on; 0 when there is none, and the command then says "Please
+// select a Retailer first.". Payments and the distributor relations act on the selected
+// region; retirement, the builder relations and the rebate wizard on its top-level retailer
+// (the wizard only once a region is shown); the rest on the region the panel shows.
+int32_t RegionFor(RetailCommand command, const RegionChoice& choice);
+
+// ---- retirement years ----
+
+// The years a retirement range covers: none without a start year, up to 9999 without an end.
+struct YearRange {
+    int32_t first, last;
+    bool overlaps(const YearRange& other) const { return first <= other.last && other.first <= last; }
+};
+std::optional<YearRange> RetirementRange(const std::string& start, const std::string& end);
+
+// A retirement row as the list shows it.
+struct RetirementRow {
+    std::string start, end;
+};
+// Why the list refuses `typed` as the start (or end) year of `rows[row]`, or "" when it takes
+// it: a year is a whole number from 1900 to 9999 or nothing, the end does not come before the
+// start, and a retailer's ranges do not overlap.
+std::string RetirementYearRefusal(const std::vector<RetirementRow>& rows, size_t row, bool endYear,
+                                  const std::string& typed);
 
 }  // namespace customers

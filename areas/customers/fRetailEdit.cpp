@@ -535,7 +535,8 @@ void fRetailEdit::tbar_ButtonClick(const std::string& key) {
         else if (key == "Save") SaveRecord();
         else if (key == "Delete") DeleteRecord();
         else if (key == "Percent") EditProductCoefficients();
-        else if (key == "EditAddress") ShowAddress("R", currentRegion_->RetailerRegionID(), txtRetailer[0]->Text());
+        else if (key == "EditAddress")
+            ShowAddress("R", regionFor(customers::RetailCommand::EditAddress), txtRetailer[0]->Text());
         else if (key == "EditRebateProgram") mnuToolTieredRebatesAdd_Click();
         else if (key == "EditAccrual") mnuToolsAccrualsEdit_Click();
     } catch (...) { reportFatal("[fRetailEdit.tbar_ButtonClick]"); }

@@ -249,6 +249,8 @@ private:
     bool requireSelectedNode(const std::string& title, int style);
 
     // fRetailEditCommands.cpp
+    // The region the command acts on (customers::RegionFor), 0 for none.
+    int32_t regionFor(customers::RetailCommand command) const;
     // The relation editors wait for the region's changes to be saved; true when there are none.
     bool savedForRelations();
     // Copies all active retailer accruals or rebate programs into a new period.

@@ -63,6 +63,12 @@ int32_t fRetailEdit::GetRetailerRegionRootID() const {
     catch (...) { basic::Reraise("[fRetailEdit_GetRetailerRegionRootID]"); }
 }
 
+int32_t fRetailEdit::regionFor(customers::RetailCommand command) const {
+    return customers::RegionFor(command, {.selected = GetRetailerRegionID(),
+                                          .selectedTopLevel = GetRetailerRegionRootID(),
+                                          .shown = currentRegion_->RetailerRegionID()});
+}
+
 // ---- the associated distributors and builders ----
 
 void fRetailEdit::LoadAssociatedDistributors() {
@@ -106,7 +112,7 @@ bool fRetailEdit::savedForRelations() {
 void fRetailEdit::cmdDistroRetail_Click() {
     try {
         if (!rights_.reshape || !Linked().distributorRelations || !savedForRelations()) return;
-        const int32_t id = GetRetailerRegionID();
+        const int32_t id = regionFor(customers::RetailCommand::EditDistributors);
         if (!retailerChosen(id != 0, "", forms::vbOKOnly)) return;
         ui::BusyPointer busy(*this);
         if (Linked().distributorRelations(gDB().GetRetailerRegion(id))) LoadAssociatedDistributors();
@@ -116,7 +122,7 @@ void fRetailEdit::cmdDistroRetail_Click() {
 void fRetailEdit::cmdBuilderRetail_Click() {
     try {
         if (!Linked().builderRelations || !savedForRelations()) return;
-        const int32_t root = GetRetailerRegionRootID();
+        const int32_t root = regionFor(customers::RetailCommand::EditBuilders);
         if (!retailerChosen(root > 0, "Validation Error", forms::vbInformation)) return;
         if (Linked().builderRelations(gDB().GetRetailerRegion(root))) {
             LoadAssociatedDistributors();
@@ -146,7 +152,7 @@ int32_t fRetailEdit::EnsureCustomerAddress(int32_t regionID) {
 void fRetailEdit::mnuEditPayment_Click() {
     try {
         if (!rights_.edit || !Linked().payments) return;
-        const int32_t id = GetRetailerRegionID();
+        const int32_t id = regionFor(customers::RetailCommand::Payments);
         if (!retailerChosen(id != 0, "View Payment", forms::vbInformation)) return;
         Linked().payments(gDB().GetRetailerRegion(id));
     } catch (...) { reportFatal("[fRetailEdit_mnuEditPayment_Click]"); }
@@ -155,7 +161,7 @@ void fRetailEdit::mnuEditPayment_Click() {
 void fRetailEdit::mnuEditRetire_Click() {
     try {
         if (!rights_.edit) return;
-        const int32_t root = GetRetailerRegionRootID();
+        const int32_t root = regionFor(customers::RetailCommand::RetireRetailer);
         if (!retailerChosen(root != 0, "Retire", forms::vbInformation)) return;
         showOnce<fRetailRetirement>([&](fRetailRetirement& w) { w.setRetailerRegionID(root); });
     } catch (...) { reportFatal("[fRetailEdit_mnuEditRetire_Click]"); }
@@ -163,7 +169,7 @@ void fRetailEdit::mnuEditRetire_Click() {
 
 void fRetailEdit::EditProductCoefficients() {
     try {
-        const int32_t id = currentRegion_->RetailerRegionID();
+        const int32_t id = regionFor(customers::RetailCommand::Coefficients);
         if (!retailerChosen(id > 0, "Choose Retailer", forms::vbOKOnly)) return;
         showOnce<fCoefEdit>([&](fCoefEdit& w) {
             w.setFormMode(fCoefEdit::kRetailerMode);
@@ -177,7 +183,7 @@ void fRetailEdit::EditProductCoefficients() {
 void fRetailEdit::mnuToolsAccrualsEdit_Click() {
     try {
         if (!Linked().accrualPlans) return;
-        const int32_t id = currentRegion_->RetailerRegionID();
+        const int32_t id = regionFor(customers::RetailCommand::EditAccruals);
         if (!retailerChosen(id != 0, "Select Retailer", forms::vbOKOnly)) return;
         Linked().accrualPlans("R", id, currentRegion_->RetailerRegionDesc());
     } catch (...) { reportFatal("[fRetailEdit_mnuToolsAccrualsEdit_Click]"); }
@@ -185,7 +191,9 @@ void fRetailEdit::mnuToolsAccrualsEdit_Click() {
 
 void fRetailEdit::mnuToolTieredRebatesAdd_Click() {
     try {
-        if (!retailerChosen(currentRegion_->RetailerRegionID() != 0, "Select Retailer", forms::vbOKOnly)) return;
+        if (!retailerChosen(regionFor(customers::RetailCommand::AddEditRebateProgram) != 0, "Select Retailer",
+                            forms::vbOKOnly))
+            return;
         ShowRebateProgram(false);
     } catch (...) { reportFatal("[fRetailEdit_mnuToolTieredRebatesAdd_Click]"); }
 }
@@ -207,10 +215,10 @@ void fRetailEdit::ShowRebateProgram(bool assign) {
 void fRetailEdit::mnuToolsRebateCalc_Click() {
     try {
         if (!rights_.reshape || !Linked().rebateWizard || !changesSettled()) return;
-        const bool chosen = currentRegion_->RetailerRegionID() != 0 && tvRetailers->SelectedItem();
-        if (!retailerChosen(chosen, "Rebate Calc", forms::vbInformation)) return;
         // The wizard runs for a whole top-level retailer.
-        Linked().rebateWizard(gDB().GetRetailerRegion(GetRetailerRegionRootID()));
+        const int32_t root = regionFor(customers::RetailCommand::CalculateRebate);
+        if (!retailerChosen(root != 0, "Rebate Calc", forms::vbInformation)) return;
+        Linked().rebateWizard(gDB().GetRetailerRegion(root));
     } catch (...) { reportFatal("[fRetailEdit_mnuToolsRebateCalc_Click]"); }
 }
 
@@ -261,7 +269,7 @@ void fRetailEdit::copyToNewPeriod(bool programs) {
 
 void fRetailEdit::mnuEditVolume_Click() {
     try {
-        const int32_t id = currentRegion_->RetailerRegionID();
+        const int32_t id = regionFor(customers::RetailCommand::SalesVolume);
         if (!retailerChosen(id != 0, "Retail Volume", forms::vbOKOnly)) return;
         if (!changesSettled()) return;
         showOnce<fRetailVolume>([&](fRetailVolume& w) { w.setRetailerRegionID(id); });
@@ -271,7 +279,7 @@ void fRetailEdit::mnuEditVolume_Click() {
 void fRetailEdit::mnuEditAccrual_Click() {
     try {
         if (!Linked().yearlyAccruals) return;
-        const int32_t id = currentRegion_->RetailerRegionID();
+        const int32_t id = regionFor(customers::RetailCommand::ViewAccrual);
         if (!retailerChosen(id != 0, "Retail Accrual", forms::vbOKOnly)) return;
         if (!changesSettled()) return;
         Linked().yearlyAccruals(id);

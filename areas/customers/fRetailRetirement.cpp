@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <optional>
 
 #include "areas/customers/RetailerRules.h"
 #include "ui/GridEntry.h"
@@ -17,18 +16,6 @@ namespace {
 // The list's columns: the fixed one, then the rows' fields.
 constexpr long kStartYear = 1, kEndYear = 2, kRetireID = 3, kRegionColumn = 4;
 constexpr long kMarkerWidth = 195, kScrollBarWidth = 240;   // twips
-
-// The years a row covers: none without a start year, up to 9999 without an end year.
-struct YearRange {
-    int32_t first, last;
-    bool overlaps(const YearRange& o) const { return first <= o.last && o.first <= last; }
-};
-std::optional<YearRange> rangeOf(const std::string& start, const std::string& end) {
-    const auto first = ui::Year(start);
-    if (!first) return std::nullopt;
-    const auto last = ui::Year(end);
-    return YearRange{*first, last ? *last : 9999};
-}
 
 }  // namespace
 
@@ -71,31 +58,12 @@ void fRetailRetirement::afterDataRefresh() {
 
 void fRetailRetirement::validateEdit(long row, long col, bool& cancel) {
     if (col != kStartYear && col != kEndYear) return;
-    const std::string typed = grdRetire->EditText();
-    if (typed.empty()) return;   // a year can be taken out again
-    if (!ui::Year(typed)) {
-        ui::RefuseEdit(*grdRetire, cancel, "Please enter a year from 1900 to 9999.", "Retirement");
-        return;
-    }
-    const std::string start = col == kStartYear ? typed : grdRetire->TextMatrix(row, kStartYear);
-    const std::string end = col == kEndYear ? typed : grdRetire->TextMatrix(row, kEndYear);
-    // A stored end year the window would not take (written elsewhere) still counts as a year.
-    const auto first = ui::Year(start);
-    const auto last = ui::WholeNumber(end);
-    if (!end.empty() && first && last && *last < *first) {
-        ui::RefuseEdit(*grdRetire, cancel, "The end year cannot come before the start year.", "Retirement");
-        return;
-    }
-    const auto range = rangeOf(start, end);
-    if (!range) return;
-    for (long other = grdRetire->FixedRows(); other < grdRetire->Rows(); ++other) {
-        if (other == row) continue;
-        const auto otherRange = rangeOf(grdRetire->TextMatrix(other, kStartYear), grdRetire->TextMatrix(other, kEndYear));
-        if (otherRange && range->overlaps(*otherRange)) {
-            ui::RefuseEdit(*grdRetire, cancel, "These years overlap another range of this Retailer.", "Retirement");
-            return;
-        }
-    }
+    std::vector<customers::RetirementRow> rows;
+    for (long r = grdRetire->FixedRows(); r < grdRetire->Rows(); ++r)
+        rows.push_back({grdRetire->TextMatrix(r, kStartYear), grdRetire->TextMatrix(r, kEndYear)});
+    const std::string refusal = customers::RetirementYearRefusal(rows, static_cast<size_t>(row - grdRetire->FixedRows()),
+                                                                 col == kEndYear, grdRetire->EditText());
+    if (!refusal.empty()) ui::RefuseEdit(*grdRetire, cancel, refusal, "Retirement");
 }
 
 ui::ListRights fRetailRetirement::rightsFor(const clsPermission& user) const { return customers::RetailerListRightsFor(user); }

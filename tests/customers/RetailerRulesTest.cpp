@@ -63,3 +63,76 @@ TEST_F(RetailerRulesTest, NothingIsCreatedOrPastedUnderAStore) {
         EXPECT_EQ(rights.paste, c.paste);
     }
 }
+
+TEST(RetailerDecisions, WhichRegionEachCommandActsOn) {
+    using customers::RetailCommand;
+    // A store selected and shown (Boston, 4, under Acme Lumber, 1); the first retailer only
+    // marked after the window opened (nothing shown yet); no node selected after an inactive
+    // division (2) was saved out of the tree.
+    const customers::RegionChoice store{4, 1, 4}, marked{1, 1, 0}, unselected{0, 0, 2};
+    struct Case { RetailCommand command; const char* name; int32_t onStore, onMarked, onUnselected; };
+    const Case cases[] = {
+        {RetailCommand::Payments, "Payments", 4, 1, 0},
+        {RetailCommand::EditDistributors, "Edit Distributors", 4, 1, 0},
+        {RetailCommand::EditBuilders, "Edit Builders", 1, 1, 0},
+        {RetailCommand::RetireRetailer, "Retire Retailer", 1, 1, 0},
+        {RetailCommand::CalculateRebate, "Calculate Rebate", 1, 0, 0},
+        {RetailCommand::Coefficients, "Percent", 4, 0, 2},
+        {RetailCommand::EditAccruals, "Edit Accruals", 4, 0, 2},
+        {RetailCommand::AddEditRebateProgram, "Add/Edit Rebate Program", 4, 0, 2},
+        {RetailCommand::EditAddress, "Edit Address", 4, 0, 2},
+        {RetailCommand::SalesVolume, "Sales Volume", 4, 0, 2},
+        {RetailCommand::ViewAccrual, "View Accrual", 4, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(customers::RegionFor(c.command, store), c.onStore);
+        EXPECT_EQ(customers::RegionFor(c.command, marked), c.onMarked);
+        EXPECT_EQ(customers::RegionFor(c.command, unselected), c.onUnselected);
+    }
+}
+
+TEST(RetailerDecisions, RetirementRangesAndTheYearsTheListRefuses) {
+    // Ranges: none without a start, open to 9999 without an end; touching years overlap.
+    EXPECT_FALSE(customers::RetirementRange("", "2010"));
+    EXPECT_EQ(customers::RetirementRange("2000", "")->last, 9999);
+    EXPECT_TRUE(customers::RetirementRange("2000", "2005")->overlaps(*customers::RetirementRange("2005", "2007")));
+    EXPECT_FALSE(customers::RetirementRange("2000", "2004")->overlaps(*customers::RetirementRange("2005", "")));
+
+    // Rows: 2010–2012, an empty new row, 2005–2006, and an end stored as 1850 elsewhere.
+    const std::vector<customers::RetirementRow> rows{{"2010", "2012"}, {"", ""}, {"2005", "2006"}, {"", "1850"}};
+    const char* const kNoYear = "Please enter a year from 1900 to 9999.";
+    const char* const kEndFirst = "The end year cannot come before the start year.";
+    const char* const kOverlap = "These years overlap another range of this Retailer.";
+    struct Case { size_t row; bool endYear; const char* typed; const char* refusal; };
+    const Case cases[] = {
+        {1, false, "", ""},                 // a year taken out again
+        {1, false, "abc", kNoYear},
+        {1, false, "1899", kNoYear},
+        {1, false, "2011.5", kNoYear},
+        {1, false, "2020", ""},             // on its own, to 9999
+        {1, false, "2000", kOverlap},       // to 9999: over 2005 and 2010
+        {1, false, "2006", kOverlap},
+        {0, true, "2009", kEndFirst},
+        {0, true, "2013", ""},
+        {2, false, "2004", ""},
+        {3, false, "2030", kEndFirst},      // the stored 1850 still counts
+        {2, true, "2010", kOverlap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + (c.endYear ? " end " : " start ") + c.typed);
+        EXPECT_EQ(customers::RetirementYearRefusal(rows, c.row, c.endYear, c.typed), c.refusal);
+    }
+}
+
+TEST(RetailerDecisions, TheCoefficientShareTakesNumbersAndItsOwnText) {
+    struct Case { const char* typed; const char* shown; bool taken; };
+    const Case cases[] = {
+        {"0.25", "", true}, {"0.255", "25.00%", true}, {"1", "", true}, {"-0.1", "", true},
+        {"lots", "", false}, {"", "25.00%", false}, {"25.00%", "25.00%", true}, {"", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " over " + c.shown);
+        EXPECT_EQ(CoefShareTaken(c.typed, c.shown), c.taken);
+    }
+}
