@@ -7,6 +7,7 @@
 #include "platform/forms/Dialogs.h"
 #include "shell/Shell.h"
 #include "shell/clsAppSetting.h"
+#include "ui/GridEntry.h"
 #include "ui/LedgraForm.h"
 
 namespace ui {
@@ -34,14 +35,14 @@ BoundListWindow::BoundListWindow(const char* name, const char* caption, const ch
     });
     connect(list_, &controls::Grid::ValidateEdit, this, [this, list](long row, long col, bool& cancel) {
         try {
-            if (!rights_.change) cancel = true;
+            if (!rights_.change || RefusalOpen()) cancel = true;
             else validateEdit(row, col, cancel);
         } catch (...) { FrameWork::ReportFatalError(tag(list + "_ValidateEdit")); }
     });
-    // A write the database refuses (another user changed the row, say): the cell goes back.
+    // A write the database refuses (a value its column does not take, another user's change):
+    // the cell keeps what the user typed, and Escape puts the stored value back.
     connect(list_, &controls::Grid::DataError, this, [this](int, const std::string& description) {
-        forms::MsgBox("The change could not be stored: " + description, forms::vbExclamation, this->caption(), this);
-        list_->FinishEditing(true);
+        SayRefused(*list_, "The change could not be stored: " + description, forms::vbExclamation, this->caption());
     });
 }
 

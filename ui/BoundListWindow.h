@@ -2,8 +2,9 @@
 // A window of one list bound to stored rows, with the buttons Insert, Delete and Done (the
 // retailer's retirement years and projected volumes). Edits go to the database as they are
 // made: a typed value passes the window's checks first (refused ones through ui::RefuseEdit),
-// and a write the database refuses is reported and undone in the list. Loaded for one use and
-// shown modally; the caller unloads it after Done.
+// and a write the database refuses is reported the same way (ui/GridEntry.h): the cell keeps
+// what the user typed, and Escape gives it its stored value back. Loaded for one use and shown
+// modally; the caller unloads it after Done.
 //
 // What the user may do comes from the window's rightsFor() when it loads: without the right
 // to change, Insert and Delete are disabled, the list takes no typing, and the handlers do

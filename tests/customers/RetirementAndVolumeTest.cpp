@@ -1,6 +1,11 @@
 // The retirement years window and the projected volume windows: bound lists whose edits go to
 // the database at once, the checks on typed years and volumes, insert and delete.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "RetailerFixture.h"
 #include "areas/customers/fRetailRetirement.h"
@@ -8,6 +13,8 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/grid/Grid.h"
+#include "platform/controls/grid/GridParts.h"
+#include "platform/forms/QtDialogs.h"
 #include "support/Screenshot.h"
 
 using namespace customertest;
@@ -27,6 +34,20 @@ protected:
             out.push_back(line);
         }
         return out;
+    }
+    // The grid's editor on the cell, with `text` typed into it and Enter pressed; nullptr when
+    // the cell took no editor.
+    static QLineEdit* enter(controls::Grid& grid, long row, long col, const std::string& text) {
+        grid.Select(row, col);
+        grid.EditCell();
+        QLineEdit* editor = nullptr;
+        for (auto* e : grid.view()->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        if (!editor) return nullptr;
+        editor->setFocus();
+        editor->setText(QString::fromStdString(text));
+        QTest::keyClick(editor, Qt::Key_Return);
+        return editor;
     }
     template <class W> W* loaded(int32_t regionID) {
         auto* w = new W();
@@ -71,12 +92,18 @@ TEST_F(RetirementAndVolumeTest, RetirementRowsAreInsertedTypedAndDeletedAtOnce) 
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRetire WHERE RetailerRegionID = 1 AND StartYear IS NULL"), 1);
     EXPECT_TRUE(typeInto(*w->grdRetire, 2, 1, "2020"));
-    // A row another user deleted meanwhile: the write is refused, said, and the cell kept.
+    // A row another user deleted meanwhile: the write is refused and said; the cell keeps what
+    // was typed until Escape gives it the stored value back.
     run("DELETE FROM RetailerRetire WHERE StartYear = 2005");
     script().answerMsgBox(forms::vbOK);
-    EXPECT_FALSE(typeInto(*w->grdRetire, 3, 2, "2007"));
+    QLineEdit* editor = enter(*w->grdRetire, 3, 2, "2007");
+    ASSERT_NE(editor, nullptr);
     EXPECT_EQ(script().last().prompt.rfind("The change could not be stored: ", 0), 0u);
     EXPECT_EQ(script().last().title, "Retirement");
+    EXPECT_TRUE(w->grdRetire->IsEditing());
+    EXPECT_EQ(editor->text().toStdString(), "2007");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(w->grdRetire->IsEditing());
     EXPECT_EQ(w->grdRetire->TextMatrix(3, 2), "2006");
     run("INSERT INTO RetailerRetire (RetailerRegionID, StartYear, EndYear) VALUES (1, 2005, 2006)");
 
@@ -260,4 +287,70 @@ TEST_F(RetirementAndVolumeTest, AUserWhoMayNotChangeTheListsOnlyLooksAtThem) {
         for (forms::Form* w : {static_cast<forms::Form*>(add), static_cast<forms::Form*>(volume), static_cast<forms::Form*>(retire)})
             w->Unload();
     }
+}
+
+namespace {
+// The program's own message boxes while it lives, each answered OK as soon as it shows, their
+// texts noted.
+class RealMessageBoxes {
+public:
+    RealMessageBoxes() : previous_(forms::SetDialogProvider(forms::MakeQtDialogProvider())) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.push_back(box->text().toStdString());
+                box->accept();
+            }
+        });
+        timer_.start(20);
+    }
+    ~RealMessageBoxes() { forms::SetDialogProvider(previous_); }
+    // Waits until no box is open any more and a nested one would have shown.
+    void settle() {
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+        QTest::qWait(150);
+    }
+    std::vector<std::string> texts;
+
+private:
+    std::shared_ptr<forms::DialogProvider> previous_;
+    QTimer timer_;
+};
+}  // namespace
+
+TEST_F(RetirementAndVolumeTest, ARefusedValueIsSaidOnceAndKeptUntilEscape) {
+    // With real message boxes the editor loses the focus to the box, and the grid tries the
+    // value again meanwhile: the user still reads each reason once.
+    run("INSERT INTO RetailerRetire (RetailerRegionID, StartYear, EndYear) VALUES (1, 2005, 2006)");
+    auto* w = loaded<fRetailRetirement>(1);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    RealMessageBoxes boxes;
+    auto escape = [&] {
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    // The window's own check, then the database's refusal of a row gone meanwhile.
+    QLineEdit* editor = enter(*w->grdRetire, 1, 1, "1899");
+    ASSERT_NE(editor, nullptr);
+    boxes.settle();
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Please enter a year from 1900 to 9999."}));
+    EXPECT_TRUE(w->grdRetire->IsEditing());
+    EXPECT_EQ(editor->text().toStdString(), "1899");
+    escape();
+    EXPECT_FALSE(w->grdRetire->IsEditing());
+    EXPECT_EQ(w->grdRetire->TextMatrix(1, 1), "2005");
+
+    run("DELETE FROM RetailerRetire");
+    boxes.texts.clear();
+    editor = enter(*w->grdRetire, 1, 2, "2007");
+    ASSERT_NE(editor, nullptr);
+    boxes.settle();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].rfind("The change could not be stored: ", 0), 0u);
+    EXPECT_EQ(editor->text().toStdString(), "2007");
+    escape();
+    EXPECT_EQ(w->grdRetire->TextMatrix(1, 2), "2006");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRetire"), 0);
 }
