@@ -290,13 +290,14 @@ TEST_F(RetirementAndVolumeTest, AUserWhoMayNotChangeTheListsOnlyLooksAtThem) {
 }
 
 namespace {
-// The program's own message boxes while it lives, each answered OK as soon as it shows, their
-// texts noted.
+// The program's own message boxes while it lives, each answered OK once it is the active
+// window (as a user can answer it), their texts noted.
 class RealMessageBoxes {
 public:
     RealMessageBoxes() : previous_(forms::SetDialogProvider(forms::MakeQtDialogProvider())) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && QApplication::activeWindow() == box) {
                 texts.push_back(box->text().toStdString());
                 box->accept();
             }
