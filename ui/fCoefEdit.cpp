@@ -319,16 +319,12 @@ void fCoefEdit::grdProdCoef_KeyDown(int& keyCode, int shift) {
 void fCoefEdit::DeleteCoef() {
     try {
         if (!rights_.change) return;
-        // Sent at once, not at the next save; a row never stored only leaves the grid.
+        // Sent at once, not at the next save; a row never stored only leaves the grid. A delete
+        // that finds no row (another user deleted it) leaves what was wanted: the row goes.
         const long row = grdProdCoef->Row();
         const basic::Variant key = grdProdCoef->RowData(row);
         if (!key.isEmpty() && key.toLong() > 0) {
-            auto record = recordOf(row);
-            if (record && !record->DeleteRow()) {
-                forms::MsgBox("This Product Coefficient was not deleted: it is no longer stored.", forms::vbInformation,
-                              "Delete Failed", this);
-                return;
-            }
+            if (auto record = recordOf(row)) record->DeleteRow();
         }
         grdProdCoef->RemoveItem(row);
     } catch (...) { basic::Reraise("[fCoefEdit_DeleteCoef]"); }
