@@ -47,8 +47,9 @@ protected:
     virtual void deleteRow() = 0;
     // After every binding of the list.
     virtual void afterDataRefresh() = 0;
-    // Before a typed value is written.
-    virtual void validateEdit(long row, long col, bool& cancel) = 0;
+    // Before a typed value is written; without a check of the window's own, the database
+    // decides.
+    virtual void validateEdit(long, long, bool&) {}
 
     void Form_Load() override;
     // The list's current row when it is a data row, else -1.

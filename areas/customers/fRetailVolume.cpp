@@ -62,26 +62,6 @@ void fRetailVolume::afterDataRefresh() {
     for (long col = grdVolume->FixedCols(); col < grdVolume->Cols(); ++col) grdVolume->setColWidth(col, width);
 }
 
-void fRetailVolume::validateEdit(long row, long col, bool& cancel) {
-    const std::string typed = grdVolume->EditText();
-    if (col == GridGeneric::GridFindCol(*grdVolume, 0, "Year")) {
-        const auto year = ui::Year(typed);
-        if (!year) {
-            ui::RefuseEdit(*grdVolume, cancel, "Please enter a year from 1900 to 9999.", "Validation Errors");
-            return;
-        }
-        const bool sameYear = ui::Year(grdVolume->TextMatrix(row, col)) == year;
-        if (!sameYear && gDB().DistroRetailVolumeExists(retailerRegionID_, *year))
-            ui::RefuseEdit(*grdVolume, cancel, kYearTaken, "Validation Errors");
-        else
-            grdVolume->setEditText(std::to_string(*year));
-    } else if (col == GridGeneric::GridFindCol(*grdVolume, 0, "Projected Volume")) {
-        const auto volume = ui::WholeNumber(typed);
-        if (!volume) ui::RefuseEdit(*grdVolume, cancel, kNotAVolume, "Validation Errors");
-        else grdVolume->setEditText(std::to_string(*volume));
-    }
-}
-
 ui::ListRights fRetailVolume::rightsFor(const clsPermission& user) const { return customers::RetailerListRightsFor(user); }
 
 void fRetailVolume::insertRow() {

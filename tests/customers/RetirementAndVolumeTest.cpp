@@ -214,23 +214,29 @@ TEST_F(RetirementAndVolumeTest, VolumeListInsertsEditsAndDeletes) {
     click(w->cmdInsert);
     EXPECT_EQ(rowsOf(*w->grdVolume, 2), (std::vector<std::string>{"2009|700", "2008|500", "2007|300"}));
 
-    // Edits in the list: a year the region has, or no year, is refused; a fraction rounds.
-    struct Case { long row, col; const char* typed; const char* message; };
-    const Case cases[] = {
-        {1, 1, "2008", "That Year already exists for this Retailer, please enter a different year."},
-        {1, 1, "20x9", "Please enter a year from 1900 to 9999."},
-        {1, 2, "lots", "Please enter a valid volume."},
-        {1, 2, "99999999999", "Please enter a valid volume."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+    // Edits in the list go to the row as typed; the window checks nothing of its own. What the
+    // database does not take (a year the region has, no number, a number beyond the column, no
+    // value) is refused with its reason, and the row stays as it was.
+    const char* const refused[][2] = {{"2008", "UNIQUE"}, {"20x9", "Type mismatch"}, {"", "NOT NULL"}};
+    for (const auto& [typed, reason] : refused) {
+        SCOPED_TRACE(typed);
         script().answerMsgBox(forms::vbOK);
-        EXPECT_FALSE(typeInto(*w->grdVolume, c.row, c.col, c.typed));
-        EXPECT_EQ(script().last().prompt, c.message);
+        EXPECT_FALSE(typeInto(*w->grdVolume, 1, 1, typed));
+        EXPECT_EQ(script().last().prompt.rfind("The change could not be stored: ", 0), 0u);
+        EXPECT_NE(script().last().prompt.find(reason), std::string::npos) << script().last().prompt;
+        EXPECT_EQ(script().last().title, "Projected Sales Volume");
     }
-    EXPECT_TRUE(typeInto(*w->grdVolume, 1, 2, "750.5"));
-    EXPECT_TRUE(typeInto(*w->grdVolume, 1, 1, "2009"));   // its own year again
+    for (const char* typed : {"lots", "99999999999"}) {
+        SCOPED_TRACE(typed);
+        script().answerMsgBox(forms::vbOK);
+        EXPECT_FALSE(typeInto(*w->grdVolume, 1, 2, typed));
+    }
+    EXPECT_EQ(text("SELECT ProjVolume FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = 2009"), "700");
+    EXPECT_TRUE(typeInto(*w->grdVolume, 1, 2, "750.5"));   // to the column's whole number
+    EXPECT_TRUE(typeInto(*w->grdVolume, 1, 1, "1850"));    // any year the column takes
+    EXPECT_TRUE(typeInto(*w->grdVolume, 1, 1, "2009"));
     EXPECT_TRUE(typeInto(*w->grdVolume, 2, 1, "2010"));
+    EXPECT_EQ(script().asked().size(), 5u);   // nothing said of the edits it took
     EXPECT_EQ(count("SELECT ProjVolume FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = 2009"), 750);
     EXPECT_EQ(count("SELECT ProjVolume FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = 2010"), 500);
     testsupport::ExpectCaptionsFit(w);
