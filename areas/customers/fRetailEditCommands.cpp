@@ -43,10 +43,6 @@ void showOnce(Prepare&& prepare) {
     showOnce<Window>(std::forward<Prepare>(prepare), [](Window&) {});
 }
 
-bool isFourDigitYear(const std::string& text) {
-    return text.size() == 4 && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
 }  // namespace
 
 // ---- which region a command acts on ----
@@ -247,12 +243,8 @@ void fRetailEdit::copyToNewPeriod(bool programs) {
             to = dialog.Text1[1]->Text();
             cancelled = dialog.FormCancel();
         });
+    // The periods go to the database as typed: it copies nothing that is there already.
     if (cancelled) return;
-    // The periods are years; copying a year onto itself would double every row.
-    if (!isFourDigitYear(from) || !isFourDigitYear(to) || from == to) {
-        forms::MsgBox("Please enter two different four-digit years.", forms::vbInformation, "Input Time Periods", this);
-        return;
-    }
     const std::string rows = programs ? "Rebate Programs" : "accruals";
     std::string question = "This will copy all of the active " + rows + " for the ? " +
                            "time period to the new ? time period thereby adding " + "hundreds of new " + rows +

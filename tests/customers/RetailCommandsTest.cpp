@@ -172,7 +172,7 @@ TEST_F(RetailCommandsTest, AssociatedListsShowTheDistributorsAndEachBuilderOnce)
     EXPECT_EQ(w.grdDistroRetail->FillSelection("x"), 0);
 }
 
-TEST_F(RetailCommandsTest, CopyToANewPeriodAsksForTwoYearsAndCountsTheCopies) {
+TEST_F(RetailCommandsTest, CopyToANewPeriodTakesThePeriodsAsTypedAndCountsTheCopies) {
     basic::Date::setClock([] { return basic::Date::fromParts(2009, 3, 2, 9, 0, 0); });
     run("INSERT INTO AccrualHeaders (Description, RegionID, RegionTypeCode, TimePeriod) VALUES ('Acme 2009', 1, 'R', '2009')");
     run("INSERT INTO AccrualHeaders (Description, RegionID, RegionTypeCode, TimePeriod) VALUES ('Cedar 2009', 9, 'R', '2009')");
@@ -193,10 +193,17 @@ TEST_F(RetailCommandsTest, CopyToANewPeriodAsksForTwoYearsAndCountsTheCopies) {
     periods("2009", "2010", false);   // cancelled: nothing asked, nothing copied
     w.mnuToolsCopyAccruals->trigger();
     EXPECT_TRUE(script().asked().empty());
-    periods("2009", "2009", true);   // the same year twice
-    script().answerMsgBox(forms::vbOK);
-    w.mnuToolsCopyAccruals->trigger();
-    EXPECT_EQ(script().last().prompt, "Please enter two different four-digit years.");
+    // The periods go as typed; the database copies nothing a period already holds, and
+    // nothing of a period that is no year.
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"2009", "2009"}, {"", "2010"}, {"2O09", "2010"}}) {
+        SCOPED_TRACE(from + " to " + to);
+        periods(from, to, true);
+        script().answerMsgBox(forms::vbOK).answerMsgBox(forms::vbOK);
+        w.mnuToolsCopyAccruals->trigger();
+        EXPECT_EQ(script().last().prompt, "Created 0 accruals.");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM AccrualHeaders"), 2);
+    }
     periods("2009", "2010", true);
     script().answerMsgBox(forms::vbCancel);
     w.mnuToolsCopyAccruals->trigger();
@@ -211,6 +218,13 @@ TEST_F(RetailCommandsTest, CopyToANewPeriodAsksForTwoYearsAndCountsTheCopies) {
     EXPECT_EQ(asked[asked.size() - 2].style, forms::vbCritical | forms::vbOKCancel);
     EXPECT_EQ(script().last().prompt, "Created 1 accruals.");   // the inactive retailer's plan stays
     EXPECT_EQ(count("SELECT COUNT(*) FROM AccrualHeaders WHERE TimePeriod = '2010' AND RegionID = 1"), 1);
+    // A period longer than the procedure's four characters is cut, as the server cuts it: 2010
+    // again, which holds the copy already.
+    periods("2009", "20100", true);
+    script().answerMsgBox(forms::vbOK).answerMsgBox(forms::vbOK);
+    w.mnuToolsCopyAccruals->trigger();
+    EXPECT_EQ(script().last().prompt, "Created 0 accruals.");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AccrualHeaders"), 3);
 
     periods("2009", "2010", true);
     script().answerMsgBox(forms::vbOK).answerMsgBox(forms::vbOK);
