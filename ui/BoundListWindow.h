@@ -35,8 +35,6 @@ public:
     // Everything is stored already: Done only hides the window.
     void OKButton_Click() { Hide(); }
 
-    const ListRights& Rights() const { return rights_; }
-
 protected:
     // `name` names the window and starts its handlers' tags; the list is named `listName`.
     BoundListWindow(const char* name, const char* caption, const char* listName);

@@ -19,9 +19,9 @@
 #include <memory>
 #include <string>
 
+#include "areas/customers/RetailerRules.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/ImageList.h"
-#include "areas/customers/RetailerRules.h"
 #include "platform/forms/Form.h"
 #include "ui/fRetailFind.h"
 
@@ -124,8 +124,6 @@ public:
     // ---- state ----
     const std::shared_ptr<clsRetailerRegion>& CurrentRegion() const { return currentRegion_; }
     bool ShowActiveOnly() const { return showActiveOnly_; }
-    // What the signed-in user may do here (read when the window loads) with what it shows.
-    const customers::RetailEditRights& Rights() const { return rights_; }
     bool CanEdit() const { return rights_.edit; }
     bool IsDataEntryUser() const { return isDataEntryUser_; }
     int32_t CurrentAddressID() const { return currentAddressID_; }
@@ -259,6 +257,8 @@ private:
     std::shared_ptr<clsRetailerRegion> currentRegion_;
     bool isLoading_ = false;
     bool showActiveOnly_ = true;
+    // The signed-in user as the window loaded, and what he may do with what the window shows
+    // (customers::RetailEditRightsFor); every handler that writes asks rights_.
     std::shared_ptr<clsPermission> user_;
     customers::RetailEditRights rights_;
     bool isDataEntryUser_ = false;

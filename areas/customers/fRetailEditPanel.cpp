@@ -134,6 +134,7 @@ void fRetailEdit::PopulateFormRetailRegion(controls::Node* node) {
 }
 
 void fRetailEdit::updateRights() {
+    if (!user_) return;   // not loaded yet: nobody may do anything
     rights_ = customers::RetailEditRightsFor(*user_, {.storeShown = chkStore[0]->Value() == 1,
                                                       .regionCopied = copiedRegionID_ != 0});
 }
