@@ -4,14 +4,7 @@
 
 using namespace datatest;
 
-class ProgramQueriesTest : public RebateFeedTest {
-protected:
-    // Rows the queries return in the database's order, compared as a sorted list.
-    static std::vector<std::string> sorted(std::vector<std::string> v) {
-        std::sort(v.begin(), v.end());
-        return v;
-    }
-};
+class ProgramQueriesTest : public RebateFeedTest {};
 
 TEST_F(ProgramQueriesTest, TiersWithoutTheExcludedOnesInTheDatabasesOrder) {
     RecordingRunner sent;
