@@ -16,14 +16,15 @@ int32_t clsDB::GetRebateProgramRebateBaseTypeFromTier(int32_t tierID) {
 
 std::shared_ptr<ado::Recordset> clsDB::GetRebateProgramTierRecordSet(int32_t rebateProgramID) {
     try {
-        // By tier ID: the program editor lists a new tier last; the calculation sorts its own copy.
+        // In the database's order: a caller that needs an order (the program editor's grid, the
+        // tier calculation) sorts its own copy.
         return dbExec_->RunSQLReturnRS_RW(
             "SELECT ta.RebateBaseTypeID as 'Type', ta.CalculationTypeCode as 'Calc. Type', ta.TierID as 'ID', "
             "ta.RebateFactor as 'Factor', ta.RebateCeiling as 'Ceiling' FROM RebatePrograms AS rp "
             "INNER JOIN RebateTieredAmt AS ta ON ta.RebateProgramID = rp.RebateProgramID "
             "LEFT JOIN BuilderRebateBaseType as bt ON ta.RebateBaseTypeID = bt.BuilderRebateBaseTypeID "
             "Where ta.RebateProgramID = " + std::to_string(rebateProgramID) +
-                " AND ISNULL(ta.Attributes, 0) <> 0x4000 ORDER BY ta.TierID",
+                " AND ISNULL(ta.Attributes, 0) <> 0x4000",
             {});
     } catch (...) { basic::Reraise("[clsDB_GetRebateProgramTierRecordSet]"); }
 }

@@ -5,9 +5,12 @@
 #include "common/forms/FrameWorkForms.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
+#include "ui/GridEntry.h"
 #include "ui/LedgraForm.h"
 
-namespace customers_detail {
+namespace ui {
 
 BoundListWindow::BoundListWindow(const char* name, const char* caption, const char* listName)
     : list_(new controls::Grid(this)), name_(name) {
@@ -31,20 +34,39 @@ BoundListWindow::BoundListWindow(const char* name, const char* caption, const ch
         try { afterDataRefresh(); } catch (...) { FrameWork::ReportFatalError(tag(list + "_AfterDataRefresh")); }
     });
     connect(list_, &controls::Grid::ValidateEdit, this, [this, list](long row, long col, bool& cancel) {
-        try { validateEdit(row, col, cancel); } catch (...) { FrameWork::ReportFatalError(tag(list + "_ValidateEdit")); }
+        try {
+            if (!rights_.change || RefusalOpen()) cancel = true;
+            else validateEdit(row, col, cancel);
+        } catch (...) { FrameWork::ReportFatalError(tag(list + "_ValidateEdit")); }
     });
-    // A write the database refuses (another user changed the row, say): the cell goes back.
+    // A write the database refuses (a value its column does not take, another user's change):
+    // the cell keeps what the user typed, and Escape puts the stored value back.
     connect(list_, &controls::Grid::DataError, this, [this](int, const std::string& description) {
-        forms::MsgBox("The change could not be stored: " + description, forms::vbExclamation, this->caption(), this);
-        list_->FinishEditing(true);
+        SayRefused(*list_, "The change could not be stored: " + description, forms::vbExclamation, this->caption());
     });
 }
 
 void BoundListWindow::Form_Load() {
     try {
+        rights_ = rightsFor(*gAppSetting().Permissions());
+        cmdInsert->setEnabled(rights_.change);
+        cmdDelete->setEnabled(rights_.change);
+        list_->setEditable(rights_.change ? controls::geKeyboardMouse : controls::geNone);
         FrameWork::FormCenter(*this);
         LedgraForm::DisplayColors(*this);
     } catch (...) { FrameWork::ReportFatalError(tag("Form_Load")); }
+}
+
+void BoundListWindow::cmdInsert_Click() {
+    try {
+        if (rights_.change) insertRow();
+    } catch (...) { FrameWork::ReportFatalError(tag("cmdInsert_Click")); }
+}
+
+void BoundListWindow::cmdDelete_Click() {
+    try {
+        if (rights_.change) deleteRow();
+    } catch (...) { FrameWork::ReportFatalError(tag("cmdDelete_Click")); }
 }
 
 long BoundListWindow::currentDataRow() const {
@@ -54,4 +76,4 @@ long BoundListWindow::currentDataRow() const {
 
 std::string BoundListWindow::tag(const std::string& procedure) const { return "[" + name_ + "_" + procedure + "]"; }
 
-}  // namespace customers_detail
+}  // namespace ui

@@ -1,17 +1,28 @@
 #pragma once
-// What the retirement and projected volume windows share: a list bound to the stored rows of
-// one retailer region, with the buttons Insert, Delete and Done. Edits go to the database as
-// they are made: a typed value passes the window's checks first (refused ones through
-// customers_detail::RefuseEdit), and a write the database refuses is reported and undone in
-// the list. Loaded for one use and shown modally; the caller unloads it after Done.
+// A window of one list bound to stored rows, with the buttons Insert, Delete and Done (the
+// retailer's retirement years and projected volumes). Edits go to the database as they are
+// made: a typed value passes the window's checks first (refused ones through ui::RefuseEdit),
+// and a write the database refuses is reported the same way (ui/GridEntry.h): the cell keeps
+// what the user typed, and Escape gives it its stored value back. Loaded for one use and shown
+// modally; the caller unloads it after Done.
+//
+// What the user may do comes from the window's rightsFor() when it loads: without the right
+// to change, Insert and Delete are disabled, the list takes no typing, and the handlers do
+// nothing when reached all the same.
 #include <string>
 
 #include "platform/forms/Form.h"
 
 class QPushButton;
+class clsPermission;
 namespace controls { class Grid; }
 
-namespace customers_detail {
+namespace ui {
+
+// What a user may do in a bound list window.
+struct ListRights {
+    bool change = false;   // insert, delete and typed edits
+};
 
 class BoundListWindow : public forms::Form {
 public:
@@ -19,8 +30,8 @@ public:
     QPushButton* cmdDelete;
     QPushButton* OKButton;
 
-    virtual void cmdInsert_Click() = 0;
-    virtual void cmdDelete_Click() = 0;
+    void cmdInsert_Click();
+    void cmdDelete_Click();
     // Everything is stored already: Done only hides the window.
     void OKButton_Click() { Hide(); }
 
@@ -28,10 +39,15 @@ protected:
     // `name` names the window and starts its handlers' tags; the list is named `listName`.
     BoundListWindow(const char* name, const char* caption, const char* listName);
 
+    virtual ListRights rightsFor(const clsPermission& user) const = 0;
+    // What Insert and Delete do, for a user who may change the rows.
+    virtual void insertRow() = 0;
+    virtual void deleteRow() = 0;
     // After every binding of the list.
     virtual void afterDataRefresh() = 0;
-    // Before a typed value is written.
-    virtual void validateEdit(long row, long col, bool& cancel) = 0;
+    // Before a typed value is written; without a check of the window's own, the database
+    // decides.
+    virtual void validateEdit(long, long, bool&) {}
 
     void Form_Load() override;
     // The list's current row when it is a data row, else -1.
@@ -43,6 +59,7 @@ protected:
 
 private:
     std::string name_;
+    ListRights rights_;
 };
 
-}  // namespace customers_detail
+}  // namespace ui

@@ -99,8 +99,9 @@ controls::Node* ChooserDialog::chosenNode() const {
 }
 
 std::string ChooserDialog::chosenText() const {
-    const controls::Node* node = chosenNode();
-    return node ? node->Text() : std::string();
+    // An ID without a node (deleted since the caller read it, or outside the tree's filter)
+    // has no text to give: the tree's "Element not found" reaches the caller.
+    return chosen_ > 0 ? tree_->node(TreeViewMaint::GetKeyString(chosen_, false))->Text() : std::string();
 }
 
 void ChooserDialog::showChosen(controls::Node* node) {

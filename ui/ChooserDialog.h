@@ -39,7 +39,7 @@ protected:
     void fill(clsDBTree& reader, const char* idColumn, const char* textColumn, const char* parentColumn);
     // The node of the chosen ID, or nullptr (for 0 or less too).
     controls::Node* chosenNode() const;
-    // The chosen node's text; empty for 0 or less or an ID without a node.
+    // The chosen node's text; empty for 0 or less. An ID without a node raises 35601.
     std::string chosenText() const;
     void showChosen(controls::Node* node);   // nullptr shows "[None]"
     void nodeClicked(controls::Node* node);

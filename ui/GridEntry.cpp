@@ -6,7 +6,7 @@
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
 
-namespace customers_detail {
+namespace ui {
 
 std::optional<int32_t> WholeNumber(const std::string& text) {
     const std::optional<double> number = basic::ParseNumber(text);
@@ -22,10 +22,22 @@ std::optional<int32_t> Year(const std::string& text) {
     return static_cast<int32_t>(*number);
 }
 
-void RefuseEdit(controls::Grid& grid, bool& cancel, const std::string& message, const std::string& title) {
-    cancel = true;
-    forms::MsgBox(message, forms::vbInformation, title, &grid);
-    grid.FinishEditing(true);
+namespace {
+bool refusalOpen = false;
+}  // namespace
+
+void SayRefused(controls::Grid& grid, const std::string& message, int icon, const std::string& title) {
+    if (refusalOpen) return;
+    refusalOpen = true;
+    struct Close { ~Close() { refusalOpen = false; } } close;
+    forms::MsgBox(message, icon, title, &grid);
 }
 
-}  // namespace customers_detail
+bool RefusalOpen() { return refusalOpen; }
+
+void RefuseEdit(controls::Grid& grid, bool& cancel, const std::string& message, const std::string& title) {
+    cancel = true;
+    SayRefused(grid, message, forms::vbInformation, title);
+}
+
+}  // namespace ui

@@ -21,7 +21,8 @@ public:
     // Refills the tree and preselects the ID; an ID without a node shows "[None]" and is kept.
     void LoadData(int32_t distributorRegionID);
     int32_t DistributorRegionID() const { return chosen_; }
-    // The chosen node's text; empty for 0 or less and for an ID that has no node.
+    // The chosen node's text; empty for 0 or less. An ID that has no node (the kept one of
+    // LoadData) raises 35601 "Element not found": a caller reading it must expect that.
     std::string DistributorRegionDesc() const;
 
     controls::TreeView* tvDistros;

@@ -14,6 +14,8 @@ public:
     // is kept, so OK hands it back unchanged.
     void LoadData(int32_t retailerRegionID, const std::string& stateFilter);
     int32_t RetailerRegionID() const { return chosen_; }
+    // The chosen node's text; empty for 0 or less. An ID that has no node (the kept one of
+    // LoadData) raises 35601 "Element not found": a caller reading it must expect that.
     std::string RetailerRegionDesc() const;
 
     controls::TreeView* tvRetailers;

@@ -27,20 +27,18 @@
 namespace {
 constexpr long kProductColumn = 1, kShareColumn = 2;
 const char* const kNeedMoreData = "Please complete data entry for this Product Coefficient.";
-
-QLabel* labelAt(QWidget* parent, const char* text, int left, int top) {
-    auto* label = new QLabel(text, parent);
-    label->move(ui_detail::Px(left), ui_detail::Px(top));
-    label->resize(label->sizeHint());
-    return label;
-}
 }  // namespace
+
+CoefEditRights CoefEditRightsFor(const clsPermission& user) { return {.change = user.MayChangeData()}; }
+
+bool CoefShareTaken(const std::string& typed, const std::string& shown) {
+    return typed == shown || basic::IsNumeric(basic::Variant(basic::Format(basic::Variant(typed), "Fixed")));
+}
 
 fCoefEdit::fCoefEdit() {
     setObjectName("fCoefEdit");
     setCaption("Product Coefficients");
-    setControlBox(false);
-    setMinMaxButtons(false);
+    ui_detail::DialogFrame(*this);
 
     images.Add("Save", QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton));
     tbar = new controls::Toolbar(this);
@@ -51,11 +49,11 @@ fCoefEdit::fCoefEdit() {
     tbar->AddButton("Save", "Save", "Save", "Save");
     ui_detail::PlaceTwips(tbar, 0, 0, 4080, 420);
 
-    lblFor = labelAt(this, "Product Coefficients For:", 120, 540);
+    lblFor = ui_detail::LabelAt(this, "Product Coefficients For:", 120, 540);
     lblName = new QLabel(this);
     lblName->setObjectName("lblName");
     ui_detail::PlaceTwips(lblName, 120, 780, 3855, 255);
-    lblYear = labelAt(this, "For Year:", 120, 1200);
+    lblYear = ui_detail::LabelAt(this, "For Year:", 120, 1200);
     cboCoefYear = new controls::ComboBox(this);
     cboCoefYear->setObjectName("cboCoefYear");
     cboCoefYear->setSorted(true);
@@ -66,7 +64,7 @@ fCoefEdit::fCoefEdit() {
     cmdProdCoefNew = new QPushButton("New Year", this);
     cmdProdCoefNew->setObjectName("cmdProdCoefNew");
     ui_detail::PlaceTwips(cmdProdCoefNew, 2280, 1110, 1335, 375);
-    lblGrid = labelAt(this, "Product Coefficients", 120, 1620);
+    lblGrid = ui_detail::LabelAt(this, "Product Coefficients", 120, 1620);
     grdProdCoef = new controls::Grid(this);
     grdProdCoef->setObjectName("grdProdCoef");
     ui_detail::PlaceTwips(grdProdCoef, 120, 1860, 3855, 2535);
@@ -117,12 +115,10 @@ void fCoefEdit::Form_Load() {
         isNewYear_ = false;
         currentYear_.clear();
         LedgraGrid::LoadProductCoefficients(*grdProdCoef, kProductColumn);
-        // Only a user who may change data changes or deletes coefficients.
-        const auto& user = gAppSetting().Permissions();
-        editable_ = !user->IsReadOnly() && !user->IsAuditor();
-        grdProdCoef->setEditable(editable_ ? controls::geKeyboardMouse : controls::geNone);
-        tbar->button("Save")->setVisible(editable_);
-        cmdProdCoefNew->setEnabled(editable_);
+        rights_ = CoefEditRightsFor(*gAppSetting().Permissions());
+        grdProdCoef->setEditable(rights_.change ? controls::geKeyboardMouse : controls::geNone);
+        tbar->button("Save")->setVisible(rights_.change);
+        cmdProdCoefNew->setEnabled(rights_.change);
         FrameWork::FormCenter(*this);
         LedgraForm::DisplayColors(*this);
     } catch (...) { FrameWork::ReportFatalError("[fCoefEdit_Form_Load]"); }
@@ -185,6 +181,7 @@ void fCoefEdit::EnableCoefEntry(bool visible) {
 
 void fCoefEdit::cmdProdCoefNew_Click() {
     try {
+        if (!rights_.change) return;
         if (!isNewYear_) {
             EnableCoefEntry(true);
             isNewYear_ = true;
@@ -197,11 +194,11 @@ void fCoefEdit::cmdProdCoefNew_Click() {
 }
 
 void fCoefEdit::grdProdCoef_ValidateEdit(long row, long col, bool& cancel) {
-    const std::string typed = grdProdCoef->EditText();
-    // A share must read as a number with two decimals; an unchanged cell (a loaded
-    // percentage) is left as it is. Refused without a message: the cell stays in editing.
-    if (col == kShareColumn && typed != grdProdCoef->TextMatrix(row, col) &&
-        !basic::IsNumeric(basic::Variant(basic::Format(basic::Variant(typed), "Fixed")))) {
+    if (!rights_.change) {
+        cancel = true;
+        return;
+    }
+    if (col == kShareColumn && !CoefShareTaken(grdProdCoef->EditText(), grdProdCoef->TextMatrix(row, col))) {
         cancel = true;
         return;
     }
@@ -254,7 +251,7 @@ void fCoefEdit::grdProdCoef_LostFocus() {
 
 void fCoefEdit::tbar_ButtonClick(const std::string& key) {
     try {
-        if (key != "Save" || !editable_) return;
+        if (key != "Save" || !rights_.change) return;
         // A pending cell edit is taken first; an incomplete row stops the save.
         if (!grdProdCoef->FinishEditing(false) || !changedRowsComplete()) return;
         SaveProductCoefficient();
@@ -263,9 +260,9 @@ void fCoefEdit::tbar_ButtonClick(const std::string& key) {
 
 std::string fCoefEdit::newYearText() {
     std::string year = txtYear->Text();
-    if (!year.empty() && !customers_detail::WholeNumber(year))
+    if (!year.empty() && !ui::WholeNumber(year))
         forms::MsgBox("'" + year + "' is not a year.", forms::vbInformation, "Need Year", this);
-    while (!customers_detail::WholeNumber(year))
+    while (!ui::WholeNumber(year))
         year = forms::InputBox("Which year do these Product Coefficient Records belong to?", "Need Year",
                                std::to_string(basic::Date::today().year()));
     txtYear->setText(year);
@@ -281,6 +278,7 @@ std::shared_ptr<clsRecord> fCoefEdit::recordOf(long row) const {
 
 void fCoefEdit::SaveProductCoefficient() {
     try {
+        if (!rights_.change) return;
         bool written = false;
         if (GridGeneric::IsGridModified(*grdProdCoef)) {
             // A warning only: the shares are stored all the same.
@@ -314,22 +312,19 @@ void fCoefEdit::grdProdCoef_KeyDown(int& keyCode, int shift) {
         grdProdCoef->Select(grdProdCoef->Row(), grdProdCoef->Col());   // the selection back to the cursor cell
         return;
     }
-    if (!editable_ || grdProdCoef->Row() < grdProdCoef->FixedRows()) return;
+    if (!rights_.change || grdProdCoef->Row() < grdProdCoef->FixedRows()) return;
     if (GridGeneric::TrapDeleteKey(*grdProdCoef, static_cast<int16_t>(keyCode), static_cast<int16_t>(shift))) DeleteCoef();
 }
 
 void fCoefEdit::DeleteCoef() {
     try {
-        // Sent at once, not at the next save; a row never stored only leaves the grid.
+        if (!rights_.change) return;
+        // Sent at once, not at the next save; a row never stored only leaves the grid. A delete
+        // that finds no row (another user deleted it) leaves what was wanted: the row goes.
         const long row = grdProdCoef->Row();
         const basic::Variant key = grdProdCoef->RowData(row);
         if (!key.isEmpty() && key.toLong() > 0) {
-            auto record = recordOf(row);
-            if (record && !record->DeleteRow()) {
-                forms::MsgBox("This Product Coefficient was not deleted: it is no longer stored.", forms::vbInformation,
-                              "Delete Failed", this);
-                return;
-            }
+            if (auto record = recordOf(row)) record->DeleteRow();
         }
         grdProdCoef->RemoveItem(row);
     } catch (...) { basic::Reraise("[fCoefEdit_DeleteCoef]"); }

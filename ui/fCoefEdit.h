@@ -4,7 +4,8 @@
 // (column 1 the product, column 2 the share as a fraction), deletes rows with the Delete key,
 // starts a new year and saves: on leaving the grid, and with the toolbar's Save. Mode 1 keeps
 // a retailer region's coefficients, mode 2 a distributor's. Users who may not change data
-// (read-only users and auditors) see the coefficients only.
+// (read-only users and auditors) see the coefficients only: the grid takes no typing, Save is
+// hidden, New Year disabled, and a save or delete reached all the same does nothing.
 //
 // The callers load it, set FormMode, MainID and the owner's name, call LoadYears, show it
 // modally and unload it when it returns.
@@ -17,8 +18,20 @@
 
 class QLabel;
 class QPushButton;
+class clsPermission;
 class clsRecord;
 namespace controls { class ComboBox; class Grid; class TextBox; class Toolbar; }
+
+// What a user may do in the coefficient window.
+struct CoefEditRights {
+    bool change = false;   // type, save, delete, start a new year
+};
+CoefEditRights CoefEditRightsFor(const clsPermission& user);
+
+// Whether the Percentage column takes a typed text: one that reads as a number once put in
+// the fixed format (two decimals), or the cell's own text unchanged (a loaded percentage). A
+// text it refuses gets no message: the cell stays in editing.
+bool CoefShareTaken(const std::string& typed, const std::string& shown);
 
 class fCoefEdit : public forms::Form {
     Q_OBJECT
@@ -83,6 +96,6 @@ private:
     int32_t mainID_ = 0;
     bool isNewYear_ = false;
     std::string currentYear_;
-    bool editable_ = true;
+    CoefEditRights rights_;
     bool appendAfterEdit_ = false;
 };

@@ -11,6 +11,7 @@
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/formula/Formula.h"
 #include "reports/ExcelGeneric.h"
+#include "ui/ScopedState.h"
 #include "ui/mDirTreeView.h"
 
 namespace {
@@ -62,7 +63,7 @@ int32_t clsRetailerImport::ImportRetailers(forms::Form& caller) {
         forms::MsgBox("Import cancelled.", forms::vbOKOnly, "Cancelled Operation", &caller);
         return 0;
     }
-    caller.setMousePointer(forms::vbHourglass);
+    ui::BusyPointer busy(caller);
     workbook::Application application;
     std::shared_ptr<workbook::Workbook> book;
     int32_t lastRow = kFirstDataRow - 1;
@@ -71,17 +72,14 @@ int32_t clsRetailerImport::ImportRetailers(forms::Form& caller) {
         const std::vector<SheetRow> rows = readRows(*book->Worksheets("Retailers"), lastRow);
         writeRows(rows);
     } catch (const basic::Error& e) {
-        caller.setMousePointer(forms::vbArrow);
         AddErrorMsg("Critical Error while Importing Retailers: " + e.description() + ": " + std::to_string(e.number()) +
                     ": [" + e.source() + "]");
     } catch (const std::exception& e) {
-        caller.setMousePointer(forms::vbArrow);
         AddErrorMsg(std::string("Critical Error while Importing Retailers: ") + e.what() + ": 0: []");
     }
     // The workbook is only read.
     try { if (book) book->Close(false); } catch (...) {}
     try { application.Quit(); } catch (...) {}
-    caller.setMousePointer(forms::vbArrow);
     return lastRow - (kFirstDataRow - 1);
 }
 

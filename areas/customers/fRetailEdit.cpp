@@ -26,10 +26,12 @@
 #include "platform/forms/Dialogs.h"
 #include "ui/CustomerTreeFill.h"
 #include "ui/LedgraForm.h"
+#include "ui/ScopedState.h"
 #include "ui/TreeViewMaint.h"
 #include "ui/WindowLayout.h"
 #include "ui/fRetailFind.h"
 
+using ui_detail::LabelLeftOf;
 using ui_detail::Px;
 
 namespace {
@@ -51,33 +53,6 @@ QIcon percentIcon() {
     p.setPen(QColor(0, 90, 0));
     p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, "%");
     return QIcon(pm);
-}
-
-// A label standing left of its control, right-aligned, ending `gap` twips before `right` and as
-// wide as its text needs (at least `width` twips).
-QLabel* labelLeftOf(QWidget* parent, const char* text, int right, int top, int width, int height) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const int pixels = std::max(Px(width), label->sizeHint().width());
-    label->setGeometry(Px(right - 45) - pixels, Px(top), pixels, Px(height));
-    return label;
-}
-
-// A check box at its place, as wide as its caption needs (at least `width` twips).
-controls::CheckBox* checkBoxAt(QWidget* parent, const char* caption, int left, int top, int width) {
-    auto* box = new controls::CheckBox(caption, parent);
-    box->setGeometry(Px(left), Px(top), std::max(Px(width), box->sizeHint().width()), Px(255));
-    return box;
-}
-
-// A button at its place, as wide as its caption needs (at least `width` twips). Enter presses
-// no button of this window.
-QPushButton* buttonAt(QWidget* parent, const char* caption, const char* name, int left, int top, int width) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setGeometry(Px(left), Px(top), std::max(Px(width), button->sizeHint().width()), Px(375));
-    return button;
 }
 
 QAction* menuItem(QMenu* menu, const char* caption, const char* name) {
@@ -158,47 +133,46 @@ void fRetailEdit::buildLayout() {
         return box;
     };
     txtRetailer.Add(0, text("txtRetailer(0)", 5460, 600, 5115, 315));
-    lblRetailer.Add(0, labelLeftOf(c, "Name:", 5460, 600, 1095, 315));
+    lblRetailer.Add(0, LabelLeftOf(c, "Name:", 5460, 600, 1095, 315));
     txtRegionID = text("txtRegionID", 10560, 600, 850, 315);
     txtRegionID->setLocked(true);
     txtRetailer.Add(2, text("txtRetailer(2)", 5460, 960, 1215, 315));
-    lblRetailer.Add(1, labelLeftOf(c, "State:", 5460, 960, 1095, 315));
+    lblRetailer.Add(1, LabelLeftOf(c, "State:", 5460, 960, 1095, 315));
     txtRetailer.Add(3, text("txtRetailer(3)", 5460, 1320, 1215, 315));
-    lblRetailer.Add(3, labelLeftOf(c, "Store #:", 5460, 1320, 1095, 315));
+    lblRetailer.Add(3, LabelLeftOf(c, "Store #:", 5460, 1320, 1095, 315));
     cboDivision = combo("cboDivision", 7680, 1320, 2415);
-    lblRetailer.Add(9, labelLeftOf(c, "Division:", 7680, 1320, 900, 315));
+    lblRetailer.Add(9, LabelLeftOf(c, "Division:", 7680, 1320, 900, 315));
     cboFTM = combo("cboFTM", 7680, 1680, 2415);
     cboFTM->setLocked(true);   // until the first region is shown
     // Wide enough for "National Manager:" too.
-    Label1.Add(4, labelLeftOf(c, "National Manager:", 7680, 1680, 1500, 315));
+    Label1.Add(4, LabelLeftOf(c, "National Manager:", 7680, 1680, 1500, 315));
     Label1[4]->setText("Area Manager:");
     txtRSM = text("txtRSM", 7680, 2040, 2175, 285);
-    Label1.Add(0, labelLeftOf(c, "Sales Manager:", 7680, 2040, 1500, 285));
-    cmdActiveList = buttonAt(c, "Show All", "cmdActiveList", 4320, 1800, 1635);
+    Label1.Add(0, LabelLeftOf(c, "Sales Manager:", 7680, 2040, 1500, 285));
+    cmdActiveList = ui_detail::CaptionedAt<QPushButton>(c, "Show All", "cmdActiveList", 4320, 1800, 1635, 375);
     txtNote = lines("txtNote", 2400, 615);
-    lblRetailer.Add(5, labelLeftOf(c, "Notes:", 5460, 2400, 1095, 315));
+    lblRetailer.Add(5, LabelLeftOf(c, "Notes:", 5460, 2400, 1095, 315));
     txtContractTerms = lines("txtContractTerms", 3060, 495);
-    lblRetailer.Add(4, labelLeftOf(c, "Contract Terms:", 5460, 3060, 1095, 315));
+    lblRetailer.Add(4, LabelLeftOf(c, "Contract Terms:", 5460, 3060, 1095, 315));
     cboPayoutType = combo("cboPayoutType", 5460, 3600, 1875);
-    lblRetailer.Add(7, labelLeftOf(c, "Payout Type:", 5460, 3600, 1095, 315));
+    lblRetailer.Add(7, LabelLeftOf(c, "Payout Type:", 5460, 3600, 1095, 315));
     txtRebateInfo = lines("txtRebateInfo", 3960, 315);
-    lblRetailer.Add(8, labelLeftOf(c, "Rebate Info:", 5460, 3960, 1095, 315));
+    lblRetailer.Add(8, LabelLeftOf(c, "Rebate Info:", 5460, 3960, 1095, 315));
     // Contract terms, payout type and rebate text travel with the record but are not shown.
     for (QWidget* w : {static_cast<QWidget*>(txtContractTerms), static_cast<QWidget*>(lblRetailer[4]),
                        static_cast<QWidget*>(cboPayoutType), static_cast<QWidget*>(lblRetailer[7]),
                        static_cast<QWidget*>(txtRebateInfo), static_cast<QWidget*>(lblRetailer[8])})
         w->setVisible(false);
 
-    chkInactive = checkBoxAt(c, "Inactive", 11520, 480, 975);
-    chkInactive->setObjectName("chkInactive");
-    chkDirect = checkBoxAt(c, "Direct", 11520, 720, 975);
-    chkDirect->setObjectName("chkDirect");
-    chkNational = checkBoxAt(c, "National", 11520, 960, 975);
-    chkNational->setObjectName("chkNational");
+    using controls::CheckBox;
+    chkInactive = ui_detail::CaptionedAt<CheckBox>(c, "Inactive", "chkInactive", 11520, 480, 975, 255);
+    chkDirect = ui_detail::CaptionedAt<CheckBox>(c, "Direct", "chkDirect", 11520, 720, 975, 255);
+    chkNational = ui_detail::CaptionedAt<CheckBox>(c, "National", "chkNational", 11520, 960, 975, 255);
     const char* storeKinds[] = {"Store", "Supporting", "Hub", "Tenlo"};
     for (int i = 0; i < 4; ++i) {
-        chkStore.Add(i, checkBoxAt(c, storeKinds[i], 11520, 1320 + 240 * i, i == 1 ? 1215 : 975));
-        chkStore[i]->setObjectName(QString("chkStore(%1)").arg(i));
+        const std::string name = "chkStore(" + std::to_string(i) + ")";
+        chkStore.Add(i, ui_detail::CaptionedAt<CheckBox>(c, storeKinds[i], name.c_str(), 11520, 1320 + 240 * i,
+                                                         i == 1 ? 1215 : 975, 255));
     }
 
     auto relationGrid = [&](const char* name, int left, const char* heading) {
@@ -214,17 +188,19 @@ void fRetailEdit::buildLayout() {
         grid->setExtendLastCol(true);
         return grid;
     };
-    cmdDistroRetail = buttonAt(c, "Edit Distributors", "cmdDistroRetail", 6840, 4440, 1395);
+    cmdDistroRetail = ui_detail::CaptionedAt<QPushButton>(c, "Edit Distributors", "cmdDistroRetail", 6840, 4440, 1395, 375);
     cmdDistroRetail->setEnabled(false);   // until the first region is shown
-    lblRetailer.Add(6, labelLeftOf(c, "Associated With Distibutors:", 6840, 4620, 2355, 255));
+    lblRetailer.Add(6, LabelLeftOf(c, "Associated With Distibutors:", 6840, 4620, 2355, 255));
     grdDistroRetail = relationGrid("grdDistroRetail", 3720, "Distributors");
-    cmdBuilderRetail = buttonAt(c, "Edit Builders", "cmdBuilderRetail", 11520, 4440, 1395);
+    cmdBuilderRetail = ui_detail::CaptionedAt<QPushButton>(c, "Edit Builders", "cmdBuilderRetail", 11520, 4440, 1395, 375);
     cmdBuilderRetail->setEnabled(false);
     cmdBuilderRetail->setVisible(false);
     lblRetailer.Add(2, new QLabel("Associated With Builders:", c));
-    lblRetailer[2]->setGeometry(Px(9240), Px(4620), lblRetailer[2]->sizeHint().width(), Px(255));
+    ui_detail::PlaceTwipsFitting(lblRetailer[2], 9240, 4620, 0, 255);
     grdBuilderRetail = relationGrid("grdBuilderRetail", 8400, "Builders");
 
+    // Enter presses no button of this window.
+    for (QPushButton* button : {cmdActiveList, cmdDistroRetail, cmdBuilderRetail}) button->setAutoDefault(false);
     for (int i : lblRetailer.Indices()) lblRetailer[i]->setObjectName(QString("lblRetailer(%1)").arg(i));
     for (int i : Label1.Indices()) Label1[i]->setObjectName(QString("Label1(%1)").arg(i));
 }
@@ -341,15 +317,12 @@ void fRetailEdit::reportFatal(const char* tag) { FrameWork::ReportFatalError(tag
 
 void fRetailEdit::Form_Load() {
     try {
-        isLoading_ = true;
+        ui::LoadingFlag loading(isLoading_);
         showActiveOnly_ = true;
-        const auto& user = gAppSetting().Permissions();
-        // Changes need a user who is neither read-only nor an auditor, whatever other bits the
-        // mask holds; so does every command that writes.
-        editable_ = !user->IsReadOnly() && !user->IsAuditor();
-        SetFormEditable(editable_);
-        canEdit_ = editable_ && (user->IsAdministrator() || user->IsDataManager() || user->IsDataEntry());
-        isDataEntryUser_ = user->IsDataEntry();
+        user_ = gAppSetting().Permissions();
+        rights_ = customers::RetailEditRightsFor(*user_, {});
+        SetFormEditable(rights_.typeIn);
+        isDataEntryUser_ = user_->IsDataEntry();
         applyPermissions();
         FrameWork::FormCenter(*this);
         LedgraForm::LoadRetailPayoutTypeEnhancedCombo(*cboPayoutType);
@@ -357,7 +330,6 @@ void fRetailEdit::Form_Load() {
         currentRegion_ = gDB().CreateRetailerRegion();
         LedgraForm::LoadFTManagersEnhancedCombo(*cboFTM, false);
         LedgraForm::DisplayColors(*this);
-        isLoading_ = false;
     } catch (...) { reportFatal("[fRetailEdit.Form_Load]"); }
 }
 
@@ -371,21 +343,19 @@ void fRetailEdit::SetFormEditable(bool editable) {
 }
 
 void fRetailEdit::applyPermissions() {
-    const auto& user = gAppSetting().Permissions();
-    const bool manages = canEdit_ && !isDataEntryUser_;
     auto limit = [](QAction* item, bool allowed) {
         if (!allowed) item->setVisible(false);   // hidden further, never shown
     };
     for (QAction* item : {mnuFileNewRetailer, mnuFileDelete, mnuTools->menuAction(), tbar->button("New"),
                           tbar->button("Delete")})
-        limit(item, manages);
-    if (!manages) cmdDistroRetail->setVisible(false);
+        limit(item, rights_.reshape);
+    if (!rights_.reshape) cmdDistroRetail->setVisible(false);
     for (QAction* item : {mnuEditPayment, mnuEditRetire, mnuToolTieredRebatesAdd, tbar->button("Save"),
                           tbar->button("EditAddress")})
-        limit(item, canEdit_);
-    limit(mnuToolsCopy->menuAction(), user->IsAdministrator());
+        limit(item, rights_.edit);
+    limit(mnuToolsCopy->menuAction(), rights_.copyAllRetailers);
     for (QAction* item : {tbar->button("EditRebateProgram"), tbar->button("EditAccrual")})
-        limit(item, (user->IsAuditor() || canEdit_) && !isDataEntryUser_);
+        limit(item, rights_.programsAndAccruals);
     limit(mnuEditSep2, mnuEditPayment->isVisible());
     limit(mnuEditSep3, mnuEditRetire->isVisible());
 
@@ -496,7 +466,7 @@ void fRetailEdit::clearPanel() {
 
 void fRetailEdit::ConfirmChange(bool& cancel) {
     try {
-        if (!canEdit_) return;
+        if (!rights_.edit) return;
         // Changes typed into the empty panel (ID 0) are dropped silently.
         if (!currentRegion_->IsDirty() || currentRegion_->RetailerRegionID() == 0) return;
         switch (forms::MsgBox("Do you want to save your current changes?  (Otherwise changes will be lost.)",
@@ -565,7 +535,8 @@ void fRetailEdit::tbar_ButtonClick(const std::string& key) {
         else if (key == "Save") SaveRecord();
         else if (key == "Delete") DeleteRecord();
         else if (key == "Percent") EditProductCoefficients();
-        else if (key == "EditAddress") ShowAddress("R", currentRegion_->RetailerRegionID(), txtRetailer[0]->Text());
+        else if (key == "EditAddress")
+            ShowAddress("R", regionFor(customers::RetailCommand::EditAddress), txtRetailer[0]->Text());
         else if (key == "EditRebateProgram") mnuToolTieredRebatesAdd_Click();
         else if (key == "EditAccrual") mnuToolsAccrualsEdit_Click();
     } catch (...) { reportFatal("[fRetailEdit.tbar_ButtonClick]"); }

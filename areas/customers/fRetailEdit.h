@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "areas/customers/RetailerRules.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/ImageList.h"
 #include "platform/forms/Form.h"
@@ -29,6 +30,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class clsCustomerAddress;
+class clsPermission;
 class clsRetailerRegion;
 namespace controls { class CoolBar; class Grid; class Node; class Toolbar; class TreeView; class ZEVComboBox; }
 
@@ -122,7 +124,7 @@ public:
     // ---- state ----
     const std::shared_ptr<clsRetailerRegion>& CurrentRegion() const { return currentRegion_; }
     bool ShowActiveOnly() const { return showActiveOnly_; }
-    bool CanEdit() const { return canEdit_; }
+    bool CanEdit() const { return rights_.edit; }
     bool IsDataEntryUser() const { return isDataEntryUser_; }
     int32_t CurrentAddressID() const { return currentAddressID_; }
     int32_t CopiedRegionID() const { return copiedRegionID_; }
@@ -204,6 +206,8 @@ private:
     void connectEvents();
     void SetFormEditable(bool editable);
     void applyPermissions();
+    // The rights again, for what the panel now shows and whether a region is copied.
+    void updateRights();
     // ConfirmChange for a command: true when the command may go on.
     bool changesSettled();
     // The node-click handling: the prompt, then the node's region in the panel.
@@ -221,8 +225,6 @@ private:
     controls::Node* nodeOf(int32_t regionID) const;
     // Ends a handler's error chain with the fatal-error report.
     void reportFatal(const char* tag);
-    // Whether the user may write (create, delete, move, save).
-    bool mayWrite() const { return canEdit_; }
 
     // fRetailEditPanel.cpp
     void connectPanelEvents();
@@ -245,6 +247,8 @@ private:
     bool requireSelectedNode(const std::string& title, int style);
 
     // fRetailEditCommands.cpp
+    // The region the command acts on (customers::RegionFor), 0 for none.
+    int32_t regionFor(customers::RetailCommand command) const;
     // The relation editors wait for the region's changes to be saved; true when there are none.
     bool savedForRelations();
     // Copies all active retailer accruals or rebate programs into a new period.
@@ -253,9 +257,11 @@ private:
     std::shared_ptr<clsRetailerRegion> currentRegion_;
     bool isLoading_ = false;
     bool showActiveOnly_ = true;
-    bool canEdit_ = false;
+    // The signed-in user as the window loaded, and what he may do with what the window shows
+    // (customers::RetailEditRightsFor); every handler that writes asks rights_.
+    std::shared_ptr<clsPermission> user_;
+    customers::RetailEditRights rights_;
     bool isDataEntryUser_ = false;
-    bool editable_ = false;       // neither read-only nor auditor
     int32_t currentAddressID_ = 0;
     std::shared_ptr<clsCustomerAddress> currentAddress_;
     int32_t copiedRegionID_ = 0;

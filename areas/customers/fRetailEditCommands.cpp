@@ -22,6 +22,7 @@
 #include "platform/forms/Dialogs.h"
 #include "ui/LedgraForm.h"
 #include "ui/RecordsetRows.h"
+#include "ui/ScopedState.h"
 #include "ui/TreeViewMaint.h"
 #include "ui/fMsgDisplay.h"
 
@@ -42,10 +43,6 @@ void showOnce(Prepare&& prepare) {
     showOnce<Window>(std::forward<Prepare>(prepare), [](Window&) {});
 }
 
-bool isFourDigitYear(const std::string& text) {
-    return text.size() == 4 && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
 }  // namespace
 
 // ---- which region a command acts on ----
@@ -60,6 +57,12 @@ int32_t fRetailEdit::GetRetailerRegionID() const {
 int32_t fRetailEdit::GetRetailerRegionRootID() const {
     try { return TreeViewMaint::GetRootKeySimple(tvRetailers->SelectedItem()); }
     catch (...) { basic::Reraise("[fRetailEdit_GetRetailerRegionRootID]"); }
+}
+
+int32_t fRetailEdit::regionFor(customers::RetailCommand command) const {
+    return customers::RegionFor(command, {.selected = GetRetailerRegionID(),
+                                          .selectedTopLevel = GetRetailerRegionRootID(),
+                                          .shown = currentRegion_->RetailerRegionID()});
 }
 
 // ---- the associated distributors and builders ----
@@ -104,23 +107,18 @@ bool fRetailEdit::savedForRelations() {
 
 void fRetailEdit::cmdDistroRetail_Click() {
     try {
-        if (!Linked().distributorRelations || !savedForRelations()) return;
-        const int32_t id = GetRetailerRegionID();
+        if (!rights_.reshape || !Linked().distributorRelations || !savedForRelations()) return;
+        const int32_t id = regionFor(customers::RetailCommand::EditDistributors);
         if (!retailerChosen(id != 0, "", forms::vbOKOnly)) return;
-        setMousePointer(forms::vbHourglass);
-        const bool saved = Linked().distributorRelations(gDB().GetRetailerRegion(id));
-        if (saved) LoadAssociatedDistributors();
-        setMousePointer(forms::vbDefault);
-    } catch (...) {
-        setMousePointer(forms::vbDefault);
-        reportFatal("[fRetailEdit_cmdDistroRetail_Click]");
-    }
+        ui::BusyPointer busy(*this);
+        if (Linked().distributorRelations(gDB().GetRetailerRegion(id))) LoadAssociatedDistributors();
+    } catch (...) { reportFatal("[fRetailEdit_cmdDistroRetail_Click]"); }
 }
 
 void fRetailEdit::cmdBuilderRetail_Click() {
     try {
         if (!Linked().builderRelations || !savedForRelations()) return;
-        const int32_t root = GetRetailerRegionRootID();
+        const int32_t root = regionFor(customers::RetailCommand::EditBuilders);
         if (!retailerChosen(root > 0, "Validation Error", forms::vbInformation)) return;
         if (Linked().builderRelations(gDB().GetRetailerRegion(root))) {
             LoadAssociatedDistributors();
@@ -131,7 +129,7 @@ void fRetailEdit::cmdBuilderRetail_Click() {
 
 void fRetailEdit::ShowAddress(const std::string& regionTypeCode, int32_t regionID, const std::string& regionName) {
     try {
-        if (regionID == 0 || !Linked().address) return;
+        if (!rights_.edit || regionID == 0 || !Linked().address) return;
         Linked().address(regionTypeCode, regionID, regionName);
     } catch (...) { basic::Reraise("[fRetailEdit_ShowAddress]"); }
 }
@@ -149,8 +147,8 @@ int32_t fRetailEdit::EnsureCustomerAddress(int32_t regionID) {
 
 void fRetailEdit::mnuEditPayment_Click() {
     try {
-        if (!Linked().payments) return;
-        const int32_t id = GetRetailerRegionID();
+        if (!rights_.edit || !Linked().payments) return;
+        const int32_t id = regionFor(customers::RetailCommand::Payments);
         if (!retailerChosen(id != 0, "View Payment", forms::vbInformation)) return;
         Linked().payments(gDB().GetRetailerRegion(id));
     } catch (...) { reportFatal("[fRetailEdit_mnuEditPayment_Click]"); }
@@ -158,7 +156,8 @@ void fRetailEdit::mnuEditPayment_Click() {
 
 void fRetailEdit::mnuEditRetire_Click() {
     try {
-        const int32_t root = GetRetailerRegionRootID();
+        if (!rights_.edit) return;
+        const int32_t root = regionFor(customers::RetailCommand::RetireRetailer);
         if (!retailerChosen(root != 0, "Retire", forms::vbInformation)) return;
         showOnce<fRetailRetirement>([&](fRetailRetirement& w) { w.setRetailerRegionID(root); });
     } catch (...) { reportFatal("[fRetailEdit_mnuEditRetire_Click]"); }
@@ -166,7 +165,7 @@ void fRetailEdit::mnuEditRetire_Click() {
 
 void fRetailEdit::EditProductCoefficients() {
     try {
-        const int32_t id = currentRegion_->RetailerRegionID();
+        const int32_t id = regionFor(customers::RetailCommand::Coefficients);
         if (!retailerChosen(id > 0, "Choose Retailer", forms::vbOKOnly)) return;
         showOnce<fCoefEdit>([&](fCoefEdit& w) {
             w.setFormMode(fCoefEdit::kRetailerMode);
@@ -180,7 +179,7 @@ void fRetailEdit::EditProductCoefficients() {
 void fRetailEdit::mnuToolsAccrualsEdit_Click() {
     try {
         if (!Linked().accrualPlans) return;
-        const int32_t id = currentRegion_->RetailerRegionID();
+        const int32_t id = regionFor(customers::RetailCommand::EditAccruals);
         if (!retailerChosen(id != 0, "Select Retailer", forms::vbOKOnly)) return;
         Linked().accrualPlans("R", id, currentRegion_->RetailerRegionDesc());
     } catch (...) { reportFatal("[fRetailEdit_mnuToolsAccrualsEdit_Click]"); }
@@ -188,7 +187,9 @@ void fRetailEdit::mnuToolsAccrualsEdit_Click() {
 
 void fRetailEdit::mnuToolTieredRebatesAdd_Click() {
     try {
-        if (!retailerChosen(currentRegion_->RetailerRegionID() != 0, "Select Retailer", forms::vbOKOnly)) return;
+        if (!retailerChosen(regionFor(customers::RetailCommand::AddEditRebateProgram) != 0, "Select Retailer",
+                            forms::vbOKOnly))
+            return;
         ShowRebateProgram(false);
     } catch (...) { reportFatal("[fRetailEdit_mnuToolTieredRebatesAdd_Click]"); }
 }
@@ -209,11 +210,11 @@ void fRetailEdit::ShowRebateProgram(bool assign) {
 
 void fRetailEdit::mnuToolsRebateCalc_Click() {
     try {
-        if (!Linked().rebateWizard || !changesSettled()) return;
-        const bool chosen = currentRegion_->RetailerRegionID() != 0 && tvRetailers->SelectedItem();
-        if (!retailerChosen(chosen, "Rebate Calc", forms::vbInformation)) return;
+        if (!rights_.reshape || !Linked().rebateWizard || !changesSettled()) return;
         // The wizard runs for a whole top-level retailer.
-        Linked().rebateWizard(gDB().GetRetailerRegion(GetRetailerRegionRootID()));
+        const int32_t root = regionFor(customers::RetailCommand::CalculateRebate);
+        if (!retailerChosen(root != 0, "Rebate Calc", forms::vbInformation)) return;
+        Linked().rebateWizard(gDB().GetRetailerRegion(root));
     } catch (...) { reportFatal("[fRetailEdit_mnuToolsRebateCalc_Click]"); }
 }
 
@@ -228,6 +229,7 @@ void fRetailEdit::mnuToolsCopyPrograms_Click() {
 }
 
 void fRetailEdit::copyToNewPeriod(bool programs) {
+    if (!rights_.copyAllRetailers) return;
     const int year = basic::Date::today().year();
     std::string from, to;
     bool cancelled = true;
@@ -241,12 +243,8 @@ void fRetailEdit::copyToNewPeriod(bool programs) {
             to = dialog.Text1[1]->Text();
             cancelled = dialog.FormCancel();
         });
+    // The periods go to the database as typed: it copies nothing that is there already.
     if (cancelled) return;
-    // The periods are years; copying a year onto itself would double every row.
-    if (!isFourDigitYear(from) || !isFourDigitYear(to) || from == to) {
-        forms::MsgBox("Please enter two different four-digit years.", forms::vbInformation, "Input Time Periods", this);
-        return;
-    }
     const std::string rows = programs ? "Rebate Programs" : "accruals";
     std::string question = "This will copy all of the active " + rows + " for the ? " +
                            "time period to the new ? time period thereby adding " + "hundreds of new " + rows +
@@ -263,7 +261,7 @@ void fRetailEdit::copyToNewPeriod(bool programs) {
 
 void fRetailEdit::mnuEditVolume_Click() {
     try {
-        const int32_t id = currentRegion_->RetailerRegionID();
+        const int32_t id = regionFor(customers::RetailCommand::SalesVolume);
         if (!retailerChosen(id != 0, "Retail Volume", forms::vbOKOnly)) return;
         if (!changesSettled()) return;
         showOnce<fRetailVolume>([&](fRetailVolume& w) { w.setRetailerRegionID(id); });
@@ -273,7 +271,7 @@ void fRetailEdit::mnuEditVolume_Click() {
 void fRetailEdit::mnuEditAccrual_Click() {
     try {
         if (!Linked().yearlyAccruals) return;
-        const int32_t id = currentRegion_->RetailerRegionID();
+        const int32_t id = regionFor(customers::RetailCommand::ViewAccrual);
         if (!retailerChosen(id != 0, "Retail Accrual", forms::vbOKOnly)) return;
         if (!changesSettled()) return;
         Linked().yearlyAccruals(id);
@@ -282,24 +280,23 @@ void fRetailEdit::mnuEditAccrual_Click() {
 
 void fRetailEdit::mnuToolsImport_Click() {
     try {
-        if (!changesSettled()) return;
+        if (!rights_.reshape || !changesSettled()) return;
         if (forms::MsgBox("Import Retailers from the Bulk-Add Retailers Excel Spreadsheet?", forms::vbYesNo,
                           "Confirm Import", this) != forms::vbYes)
             return;
-        setMousePointer(forms::vbHourglass);
         clsRetailerImport import;
-        const int32_t processed = import.ImportRetailers(*this);
+        int32_t processed = 0;
+        {
+            ui::BusyPointer busy(*this);
+            processed = import.ImportRetailers(*this);
+        }
         forms::MsgBox(std::to_string(processed) + " records processed." +
                           (import.HasErrors() ? "  Some errors were encountered during import." : ""),
                       forms::vbOKOnly, "Import", this);
         if (import.HasErrors()) LedgraForm::DisplayErrors(import.ErrorMessages(), import.ErrorCount(), false);
         PopulateTree();
         clickFirstNode();
-        setMousePointer(forms::vbArrow);
-    } catch (...) {
-        setMousePointer(forms::vbArrow);
-        reportFatal("[fRetailEdit_mnuToolsImport_Click]");
-    }
+    } catch (...) { reportFatal("[fRetailEdit_mnuToolsImport_Click]"); }
 }
 
 void fRetailEdit::mnuHelpAbout_Click() {

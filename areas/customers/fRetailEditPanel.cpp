@@ -7,6 +7,7 @@
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
 #include "areas/customers/fRetailEdit.h"
+#include "data/UnitOfWork.h"
 #include "data/clsCustomerAddress.h"
 #include "data/clsDB.h"
 #include "data/clsRetailerRegion.h"
@@ -15,6 +16,7 @@
 #include "platform/controls/TreeView.h"
 #include "platform/forms/Dialogs.h"
 #include "ui/LedgraForm.h"
+#include "ui/ScopedState.h"
 #include "ui/TreeViewMaint.h"
 
 namespace {
@@ -76,7 +78,7 @@ void fRetailEdit::connectPanelEvents() {
 
 void fRetailEdit::PopulateFormRetailRegion(controls::Node* node) {
     try {
-        isLoading_ = true;
+        ui::LoadingFlag loading(isLoading_);
         const clsRetailerRegion& region = *currentRegion_;
         const int32_t id = region.RetailerRegionID();
         txtRetailer[0]->setText(region.RetailerRegionDesc());
@@ -101,7 +103,7 @@ void fRetailEdit::PopulateFormRetailRegion(controls::Node* node) {
             }
             chkStore[0]->setEnabled(false);
         } else {
-            chkStore[0]->setEnabled(editable_);
+            chkStore[0]->setEnabled(rights_.typeIn);
         }
         SetManagerLabel();
 
@@ -127,26 +129,28 @@ void fRetailEdit::PopulateFormRetailRegion(controls::Node* node) {
 
         currentAddressID_ = 0;
         if (auto address = gDB().GetCustomerAddress(id, "R")) currentAddressID_ = address->AddressID();
-        cboFTM->setLocked(!editable_);
-        isLoading_ = false;
-    } catch (...) {
-        isLoading_ = false;
-        basic::Reraise("[fRetail_PopulateFormRetailRegion]");
-    }
+        cboFTM->setLocked(!rights_.typeIn);
+    } catch (...) { basic::Reraise("[fRetail_PopulateFormRetailRegion]"); }
+}
+
+void fRetailEdit::updateRights() {
+    if (!user_) return;   // not loaded yet: nobody may do anything
+    rights_ = customers::RetailEditRightsFor(*user_, {.storeShown = chkStore[0]->Value() == 1,
+                                                      .regionCopied = copiedRegionID_ != 0});
 }
 
 void fRetailEdit::enableNewCommands() {
     // A store has no children: nothing is created or pasted under one.
-    const bool store = chkStore[0]->Value() == 1;
-    mnuFileNewRetailer->setEnabled(!store);
-    tbar->button("New")->setEnabled(!store);
-    mnuToolsPasteRetailer->setEnabled(!store && copiedRegionID_ != 0);
+    updateRights();
+    mnuFileNewRetailer->setEnabled(rights_.create);
+    tbar->button("New")->setEnabled(rights_.create);
+    mnuToolsPasteRetailer->setEnabled(rights_.paste);
 }
 
 void fRetailEdit::SetManagerLabel() {
     const bool store = chkStore[0]->Value() == 1;
     for (int i : {1, 2, 3}) chkStore[i]->setVisible(store);
-    cboDivision->setEnabled(store && editable_);
+    cboDivision->setEnabled(store && rights_.typeIn);
     Label1[4]->setText(chkNational->Value() == 1 ? "National Manager:" : "Area Manager:");
 }
 
@@ -199,28 +203,35 @@ void fRetailEdit::LoadRetailRegionData() {
 
 void fRetailEdit::SaveRecord() {
     try {
-        if (!canEdit_) return;
+        if (!rights_.edit) return;
         const int32_t id = currentRegion_->RetailerRegionID();
         if (id == 0) return;   // no stored region is shown
         LoadRetailRegionData();
-        currentRegion_->UpdateRow();
+        // The region and the manager on its address row are stored together or not at all: a
+        // failure between the two writes would leave the region saved with its old manager.
+        int32_t addedAddressID = 0;   // kept only once the unit is committed
+        {
+            UnitOfWork uow;
+            currentRegion_->UpdateRow();
+            // The manager is kept on the region's address row too (a row holding only him when
+            // the region has none).
+            EnsureCustomerAddress(id);
+            currentAddress_->setFTM_ID(FrameWork::ConvertType(cboFTM->Value(), basic::vbLong));
+            if (currentAddressID_ != 0) {
+                currentAddress_->UpdateRow();
+            } else {
+                currentAddress_->setRegionTypeCode(basic::Variant("R"));
+                currentAddress_->setRegionID(id);
+                addedAddressID = currentAddress_->AddRow();
+            }
+            uow.Commit();
+        }
+        if (addedAddressID != 0) currentAddressID_ = addedAddressID;
+        currentAddress_.reset();
+        ClearDirtyFlag();
         // The node keeps its place; a store shows its bare name until the tree is read again.
         controls::Node* node = nodeOf(id);
         if (node) node->setText(currentRegion_->RetailerRegionDesc());
-
-        // The manager is kept on the region's address row too (a row holding only him when the
-        // region has none).
-        EnsureCustomerAddress(id);
-        currentAddress_->setFTM_ID(FrameWork::ConvertType(cboFTM->Value(), basic::vbLong));
-        if (currentAddressID_ != 0) {
-            currentAddress_->UpdateRow();
-        } else {
-            currentAddress_->setRegionTypeCode(basic::Variant("R"));
-            currentAddress_->setRegionID(id);
-            currentAddressID_ = currentAddress_->AddRow();
-        }
-        currentAddress_.reset();
-        ClearDirtyFlag();
 
         // An inactive region leaves the tree with everything below it, whatever the filter; the
         // panel keeps showing it, and no node is selected.

@@ -37,7 +37,7 @@ void fRetailEdit::insertRegion(const std::shared_ptr<clsRetailerRegion>& region,
 
 void fRetailEdit::CreateNewRecord() {
     try {
-        if (!mayWrite() || !changesSettled()) return;
+        if (!rights_.create || !changesSettled()) return;
         if (currentRegion_->RetailerRegionID() <= 0 || tvRetailers->NodeCount() == 0) {
             CreateNewRetailer();
             return;
@@ -61,7 +61,7 @@ void fRetailEdit::CreateNewRecord() {
 
 void fRetailEdit::CreateNewRetailer() {
     try {
-        if (!mayWrite() || !changesSettled()) return;
+        if (!rights_.create || !changesSettled()) return;
         if (forms::MsgBox("Create a new Retailer?", forms::vbYesNo, "Confirm Creation", this) != forms::vbYes) return;
         auto region = gDB().CreateRetailerRegion();
         region->setRetailerRegionDesc("New Retailer");
@@ -71,7 +71,7 @@ void fRetailEdit::CreateNewRetailer() {
 
 void fRetailEdit::DeleteRecord() {
     try {
-        if (!mayWrite() || !requireSelectedNode("Confirm Delete", forms::vbOKOnly)) return;
+        if (!rights_.reshape || !requireSelectedNode("Confirm Delete", forms::vbOKOnly)) return;
         controls::Node* node = tvRetailers->SelectedItem();
         // Unsaved edits go with the region; no prompt.
         if (forms::MsgBox("Are you sure you wish to delete '" + node->Text() + "'?", forms::vbYesNo, "Confirm Delete",
@@ -105,7 +105,7 @@ void fRetailEdit::mnuFileDelete_Click() {
 void fRetailEdit::tvRetailers_MouseDown(int button) {
     try {
         // The menu acts on the selected node: the press does not change it.
-        if (button == 2 && canEdit_) PopupMenu(mnuReassignRetailer);
+        if (button == 2 && rights_.edit) PopupMenu(mnuReassignRetailer);
     } catch (...) { reportFatal("[fRetailEdit_tvRetailers_MouseDown]"); }
 }
 
@@ -128,7 +128,7 @@ bool fRetailEdit::liesBelow(controls::Node* node, int32_t regionID) const {
 
 void fRetailEdit::mnuToolsPasteRetailer_Click() {
     try {
-        if (!mayWrite() || copiedRegionID_ == 0 || !requireSelectedNode("Paste Retailer", forms::vbOKOnly)) return;
+        if (!rights_.paste || !requireSelectedNode("Paste Retailer", forms::vbOKOnly)) return;
         controls::Node* target = tvRetailers->SelectedItem();
         const int32_t targetID = TreeViewMaint::GetNodeKey(target, "");
         if (!storedRegion(copiedRegionID_)) {

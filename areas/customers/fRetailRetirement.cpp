@@ -2,9 +2,8 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <optional>
 
-#include "common/forms/FrameWorkForms.h"
+#include "areas/customers/RetailerRules.h"
 #include "ui/GridEntry.h"
 #include "data/clsDB.h"
 #include "platform/controls/grid/Grid.h"
@@ -17,18 +16,6 @@ namespace {
 // The list's columns: the fixed one, then the rows' fields.
 constexpr long kStartYear = 1, kEndYear = 2, kRetireID = 3, kRegionColumn = 4;
 constexpr long kMarkerWidth = 195, kScrollBarWidth = 240;   // twips
-
-// The years a row covers: none without a start year, up to 9999 without an end year.
-struct YearRange {
-    int32_t first, last;
-    bool overlaps(const YearRange& o) const { return first <= o.last && o.first <= last; }
-};
-std::optional<YearRange> rangeOf(const std::string& start, const std::string& end) {
-    const auto first = customers_detail::Year(start);
-    if (!first) return std::nullopt;
-    const auto last = customers_detail::Year(end);
-    return YearRange{*first, last ? *last : 9999};
-}
 
 }  // namespace
 
@@ -71,46 +58,25 @@ void fRetailRetirement::afterDataRefresh() {
 
 void fRetailRetirement::validateEdit(long row, long col, bool& cancel) {
     if (col != kStartYear && col != kEndYear) return;
-    const std::string typed = grdRetire->EditText();
-    if (typed.empty()) return;   // a year can be taken out again
-    if (!customers_detail::Year(typed)) {
-        customers_detail::RefuseEdit(*grdRetire, cancel, "Please enter a year from 1900 to 9999.", "Retirement");
-        return;
-    }
-    const std::string start = col == kStartYear ? typed : grdRetire->TextMatrix(row, kStartYear);
-    const std::string end = col == kEndYear ? typed : grdRetire->TextMatrix(row, kEndYear);
-    // A stored end year the window would not take (written elsewhere) still counts as a year.
-    const auto first = customers_detail::Year(start);
-    const auto last = customers_detail::WholeNumber(end);
-    if (!end.empty() && first && last && *last < *first) {
-        customers_detail::RefuseEdit(*grdRetire, cancel, "The end year cannot come before the start year.", "Retirement");
-        return;
-    }
-    const auto range = rangeOf(start, end);
-    if (!range) return;
-    for (long other = grdRetire->FixedRows(); other < grdRetire->Rows(); ++other) {
-        if (other == row) continue;
-        const auto otherRange = rangeOf(grdRetire->TextMatrix(other, kStartYear), grdRetire->TextMatrix(other, kEndYear));
-        if (otherRange && range->overlaps(*otherRange)) {
-            customers_detail::RefuseEdit(*grdRetire, cancel, "These years overlap another range of this Retailer.", "Retirement");
-            return;
-        }
-    }
+    std::vector<customers::RetirementRow> rows;
+    for (long r = grdRetire->FixedRows(); r < grdRetire->Rows(); ++r)
+        rows.push_back({grdRetire->TextMatrix(r, kStartYear), grdRetire->TextMatrix(r, kEndYear)});
+    const std::string refusal = customers::RetirementYearRefusal(rows, static_cast<size_t>(row - grdRetire->FixedRows()),
+                                                                 col == kEndYear, grdRetire->EditText());
+    if (!refusal.empty()) ui::RefuseEdit(*grdRetire, cancel, refusal, "Retirement");
 }
 
-void fRetailRetirement::cmdInsert_Click() {
-    try {
-        // An empty range, listed first; the user types its years into the list.
-        gDB().CreateRetailerRetirement(retailerRegionID_);
-        PopulateGrid();
-    } catch (...) { FrameWork::ReportFatalError(tag("cmdInsert_Click")); }
+ui::ListRights fRetailRetirement::rightsFor(const clsPermission& user) const { return customers::RetailerListRightsFor(user); }
+
+void fRetailRetirement::insertRow() {
+    // An empty range, listed first; the user types its years into the list.
+    gDB().CreateRetailerRetirement(retailerRegionID_);
+    PopulateGrid();
 }
 
-void fRetailRetirement::cmdDelete_Click() {
-    try {
-        const long row = currentDataRow();
-        if (row < 0) return;
-        // Through the binding the row leaves the table too.
-        if (GridGeneric::GridConfirmDelete(*grdRetire, "")) grdRetire->RemoveItem(row);
-    } catch (...) { FrameWork::ReportFatalError(tag("cmdDelete_Click")); }
+void fRetailRetirement::deleteRow() {
+    const long row = currentDataRow();
+    if (row < 0) return;
+    // Through the binding the row leaves the table too.
+    if (GridGeneric::GridConfirmDelete(*grdRetire, "")) grdRetire->RemoveItem(row);
 }

@@ -11,7 +11,7 @@
 class QLabel;
 namespace ado { class Recordset; }
 
-class fRetailRetirement : public customers_detail::BoundListWindow {
+class fRetailRetirement : public ui::BoundListWindow {
     Q_OBJECT
 public:
     fRetailRetirement();
@@ -23,10 +23,10 @@ public:
     controls::Grid* const grdRetire;
     QLabel* Label1;
 
-    void cmdInsert_Click() override;
-    void cmdDelete_Click() override;
-
 protected:
+    ui::ListRights rightsFor(const clsPermission& user) const override;
+    void insertRow() override;
+    void deleteRow() override;
     void afterDataRefresh() override;
     void validateEdit(long row, long col, bool& cancel) override;
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "areas/customers/RetailerRules.h"
 #include "common/forms/FrameWorkForms.h"
 #include "ui/GridEntry.h"
 #include "data/clsDB.h"
@@ -13,6 +14,8 @@
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
 #include "ui/GridGeneric.h"
 #include "ui/LedgraForm.h"
 #include "ui/WindowLayout.h"
@@ -22,19 +25,13 @@ namespace {
 const char* const kYearTaken = "That Year already exists for this Retailer, please enter a different year.";
 const char* const kNotAVolume = "Please enter a valid volume.";
 
-// A window with a fixed dialog border, no close box, no minimise or maximise box.
-void dialogFrame(forms::Form& window) {
-    window.setControlBox(false);
-    window.setMinMaxButtons(false);
-}
-
 }  // namespace
 
 // ---- the list ----
 
 fRetailVolume::fRetailVolume()
     : BoundListWindow("fRetailVolume", "Projected Sales Volume", "grdVolume"), grdVolume(list_) {
-    dialogFrame(*this);
+    ui_detail::DialogFrame(*this);
     ui_detail::PlaceTwips(grdVolume, 120, 120, 3855, 2295);
     ui_detail::PlaceTwips(cmdInsert, 4140, 120, 1095, 375);
     ui_detail::PlaceTwips(cmdDelete, 4140, 600, 1095, 375);
@@ -65,45 +62,23 @@ void fRetailVolume::afterDataRefresh() {
     for (long col = grdVolume->FixedCols(); col < grdVolume->Cols(); ++col) grdVolume->setColWidth(col, width);
 }
 
-void fRetailVolume::validateEdit(long row, long col, bool& cancel) {
-    const std::string typed = grdVolume->EditText();
-    if (col == GridGeneric::GridFindCol(*grdVolume, 0, "Year")) {
-        const auto year = customers_detail::Year(typed);
-        if (!year) {
-            customers_detail::RefuseEdit(*grdVolume, cancel, "Please enter a year from 1900 to 9999.", "Validation Errors");
-            return;
-        }
-        const bool sameYear = customers_detail::Year(grdVolume->TextMatrix(row, col)) == year;
-        if (!sameYear && gDB().DistroRetailVolumeExists(retailerRegionID_, *year))
-            customers_detail::RefuseEdit(*grdVolume, cancel, kYearTaken, "Validation Errors");
-        else
-            grdVolume->setEditText(std::to_string(*year));
-    } else if (col == GridGeneric::GridFindCol(*grdVolume, 0, "Projected Volume")) {
-        const auto volume = customers_detail::WholeNumber(typed);
-        if (!volume) customers_detail::RefuseEdit(*grdVolume, cancel, kNotAVolume, "Validation Errors");
-        else grdVolume->setEditText(std::to_string(*volume));
-    }
+ui::ListRights fRetailVolume::rightsFor(const clsPermission& user) const { return customers::RetailerListRightsFor(user); }
+
+void fRetailVolume::insertRow() {
+    auto* add = new fDistroRetailVolumeAdd();
+    add->Load();
+    add->setRetailerRegionID(retailerRegionID_);
+    add->ShowModal();
+    add->Unload();
+    PopulateVolume();   // whether or not a row was added
 }
 
-void fRetailVolume::cmdInsert_Click() {
-    try {
-        auto* add = new fDistroRetailVolumeAdd();
-        add->Load();
-        add->setRetailerRegionID(retailerRegionID_);
-        add->ShowModal();
-        add->Unload();
-        PopulateVolume();   // whether or not a row was added
-    } catch (...) { FrameWork::ReportFatalError(tag("cmdInsert_Click")); }
-}
-
-void fRetailVolume::cmdDelete_Click() {
-    try {
-        const long row = currentDataRow();
-        if (row < 0) return;
-        if (!GridGeneric::GridConfirmDelete(*grdVolume, "")) return;
-        gDB().DeleteDistroRetailVolume(basic::CLng(basic::Variant(grdVolume->TextMatrix(row, keyColumn()))));
-        PopulateVolume();
-    } catch (...) { FrameWork::ReportFatalError(tag("cmdDelete_Click")); }
+void fRetailVolume::deleteRow() {
+    const long row = currentDataRow();
+    if (row < 0) return;
+    if (!GridGeneric::GridConfirmDelete(*grdVolume, "")) return;
+    gDB().DeleteDistroRetailVolume(basic::CLng(basic::Variant(grdVolume->TextMatrix(row, keyColumn()))));
+    PopulateVolume();
 }
 
 // ---- the add dialog ----
@@ -111,7 +86,7 @@ void fRetailVolume::cmdDelete_Click() {
 fDistroRetailVolumeAdd::fDistroRetailVolumeAdd() {
     setObjectName("fDistroRetailVolumeAdd");
     setCaption("Add Sales Volume");
-    dialogFrame(*this);
+    ui_detail::DialogFrame(*this);
     lblYear = new QLabel("Year", this);
     lblYear->setObjectName("lblYear");
     dtYear = new controls::DTPicker(this);
@@ -152,6 +127,8 @@ fDistroRetailVolumeAdd::fDistroRetailVolumeAdd() {
 
 void fDistroRetailVolumeAdd::Form_Load() {
     try {
+        rights_ = customers::RetailerListRightsFor(*gAppSetting().Permissions());
+        OKButton->setEnabled(rights_.change);
         FrameWork::FormCenter(*this);
         dtYear->setValue(basic::Variant(basic::Date::today()));
         LedgraForm::DisplayColors(*this);
@@ -164,12 +141,13 @@ std::string fDistroRetailVolumeAdd::ValidateForm() const {
     std::string messages;
     if (gDB().DistroRetailVolumeExists(retailerRegionID_, GetYear())) messages += std::string(kYearTaken) + "\n";
     // A volume beyond 32 bits is no valid volume either.
-    if (!customers_detail::WholeNumber(txtVolume->Text())) messages += std::string(kNotAVolume) + "\n";
+    if (!ui::WholeNumber(txtVolume->Text())) messages += std::string(kNotAVolume) + "\n";
     return messages;
 }
 
 void fDistroRetailVolumeAdd::OKButton_Click() {
     try {
+        if (!rights_.change) return;
         if (retailerRegionID_ == 0) {
             forms::MsgBox("Error: RetailerRegionID = 0, can't save this record.", forms::vbCritical, "Error", this);
             return;
@@ -181,7 +159,7 @@ void fDistroRetailVolumeAdd::OKButton_Click() {
         }
         auto volume = gDB().CreateDistroRetailVolume();
         volume->setRetailerRegionID(retailerRegionID_);
-        volume->setProjVolume(*customers_detail::WholeNumber(txtVolume->Text()));
+        volume->setProjVolume(*ui::WholeNumber(txtVolume->Text()));
         volume->setProjYear(GetYear());
         volume->AddRow();
         Hide();

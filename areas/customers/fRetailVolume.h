@@ -2,6 +2,9 @@
 // "Projected Sales Volume": the volumes a retailer region is expected to sell, one per year,
 // newest year first, in a list bound to the stored rows, with Insert (the "Add Sales Volume"
 // dialog), Delete and Done; and that dialog. Both are loaded for one use and shown modally.
+// An edit in the list goes to its row as typed: only the add dialog checks the year and the
+// volume, and a value the database does not take (a year the region has, no number, a number
+// beyond the column) is refused with the database's reason.
 #include <QPointer>
 #include <cstdint>
 #include <memory>
@@ -14,7 +17,7 @@ class QPushButton;
 namespace ado { class Recordset; }
 namespace controls { class DTPicker; class Grid; class TextBox; }
 
-class fRetailVolume : public customers_detail::BoundListWindow {
+class fRetailVolume : public ui::BoundListWindow {
     Q_OBJECT
 public:
     fRetailVolume();
@@ -25,14 +28,11 @@ public:
 
     controls::Grid* const grdVolume;
 
-    void cmdInsert_Click() override;
-    void cmdDelete_Click() override;
-
 protected:
+    ui::ListRights rightsFor(const clsPermission& user) const override;
+    void insertRow() override;
+    void deleteRow() override;
     void afterDataRefresh() override;
-    // A year is a whole number from 1900 to 9999 that the region has no volume for yet; a
-    // volume a whole number of 32 bits (a fraction is rounded); anything else is refused.
-    void validateEdit(long row, long col, bool& cancel) override;
 
 private:
     void PopulateVolume();
@@ -69,4 +69,5 @@ private:
     std::string ValidateForm() const;
 
     int32_t retailerRegionID_ = 0;
+    ui::ListRights rights_;
 };

@@ -8,6 +8,7 @@
 #include "RetailerFixture.h"
 #include "ui/fCoefEdit.h"
 #include "areas/customers/fRetailEdit.h"
+#include "data/RecordingRunner.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/Toolbar.h"
@@ -70,6 +71,7 @@ TEST_F(CoefficientWindowTest, YearsAndTheRowsOfAYear) {
     EXPECT_EQ(rowsOf(*w->grdProdCoef), (std::vector<std::string>{"1|25.00%", "2|75.00%", "|"}));
     EXPECT_GT(w->grdProdCoef->RowData(1).toLong(), 0);
     EXPECT_EQ(w->grdProdCoef->DisplayText(1, 1), "Orlin-Joist Sales");
+    testsupport::ExpectCaptionsFit(w);
     testsupport::SaveScreenshot(w, "fCoefEdit");
 }
 
@@ -149,7 +151,7 @@ TEST_F(CoefficientWindowTest, ANewYearAsksForAYearThatIsANumber) {
     EXPECT_EQ(w->cboCoefYear->ListCount(), 3);
 }
 
-TEST_F(CoefficientWindowTest, DeleteKeyDeletesAtOnceAndKeepsARowTheDatabaseDidNotDelete) {
+TEST_F(CoefficientWindowTest, DeleteKeyDeletesAtOnceAndTheRowLeavesTheGrid) {
     auto* w = open(fCoefEdit::kRetailerMode, 4, "Boston");
     chooseYear(*w, "2008");
     auto pressDelete = [&](long row) {
@@ -164,16 +166,19 @@ TEST_F(CoefficientWindowTest, DeleteKeyDeletesAtOnceAndKeepsARowTheDatabaseDidNo
     pressDelete(1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionCoefficient WHERE CoefYear = 2008"), 1);
     EXPECT_EQ(rowsOf(*w->grdProdCoef), (std::vector<std::string>{"2|75.00%", "|"}));
-    // Deleted meanwhile by someone else: the row stays and the user is told.
+    // Deleted meanwhile by someone else: the delete finds nothing, and the row leaves the grid
+    // all the same, without a word.
     run("DELETE FROM RetailerRegionCoefficient WHERE CoefYear = 2008");
-    script().answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
-    pressDelete(1);
-    EXPECT_EQ(script().last().prompt, "This Product Coefficient was not deleted: it is no longer stored.");
-    EXPECT_EQ(w->grdProdCoef->Rows(), 3);
-    // The empty last row was never stored: it only leaves the grid.
     script().answerMsgBox(forms::vbYes);
-    pressDelete(2);
-    EXPECT_EQ(w->grdProdCoef->Rows(), 2);
+    pressDelete(1);
+    EXPECT_EQ(script().last().prompt, "Delete Row?");
+    EXPECT_EQ(rowsOf(*w->grdProdCoef), (std::vector<std::string>{"|"}));
+    // The empty last row was never stored: it only leaves the grid.
+    datatest::RecordingRunner sent;
+    script().answerMsgBox(forms::vbYes);
+    pressDelete(1);
+    EXPECT_EQ(w->grdProdCoef->Rows(), 1);
+    EXPECT_EQ(sent.count(), 0u);
 }
 
 TEST_F(CoefficientWindowTest, DistributorModeWritesTheDistributorsCoefficients) {
@@ -234,6 +239,17 @@ TEST_F(CoefficientWindowTest, UsersWhoMayNotChangeDataOnlySeeTheCoefficients) {
         w->grdProdCoef->Select(1, 1);
         QTest::keyClick(w->grdProdCoef->view(), Qt::Key_Delete);
         EXPECT_TRUE(script().asked().empty());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionCoefficient WHERE RetailerRegionID = 4"), 3);
+        // Reached all the same (the controls forced on): nothing is asked or written.
+        w->grdProdCoef->setEditable(controls::geKeyboardMouse);
+        EXPECT_FALSE(typeInto(*w->grdProdCoef, 1, 2, "0.5"));
+        QTest::keyClick(w->grdProdCoef->view(), Qt::Key_Delete);
+        w->tbar_ButtonClick("Save");
+        w->cmdProdCoefNew->setEnabled(true);
+        click(w->cmdProdCoefNew);
+        EXPECT_FALSE(w->IsNewYear());
+        EXPECT_TRUE(script().asked().empty());
+        EXPECT_EQ(text("SELECT SUM(Coefficient) FROM RetailerRegionCoefficient WHERE CoefYear = 2008"), "1");
         EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionCoefficient WHERE RetailerRegionID = 4"), 3);
         w->Unload();
     }

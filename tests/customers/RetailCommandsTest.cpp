@@ -1,9 +1,12 @@
 // The retailer editor's commands that open other windows or run a job: which region each acts
 // on, what it checks first, the commands that wait for other areas, the associated lists, the
 // copy of all retailers' accruals and programs into a new period, and About.
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
+#include <functional>
 
 #include "RetailerFixture.h"
 #include "shell/fMain.h"
@@ -169,7 +172,7 @@ TEST_F(RetailCommandsTest, AssociatedListsShowTheDistributorsAndEachBuilderOnce)
     EXPECT_EQ(w.grdDistroRetail->FillSelection("x"), 0);
 }
 
-TEST_F(RetailCommandsTest, CopyToANewPeriodAsksForTwoYearsAndCountsTheCopies) {
+TEST_F(RetailCommandsTest, CopyToANewPeriodTakesThePeriodsAsTypedAndCountsTheCopies) {
     basic::Date::setClock([] { return basic::Date::fromParts(2009, 3, 2, 9, 0, 0); });
     run("INSERT INTO AccrualHeaders (Description, RegionID, RegionTypeCode, TimePeriod) VALUES ('Acme 2009', 1, 'R', '2009')");
     run("INSERT INTO AccrualHeaders (Description, RegionID, RegionTypeCode, TimePeriod) VALUES ('Cedar 2009', 9, 'R', '2009')");
@@ -190,10 +193,17 @@ TEST_F(RetailCommandsTest, CopyToANewPeriodAsksForTwoYearsAndCountsTheCopies) {
     periods("2009", "2010", false);   // cancelled: nothing asked, nothing copied
     w.mnuToolsCopyAccruals->trigger();
     EXPECT_TRUE(script().asked().empty());
-    periods("2009", "2009", true);   // the same year twice
-    script().answerMsgBox(forms::vbOK);
-    w.mnuToolsCopyAccruals->trigger();
-    EXPECT_EQ(script().last().prompt, "Please enter two different four-digit years.");
+    // The periods go as typed; the database copies nothing a period already holds, and
+    // nothing of a period that is no year.
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"2009", "2009"}, {"", "2010"}, {"2O09", "2010"}}) {
+        SCOPED_TRACE(from + " to " + to);
+        periods(from, to, true);
+        script().answerMsgBox(forms::vbOK).answerMsgBox(forms::vbOK);
+        w.mnuToolsCopyAccruals->trigger();
+        EXPECT_EQ(script().last().prompt, "Created 0 accruals.");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM AccrualHeaders"), 2);
+    }
     periods("2009", "2010", true);
     script().answerMsgBox(forms::vbCancel);
     w.mnuToolsCopyAccruals->trigger();
@@ -208,6 +218,13 @@ TEST_F(RetailCommandsTest, CopyToANewPeriodAsksForTwoYearsAndCountsTheCopies) {
     EXPECT_EQ(asked[asked.size() - 2].style, forms::vbCritical | forms::vbOKCancel);
     EXPECT_EQ(script().last().prompt, "Created 1 accruals.");   // the inactive retailer's plan stays
     EXPECT_EQ(count("SELECT COUNT(*) FROM AccrualHeaders WHERE TimePeriod = '2010' AND RegionID = 1"), 1);
+    // A period longer than the procedure's four characters is cut, as the server cuts it: 2010
+    // again, which holds the copy already.
+    periods("2009", "20100", true);
+    script().answerMsgBox(forms::vbOK).answerMsgBox(forms::vbOK);
+    w.mnuToolsCopyAccruals->trigger();
+    EXPECT_EQ(script().last().prompt, "Created 0 accruals.");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AccrualHeaders"), 3);
 
     periods("2009", "2010", true);
     script().answerMsgBox(forms::vbOK).answerMsgBox(forms::vbOK);
@@ -226,4 +243,74 @@ TEST_F(RetailCommandsTest, AboutShowsTheAboutBox) {
         click(static_cast<frmAbout*>(modal)->cmdOK);
     });
     w.mnuHelpAbout->trigger();
+}
+
+namespace {
+// Notes every window shown while it lives and hides it at once, so a modal one returns.
+class ShownWindows : public QObject {
+public:
+    ShownWindows() { QApplication::instance()->installEventFilter(this); }
+    ~ShownWindows() override { QApplication::instance()->removeEventFilter(this); }
+    std::vector<std::string> names;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow() && !qobject_cast<QMenu*>(widget)) {
+            names.push_back(widget->objectName().toStdString());
+            QTimer::singleShot(0, widget, [widget] { widget->hide(); });
+        }
+        return false;
+    }
+};
+}  // namespace
+
+TEST_F(RetailCommandsTest, AUserWhoMayNotWriteReachingAWritingCommandChangesNothing) {
+    // Every command that writes, or opens a window that writes, called with its menu entry,
+    // button or toolbar button hidden: nothing is asked, opened or written.
+    struct Command { const char* name; std::function<void(fRetailEdit&)> run; bool reshapes; };
+    const Command commands[] = {
+        {"Save", [](fRetailEdit& w) { w.txtRetailer[0]->setText("Renamed"); w.tbar_ButtonClick("Save"); }, false},
+        {"New", [](fRetailEdit& w) { w.tbar_ButtonClick("New"); }, true},
+        {"Create New Retailer", [](fRetailEdit& w) { w.mnuFileNewRetailer_Click(); }, true},
+        {"Delete Record", [](fRetailEdit& w) { w.mnuFileDelete_Click(); }, true},
+        {"Paste Retailer to Parent", [](fRetailEdit& w) {
+             w.mnuToolsCopyRetailer_Click();
+             clickNode(w.tvRetailers, "TVP7");
+             w.mnuToolsPasteRetailer_Click();
+             clickNode(w.tvRetailers, "TVP2");
+         }, false},
+        {"Retire Retailer", [](fRetailEdit& w) { w.mnuEditRetire_Click(); }, false},
+        {"Copy Accruals", [](fRetailEdit& w) { w.mnuToolsCopyAccruals_Click(); }, true},
+        {"Copy Rebate Programs", [](fRetailEdit& w) { w.mnuToolsCopyPrograms_Click(); }, true},
+        {"Import Retailers", [](fRetailEdit& w) { w.mnuToolsImport_Click(); }, true},
+        {"Payments", [](fRetailEdit& w) { w.mnuEditPayment_Click(); }, false},
+        {"Calculate Rebate", [](fRetailEdit& w) { w.mnuToolsRebateCalc_Click(); }, true},
+        {"Edit Distributors", [](fRetailEdit& w) { w.cmdDistroRetail_Click(); }, true},
+        {"Edit Address", [](fRetailEdit& w) { w.tbar_ButtonClick("EditAddress"); }, false},
+    };
+    struct Case { const char* who; int32_t mask; };
+    // A data-entry user keeps what is there: only the commands that reshape are refused.
+    for (const Case& c : {Case{"read-only", kReadOnly}, Case{"auditor", kAuditor}, Case{"data entry", kDataEntry}}) {
+        closeAll();
+        signIn(c.mask);
+        OpenedWindows linked;
+        auto& w = openEditor();
+        clickNode(w.tvRetailers, "TVP2");   // a division: regions may be made below it
+        for (const Command& command : commands) {
+            if (c.mask == kDataEntry && !command.reshapes) continue;
+            SCOPED_TRACE(std::string(c.who) + ": " + command.name);
+            ShownWindows shown;
+            command.run(w);
+            testsupport::ProcessEvents();
+            EXPECT_TRUE(script().asked().empty());
+            EXPECT_TRUE(shown.names.empty()) << shown.names.front();
+            EXPECT_TRUE(linked.calls.empty());
+            EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegion"), 9);
+            EXPECT_EQ(text("SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionID = 2"), "Acme East");
+            EXPECT_EQ(count("SELECT RetailerRegionParentID FROM RetailerRegion WHERE RetailerRegionID = 2"), 1);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRetire"), 0);
+            script().clear();
+        }
+    }
 }

@@ -251,10 +251,13 @@ TEST_F(RetailEditWindowTest, Pictures) {
     run("UPDATE RetailerRegion SET ManagerID = 32, Attributes = 8 WHERE RetailerRegionID = 1");
     run("INSERT INTO BuilderRetailerRegion (BuilderRegionID, RetailerRegionID, DistributorRegionID) VALUES (21, 4, 4)");
     auto& w = openEditor();
+    testsupport::ExpectCaptionsFit(&w);
     testsupport::SaveScreenshot(&w, "fRetailEdit_opened");
     clickNode(w.tvRetailers, "TVP4");
+    testsupport::ExpectCaptionsFit(&w);
     testsupport::SaveScreenshot(&w, "fRetailEdit_store");
     clickNode(w.tvRetailers, "TVP1");
+    testsupport::ExpectCaptionsFit(&w);
     testsupport::SaveScreenshot(&w, "fRetailEdit_retailer");
     for (QMenu* menu : {w.mnuFile, w.mnuEdit, w.mnuTools}) {
         testsupport::SaveScreenshot(menu, "fRetailEdit_menu" + menu->title().remove('&').toStdString());
@@ -264,6 +267,7 @@ TEST_F(RetailEditWindowTest, Pictures) {
     signIn(kReadOnly);
     auto& readOnly = openEditor();
     clickNode(readOnly.tvRetailers, "TVP4");
+    testsupport::ExpectCaptionsFit(&readOnly);
     testsupport::SaveScreenshot(&readOnly, "fRetailEdit_readonly");
     testsupport::SaveScreenshot(readOnly.mnuEdit, "fRetailEdit_readonly_menuEdit");
     readOnly.mnuEdit->hide();

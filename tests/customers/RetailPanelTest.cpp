@@ -4,10 +4,12 @@
 
 #include "RetailerFixture.h"
 #include "areas/customers/fRetailEdit.h"
+#include "data/RecordingRunner.h"
 #include "data/clsRetailerRegion.h"
 #include "platform/controls/CodeCombo.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/TreeView.h"
+#include "support/Raised.h"
 
 using namespace customertest;
 
@@ -194,4 +196,29 @@ TEST_F(RetailPanelTest, SavingAnInactiveRegionFromThePromptOfAClickBelowIt) {
     EXPECT_EQ(w.tvRetailers->SelectedItem(), nullptr);
     EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 2);
     EXPECT_FALSE(w.IsDirty());
+}
+
+TEST_F(RetailPanelTest, ASaveStoresTheRegionAndItsManagerTogetherOrNeither) {
+    auto& w = openEditor();
+    clickNode(w.tvRetailers, "TVP4");
+    w.txtRetailer[0]->setText("Main Street");
+    w.cboFTM->setValue(basic::Variant(int32_t{31}));
+    {
+        // The address row's write fails after the region's went through.
+        datatest::RecordingRunner sent;
+        sent.failWhen("exec CustAddressAddRow");
+        const basic::Error e = testsupport::caught([&] { w.SaveRecord(); });
+        EXPECT_EQ(e.source().rfind("[fRetailEdit_SaveRecord]", 0), 0u) << e.source();
+        EXPECT_EQ(sent.textsWithoutIdentity().front().rfind("exec RetailerRegionUpdateRow 4,", 0), 0u);
+    }
+    EXPECT_EQ(column("RetailerRegionDesc", 4), "Boston");
+    EXPECT_EQ(column("ManagerID", 4), "NULL");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CustomerAddresses WHERE RegionID = 4"), 0);
+    // The edits are still on screen and unsaved; the next save stores both.
+    EXPECT_TRUE(w.IsDirty());
+    EXPECT_EQ(w.CurrentAddressID(), 0);
+    w.SaveRecord();
+    EXPECT_EQ(column("RetailerRegionDesc", 4), "Main Street");
+    EXPECT_EQ(text("SELECT FTM_ID FROM CustomerAddresses WHERE RegionID = 4 AND RegionTypeCode = 'R'"), "31");
+    EXPECT_NE(w.CurrentAddressID(), 0);
 }

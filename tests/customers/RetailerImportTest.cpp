@@ -181,6 +181,7 @@ TEST_F(RetailerImportTest, TheEditorsCommandReportsAndReadsTheTreeAgain) {
     script().answerMsgBox(forms::vbYes).answerOpenFile(path).answerMsgBox(forms::vbOK);
     whenModal([](QWidget* modal) {
         auto* list = static_cast<fMsgDisplay*>(modal);
+        testsupport::ExpectCaptionsFit(list);
         testsupport::SaveScreenshot(list, "RetailerImport_messages");
         click(list->OKButton);
     });
@@ -195,7 +196,7 @@ TEST_F(RetailerImportTest, TheEditorsCommandReportsAndReadsTheTreeAgain) {
               nullptr);
     EXPECT_EQ(w.tvRetailers->SelectedItem()->Key(), "TVP1");
     EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 1);
-    EXPECT_EQ(w.mousePointer(), forms::vbArrow);
+    EXPECT_EQ(w.mousePointer(), forms::vbDefault);   // the hourglass gone again
 }
 
 TEST_F(RetailerImportTest, SubtreeCacheReadsEachRootOnce) {

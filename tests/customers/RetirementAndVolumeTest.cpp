@@ -1,6 +1,11 @@
 // The retirement years window and the projected volume windows: bound lists whose edits go to
 // the database at once, the checks on typed years and volumes, insert and delete.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "RetailerFixture.h"
 #include "areas/customers/fRetailRetirement.h"
@@ -8,6 +13,8 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/grid/Grid.h"
+#include "platform/controls/grid/GridParts.h"
+#include "platform/forms/QtDialogs.h"
 #include "support/Screenshot.h"
 
 using namespace customertest;
@@ -27,6 +34,20 @@ protected:
             out.push_back(line);
         }
         return out;
+    }
+    // The grid's editor on the cell, with `text` typed into it and Enter pressed; nullptr when
+    // the cell took no editor.
+    static QLineEdit* enter(controls::Grid& grid, long row, long col, const std::string& text) {
+        grid.Select(row, col);
+        grid.EditCell();
+        QLineEdit* editor = nullptr;
+        for (auto* e : grid.view()->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        if (!editor) return nullptr;
+        editor->setFocus();
+        editor->setText(QString::fromStdString(text));
+        QTest::keyClick(editor, Qt::Key_Return);
+        return editor;
     }
     template <class W> W* loaded(int32_t regionID) {
         auto* w = new W();
@@ -71,12 +92,18 @@ TEST_F(RetirementAndVolumeTest, RetirementRowsAreInsertedTypedAndDeletedAtOnce) 
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRetire WHERE RetailerRegionID = 1 AND StartYear IS NULL"), 1);
     EXPECT_TRUE(typeInto(*w->grdRetire, 2, 1, "2020"));
-    // A row another user deleted meanwhile: the write is refused, said, and the cell kept.
+    // A row another user deleted meanwhile: the write is refused and said; the cell keeps what
+    // was typed until Escape gives it the stored value back.
     run("DELETE FROM RetailerRetire WHERE StartYear = 2005");
     script().answerMsgBox(forms::vbOK);
-    EXPECT_FALSE(typeInto(*w->grdRetire, 3, 2, "2007"));
+    QLineEdit* editor = enter(*w->grdRetire, 3, 2, "2007");
+    ASSERT_NE(editor, nullptr);
     EXPECT_EQ(script().last().prompt.rfind("The change could not be stored: ", 0), 0u);
     EXPECT_EQ(script().last().title, "Retirement");
+    EXPECT_TRUE(w->grdRetire->IsEditing());
+    EXPECT_EQ(editor->text().toStdString(), "2007");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(w->grdRetire->IsEditing());
     EXPECT_EQ(w->grdRetire->TextMatrix(3, 2), "2006");
     run("INSERT INTO RetailerRetire (RetailerRegionID, StartYear, EndYear) VALUES (1, 2005, 2006)");
 
@@ -104,6 +131,7 @@ TEST_F(RetirementAndVolumeTest, RetirementRowsAreInsertedTypedAndDeletedAtOnce) 
     EXPECT_EQ(script().last().prompt, "The end year cannot come before the start year.");
     run("DELETE FROM RetailerRetire WHERE EndYear = 1850");
     again->setRetailerRegionID(1);
+    testsupport::ExpectCaptionsFit(again);
     testsupport::SaveScreenshot(again, "fRetailRetirement");
 }
 
@@ -149,7 +177,10 @@ TEST_F(RetirementAndVolumeTest, AddVolumeChecksTheYearAndTheVolume) {
                            std::to_string(c.year)),
                       c.stored);
         }
-        if (c.year == 2009 && !c.messages) testsupport::SaveScreenshot(add, "fDistroRetailVolumeAdd");
+        if (c.year == 2009 && !c.messages) {
+            testsupport::ExpectCaptionsFit(add);
+            testsupport::SaveScreenshot(add, "fDistroRetailVolumeAdd");
+        }
         add->Unload();
     }
     // Without a region nothing is written.
@@ -183,25 +214,32 @@ TEST_F(RetirementAndVolumeTest, VolumeListInsertsEditsAndDeletes) {
     click(w->cmdInsert);
     EXPECT_EQ(rowsOf(*w->grdVolume, 2), (std::vector<std::string>{"2009|700", "2008|500", "2007|300"}));
 
-    // Edits in the list: a year the region has, or no year, is refused; a fraction rounds.
-    struct Case { long row, col; const char* typed; const char* message; };
-    const Case cases[] = {
-        {1, 1, "2008", "That Year already exists for this Retailer, please enter a different year."},
-        {1, 1, "20x9", "Please enter a year from 1900 to 9999."},
-        {1, 2, "lots", "Please enter a valid volume."},
-        {1, 2, "99999999999", "Please enter a valid volume."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+    // Edits in the list go to the row as typed; the window checks nothing of its own. What the
+    // database does not take (a year the region has, no number, a number beyond the column, no
+    // value) is refused with its reason, and the row stays as it was.
+    const char* const refused[][2] = {{"2008", "UNIQUE"}, {"20x9", "Type mismatch"}, {"", "NOT NULL"}};
+    for (const auto& [typed, reason] : refused) {
+        SCOPED_TRACE(typed);
         script().answerMsgBox(forms::vbOK);
-        EXPECT_FALSE(typeInto(*w->grdVolume, c.row, c.col, c.typed));
-        EXPECT_EQ(script().last().prompt, c.message);
+        EXPECT_FALSE(typeInto(*w->grdVolume, 1, 1, typed));
+        EXPECT_EQ(script().last().prompt.rfind("The change could not be stored: ", 0), 0u);
+        EXPECT_NE(script().last().prompt.find(reason), std::string::npos) << script().last().prompt;
+        EXPECT_EQ(script().last().title, "Projected Sales Volume");
     }
-    EXPECT_TRUE(typeInto(*w->grdVolume, 1, 2, "750.5"));
-    EXPECT_TRUE(typeInto(*w->grdVolume, 1, 1, "2009"));   // its own year again
+    for (const char* typed : {"lots", "99999999999"}) {
+        SCOPED_TRACE(typed);
+        script().answerMsgBox(forms::vbOK);
+        EXPECT_FALSE(typeInto(*w->grdVolume, 1, 2, typed));
+    }
+    EXPECT_EQ(text("SELECT ProjVolume FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = 2009"), "700");
+    EXPECT_TRUE(typeInto(*w->grdVolume, 1, 2, "750.5"));   // to the column's whole number
+    EXPECT_TRUE(typeInto(*w->grdVolume, 1, 1, "1850"));    // any year the column takes
+    EXPECT_TRUE(typeInto(*w->grdVolume, 1, 1, "2009"));
     EXPECT_TRUE(typeInto(*w->grdVolume, 2, 1, "2010"));
+    EXPECT_EQ(script().asked().size(), 5u);   // nothing said of the edits it took
     EXPECT_EQ(count("SELECT ProjVolume FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = 2009"), 750);
     EXPECT_EQ(count("SELECT ProjVolume FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = 2010"), 500);
+    testsupport::ExpectCaptionsFit(w);
     testsupport::SaveScreenshot(w, "fRetailVolume");
 
     // Delete asks first, then re-reads the list.
@@ -211,4 +249,115 @@ TEST_F(RetirementAndVolumeTest, VolumeListInsertsEditsAndDeletes) {
     EXPECT_EQ(script().last().prompt, "Delete Row?");
     EXPECT_EQ(count("SELECT COUNT(*) FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = 2010"), 0);
     EXPECT_EQ(w->grdVolume->Rows(), 3);
+}
+
+TEST_F(RetirementAndVolumeTest, AUserWhoMayNotChangeTheListsOnlyLooksAtThem) {
+    run("INSERT INTO RetailerRetire (RetailerRegionID, StartYear, EndYear) VALUES (1, 2005, 2006)");
+    run("INSERT INTO DistroRetailVolume (RetailerRegionID, ProjYear, ProjVolume) VALUES (1, 2008, 500)");
+    for (int32_t mask : {kReadOnly, kAuditor, 0x1}) {   // the last may type, but keeps no retailers
+        SCOPED_TRACE(mask);
+        signIn(mask);
+        auto* retire = loaded<fRetailRetirement>(1);
+        auto* volume = loaded<fRetailVolume>(1);
+        for (ui::BoundListWindow* w : {static_cast<ui::BoundListWindow*>(retire), static_cast<ui::BoundListWindow*>(volume)}) {
+            EXPECT_FALSE(w->cmdInsert->isEnabled());
+            EXPECT_FALSE(w->cmdDelete->isEnabled());
+            EXPECT_TRUE(w->OKButton->isEnabled());
+        }
+        EXPECT_EQ(retire->grdRetire->Editable(), controls::geNone);
+        EXPECT_EQ(volume->grdVolume->Editable(), controls::geNone);
+        // Reached all the same (the controls forced on): nothing is asked, opened or written.
+        for (controls::Grid* grid : {retire->grdRetire, volume->grdVolume}) {
+            grid->setEditable(controls::geKeyboardMouse);
+            EXPECT_FALSE(typeInto(*grid, 1, 1, "2001"));
+            grid->Select(1, 1);
+        }
+        retire->cmdInsert_Click();
+        retire->cmdDelete_Click();
+        volume->cmdInsert_Click();
+        volume->cmdDelete_Click();
+        auto* add = new fDistroRetailVolumeAdd();
+        add->Load();
+        add->setRetailerRegionID(1);
+        add->Show();
+        EXPECT_FALSE(add->OKButton->isEnabled());
+        add->txtVolume->setText("900");
+        add->OKButton_Click();
+        EXPECT_TRUE(add->isVisible());
+        EXPECT_TRUE(script().asked().empty());
+        EXPECT_EQ(rowsOf(*retire->grdRetire, 2), (std::vector<std::string>{"2005|2006"}));
+        EXPECT_EQ(rowsOf(*volume->grdVolume, 2), (std::vector<std::string>{"2008|500"}));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRetire WHERE RetailerRegionID = 1 AND StartYear = 2005"), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM DistroRetailVolume WHERE RetailerRegionID = 1"), 1);
+        EXPECT_EQ(count("SELECT ProjYear FROM DistroRetailVolume WHERE RetailerRegionID = 1"), 2008);
+        for (forms::Form* w : {static_cast<forms::Form*>(add), static_cast<forms::Form*>(volume), static_cast<forms::Form*>(retire)})
+            w->Unload();
+    }
+}
+
+namespace {
+// The program's own message boxes while it lives, each answered OK once it is the active
+// window (as a user can answer it), their texts noted.
+class RealMessageBoxes {
+public:
+    RealMessageBoxes() : previous_(forms::SetDialogProvider(forms::MakeQtDialogProvider())) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && QApplication::activeWindow() == box) {
+                texts.push_back(box->text().toStdString());
+                box->accept();
+            }
+        });
+        timer_.start(20);
+    }
+    ~RealMessageBoxes() { forms::SetDialogProvider(previous_); }
+    // Waits until no box is open any more and a nested one would have shown.
+    void settle() {
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+        QTest::qWait(150);
+    }
+    std::vector<std::string> texts;
+
+private:
+    std::shared_ptr<forms::DialogProvider> previous_;
+    QTimer timer_;
+};
+}  // namespace
+
+TEST_F(RetirementAndVolumeTest, ARefusedValueIsSaidOnceAndKeptUntilEscape) {
+    // With real message boxes the editor loses the focus to the box, and the grid tries the
+    // value again meanwhile: the user still reads each reason once.
+    run("INSERT INTO RetailerRetire (RetailerRegionID, StartYear, EndYear) VALUES (1, 2005, 2006)");
+    auto* w = loaded<fRetailRetirement>(1);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    RealMessageBoxes boxes;
+    auto escape = [&] {
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    // The window's own check, then the database's refusal of a row gone meanwhile.
+    QLineEdit* editor = enter(*w->grdRetire, 1, 1, "1899");
+    ASSERT_NE(editor, nullptr);
+    boxes.settle();
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Please enter a year from 1900 to 9999."}));
+    EXPECT_TRUE(w->grdRetire->IsEditing());
+    EXPECT_EQ(editor->text().toStdString(), "1899");
+    escape();
+    EXPECT_FALSE(w->grdRetire->IsEditing());
+    EXPECT_EQ(w->grdRetire->TextMatrix(1, 1), "2005");
+
+    run("DELETE FROM RetailerRetire");
+    boxes.texts.clear();
+    editor = enter(*w->grdRetire, 1, 2, "2007");
+    ASSERT_NE(editor, nullptr);
+    boxes.settle();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].rfind("The change could not be stored: ", 0), 0u);
+    EXPECT_EQ(editor->text().toStdString(), "2007");
+    escape();
+    EXPECT_EQ(w->grdRetire->TextMatrix(1, 2), "2006");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRetire"), 0);
 }

@@ -14,10 +14,6 @@ protected:
                                                 "RebateProgramTermDate"};
         return c;
     }
-    static std::vector<std::string> sorted(std::vector<std::string> v) {
-        std::sort(v.begin(), v.end());
-        return v;
-    }
 };
 
 // The payout types due at the period's end go to the procedure as one literal.

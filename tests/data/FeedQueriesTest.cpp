@@ -11,13 +11,7 @@
 using namespace datatest;
 using basic::Variant;
 
-class FeedQueriesTest : public RebateFeedTest {
-protected:
-    static std::vector<std::string> sorted(std::vector<std::string> v) {
-        std::sort(v.begin(), v.end());
-        return v;
-    }
-};
+class FeedQueriesTest : public RebateFeedTest {};
 
 TEST_F(FeedQueriesTest, ProductListsByTypeAndMap) {
     RecordingRunner sent;

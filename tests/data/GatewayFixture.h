@@ -1,6 +1,7 @@
 #pragma once
 // The fixture of the gateway's query tests: a fresh database holding gatewayFixtureRows(), a
 // gateway bound to it (installed as the program's gateway), and readers of what came back.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ protected:
             out.push_back(line);
         }
         return out;
+    }
+    // Rows a query returns in the database's order (none asked for), compared as a sorted list.
+    static std::vector<std::string> sorted(std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
     }
     // The column names, in order.
     static std::vector<std::string> names(const std::shared_ptr<ado::Recordset>& rs) {

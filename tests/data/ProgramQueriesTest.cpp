@@ -6,27 +6,28 @@ using namespace datatest;
 
 class ProgramQueriesTest : public RebateFeedTest {};
 
-TEST_F(ProgramQueriesTest, TiersByIDWithoutTheExcludedOnes) {
+TEST_F(ProgramQueriesTest, TiersWithoutTheExcludedOnesInTheDatabasesOrder) {
     RecordingRunner sent;
     auto tiers = db.GetRebateProgramTierRecordSet(10);
+    // No order is asked for: a caller that needs one sorts.
     EXPECT_EQ(sent.last(), "SELECT ta.RebateBaseTypeID as 'Type', ta.CalculationTypeCode as 'Calc. Type', "
                            "ta.TierID as 'ID', ta.RebateFactor as 'Factor', ta.RebateCeiling as 'Ceiling' "
                            "FROM RebatePrograms AS rp INNER JOIN RebateTieredAmt AS ta ON ta.RebateProgramID = "
                            "rp.RebateProgramID LEFT JOIN BuilderRebateBaseType as bt ON ta.RebateBaseTypeID = "
                            "bt.BuilderRebateBaseTypeID Where ta.RebateProgramID = 10 AND ISNULL(ta.Attributes, 0) <> "
-                           "0x4000 ORDER BY ta.TierID");
+                           "0x4000");
     EXPECT_EQ(names(tiers), (std::vector<std::string>{"Type", "Calc. Type", "ID", "Factor", "Ceiling"}));
-    // Stored out of ceiling order, listed by ID: 0x4001 and Null attributes are read, exactly
-    // 0x4000 is not; a tier without a base type is listed.
-    EXPECT_EQ(rows(tiers, {"ID", "Type", "Ceiling"}),
+    // 0x4001 and Null attributes are read, exactly 0x4000 is not; a tier without a base type
+    // is listed.
+    EXPECT_EQ(sorted(rows(tiers, {"ID", "Type", "Ceiling"})),
               (std::vector<std::string>{"101|1|1000000", "102|1|100", "103|1|200", "105|NULL|10", "106|3|500"}));
-    // A tier added later lists last whatever its ID's neighbours.
+    // Tiers added later are listed too.
     run("INSERT INTO RebateTieredAmt (TierID, RebateProgramID, RebateBaseTypeID, RebateFactor, RebateCeiling) "
         "VALUES (90, 10, 1, 0.05, 50)");
     run("INSERT INTO RebateTieredAmt (RebateProgramID, RebateBaseTypeID, RebateFactor, RebateCeiling) "
         "VALUES (10, 2, 0.06, 5)");
-    EXPECT_EQ(column(db.GetRebateProgramTierRecordSet(10), "ID"),
-              (std::vector<std::string>{"90", "101", "102", "103", "105", "106", "162"}));
+    EXPECT_EQ(sorted(column(db.GetRebateProgramTierRecordSet(10), "ID")),
+              (std::vector<std::string>{"101", "102", "103", "105", "106", "162", "90"}));
     // Tiers of a program without its header are not listed.
     run("INSERT INTO RebateTieredAmt (TierID, RebateProgramID, RebateBaseTypeID) VALUES (190, 19, 1)");
     EXPECT_TRUE(column(db.GetRebateProgramTierRecordSet(19), "ID").empty());
@@ -68,7 +69,6 @@ TEST_F(ProgramQueriesTest, AssignmentsOfARegion) {
                            "ON rp.RebateProgramID = ba.RebateProgramID WHERE rp.RegionTypeCode = 'B' AND "
                            "(ba.BuilderRegionID IS NULL OR ba.BuilderRegionID = 17) ");
     // Its own assignment rows, and the programs assigned to no region at all.
-    auto sorted = [](std::vector<std::string> v) { std::sort(v.begin(), v.end()); return v; };
     EXPECT_EQ(sorted(rows(list, {"RebateProgramID", "RebateBaseID", "RegionID"})),
               (std::vector<std::string>{"10|20|17", "11|21|17", "12|22|17", "13|23|17", "17|NULL|NULL"}));
     // Program 10 is also assigned to 18 and 19: listed once for 18, with 18's row.
@@ -90,7 +90,6 @@ TEST_F(ProgramQueriesTest, AssignmentsOfARegion) {
 
 TEST_F(ProgramQueriesTest, AssignmentsOfAProgram) {
     RecordingRunner sent;
-    auto sorted = [](std::vector<std::string> v) { std::sort(v.begin(), v.end()); return v; };
     // Every builder once per assignment row it has for the program, every other builder with 0, 0.
     EXPECT_EQ(sorted(rows(db.GetRebateProgramAssignRecordSet("B", -1, 10),
                           {"RegionID", "RegionName", "RebateProgramID", "RebateBaseID"})),

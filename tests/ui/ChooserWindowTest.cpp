@@ -101,7 +101,8 @@ TEST_F(ChooserWindowTest, DistributorChooserWithNoneAllowedAndAMissingPreselecti
     EXPECT_EQ(dlg.DistributorRegionID(), 0);
     EXPECT_EQ(dlg.DistributorRegionDesc(), "");
 
-    // An ID without a node: "[None]", and OK hands it back as it was given.
+    // An ID without a node: "[None]", and OK hands it back as it was given; it has no text,
+    // and asking for one is an error that reaches the caller.
     dlg.setAllowNone(false);
     dlg.LoadData(99);
     EXPECT_EQ(dlg.txtChosen->Text(), "[None]");
@@ -109,7 +110,9 @@ TEST_F(ChooserWindowTest, DistributorChooserWithNoneAllowedAndAMissingPreselecti
     dlg.ShowModal();
     EXPECT_FALSE(dlg.FormCancel());
     EXPECT_EQ(dlg.DistributorRegionID(), 99);
-    EXPECT_EQ(dlg.DistributorRegionDesc(), "");
+    const basic::Error e = testsupport::caught([&] { dlg.DistributorRegionDesc(); });
+    EXPECT_EQ(e.number(), 35601);
+    EXPECT_EQ(e.source().rfind("[fChooseDistro_DistributorRegionDesc]", 0), 0u) << e.source();
 }
 
 TEST_F(ChooserWindowTest, RetailerChooserResults) {
@@ -162,11 +165,15 @@ TEST_F(ChooserWindowTest, RetailerChooserKeepsAPreselectionOutsideItsFilter) {
     dlg.ShowModal();
     EXPECT_FALSE(dlg.FormCancel());
     EXPECT_EQ(dlg.RetailerRegionID(), 4);
-    EXPECT_EQ(dlg.RetailerRegionDesc(), "");
+    // The kept ID has no node, so no text: asking for it is an error that reaches the caller.
+    const basic::Error e = testsupport::caught([&] { dlg.RetailerRegionDesc(); });
+    EXPECT_EQ(e.number(), 35601);
+    EXPECT_EQ(e.source().rfind("[fChooseRetailer_RetailerRegionDesc]", 0), 0u) << e.source();
     // A region deleted since the caller read it.
     dlg.LoadData(77, "");
     EXPECT_EQ(dlg.RetailerRegionID(), 77);
     EXPECT_EQ(dlg.txtRetailerChosen->Text(), "[None]");
+    EXPECT_EQ(testsupport::errorNumber([&] { dlg.RetailerRegionDesc(); }), 35601);
 }
 
 TEST_F(ChooserWindowTest, LoadErrorsReachTheCaller) {
