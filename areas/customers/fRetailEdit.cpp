@@ -42,19 +42,6 @@ constexpr int kTreeTop = 540, kTreeHeight = 6555;
 
 const char* const kNotAvailable = "This area is not available yet.";
 
-QIcon percentIcon() {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(14);
-    p.setFont(f);
-    p.setPen(QColor(0, 90, 0));
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, "%");
-    return QIcon(pm);
-}
-
 QAction* menuItem(QMenu* menu, const char* caption, const char* name) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(name);
@@ -98,12 +85,8 @@ void fRetailEdit::buildLayout() {
     outer->addWidget(client_, 0, Qt::AlignLeft | Qt::AlignTop);
     QWidget* c = client_;
 
-    imlToolbarIcons.Add("Closed", controls::ImageList::Standard().Icon("Closed"));
-    imlToolbarIcons.Add("Open", controls::ImageList::Standard().Icon("Open"));
-    imlToolbarIcons.Add("New", QApplication::style()->standardIcon(QStyle::SP_FileIcon));
-    imlToolbarIcons.Add("Save", QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton));
-    imlToolbarIcons.Add("Delete", QApplication::style()->standardIcon(QStyle::SP_TrashIcon));
-    imlToolbarIcons.Add("Percent", percentIcon());
+    for (const char* key : {"Closed", "Open", "New", "Save", "Delete", "Percent"})
+        imlToolbarIcons.Add(key, controls::ImageList::Standard().Icon(key));
 
     cbMain = new controls::CoolBar(c);
     cbMain->setObjectName("cbMain");

@@ -1,5 +1,7 @@
 #include "platform/controls/grid/Grid.h"
 
+#include <QScopedValueRollback>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
@@ -1407,6 +1409,10 @@ void Grid::toggleCheck(long row, long col) {
 
 bool Grid::commitEdit() {
     if (!editor_) return true;
+    // A check that asks the user (a message box) takes the focus from the editor, whose
+    // focus-out tries the same edit again meanwhile: that try waits for the first one's answer.
+    if (committing_) return false;
+    QScopedValueRollback<bool> committing(committing_, true);
     const long row = editor_->row(), col = editor_->col();
     bool cancel = false;
     emit ValidateEdit(row, col, cancel);

@@ -416,6 +416,7 @@ private:
     void checkCol(long col, const char* what) const;
     Cell& cell(long row, long col) { return rows_[row][col]; }
     const Cell& cell(long row, long col) const { return rows_[row][col]; }
+    bool committing_ = false;   // an edit is being checked and written
     void insertRows(long at, long count);
     void removeRows(long at, long count);
     void storeValue(long row, long col, const basic::Variant& value, bool notify);

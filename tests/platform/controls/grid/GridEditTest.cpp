@@ -1,5 +1,11 @@
 // Editing in the grid: the edit events, in-cell lists, check boxes, keys and the mouse.
+#include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/QtDialogs.h"
 #include <QSignalSpy>
 
 #include "tests/platform/controls/grid/GridFixture.h"
@@ -49,6 +55,41 @@ TEST_F(GridTest, ValidateCancelKeepsTheEditorOpenWithTheTypedText) {
     EXPECT_FALSE(grid->IsEditing());
     EXPECT_EQ(grid->TextMatrix(1, 2), "12");
     EXPECT_EQ(after.count(), 1);
+}
+
+// A real message box takes the focus from the editor; the focus-out commit that follows must
+// not check the same edit again while the first check is still asking, or the user reads the
+// same refusal twice, boxes stacked.
+TEST_F(GridTest, ARefusalAskedInAMessageBoxIsAskedOnce) {
+    fill(3, 3);
+    auto previous = forms::SetDialogProvider(forms::MakeQtDialogProvider());
+    QTimer answer;
+    std::vector<std::string> shown;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && QApplication::activeWindow() == box) {
+            shown.push_back(box->text().toStdString());
+            box->accept();
+        }
+    });
+    answer.start(20);
+    int checks = 0;
+    QObject::connect(grid.get(), &Grid::ValidateEdit, [&](long, long, bool& cancel) {
+        ++checks;
+        cancel = true;
+        forms::MsgBox("Please enter a year from 1900 to 9999.", forms::vbInformation, "Validation Errors", grid.get());
+    });
+    QApplication::setActiveWindow(grid.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    grid->Select(1, 2);
+    typeInto("1899");
+    press(lineEditor(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    QTest::qWait(200);   // time for a second box, were one to come
+    EXPECT_EQ(shown, std::vector<std::string>{"Please enter a year from 1900 to 9999."});
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(grid->IsEditing());
+    forms::SetDialogProvider(previous);
 }
 
 TEST_F(GridTest, BeforeEditOrStartEditCancelRefusesTheEdit) {
