@@ -29,6 +29,7 @@ constexpr size_t kMaxIdlePerDatabase = 8;
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7437017)";
 // Taken by every transaction the program begins: one writing transaction at a time.
 constexpr const char* kWriterLock = "SELECT pg_advisory_xact_lock(7437018)";
+constexpr const char* kWriterLockIfFree = "SELECT pg_try_advisory_xact_lock(7437018)";
 
 // Type OIDs of the server's built-in types (pg_type.h; fixed for every server).
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700, kFloat8 = 701,
@@ -386,6 +387,19 @@ public:
             throw;
         }
         if (setTimeout) physical_->timeout = timeout_;
+    }
+    // The writer's lock tried once; a table lock the work then needs is not waited for either.
+    bool beginIfFree() override {
+        bool free = false;
+        try {
+            ado::Outcome o = runSimple(std::string("BEGIN;\nSET LOCAL lock_timeout = 1;\n") + kWriterLockIfFree, {}, false);
+            free = !o.results.empty() && !o.results.back().rows.empty() && o.results.back().rows[0][0].toBoolean();
+        } catch (...) {
+            if (inTransaction()) Result r(PQexec(conn(), "ROLLBACK"));
+            throw;
+        }
+        if (!free) command("ROLLBACK");
+        return free;
     }
     // A write outside any transaction waits for another program's writing transaction too, as
     // on the embedded file: otherwise it would slip in between what a unit of work read and
@@ -821,7 +835,8 @@ void checkDatabase(Pool& pool, std::unique_ptr<Physical>& physical) {
     pool.schemaVersion = std::to_string(setup.currentVersion);
     if (setup.opened) {
         try {
-            ado::InTransaction(session, [&] { setup.opened(session); });
+            // Never behind another program's unit of work: then a later opening tidies.
+            ado::InTransactionIfFree(session, [&] { setup.opened(session); });
         } catch (const basic::Error&) {
             // Tidying can wait for the next opening.
         }

@@ -100,6 +100,22 @@ struct Physical {
     void clearCache() { cache.clear(); }
 };
 
+// While it lives, a lock another connection holds is tried once and not waited for: for steps
+// that can as well be done another time.
+class NoWaiting {
+public:
+    explicit NoWaiting(Physical& physical) : physical_(physical), saved_(physical.busyTimeoutMs) {
+        physical_.busyTimeoutMs = 0;
+    }
+    ~NoWaiting() { physical_.busyTimeoutMs = saved_; }
+    NoWaiting(const NoWaiting&) = delete;
+    NoWaiting& operator=(const NoWaiting&) = delete;
+
+private:
+    Physical& physical_;
+    int saved_;
+};
+
 int progressCheck(void* p) {
     auto* physical = static_cast<Physical*>(p);
     if (physical->deadline != Clock::time_point::max() && Clock::now() > physical->deadline) {
@@ -259,6 +275,7 @@ public:
 
     std::unique_ptr<Physical> release() { return std::move(physical_); }
     sqlite3* handle() const { return physical_->db; }
+    Physical& physical() { return *physical_; }
 
     std::string backend() const override { return "sqlite"; }
 
@@ -271,6 +288,17 @@ public:
     }
 
     void begin() override { run("BEGIN IMMEDIATE"); }
+    // The write lock tried once: the busy handler gives up at its first call.
+    bool beginIfFree() override {
+        NoWaiting once(*physical_);
+        try {
+            run("BEGIN IMMEDIATE");
+        } catch (const basic::Error& e) {
+            if (e.number() == basic::err::TimeoutExpired && !inTransaction()) return false;
+            throw;
+        }
+        return true;
+    }
     void commit() override { run("COMMIT"); }
     void rollback() override {
         if (!sqlite3_get_autocommit(physical_->db)) run("ROLLBACK");
@@ -900,6 +928,9 @@ void checkDatabase(const std::string& path, std::unique_ptr<Physical>& physical)
     // Several programs share the file: readers never wait for a writer in WAL mode. A file
     // made by this program is in WAL mode already; one copied or converted elsewhere is put
     // back (the mode needs a moment alone with the file, so a busy file keeps its mode).
+    // Neither step waits for another program: what it cannot do at once is left to a later
+    // opening, and the caller's own statements start at once.
+    NoWaiting once(back.s.physical());
     sqlite3* db = back.s.handle();
     sqlite3_stmt* stmt = nullptr;
     bool wal = false;
@@ -909,9 +940,9 @@ void checkDatabase(const std::string& path, std::unique_ptr<Physical>& physical)
     if (!wal) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (setup.opened) {
         try {
-            ado::InTransaction(back.s, [&] { setup.opened(back.s); });
+            ado::InTransactionIfFree(back.s, [&] { setup.opened(back.s); });
         } catch (const basic::Error&) {
-            // Tidying can wait for the next opening (another program may hold the file).
+            // Tidying can wait for the next opening.
         }
     }
 }

@@ -98,6 +98,12 @@ public:
     virtual Outcome executeNative(std::string_view sql, const std::vector<basic::Variant>& parameters = {}) = 0;
 
     virtual void begin() = 0;
+    // Begins a writing transaction only when no other program is writing at this moment:
+    // false, and nothing begun, when one is. It never waits for the writer's lock.
+    virtual bool beginIfFree() {
+        begin();
+        return true;
+    }
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
@@ -165,6 +171,22 @@ void InTransaction(Session& session, Work&& work) {
         session.rollback();
         throw;
     }
+}
+
+// Runs `work` in a transaction of its own when no other program is writing at this moment
+// (committed when it ends, rolled back when an error leaves it); otherwise does nothing and
+// returns false at once. For work that can as well be done another time (tidying).
+template <class Work>
+bool InTransactionIfFree(Session& session, Work&& work) {
+    if (!session.beginIfFree()) return false;
+    try {
+        work();
+        session.commit();
+    } catch (...) {
+        session.rollback();
+        throw;
+    }
+    return true;
 }
 
 // Opens sessions for one kind of connection string ("sqlite:…", "postgres:…").

@@ -8,6 +8,12 @@
 // "W<writer>-<unit>". Prints one line per unit, "ok <unit> <ms>" or "failed <unit> <ms> <error>",
 // where <ms> is how long the unit took from its start to its commit (nearly all of it waiting
 // for the write lock), and at the end "longest <ms>".
+//
+//     uow_writer hold CONNECTION
+//
+// opens the database and stops itself; once continued, begins a unit of work, adds the mill
+// "Held" and stops again inside the unit, holding the write lock until it is continued (then it
+// commits) or killed.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -17,9 +23,33 @@
 #include "data/UnitOfWork.h"
 #include "database/setup/Setup.h"
 
+namespace {
+
+int hold(const std::string& connection) {
+    SQLExec exec;
+    exec.setConnectString(connection);
+    std::raise(SIGSTOP);
+    try {
+        UnitOfWork uow;
+        exec.RunInsertSQLReturnID("INSERT INTO Mill (MillName) VALUES ('Held')");
+        std::raise(SIGSTOP);
+        uow.Commit();
+    } catch (const basic::Error& e) {
+        std::printf("failed %s\n", e.description().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "hold") {
+        database::Install();
+        return hold(argv[2]);
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: uow_writer CONNECTION WRITER UNITS\n");
+        std::fprintf(stderr, "usage: uow_writer CONNECTION WRITER UNITS | uow_writer hold CONNECTION\n");
         return 2;
     }
     database::Install();
