@@ -1134,6 +1134,25 @@ private:
                             break;
                         }
                 }
+                // A column the select list carries under an alias: a DISTINCT or compound result
+                // is ordered by that item (a server orders such a result only by what it shows).
+                if (!done && byOutput && e.kind == Expr::Kind::Column) {
+                    const auto& items = sel.cores[0].items;
+                    for (size_t k = 0; k < items.size() && k < out.columns.size(); ++k) {
+                        const Expr& shown = *items[k].expr;
+                        if (!items[k].hasAlias || shown.kind != Expr::Kind::Column || shown.parts.empty() ||
+                            !EqualsNoCase(shown.parts.back(), e.parts.back()))
+                            continue;
+                        if (e.parts.size() > 1 && shown.parts.size() > 1 &&
+                            !EqualsNoCase(shown.parts[shown.parts.size() - 2], e.parts[e.parts.size() - 2]))
+                            continue;
+                        term = sp_.quote(items[k].alias);
+                        t = out.columns[k].type;
+                        item = k;
+                        done = true;
+                        break;
+                    }
+                }
                 if (!done) {
                     Typed x = expr(o.expr, compound ? nullptr : &firstScope);
                     if (compound && e.kind == Expr::Kind::Column) x.sql = sp_.quote(e.parts.back());
