@@ -10,8 +10,9 @@ namespace functions {
 namespace {
 
 const char* const kServerFunctions = R"SQL(
--- The schema's views name SSCI: on the server the dialect compares texts through srv_ssci, so
--- it is the plain byte order; ssci_blind keeps DISTINCT and UNION blind to case.
+-- SQL written for the embedded file may name SSCI: on the server the dialect compares texts
+-- through srv_ssci, so it is the plain byte order (the schema's views and tables use "C" itself,
+-- so that their texts compare with each other); ssci_blind keeps DISTINCT and UNION blind to case.
 DO $$ BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ssci') THEN CREATE COLLATION ssci FROM "C"; END IF;
   IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ssci_blind') THEN
