@@ -4,6 +4,7 @@
 
 #include "platform/ado/Backend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cctype>
 #include <cmath>
@@ -42,6 +43,80 @@ NumberKind ParseNumberText(std::string_view text, int64_t& i, double& d) {
     d = std::strtod(s.c_str(), &end);
     if (end && *end == 0 && s != "." && s != "+" && s != "-") return NumberKind::Real;
     return NumberKind::None;
+}
+
+MoneyText ParseMoneyText(std::string_view text, int64_t& tenThousandths) {
+    const std::string_view s = basic::TrimWhitespace(text);
+    size_t i = 0;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    // The significant digits (without leading zeros) and the power of ten of the last one.
+    std::string digits;
+    int64_t power = 0;
+    bool anyDigit = false, point = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            anyDigit = true;
+            if (!digits.empty() || c != '0') digits += c;
+            if (point) --power;
+        } else {
+            break;
+        }
+    }
+    if (s.empty()) {
+        tenThousandths = 0;
+        return MoneyText::Amount;
+    }
+    if (!anyDigit) return MoneyText::NotDecimal;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        const bool minus = i < s.size() && s[i] == '-';
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+        if (i == s.size()) return MoneyText::NotDecimal;
+        int64_t exponent = 0;
+        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+            exponent = std::min<int64_t>(exponent * 10 + (s[i] - '0'), 1000000);
+        power += minus ? -exponent : exponent;
+    }
+    if (i != s.size()) return MoneyText::NotDecimal;
+    if (digits.empty()) {
+        tenThousandths = 0;
+        return MoneyText::Amount;
+    }
+    // In ten-thousandths: the digits moved by power + 4 places, the first digit cut rounding.
+    const int64_t shift = power + 4;
+    bool roundUp = false;
+    if (shift < 0) {
+        const int64_t cut = -shift;
+        if (cut > static_cast<int64_t>(digits.size())) {
+            digits.clear();
+        } else {
+            roundUp = digits[digits.size() - static_cast<size_t>(cut)] >= '5';
+            digits.resize(digits.size() - static_cast<size_t>(cut));
+        }
+    } else {
+        if (static_cast<int64_t>(digits.size()) + shift > 19) return MoneyText::Overflow;
+        digits.append(static_cast<size_t>(shift), '0');
+    }
+    if (digits.size() > 19) return MoneyText::Overflow;
+    unsigned long long magnitude = digits.empty() ? 0 : std::stoull(digits);
+    if (roundUp) ++magnitude;
+    const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+    if (magnitude > limit) return MoneyText::Overflow;
+    tenThousandths = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    return MoneyText::Amount;
+}
+
+std::string MoneyDecimalText(int64_t tenThousandths) {
+    const bool negative = tenThousandths < 0;
+    const unsigned long long magnitude = negative ? 0 - static_cast<unsigned long long>(tenThousandths)
+                                                  : static_cast<unsigned long long>(tenThousandths);
+    std::string fraction = std::to_string(magnitude % 10000);
+    return (negative ? "-" : "") + std::to_string(magnitude / 10000) + "." + std::string(4 - fraction.size(), '0') +
+           fraction;
 }
 
 bool InMoneyRange(double value) { return value <= 922337203685477.5807 && value >= -922337203685477.5808; }
@@ -277,6 +352,13 @@ void fnMoney(sqlite3_context* ctx, int, sqlite3_value** a) {
     case SQLITE_FLOAT: return resultMoney(ctx, sqlite3_value_double(a[0]));
     default: {
         std::string s = valueText(a[0]);
+        int64_t amount = 0;
+        switch (ParseMoneyText(s, amount)) {
+        case MoneyText::Amount:
+            return sqlite3_result_double(ctx, std::strtod(MoneyDecimalText(amount).c_str(), nullptr));
+        case MoneyText::Overflow: return sqlite3_result_error(ctx, kMoneyOverflow, -1);
+        case MoneyText::NotDecimal: break;
+        }
         int64_t i; double d;
         NumberKind k = ParseNumberText(s, i, d);
         if (k == NumberKind::Int) return resultMoney(ctx, static_cast<double>(i));
