@@ -6,6 +6,7 @@
 //   srv_text (CAST/CONVERT to VARCHAR/CHAR with styles), srv_int, srv_float, srv_money, srv_bit
 //   srv_left, srv_right, srv_len, srv_charindex, srv_soundex, srv_difference,
 //   srv_like (LIKE with the server's [abc] / [^abc] classes), srv_divisor (division by zero raises)
+//   srv_mends, srv_mended: the rules of the schema's mending triggers (database/schema/Model.cpp)
 // and the user functions (dbo.udf_…) from the registry below.
 //
 // Adding a user function (the schema and domain layers do this):

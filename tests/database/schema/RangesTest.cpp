@@ -214,6 +214,25 @@ TEST_F(RangesTest, ANumberWrittenAsADateMustNameADayOfYearsOneTo9999) {
     EXPECT_EQ(errorOf("exec RetailerRegionPaymentAddRow 1e300, NULL, NULL, 5, 'x', 1"), kDateOverflow);
 }
 
+TEST_F(RangesTest, ADayNumberIsStoredAsTheFileReadsADayNumber) {
+    // Written straight to the file (the program's SQL converts a number to a date on its way):
+    // to the nearest millisecond, as strftime reads day number + 2415020.5 (a Julian day).
+    const double days[] = {1, -1.25, 40000.5, 40000.123456789, 12345.678901, 0.0000001, 1.5e-9,
+                           2958463.99999999, -693594.9999999, 36525.0000057870};
+    for (double day : days) {
+        SCOPED_TRACE(day);
+        sql("DELETE FROM RetailerRegionPayment");
+        session->executeNative("INSERT INTO RetailerRegionPayment (RetailerRegionID, RetailerRegionPaymentDate) VALUES (1, ?)",
+                               {Variant(day)});
+        auto stored = session->executeNative("SELECT CAST(RetailerRegionPaymentDate AS TEXT), "
+                                             "strftime('%Y-%m-%d %H:%M:%f', ? + 2415020.5) FROM RetailerRegionPayment",
+                                             {Variant(day)})
+                          .results[0].rows;
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0][0].toString(), stored[0][1].toString());
+    }
+}
+
 TEST_F(RangesTest, AnIdentityCannotBeChangedSoGuardedRowsStayGuarded) {
     sql("INSERT INTO Mill (MillName) VALUES ('North')");
     sql("INSERT INTO MillDistributor (DistributorRegionID, MillID) VALUES (4, 1)");
