@@ -233,6 +233,9 @@ struct Pool {
     std::mutex mutex;
     bool checked = false;   // created or version-checked in this run
     std::vector<std::unique_ptr<Physical>> idle;
+    // The connection that found the file to hold a database (holdsDatabase), kept for the first
+    // opening to check and use: every new connection reads the whole schema once.
+    std::unique_ptr<Physical> looked;
 };
 
 class SqliteSession;
@@ -968,7 +971,7 @@ public:
             lock.unlock();
             return std::make_unique<SqliteSession>(pool, std::move(physical));
         }
-        std::unique_ptr<Physical> physical = pool->checked ? openPhysical(pool->path) : openChecked(pool->path);
+        std::unique_ptr<Physical> physical = pool->checked ? openPhysical(pool->path) : openChecked(*pool);
         pool->checked = true;
         lock.unlock();
         return std::make_unique<SqliteSession>(pool, std::move(physical));
@@ -984,10 +987,15 @@ private:
     // The first connection of a run to a file: a missing or empty one is created where the
     // program's setting allows it (its default location), else it is a failed connection; an
     // existing one is checked.
-    static std::unique_ptr<Physical> openChecked(const std::string& path) {
+    static std::unique_ptr<Physical> openChecked(Pool& pool) {
         const DatabaseSetup setup = databaseSetup();
+        const std::string& path = pool.path;
+        std::unique_ptr<Physical> looked = std::move(pool.looked);
         if (fileState(path) == FileState::Present) {
-            auto physical = openPhysical(path);
+            struct stat st {};
+            const bool same = looked && ::stat(path.c_str(), &st) == 0 && st.st_dev == looked->device &&
+                              st.st_ino == looked->inode;
+            auto physical = same ? std::move(looked) : openPhysical(path);
             if (!setup.readVersion || !holdsNoObjects(*physical)) {
                 checkDatabase(path, physical);
                 return physical;
@@ -1047,11 +1055,14 @@ void createDatabase(const std::string& connectionString, const std::string& admi
 }
 
 bool holdsDatabase(const std::string& connectionString) {
-    std::string path = pathOf(connectionString);
-    if (fileState(path) != FileState::Present) return false;
+    auto pool = poolFor(pathOf(connectionString));
+    if (fileState(pool->path) != FileState::Present) return false;
     if (!databaseSetup().readVersion) return true;
-    auto physical = openPhysical(path);
-    return !holdsNoObjects(*physical);
+    auto physical = openPhysical(pool->path);
+    const bool holds = !holdsNoObjects(*physical);
+    std::lock_guard lock(pool->mutex);
+    if (holds && !pool->checked) pool->looked = std::move(physical);
+    return holds;
 }
 
 std::string currentLogin() { return os::CurrentLoginKey(); }
