@@ -155,6 +155,21 @@ public:
 void registerNameSpelling(std::string_view name);
 std::string nameSpelling(std::string_view name);
 
+namespace backend_detail {
+// Runs `work` in the transaction just begun on `session`: committed when it ends, rolled back
+// when an error leaves it (the error travels on).
+template <class Work>
+void committedOrRolledBack(Session& session, Work&& work) {
+    try {
+        work();
+        session.commit();
+    } catch (...) {
+        session.rollback();
+        throw;
+    }
+}
+}  // namespace backend_detail
+
 // Runs `work` in a transaction of its own on `session` — committed when it ends, rolled back
 // when an error leaves it (the error travels on) — or within the caller's when one is open.
 template <class Work>
@@ -164,13 +179,7 @@ void InTransaction(Session& session, Work&& work) {
         return;
     }
     session.begin();
-    try {
-        work();
-        session.commit();
-    } catch (...) {
-        session.rollback();
-        throw;
-    }
+    backend_detail::committedOrRolledBack(session, work);
 }
 
 // Runs `work` in a transaction of its own when no other program is writing at this moment
@@ -179,13 +188,7 @@ void InTransaction(Session& session, Work&& work) {
 template <class Work>
 bool InTransactionIfFree(Session& session, Work&& work) {
     if (!session.beginIfFree()) return false;
-    try {
-        work();
-        session.commit();
-    } catch (...) {
-        session.rollback();
-        throw;
-    }
+    backend_detail::committedOrRolledBack(session, work);
     return true;
 }
 
