@@ -8,10 +8,7 @@
 // (ledgra_cpu_ms, anchor_cpu_ms), and the medians of the rounds' ratios (ratio, cpu_ratio).
 // LEDGRA_BENCH_ROUNDS=1 prints every round.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -27,8 +24,7 @@
 
 #include "database/setup/Setup.h"
 #include "database/sqlite/Sqlite.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -48,50 +44,28 @@ struct Run {
     std::string output;
 };
 
-// Runs `argv` with the environment changed by `env`, its output read to the end.
-Run runProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
-    std::vector<std::string> vars;
-    for (char** e = environ; *e; ++e) {
-        std::string var(*e);
-        if (!env.count(var.substr(0, var.find('=')))) vars.push_back(var);
-    }
-    for (const auto& [name, value] : env) vars.push_back(name + "=" + value);
-    std::vector<char*> args, envp;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (auto& v : vars) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
+double childrenCpuMs() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// Runs `argv` with the environment changed by `env`, its output read to the end; the processor
+// time is what the ended child adds to this process's children's.
+Run runProcess(const std::vector<std::string>& argv, const std::map<std::string, std::optional<std::string>>& env) {
     Run run;
-    pid_t pid = 0;
+    const double cpuBefore = childrenCpuMs();
     run.startMs = clockMs();
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (rc != 0) {
-        ::close(fds[0]);
+    try {
+        testsupport::ChildProcess child(argv, env);
+        run.status = child.Finish(&run.output);
+    } catch (const std::exception& e) {
+        run.output = e.what();
         return run;
     }
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;)
-        if (n > 0) run.output.append(buf, static_cast<size_t>(n));
-        else if (errno != EINTR) break;
-    ::close(fds[0]);
-    int status = 0;
-    rusage usage{};
-    while (::wait4(pid, &status, 0, &usage) < 0)
-        if (errno != EINTR) break;
     run.endMs = clockMs();
-    run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.cpuMs = childrenCpuMs() - cpuBefore;
     return run;
 }
 
@@ -150,19 +124,29 @@ struct Scratch {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    std::map<std::string, std::string> environment() const {
+    std::map<std::string, std::optional<std::string>> environment() const {
         const std::string home = (dir / "home").string();
         return {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/.config"}, {"XDG_DATA_HOME", home + "/.local/share"},
                 {"LEDGRA_CONNECTION", "sqlite:" + file}, {"QT_QPA_PLATFORM", "offscreen"}};
     }
 };
 
+// The program of that name in a folder of PATH; empty when there is none.
+std::string onPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0) return folder + "/" + name;
+    return {};
+}
+
 void BM_ConsoleSelectOneBesideTheSqliteShell(benchmark::State& state) {
+    const std::string sqlite3Shell = onPath("sqlite3");
+    if (sqlite3Shell.empty()) return state.SkipWithError("no sqlite3 shell on this machine");
     Scratch scratch;
     const auto env = scratch.environment();
     const std::vector<std::string> ledgra{LEDGRA_DB_TOOL, "--db", "sqlite:" + scratch.file, "sql", "SELECT 1"};
-    const std::vector<std::string> shell{"sqlite3", scratch.file, "SELECT 1"};
-    if (runProcess(shell, env).status != 0) return state.SkipWithError("no sqlite3 shell on this machine");
+    const std::vector<std::string> shell{sqlite3Shell, scratch.file, "SELECT 1"};
     Sides sides;
     for (auto _ : state) {
         for (int round = 0; round < rounds(); ++round) {
