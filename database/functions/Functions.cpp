@@ -494,7 +494,8 @@ Mending mendingOf(char kind, sqlite3_value* v, const char*& refusal) {
 }
 
 // srv_mends(kinds, value…): 1 when a value of the row needs mending; a value the column cannot
-// hold is refused, as the trigger's RAISE(ABORT) would refuse it.
+// hold is refused with the server's message, as a constraint (the statement is undone, the
+// transaction goes on).
 void fnMends(sqlite3_context* ctx, int n, sqlite3_value** a) {
     const std::string_view kinds = textView(a[0]);
     bool mend = false;

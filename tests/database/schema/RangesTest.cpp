@@ -214,6 +214,31 @@ TEST_F(RangesTest, ANumberWrittenAsADateMustNameADayOfYearsOneTo9999) {
     EXPECT_EQ(errorOf("exec RetailerRegionPaymentAddRow 1e300, NULL, NULL, 5, 'x', 1"), kDateOverflow);
 }
 
+TEST_F(RangesTest, ARefusedValueUndoesItsStatementAndTheUnitGoesOn) {
+    // Written as the backend's own SQL, so that the column's guard (not the program's SQL)
+    // refuses: the refused statement leaves nothing, the unit of work goes on.
+    const std::string insert = "INSERT INTO RetailerRegionPayment (RetailerRegionID, RetailerRegionPaymentAmt) VALUES (?, ?)";
+    auto refused = [&](const std::string& text, std::vector<Variant> params) {
+        try {
+            session->executeNative(text, params);
+        } catch (const basic::Error&) {
+            return true;
+        }
+        return false;
+    };
+    session->begin();
+    session->executeNative(insert, {Variant(int32_t{1}), Variant(5.0)});
+    EXPECT_TRUE(refused(insert, {Variant("two"), Variant(5.0)}));
+    EXPECT_TRUE(refused("UPDATE RetailerRegionPayment SET RetailerRegionPaymentAmt = ?, RetailerRegionID = 3", {Variant(1e300)}));
+    session->executeNative(insert, {Variant(int32_t{4}), Variant(6.0)});
+    session->commit();
+    auto rows = sql("SELECT RetailerRegionID, RetailerRegionPaymentAmt FROM RetailerRegionPayment ORDER BY RetailerRegionID");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0].toLong(), 1);
+    EXPECT_EQ(rows[1][0].toLong(), 4);
+    EXPECT_EQ(rows[1][1], Variant(Currency::fromInt(6)));
+}
+
 TEST_F(RangesTest, ADayNumberIsStoredAsTheFileReadsADayNumber) {
     // Written straight to the file (the program's SQL converts a number to a date on its way):
     // to the nearest millisecond, as strftime reads day number + 2415020.5 (a Julian day).
