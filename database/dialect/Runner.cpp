@@ -668,7 +668,11 @@ ado::Outcome Runner::run(ado::Session& session, ado::Statement& statement) {
                 procedures::Argument pa;
                 pa.name = a.name;
                 pa.isDefault = a.isDefault;
-                if (!a.isDefault) pa.value = execValue(a.value, statement, literals);
+                if (!a.isDefault) {
+                    pa.value = execValue(a.value, statement, literals);
+                    if (a.value->kind == Expr::Kind::Number)
+                        pa.decimalText = a.value->lifted ? literals.value(a.value->literal) : a.value->text;
+                }
                 args.push_back(std::move(pa));
             }
             ado::Outcome o = procedures::Invoke(session, st.procedure, args, executor);

@@ -175,7 +175,9 @@ std::optional<std::string> numberFromText(std::string_view text, bool integerOnl
 std::string dateLiteral(const functions::SqlDateTime& d) { return quoteLiteral(functions::FormatIso(d)); }
 
 // A money constant at four decimals; one beyond the range of money is refused, as the
-// server refuses it.
+// server refuses it. A decimal constant is read digit by digit (moneyText), so that an amount
+// just beyond a bound is refused although its Double is the bound's; one of another form
+// (hexadecimal) is a whole number that a Double holds exactly.
 std::string moneyLiteral(double v) {
     if (!functions::InMoneyRange(v)) SqlError(functions::kMoneyOverflow);
     // The Doubles nearest the bounds stand for the bounds, which no Double holds (an exact
@@ -188,6 +190,17 @@ std::string moneyLiteral(double v) {
     return std::string(buf, ec == std::errc() ? end : buf);
 }
 
+// A decimal text as a money constant; nothing when it is no decimal number.
+std::optional<std::string> moneyText(std::string_view text) {
+    int64_t amount = 0;
+    switch (functions::ParseMoneyText(text, amount)) {
+    case functions::MoneyText::Amount: return functions::MoneyDecimalText(amount);
+    case functions::MoneyText::Overflow: SqlError(functions::kMoneyOverflow);
+    case functions::MoneyText::NotDecimal: break;
+    }
+    return std::nullopt;
+}
+
 // The constant `e`, written `sql` so far, converted to `target` (one convertedType allows), as
 // the server converts constants: a value that does not convert raises the server's error.
 std::string convertedText(const Expr& e, const std::string& sql, SqlType target) {
@@ -197,6 +210,8 @@ std::string convertedText(const Expr& e, const std::string& sql, SqlType target)
             if (!d) SqlError("Conversion failed when converting date and/or time from character string.");
             return dateLiteral(*d);
         }
+        if (target == SqlType::Money)
+            if (auto money = moneyText(e.text)) return *money;
         auto n = numberFromText(e.text, target == SqlType::Int || target == SqlType::Bit);
         if (!n) {
             if (target == SqlType::Int || target == SqlType::Bit)
@@ -206,6 +221,8 @@ std::string convertedText(const Expr& e, const std::string& sql, SqlType target)
         if (target == SqlType::Money) return moneyLiteral(std::strtod(n->c_str(), nullptr));
         return target == SqlType::Bit ? (*n == "0" ? "0" : "1") : *n;
     }
+    if (target == SqlType::Money && e.kind == Expr::Kind::Number)
+        if (auto money = moneyText(e.text)) return *money;
     double v = e.kind == Expr::Kind::Hex ? static_cast<double>(std::strtoull(e.text.c_str(), nullptr, 16))
                                          : std::strtod(numberText(e.text).c_str(), nullptr);
     switch (target) {
@@ -813,7 +830,12 @@ private:
             if (x.type == SqlType::Int && !x.column) return made(x.sql, SqlType::Int);
             return made(fn("int", {x.sql}), SqlType::Int);
         case SqlType::Bit: return made(fn("bit", {x.sql}), SqlType::Bit);
-        case SqlType::Money: return made(fn("money", {x.sql}), SqlType::Money);
+        case SqlType::Money:
+            // A number constant is held against the range by its digits (a Double cannot tell
+            // the bound from the amounts just beyond it).
+            if (x.literal && x.node && x.node->kind == Expr::Kind::Number)
+                return made(coerceLiteral(x, SqlType::Money).sql, SqlType::Money);
+            return made(fn("money", {x.sql}), SqlType::Money);
         case SqlType::Float:
             if (e.type.scale >= 0) return made("round(" + fn("float", {x.sql}) + ", " + std::to_string(e.type.scale) + ")", SqlType::Float);
             return made(fn("float", {x.sql}), SqlType::Float);
@@ -1133,6 +1155,25 @@ private:
                             done = true;
                             break;
                         }
+                }
+                // A column the select list carries under an alias: a DISTINCT or compound result
+                // is ordered by that item (a server orders such a result only by what it shows).
+                if (!done && byOutput && e.kind == Expr::Kind::Column) {
+                    const auto& items = sel.cores[0].items;
+                    for (size_t k = 0; k < items.size() && k < out.columns.size(); ++k) {
+                        const Expr& shown = *items[k].expr;
+                        if (!items[k].hasAlias || shown.kind != Expr::Kind::Column || shown.parts.empty() ||
+                            !EqualsNoCase(shown.parts.back(), e.parts.back()))
+                            continue;
+                        if (e.parts.size() > 1 && shown.parts.size() > 1 &&
+                            !EqualsNoCase(shown.parts[shown.parts.size() - 2], e.parts[e.parts.size() - 2]))
+                            continue;
+                        term = sp_.quote(items[k].alias);
+                        t = out.columns[k].type;
+                        item = k;
+                        done = true;
+                        break;
+                    }
                 }
                 if (!done) {
                     Typed x = expr(o.expr, compound ? nullptr : &firstScope);

@@ -4,6 +4,7 @@
 
 #include "platform/ado/Backend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cctype>
 #include <cmath>
@@ -42,6 +43,80 @@ NumberKind ParseNumberText(std::string_view text, int64_t& i, double& d) {
     d = std::strtod(s.c_str(), &end);
     if (end && *end == 0 && s != "." && s != "+" && s != "-") return NumberKind::Real;
     return NumberKind::None;
+}
+
+MoneyText ParseMoneyText(std::string_view text, int64_t& tenThousandths) {
+    const std::string_view s = basic::TrimWhitespace(text);
+    size_t i = 0;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    // The significant digits (without leading zeros) and the power of ten of the last one.
+    std::string digits;
+    int64_t power = 0;
+    bool anyDigit = false, point = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            anyDigit = true;
+            if (!digits.empty() || c != '0') digits += c;
+            if (point) --power;
+        } else {
+            break;
+        }
+    }
+    if (s.empty()) {
+        tenThousandths = 0;
+        return MoneyText::Amount;
+    }
+    if (!anyDigit) return MoneyText::NotDecimal;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        const bool minus = i < s.size() && s[i] == '-';
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+        if (i == s.size()) return MoneyText::NotDecimal;
+        int64_t exponent = 0;
+        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+            exponent = std::min<int64_t>(exponent * 10 + (s[i] - '0'), 1000000);
+        power += minus ? -exponent : exponent;
+    }
+    if (i != s.size()) return MoneyText::NotDecimal;
+    if (digits.empty()) {
+        tenThousandths = 0;
+        return MoneyText::Amount;
+    }
+    // In ten-thousandths: the digits moved by power + 4 places, the first digit cut rounding.
+    const int64_t shift = power + 4;
+    bool roundUp = false;
+    if (shift < 0) {
+        const int64_t cut = -shift;
+        if (cut > static_cast<int64_t>(digits.size())) {
+            digits.clear();
+        } else {
+            roundUp = digits[digits.size() - static_cast<size_t>(cut)] >= '5';
+            digits.resize(digits.size() - static_cast<size_t>(cut));
+        }
+    } else {
+        if (static_cast<int64_t>(digits.size()) + shift > 19) return MoneyText::Overflow;
+        digits.append(static_cast<size_t>(shift), '0');
+    }
+    if (digits.size() > 19) return MoneyText::Overflow;
+    unsigned long long magnitude = digits.empty() ? 0 : std::stoull(digits);
+    if (roundUp) ++magnitude;
+    const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+    if (magnitude > limit) return MoneyText::Overflow;
+    tenThousandths = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    return MoneyText::Amount;
+}
+
+std::string MoneyDecimalText(int64_t tenThousandths) {
+    const bool negative = tenThousandths < 0;
+    const unsigned long long magnitude = negative ? 0 - static_cast<unsigned long long>(tenThousandths)
+                                                  : static_cast<unsigned long long>(tenThousandths);
+    std::string fraction = std::to_string(magnitude % 10000);
+    return (negative ? "-" : "") + std::to_string(magnitude / 10000) + "." + std::string(4 - fraction.size(), '0') +
+           fraction;
 }
 
 bool InMoneyRange(double value) { return value <= 922337203685477.5807 && value >= -922337203685477.5808; }
@@ -277,6 +352,13 @@ void fnMoney(sqlite3_context* ctx, int, sqlite3_value** a) {
     case SQLITE_FLOAT: return resultMoney(ctx, sqlite3_value_double(a[0]));
     default: {
         std::string s = valueText(a[0]);
+        int64_t amount = 0;
+        switch (ParseMoneyText(s, amount)) {
+        case MoneyText::Amount:
+            return sqlite3_result_double(ctx, std::strtod(MoneyDecimalText(amount).c_str(), nullptr));
+        case MoneyText::Overflow: return sqlite3_result_error(ctx, kMoneyOverflow, -1);
+        case MoneyText::NotDecimal: break;
+        }
         int64_t i; double d;
         NumberKind k = ParseNumberText(s, i, d);
         if (k == NumberKind::Int) return resultMoney(ctx, static_cast<double>(i));
@@ -301,6 +383,168 @@ void fnBit(sqlite3_context* ctx, int, sqlite3_value** a) {
         std::string m = conversionError(valueText(a[0]), "bit");
         sqlite3_result_error(ctx, m.c_str(), -1);
     }
+    }
+}
+
+// ---- the mending of stored values --------------------------------------------------------------
+// The schema's triggers keep a row's values as the server would hold them (Model.h): a column is
+// named by its kind, 'b' bit, 'm' money, 'i' 32-bit integer, 'd' date (0 is no date), 'D' date
+// that is never NULL (0 is 1 Jan 1900). The rules are those of the schema's decisions; texts are
+// trimmed of blanks as SQL's trim() trims them.
+
+std::string_view sqlTrim(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// The whole text, a NUL inside it included (SQL's trim() and comparisons see it too).
+std::string_view textView(sqlite3_value* v) {
+    const unsigned char* t = sqlite3_value_text(v);
+    return t ? std::string_view(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_value_bytes(v)))
+             : std::string_view();
+}
+
+bool isText(int type) { return type == SQLITE_TEXT || type == SQLITE_BLOB; }
+
+// The money range as a stored Double is held against it (the bounds' own Doubles count as in),
+// and a whole number exactly.
+bool moneyOutside(sqlite3_value* v, int type) {
+    if (type == SQLITE_INTEGER) {
+        const int64_t i = sqlite3_value_int64(v);
+        return i > 922337203685477LL || i < -922337203685477LL;
+    }
+    return type == SQLITE_FLOAT && !InMoneyRange(sqlite3_value_double(v));
+}
+
+// The stored date form: 23 characters (as SQL's length() counts them, to a NUL), 'YYYY-MM-DD '
+// and the time.
+bool inDateForm(std::string_view t) {
+    t = t.substr(0, t.find('\0'));
+    size_t characters = 0;
+    for (char c : t) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (characters != 23 || t.size() < 11) return false;
+    auto digits = [&](size_t from, size_t n) {
+        for (size_t k = from; k < from + n; ++k)
+            if (t[k] < '0' || t[k] > '9') return false;
+        return true;
+    };
+    return digits(0, 4) && t[4] == '-' && digits(5, 2) && t[7] == '-' && digits(8, 2) && t[10] == ' ';
+}
+
+enum class Mending { Keep, Mend, Refuse };
+
+// Whether a stored value of `kind` is kept, mended or refused (with its message).
+Mending mendingOf(char kind, sqlite3_value* v, const char*& refusal) {
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) return Mending::Keep;
+    switch (kind) {
+    case 'b':
+        if (isText(type)) {
+            std::string s = basic::LCase(std::string(sqlTrim(textView(v))));
+            if (s != "true" && s != "false") {
+                refusal = "Conversion failed when converting a text value to data type bit.";
+                return Mending::Refuse;
+            }
+            return Mending::Mend;
+        }
+        return sqlite3_value_double(v) == 0 || sqlite3_value_double(v) == 1 ? Mending::Keep : Mending::Mend;
+    case 'm':
+        if (isText(type)) {
+            if (!sqlTrim(textView(v)).empty()) {
+                refusal = "Error converting a text value to data type money.";
+                return Mending::Refuse;
+            }
+            return Mending::Mend;
+        }
+        if (moneyOutside(v, type)) {
+            refusal = kMoneyOverflow;
+            return Mending::Refuse;
+        }
+        return type == SQLITE_FLOAT && RoundMoney(sqlite3_value_double(v)) != sqlite3_value_double(v) ? Mending::Mend
+                                                                                                      : Mending::Keep;
+    case 'i':
+        if (isText(type)) {
+            if (!sqlTrim(textView(v)).empty()) {
+                refusal = "Conversion failed when converting a text value to data type int.";
+                return Mending::Refuse;
+            }
+            return Mending::Mend;
+        }
+        if (type == SQLITE_INTEGER ? (sqlite3_value_int64(v) > INT32_MAX || sqlite3_value_int64(v) < INT32_MIN)
+                                   : (sqlite3_value_double(v) >= 2147483648.0 || sqlite3_value_double(v) <= -2147483649.0)) {
+            refusal = "Arithmetic overflow error converting expression to data type int.";
+            return Mending::Refuse;
+        }
+        return type == SQLITE_FLOAT ? Mending::Mend : Mending::Keep;
+    case 'd': case 'D':
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+            const bool inside = type == SQLITE_INTEGER
+                ? sqlite3_value_int64(v) >= kFirstDayNumber && sqlite3_value_int64(v) < kDayNumberPastLast
+                : InDateRange(sqlite3_value_double(v));
+            if (!inside) {
+                refusal = kDateOverflow;
+                return Mending::Refuse;
+            }
+            return Mending::Mend;
+        }
+        return type == SQLITE_TEXT && !inDateForm(textView(v)) ? Mending::Mend : Mending::Keep;
+    default: return Mending::Keep;
+    }
+}
+
+// srv_mends(kinds, value…): 1 when a value of the row needs mending; a value the column cannot
+// hold is refused with the server's message, as a constraint (the statement is undone, the
+// transaction goes on).
+void fnMends(sqlite3_context* ctx, int n, sqlite3_value** a) {
+    const std::string_view kinds = textView(a[0]);
+    bool mend = false;
+    for (int i = 1; i < n && static_cast<size_t>(i) <= kinds.size(); ++i) {
+        const char* refusal = nullptr;
+        switch (mendingOf(kinds[static_cast<size_t>(i - 1)], a[i], refusal)) {
+        case Mending::Keep: break;
+        case Mending::Mend: mend = true; break;
+        case Mending::Refuse:
+            sqlite3_result_error(ctx, refusal, -1);
+            return sqlite3_result_error_code(ctx, SQLITE_CONSTRAINT_TRIGGER);
+        }
+    }
+    sqlite3_result_int(ctx, mend ? 1 : 0);
+}
+
+// srv_mended(kind, value): the value as the column keeps it.
+void fnMended(sqlite3_context* ctx, int, sqlite3_value** a) {
+    const std::string_view kind = textView(a[0]);
+    sqlite3_value* v = a[1];
+    const int type = sqlite3_value_type(v);
+    if (kind.empty() || type == SQLITE_NULL) return sqlite3_result_value(ctx, v);
+    switch (kind[0]) {
+    case 'b':
+        if (type == SQLITE_TEXT) return sqlite3_result_int(ctx, basic::LCase(std::string(sqlTrim(textView(v)))) == "true");
+        if (type == SQLITE_BLOB) return sqlite3_result_int(ctx, 1);
+        return sqlite3_result_int(ctx, sqlite3_value_double(v) != 0 ? 1 : 0);
+    case 'm':
+        if (type == SQLITE_TEXT) return sqlite3_result_int(ctx, 0);
+        return fnMoney(ctx, 1, &v);
+    case 'i':
+        if (type == SQLITE_FLOAT) return sqlite3_result_int64(ctx, static_cast<int64_t>(sqlite3_value_double(v)));
+        if (type == SQLITE_TEXT) return sqlite3_result_int(ctx, 0);
+        return sqlite3_result_value(ctx, v);
+    case 'd': case 'D':
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+            const double days = sqlite3_value_double(v);
+            if (days == 0) {
+                if (kind[0] == 'd') return sqlite3_result_null(ctx);
+                return sqlite3_result_text(ctx, "1900-01-01 00:00:00.000", -1, SQLITE_STATIC);
+            }
+            // As the backend's strftime reads a day number: to the nearest millisecond.
+            const double julian = days + 2415020.5;
+            const auto julianMs = static_cast<int64_t>(julian * 86400000.0 + 0.5);
+            return resultDate(ctx, SqlDateTime::fromMilliseconds(julianMs - 208657771200000LL));
+        }
+        if (type == SQLITE_TEXT) return fnDatetime(ctx, 1, &v);
+        return sqlite3_result_value(ctx, v);
+    default: return sqlite3_result_value(ctx, v);
     }
 }
 
@@ -633,6 +877,7 @@ void RegisterOn(sqlite3* db) {
         {"srv_difference", 2, fnDifference, true}, {"srv_like", 2, fnLike, true},
         {"srv_divisor", 1, fnDivisor, true},
         {"srv_like", 3, fnLike, true},
+        {"srv_mends", -1, fnMends, true},     {"srv_mended", 2, fnMended, true},
     };
     for (const auto& f : fns)
         sqlite3_create_function_v2(db, f.name, f.n, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0), nullptr,

@@ -6,6 +6,7 @@
 //   srv_text (CAST/CONVERT to VARCHAR/CHAR with styles), srv_int, srv_float, srv_money, srv_bit
 //   srv_left, srv_right, srv_len, srv_charindex, srv_soundex, srv_difference,
 //   srv_like (LIKE with the server's [abc] / [^abc] classes), srv_divisor (division by zero raises)
+//   srv_mends, srv_mended: the rules of the schema's mending triggers (database/schema/Model.cpp)
 // and the user functions (dbo.udf_…) from the registry below.
 //
 // Adding a user function (the schema and domain layers do this):
@@ -88,6 +89,14 @@ double RoundMoney(double value);
 // nearest the bounds give the bounds.
 int64_t MoneyTenThousandths(double value);
 constexpr const char* kMoneyOverflow = "Arithmetic overflow error converting expression to data type money.";
+// A decimal number written as text (blanks around, a sign, digits, one point, an exponent; ''
+// is 0) as money: rounded to four decimals, halves away from zero, and held against the range
+// digit by digit, so that the bounds and the amounts just beyond them are told apart (a Double
+// cannot: 922337203685477.5807 and .5808 are the same Double). `NotDecimal` for any other text.
+enum class MoneyText { Amount, Overflow, NotDecimal };
+MoneyText ParseMoneyText(std::string_view text, int64_t& tenThousandths);
+// Ten-thousandths as the decimal text of the amount, with its four decimals ("-1.5000").
+std::string MoneyDecimalText(int64_t tenThousandths);
 std::string Soundex(std::string_view text);
 int Difference(std::string_view a, std::string_view b);
 

@@ -10,8 +10,9 @@ namespace functions {
 namespace {
 
 const char* const kServerFunctions = R"SQL(
--- The schema's views name SSCI: on the server the dialect compares texts through srv_ssci, so
--- it is the plain byte order; ssci_blind keeps DISTINCT and UNION blind to case.
+-- SQL written for the embedded file may name SSCI: on the server the dialect compares texts
+-- through srv_ssci, so it is the plain byte order (the schema's views and tables use "C" itself,
+-- so that their texts compare with each other); ssci_blind keeps DISTINCT and UNION blind to case.
 DO $$ BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ssci') THEN CREATE COLLATION ssci FROM "C"; END IF;
   IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ssci_blind') THEN
@@ -239,12 +240,13 @@ END $$;
 
 -- Money: four decimals, halves away from zero, within the server's range.
 CREATE OR REPLACE FUNCTION srv_money(x numeric) RETURNS numeric LANGUAGE plpgsql IMMUTABLE
-AS $$ BEGIN
+AS $$ DECLARE r numeric := round(x, 4);
+BEGIN
   IF x IS NULL THEN RETURN NULL; END IF;
-  IF x > 922337203685477.5807 OR x < -922337203685477.5808 THEN
+  IF r > 922337203685477.5807 OR r < -922337203685477.5808 THEN
     PERFORM srv_raise('Arithmetic overflow error converting expression to data type money.');
   END IF;
-  RETURN round(x, 4);
+  RETURN r;
 END $$;
 CREATE OR REPLACE FUNCTION srv_money(x double precision) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT srv_money(x::numeric) $$;
 CREATE OR REPLACE FUNCTION srv_money(t text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE

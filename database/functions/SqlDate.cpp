@@ -124,6 +124,8 @@ double SqlDateTime::serial() const {
     return basic::SerialOf(dayNumber() + kSerialDay1900, frac);
 }
 
+SqlDateTime SqlDateTime::fromMilliseconds(int64_t milliseconds) { return fromTotalMs(milliseconds); }
+
 SqlDateTime SqlDateTime::fromSerial(double serial) {
     double whole = std::trunc(serial);
     double frac = std::fabs(serial - whole);

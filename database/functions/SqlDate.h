@@ -19,6 +19,8 @@ struct SqlDateTime {
     static SqlDateTime fromDayNumber(int64_t days);
     double serial() const;                       // day 0 = 30 Dec 1899, fraction = time of day
     static SqlDateTime fromSerial(double serial);
+    // Milliseconds from the start of 1 Jan 1900 (negative before).
+    static SqlDateTime fromMilliseconds(int64_t milliseconds);
     auto operator<=>(const SqlDateTime&) const = default;
 };
 

@@ -1,5 +1,4 @@
 // The PostgreSQL provider: sessions over pooled libpq connections.
-#include <libpq-fe.h>
 
 #include <cctype>
 #include <charconv>
@@ -12,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "database/postgres/LibPq.h"
 #include "database/postgres/Postgres.h"
 #include "platform/ado/PoolsBySetting.h"
 #include "platform/ado/StatementShape.h"
@@ -23,12 +23,15 @@
 namespace postgres {
 namespace {
 
+using libpq::pq;
+
 constexpr size_t kMaxIdlePerDatabase = 8;
 
 // Serialises the schema's first-use steps among every program on the server.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7437017)";
 // Taken by every transaction the program begins: one writing transaction at a time.
 constexpr const char* kWriterLock = "SELECT pg_advisory_xact_lock(7437018)";
+constexpr const char* kWriterLockIfFree = "SELECT pg_try_advisory_xact_lock(7437018)";
 
 // Type OIDs of the server's built-in types (pg_type.h; fixed for every server).
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700, kFloat8 = 701,
@@ -36,7 +39,7 @@ constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid =
               kNumeric = 1700, kName = 19;
 
 struct ResultFree {
-    void operator()(PGresult* r) const { PQclear(r); }
+    void operator()(PGresult* r) const { pq().PQclear(r); }
 };
 using Result = std::unique_ptr<PGresult, ResultFree>;
 
@@ -66,10 +69,10 @@ Setting readSetting(const std::string& connectionString) {
                                 "or postgres:host=… dbname=….");
     }
     char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(s.conninfo.c_str(), &error);
+    PQconninfoOption* options = pq().PQconninfoParse(s.conninfo.c_str(), &error);
     if (!options) {
         // libpq's message may quote the setting; it is not repeated.
-        if (error) PQfreemem(error);
+        if (error) pq().PQfreemem(error);
         ado::raiseProviderError(ado::provider::ConnectionFailed,
                                 "The PostgreSQL connection setting cannot be read: give postgresql://host/database or "
                                 "postgres:host=… dbname=… (keywords separated by blanks).");
@@ -86,7 +89,7 @@ Setting readSetting(const std::string& connectionString) {
         else if (k == "dbname") dbname = o->val;
         else if (k == "user") user = o->val;
     }
-    PQconninfoFree(options);
+    pq().PQconninfoFree(options);
     if (password)
         ado::raiseProviderError(ado::provider::ConnectionFailed,
                                 "The connection setting holds a password, which would be kept in plain text. Give the "
@@ -100,7 +103,7 @@ Setting readSetting(const std::string& connectionString) {
 // ---- the physical connections ----
 
 struct ConnFree {
-    void operator()(PGconn* c) const { PQfinish(c); }
+    void operator()(PGconn* c) const { pq().PQfinish(c); }
 };
 
 struct Physical {
@@ -117,7 +120,7 @@ struct Physical {
 };
 
 [[noreturn]] void connectionFailed(const Setting& s, PGconn* conn) {
-    std::string why = conn ? PQerrorMessage(conn) : "out of memory";
+    std::string why = conn ? pq().PQerrorMessage(conn) : "out of memory";
     while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
     ado::raiseProviderError(ado::provider::ConnectionFailed, "Cannot open the " + s.where + ": " + why);
 }
@@ -136,10 +139,10 @@ std::unique_ptr<Physical> openPhysical(const Setting& s) {
         // the options and the encoding, which a setting rarely gives. The encoding goes with the
         // connection's start rather than a SET: DISCARD ALL puts back what the connection started
         // with, and a database in another encoding would otherwise read the program's UTF-8 as its own.
-        conn = PQconnectdbParams(keywords, values, 1);
+        conn = pq().PQconnectdbParams(keywords, values, 1);
     }
     physical->conn.reset(conn);
-    if (!conn || PQstatus(conn) != CONNECTION_OK) connectionFailed(s, conn);
+    if (!conn || pq().PQstatus(conn) != CONNECTION_OK) connectionFailed(s, conn);
     return physical;
 }
 
@@ -362,8 +365,8 @@ public:
             }
             return o;
         } catch (const basic::Error&) {
-            if (guarded && PQstatus(conn()) == CONNECTION_OK && PQtransactionStatus(conn()) == PQTRANS_INERROR) {
-                Result r(PQexec(conn(), "ROLLBACK TO SAVEPOINT ledgra_statement; RELEASE SAVEPOINT ledgra_statement"));
+            if (guarded && pq().PQstatus(conn()) == CONNECTION_OK && pq().PQtransactionStatus(conn()) == PQTRANS_INERROR) {
+                Result r(pq().PQexec(conn(), "ROLLBACK TO SAVEPOINT ledgra_statement; RELEASE SAVEPOINT ledgra_statement"));
             }
             throw;
         }
@@ -381,11 +384,24 @@ public:
         try {
             runSimple("BEGIN;\n" + (setTimeout ? timeoutText() : std::string()) + kWriterLock, {}, false);
         } catch (...) {
-            if (inTransaction()) Result r(PQexec(conn(), "ROLLBACK"));
+            if (inTransaction()) Result r(pq().PQexec(conn(), "ROLLBACK"));
             physical_->timeout = -1;
             throw;
         }
         if (setTimeout) physical_->timeout = timeout_;
+    }
+    // The writer's lock tried once; a table lock the work then needs is not waited for either.
+    bool beginIfFree() override {
+        bool free = false;
+        try {
+            ado::Outcome o = runSimple(std::string("BEGIN;\nSET LOCAL lock_timeout = 1;\n") + kWriterLockIfFree, {}, false);
+            free = !o.results.empty() && !o.results.back().rows.empty() && o.results.back().rows[0][0].toBoolean();
+        } catch (...) {
+            if (inTransaction()) Result r(pq().PQexec(conn(), "ROLLBACK"));
+            throw;
+        }
+        if (!free) command("ROLLBACK");
+        return free;
     }
     // A write outside any transaction waits for another program's writing transaction too, as
     // on the embedded file: otherwise it would slip in between what a unit of work read and
@@ -405,7 +421,7 @@ public:
         }
     }
     void commit() override {
-        if (PQtransactionStatus(conn()) == PQTRANS_INERROR) {
+        if (pq().PQtransactionStatus(conn()) == PQTRANS_INERROR) {
             physical_->timeout = -1;   // a SET inside the transaction goes with it
             command("ROLLBACK");
             ado::raiseProviderError(ado::provider::CommandFailed, "The transaction was rolled back after an error.");
@@ -424,7 +440,7 @@ public:
         }
     }
     bool inTransaction() const override {
-        PGTransactionStatusType status = PQtransactionStatus(physical_->conn.get());
+        PGTransactionStatusType status = pq().PQtransactionStatus(physical_->conn.get());
         return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
     }
 
@@ -451,11 +467,11 @@ public:
     // the schema version the pool saw, and the DDL this process has run since.
     std::string schemaKey() override {
         if (physical_->serverKey.empty()) {
-            Result r(PQexec(conn(), "SELECT oid FROM pg_database WHERE datname = current_database()"));
-            std::string oid = PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 ? PQgetvalue(r.get(), 0, 0) : "";
-            const char* host = PQhost(conn());
-            const char* port = PQport(conn());
-            const char* db = PQdb(conn());
+            Result r(pq().PQexec(conn(), "SELECT oid FROM pg_database WHERE datname = current_database()"));
+            std::string oid = pq().PQresultStatus(r.get()) == PGRES_TUPLES_OK && pq().PQntuples(r.get()) == 1 ? pq().PQgetvalue(r.get(), 0, 0) : "";
+            const char* host = pq().PQhost(conn());
+            const char* port = pq().PQport(conn());
+            const char* db = pq().PQdb(conn());
             physical_->serverKey = std::string("pg#") + (host ? host : "") + ":" + (port ? port : "") + "/" + (db ? db : "") +
                                    "#" + oid;
         }
@@ -516,12 +532,12 @@ public:
         auto it = physical_->identityColumns.find(table);
         if (it != physical_->identityColumns.end()) return it->second;
         const char* values[] = {table.c_str()};
-        Result r(PQexecParams(conn(),
+        Result r(pq().PQexecParams(conn(),
                               "SELECT a.attname FROM pg_attribute AS a JOIN pg_class AS c ON c.oid = a.attrelid "
                               "JOIN pg_namespace AS n ON n.oid = c.relnamespace AND n.nspname = current_schema() "
                               "WHERE c.relname = $1 AND a.attidentity <> '' AND NOT a.attisdropped",
                               1, nullptr, values, nullptr, nullptr, 0));
-        std::string column = PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 ? PQgetvalue(r.get(), 0, 0) : "";
+        std::string column = pq().PQresultStatus(r.get()) == PGRES_TUPLES_OK && pq().PQntuples(r.get()) == 1 ? pq().PQgetvalue(r.get(), 0, 0) : "";
         physical_->identityColumns.emplace(table, column);
         return column;
     }
@@ -541,7 +557,7 @@ private:
     }
 
     void command(const char* sql) {
-        Result r(PQexec(conn(), sql));
+        Result r(pq().PQexec(conn(), sql));
         check(r.get());
     }
 
@@ -552,7 +568,7 @@ private:
 
     void applyTimeout() {
         if (physical_->timeout == timeout_) return;
-        Result r(PQexec(conn(), timeoutText().c_str()));
+        Result r(pq().PQexec(conn(), timeoutText().c_str()));
         check(r.get());
         physical_->timeout = timeout_;
     }
@@ -560,32 +576,32 @@ private:
     // Back to a clean state for the next user of the connection.
     bool reset() {
         PGconn* c = conn();
-        if (PQstatus(c) != CONNECTION_OK) return false;
-        if (PQtransactionStatus(c) != PQTRANS_IDLE) {
-            Result r(PQexec(c, "ROLLBACK"));
-            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) return false;
+        if (pq().PQstatus(c) != CONNECTION_OK) return false;
+        if (pq().PQtransactionStatus(c) != PQTRANS_IDLE) {
+            Result r(pq().PQexec(c, "ROLLBACK"));
+            if (pq().PQresultStatus(r.get()) != PGRES_COMMAND_OK) return false;
             physical_->timeout = -1;
         }
         if (physical_->settingsChanged) {
-            Result r(PQexec(c, "DISCARD ALL"));
-            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) return false;
-            Result s(PQexec(c, "SET DateStyle = ISO, MDY; SET extra_float_digits = 3; SET client_min_messages = warning"));
+            Result r(pq().PQexec(c, "DISCARD ALL"));
+            if (pq().PQresultStatus(r.get()) != PGRES_COMMAND_OK) return false;
+            Result s(pq().PQexec(c, "SET DateStyle = ISO, MDY; SET extra_float_digits = 3; SET client_min_messages = warning"));
             physical_->settingsChanged = false;
             physical_->timeout = -1;
         }
-        return PQtransactionStatus(c) == PQTRANS_IDLE;
+        return pq().PQtransactionStatus(c) == PQTRANS_IDLE;
     }
 
     void check(PGresult* r) {
-        ExecStatusType status = PQresultStatus(r);
+        ExecStatusType status = pq().PQresultStatus(r);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) return;
         fail(r);
     }
 
     [[noreturn]] void fail(PGresult* r) {
-        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-        const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-        std::string message = primary ? primary : PQerrorMessage(conn());
+        const char* state = r ? pq().PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const char* primary = r ? pq().PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        std::string message = primary ? primary : pq().PQerrorMessage(conn());
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
         std::string code = state ? state : "";
         if (code == "57014" || code == "55P03") basic::Raise(basic::err::TimeoutExpired, ado::ProviderSource, "Timeout expired");
@@ -593,7 +609,7 @@ private:
         if (code == "22003" && (message == "integer out of range" || message == "smallint out of range"))
             message = "Arithmetic overflow error converting expression to data type int.";
         // The first check of a database and ledgra-db init run on a session outside the pool.
-        if (code.rfind("08", 0) == 0 || PQstatus(conn()) != CONNECTION_OK)
+        if (code.rfind("08", 0) == 0 || pq().PQstatus(conn()) != CONNECTION_OK)
             ado::raiseProviderError(ado::provider::ConnectionFailed,
                                     "The connection to the " + (pool_ ? pool_->setting.where : std::string("database")) +
                                         " was lost: " + message);
@@ -605,14 +621,14 @@ private:
     // table's names, which a connection still handing out results cannot do.
     ado::Outcome collectAll(std::vector<Result>& results, const ado::StatementShape& shape) {
         for (Result& r : results) {
-            ExecStatusType status = PQresultStatus(r.get());
+            ExecStatusType status = pq().PQresultStatus(r.get());
             if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY &&
                 status != PGRES_PIPELINE_SYNC)
                 fail(r.get());
         }
         ado::Outcome outcome;
         for (Result& r : results)
-            if (PQresultStatus(r.get()) != PGRES_PIPELINE_SYNC) collect(r.get(), shape, outcome);
+            if (pq().PQresultStatus(r.get()) != PGRES_PIPELINE_SYNC) collect(r.get(), shape, outcome);
         return outcome;
     }
 
@@ -623,9 +639,9 @@ private:
     ado::Outcome runSimple(std::string_view sql, const ado::StatementShape& shape, bool guarded) {
         if (guarded) command("SAVEPOINT ledgra_statement");
         const std::string text = guarded ? std::string(sql) + "\n;RELEASE SAVEPOINT ledgra_statement" : std::string(sql);
-        if (!PQsendQuery(conn(), text.c_str())) fail(nullptr);
+        if (!pq().PQsendQuery(conn(), text.c_str())) fail(nullptr);
         std::vector<Result> results;
-        while (PGresult* raw = PQgetResult(conn())) results.emplace_back(raw);
+        while (PGresult* raw = pq().PQgetResult(conn())) results.emplace_back(raw);
         return collectAll(results, shape);
     }
 
@@ -665,35 +681,35 @@ private:
         if (!guarded) {
             std::vector<Result> results;
             results.emplace_back(
-                PQexecParams(conn(), text.c_str(), static_cast<int>(n), types.data(), pointers.data(), nullptr, nullptr, 0));
+                pq().PQexecParams(conn(), text.c_str(), static_cast<int>(n), types.data(), pointers.data(), nullptr, nullptr, 0));
             return collectAll(results, shape);
         }
         // A parameterised statement is one message of its own: its savepoint goes with it in a
         // pipeline, synchronised once.
         PGconn* c = conn();
-        if (!PQenterPipelineMode(c)) fail(nullptr);
+        if (!pq().PQenterPipelineMode(c)) fail(nullptr);
         const bool sent =
-            PQsendQueryParams(c, "SAVEPOINT ledgra_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-            PQsendQueryParams(c, text.c_str(), static_cast<int>(n), types.data(), pointers.data(), nullptr, nullptr, 0) &&
-            PQsendQueryParams(c, "RELEASE SAVEPOINT ledgra_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-            PQpipelineSync(c);
+            pq().PQsendQueryParams(c, "SAVEPOINT ledgra_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+            pq().PQsendQueryParams(c, text.c_str(), static_cast<int>(n), types.data(), pointers.data(), nullptr, nullptr, 0) &&
+            pq().PQsendQueryParams(c, "RELEASE SAVEPOINT ledgra_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+            pq().PQpipelineSync(c);
         std::vector<Result> results;
         if (sent) {
             // Each of the three ends with a null; the synchronisation point ends the pipeline.
-            for (int ends = 0; PQstatus(c) == CONNECTION_OK;) {
-                PGresult* raw = PQgetResult(c);
+            for (int ends = 0; pq().PQstatus(c) == CONNECTION_OK;) {
+                PGresult* raw = pq().PQgetResult(c);
                 if (!raw) {
                     if (++ends > 3) break;
                     continue;
                 }
-                const bool sync = PQresultStatus(raw) == PGRES_PIPELINE_SYNC;
+                const bool sync = pq().PQresultStatus(raw) == PGRES_PIPELINE_SYNC;
                 // A statement after a failed one is not run; the failure itself says why.
-                if (PQresultStatus(raw) == PGRES_PIPELINE_ABORTED) PQclear(raw);
+                if (pq().PQresultStatus(raw) == PGRES_PIPELINE_ABORTED) pq().PQclear(raw);
                 else results.emplace_back(raw);
                 if (sync) break;
             }
         }
-        const bool ended = PQexitPipelineMode(c);
+        const bool ended = pq().PQexitPipelineMode(c);
         if (!sent || !ended) fail(nullptr);
         return collectAll(results, shape);
     }
@@ -718,27 +734,27 @@ private:
         if (it != physical_->tables.end()) return &it->second;
         const std::string oid = std::to_string(table);
         const char* values[] = {oid.c_str()};
-        Result r(PQexecParams(conn(),
+        Result r(pq().PQexecParams(conn(),
                               "SELECT c.relname, a.attnum, a.attname FROM pg_class AS c JOIN pg_attribute AS a "
                               "ON a.attrelid = c.oid WHERE c.oid = $1::oid AND a.attnum > 0 AND c.relkind IN ('r', 'p') "
                               "ORDER BY a.attnum",
                               1, nullptr, values, nullptr, nullptr, 0));
-        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) == 0) return nullptr;
+        if (pq().PQresultStatus(r.get()) != PGRES_TUPLES_OK || pq().PQntuples(r.get()) == 0) return nullptr;
         std::pair<std::string, std::vector<std::string>> entry;
-        entry.first = PQgetvalue(r.get(), 0, 0);
-        for (int i = 0; i < PQntuples(r.get()); ++i) {
-            size_t attnum = static_cast<size_t>(std::atoi(PQgetvalue(r.get(), i, 1)));
+        entry.first = pq().PQgetvalue(r.get(), 0, 0);
+        for (int i = 0; i < pq().PQntuples(r.get()); ++i) {
+            size_t attnum = static_cast<size_t>(std::atoi(pq().PQgetvalue(r.get(), i, 1)));
             if (entry.second.size() < attnum) entry.second.resize(attnum);
-            entry.second[attnum - 1] = PQgetvalue(r.get(), i, 2);
+            entry.second[attnum - 1] = pq().PQgetvalue(r.get(), i, 2);
         }
         return &physical_->tables.emplace(table, std::move(entry)).first->second;
     }
 
     void collect(PGresult* r, const ado::StatementShape& shape, ado::Outcome& outcome) {
-        const char* tuples = PQcmdTuples(r);
+        const char* tuples = pq().PQcmdTuples(r);
         if (shape.dml && tuples && *tuples) outcome.rowsAffected = std::atol(tuples);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) return;
-        const int columns = PQnfields(r);
+        if (pq().PQresultStatus(r) != PGRES_TUPLES_OK) return;
+        const int columns = pq().PQnfields(r);
         ado::ResultSet result;
         result.columns.resize(static_cast<size_t>(columns));
         result.rows.setWidth(static_cast<size_t>(columns));
@@ -746,27 +762,27 @@ private:
         std::vector<Oid> oids(static_cast<size_t>(columns));
         for (int c = 0; c < columns; ++c) {
             auto& info = result.columns[static_cast<size_t>(c)];
-            info.name = PQfname(r, c);
-            const Oid table = PQftable(r, c);
-            const int column = PQftablecol(r, c);
+            info.name = pq().PQfname(r, c);
+            const Oid table = pq().PQftable(r, c);
+            const int column = pq().PQftablecol(r, c);
             const auto* def = table != InvalidOid && column > 0 ? tableOf(table) : nullptr;
-            oids[static_cast<size_t>(c)] = PQftype(r, c);
-            info.type = typeOf(PQftype(r, c), PQfmod(r, c), def != nullptr, &info.definedSize);
-            readers[static_cast<size_t>(c)] = readerOf(info.type, PQftype(r, c));
+            oids[static_cast<size_t>(c)] = pq().PQftype(r, c);
+            info.type = typeOf(pq().PQftype(r, c), pq().PQfmod(r, c), def != nullptr, &info.definedSize);
+            readers[static_cast<size_t>(c)] = readerOf(info.type, pq().PQftype(r, c));
             if (def && !shape.derivedRows && static_cast<size_t>(column) <= def->second.size()) {
                 info.baseTable = def->first;
                 info.baseColumn = def->second[static_cast<size_t>(column) - 1];
             }
         }
-        const int rows = PQntuples(r);
+        const int rows = pq().PQntuples(r);
         for (int i = 0; i < rows; ++i) {
             ado::Rows::Writer row = result.rows.appendRow();
             for (int c = 0; c < columns; ++c) {
-                if (PQgetisnull(r, i, c)) {
+                if (pq().PQgetisnull(r, i, c)) {
                     row.setNull(static_cast<size_t>(c));
                     continue;
                 }
-                std::string_view text(PQgetvalue(r, i, c), static_cast<size_t>(PQgetlength(r, i, c)));
+                std::string_view text(pq().PQgetvalue(r, i, c), static_cast<size_t>(pq().PQgetlength(r, i, c)));
                 readValue(row, static_cast<size_t>(c), text, readers[static_cast<size_t>(c)], oids[static_cast<size_t>(c)]);
             }
         }
@@ -821,7 +837,8 @@ void checkDatabase(Pool& pool, std::unique_ptr<Physical>& physical) {
     pool.schemaVersion = std::to_string(setup.currentVersion);
     if (setup.opened) {
         try {
-            ado::InTransaction(session, [&] { setup.opened(session); });
+            // Never behind another program's unit of work: then a later opening tidies.
+            ado::InTransactionIfFree(session, [&] { setup.opened(session); });
         } catch (const basic::Error&) {
             // Tidying can wait for the next opening.
         }
@@ -845,7 +862,7 @@ public:
             pool->idle.pop_back();
             // A connection the server closed meanwhile shows it once its input is read.
             PGconn* c = physical->conn.get();
-            if (PQconsumeInput(c) && PQstatus(c) == CONNECTION_OK && !PQisBusy(c)) {
+            if (pq().PQconsumeInput(c) && pq().PQstatus(c) == CONNECTION_OK && !pq().PQisBusy(c)) {
                 lock.unlock();
                 return std::make_unique<PgSession>(pool, std::move(physical));
             }
@@ -925,16 +942,16 @@ std::vector<std::string> runAdministrative(const std::string& connectionString, 
     auto physical = openPhysical(setting);
     PGconn* c = physical->conn.get();
     std::vector<std::string> values;
-    if (!PQsendQuery(c, sql.c_str())) connectionFailed(setting, c);
+    if (!pq().PQsendQuery(c, sql.c_str())) connectionFailed(setting, c);
     std::string error;
-    while (PGresult* raw = PQgetResult(c)) {
+    while (PGresult* raw = pq().PQgetResult(c)) {
         Result r(raw);
-        ExecStatusType status = PQresultStatus(r.get());
+        ExecStatusType status = pq().PQresultStatus(r.get());
         if (status == PGRES_TUPLES_OK) {
             values.clear();
-            for (int i = 0; i < PQntuples(r.get()); ++i) values.emplace_back(PQgetvalue(r.get(), i, 0));
+            for (int i = 0; i < pq().PQntuples(r.get()); ++i) values.emplace_back(pq().PQgetvalue(r.get(), i, 0));
         } else if (status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY && error.empty()) {
-            const char* primary = PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY);
+            const char* primary = pq().PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY);
             error = primary ? primary : "the server refused the statement";
         }
     }

@@ -350,6 +350,7 @@ ado::Outcome Invoke(ado::Session& session, std::string_view name, const std::vec
     const auto& params = proc->parameters;
     std::vector<basic::Variant> values(params.size(), basic::Variant::Missing());
     std::vector<bool> given(params.size(), false);
+    std::vector<std::string> decimals(params.size());
     size_t position = 0;
     for (const auto& a : arguments) {
         size_t index;
@@ -365,7 +366,10 @@ ado::Outcome Invoke(ado::Session& session, std::string_view name, const std::vec
                 basic::Raise(kSqlError, kSource, a.name + " is not a parameter for procedure " + proc->name + ".");
         }
         given[index] = !a.isDefault && !a.value.isMissing();
-        if (given[index]) values[index] = a.value;
+        if (given[index]) {
+            values[index] = a.value;
+            decimals[index] = a.decimalText;
+        }
     }
     for (size_t i = 0; i < params.size(); ++i) {
         const Parameter& p = params[i];
@@ -375,6 +379,16 @@ ado::Outcome Invoke(ado::Session& session, std::string_view name, const std::vec
             else
                 basic::Raise(kSqlError, kSource, "Procedure or function '" + proc->name + "' expects parameter '" + p.name +
                                                      "', which was not supplied.");
+        }
+        // An amount the text wrote is held against the range of money digit by digit: its
+        // Double may be a bound's although the amount is beyond it.
+        int64_t amount = 0;
+        if (p.type == ado::adCurrency && !decimals[i].empty()) {
+            switch (functions::ParseMoneyText(decimals[i], amount)) {
+            case functions::MoneyText::Amount: values[i] = basic::Variant(basic::Currency::fromRaw(amount)); break;
+            case functions::MoneyText::Overflow: basic::Raise(kSqlError, kSource, functions::kMoneyOverflow);
+            case functions::MoneyText::NotDecimal: break;
+            }
         }
         values[i] = ConvertArgument(values[i], p, proc->name);
     }

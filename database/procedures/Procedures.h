@@ -124,6 +124,7 @@ struct Argument {
     std::string name;                 // "@Name" when bound by name; empty for position
     basic::Variant value;
     bool isDefault = false;           // DEFAULT keyword / no value: the declared default
+    std::string decimalText;          // a number as the call's text wrote it ("922337203685477.5808")
 };
 
 // Binds, converts, and runs one call in one transaction (a savepoint when the session is

@@ -3,8 +3,6 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "database/functions/Functions.h"
-#include "database/functions/SqlDate.h"
 #include "platform/basic/Strings.h"
 
 namespace schema {
@@ -62,17 +60,6 @@ Type readType(const std::string& word, int& size, const std::string& line) {
 }
 
 const char* const kNowSqlite = "(strftime('%Y-%m-%d %H:%M:%f','now','localtime'))";
-
-// The server's ranges. Money: a 64-bit count of ten-thousandths. Dates: years 1 to 9999,
-// as a day count from 1 Jan 1900 (database/functions/SqlDate.h).
-const char* const kMoneyMax = "922337203685477.5807";
-const char* const kMoneyMin = "-922337203685477.5808";
-const std::string kFirstDay = std::to_string(functions::kFirstDayNumber);
-const std::string kDayAfterLast = std::to_string(functions::kDayNumberPastLast);
-// The server function (database/functions) that reads every date text form into the stored one.
-const char* const kDateFunction = "srv_datetime";
-// The server function of CAST(… AS money): four decimals, halves away from zero.
-const char* const kMoneyFunction = "srv_money";
 
 }  // namespace model_detail
 
@@ -251,77 +238,38 @@ std::vector<std::string> sqliteIndexes(const Table& t) {
 // text order is date order: any other text form is read by the server function srv_datetime
 // (the forms the program sends: 'dd-mmm-yyyy', 'mm/dd/yyyy [hh:mm:ss]', ISO), and a number
 // is a day count from 1 Jan 1900, except that 0 means "no date" and is stored as NULL in a
-// column that allows NULL. The triggers fire only when a value needs mending.
+// column that allows NULL. Text that is no number is refused in a bit, money or int column,
+// and so is a number beyond the column's range. The triggers fire only when a value needs
+// mending.
+//
+// The rules are the server functions srv_mends (which values of the row need mending, and the
+// refusal of a value the column cannot hold) and srv_mended (a value as the column keeps it),
+// database/functions: a connection reads every trigger's text when it first reads the schema,
+// so each is one short call per column rather than the rules written out.
 std::vector<std::string> sqliteTriggers(const Table& t) {
-    std::vector<std::string> conds, sets, names, checks;
+    std::string kinds, values, set, cols;
     for (const auto& c : t.columns) {
-        const std::string n = sqliteName(c);
-        const std::string nn = "NEW." + n;
-        if (c.type == Type::Bit) {
-            // Text left by the column's numeric affinity is not a number: 'true'/'false' are
-            // read as the server reads them, anything else is refused.
-            conds.push_back(nn + " NOT IN (0, 1)");
-            checks.push_back("SELECT RAISE(ABORT, 'Conversion failed when converting a text value to data type bit.') "
-                             "WHERE typeof(" + nn + ") IN ('text', 'blob') AND lower(trim(" + nn +
-                             ")) NOT IN ('true', 'false')");
-            sets.push_back(n + " = CASE WHEN " + n + " IS NULL THEN NULL WHEN typeof(" + n + ") = 'text' THEN " +
-                           "CASE WHEN lower(trim(" + n + ")) = 'true' THEN 1 ELSE 0 END WHEN " + n +
-                           " <> 0 THEN 1 ELSE 0 END");
-        } else if (c.type == Type::Money) {
-            // An empty text is 0, as the server converts it; other text is refused, and so is a
-            // number beyond the range of money (every reader would fail on it).
-            // Rounded by the server function: the backend's round() keeps only 16 digits.
-            const std::string outside = nn + " > " + kMoneyMax + " OR " + nn + " < " + kMoneyMin;
-            conds.push_back("CASE WHEN typeof(" + nn + ") IN ('text', 'blob') OR " + outside + " THEN 1 WHEN typeof(" + nn +
-                            ") = 'real' THEN " + nn + " <> " + kMoneyFunction + "(" + nn + ") ELSE 0 END");
-            checks.push_back("SELECT RAISE(ABORT, 'Error converting a text value to data type money.') "
-                             "WHERE typeof(" + nn + ") IN ('text', 'blob') AND trim(" + nn + ") <> ''");
-            checks.push_back("SELECT RAISE(ABORT, '" + std::string(functions::kMoneyOverflow) + "') "
-                             "WHERE typeof(" + nn + ") IN ('integer', 'real') AND (" + outside + ")");
-            sets.push_back(n + " = CASE WHEN typeof(" + n + ") = 'text' THEN 0 ELSE " + kMoneyFunction + "(" + n + ") END");
-        } else if (c.type == Type::Int || c.type == Type::IntKey) {
-            // A 32-bit integer: a fraction is cut towards zero as the server converts it, a
-            // number beyond the range is refused, and so is text that is no number (an empty
-            // text is 0).
-            const std::string outside = nn + " >= 2147483648 OR " + nn + " <= -2147483649";
-            conds.push_back("typeof(" + nn + ") IN ('real', 'text', 'blob') OR " + nn + " > 2147483647 OR " + nn +
-                            " < -2147483648");
-            checks.push_back("SELECT RAISE(ABORT, 'Conversion failed when converting a text value to data type int.') "
-                             "WHERE typeof(" + nn + ") IN ('text', 'blob') AND trim(" + nn + ") <> ''");
-            checks.push_back("SELECT RAISE(ABORT, 'Arithmetic overflow error converting expression to data type int.') "
-                             "WHERE typeof(" + nn + ") IN ('integer', 'real') AND (" + outside + ")");
-            sets.push_back(n + " = CASE WHEN typeof(" + n + ") = 'real' THEN CAST(" + n + " AS INTEGER) WHEN typeof(" +
-                           n + ") = 'text' THEN 0 ELSE " + n + " END");
-        } else if (c.type == Type::DateTime) {
-            conds.push_back("typeof(" + nn + ") IN ('integer', 'real') OR (typeof(" + nn + ") = 'text' AND (length(" +
-                            nn + ") <> 23 OR " + nn + " NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] *'))");
-            // A day count outside years 1 to 9999 is refused, as a text date outside them is.
-            checks.push_back("SELECT RAISE(ABORT, '" + std::string(functions::kDateOverflow) + "') "
-                             "WHERE typeof(" + nn + ") IN ('integer', 'real') AND (" + nn + " < " + kFirstDay + " OR " +
-                             nn + " >= " + kDayAfterLast + ")");
-            std::string zero = c.notNull ? "'1900-01-01 00:00:00.000'" : "NULL";
-            sets.push_back(n + " = CASE WHEN typeof(" + n + ") IN ('integer', 'real') THEN CASE WHEN " + n +
-                           " = 0 THEN " + zero + " ELSE strftime('%Y-%m-%d %H:%M:%f', " + n +
-                           " + 2415020.5) END WHEN typeof(" + n + ") = 'text' THEN " + kDateFunction + "(" + n +
-                           ") ELSE " + n + " END");
-        } else {
-            continue;
+        char kind = 0;
+        switch (c.type) {
+        case Type::Bit: kind = 'b'; break;
+        case Type::Money: kind = 'm'; break;
+        case Type::Int: case Type::IntKey: kind = 'i'; break;
+        case Type::DateTime: kind = c.notNull ? 'D' : 'd'; break;
+        default: continue;
         }
-        names.push_back(n);
+        const std::string n = sqliteName(c);
+        const bool first = kinds.empty();
+        kinds += kind;
+        values += ", NEW." + n;
+        set += (first ? "" : ", ") + n + " = srv_mended('" + kind + "', " + n + ")";
+        cols += (first ? "" : ", ") + n;
     }
-    if (conds.empty()) return {};
-    std::string when, set, cols;
-    for (size_t i = 0; i < conds.size(); ++i) {
-        when += (i ? " OR " : "") + std::string("(") + conds[i] + ")";
-        set += (i ? ", " : "") + sets[i];
-        cols += (i ? ", " : "") + names[i];
-    }
-    std::string body = " BEGIN ";
-    for (const auto& c : checks) body += c + "; ";
-    body += "UPDATE " + t.name + " SET " + set + " WHERE rowid = NEW.rowid; END";
+    if (kinds.empty()) return {};
+    const std::string when = " WHEN srv_mends('" + kinds + "'" + values + ")";
+    const std::string body = " BEGIN UPDATE " + t.name + " SET " + set + " WHERE rowid = NEW.rowid; END";
     return {
-        "CREATE TRIGGER TN_" + t.name + "_Insert AFTER INSERT ON " + t.name + " WHEN " + when + body,
-        "CREATE TRIGGER TN_" + t.name + "_Update AFTER UPDATE OF " + cols + " ON " + t.name + " WHEN " + when + body,
+        "CREATE TRIGGER TN_" + t.name + "_Insert AFTER INSERT ON " + t.name + when + body,
+        "CREATE TRIGGER TN_" + t.name + "_Update AFTER UPDATE OF " + cols + " ON " + t.name + when + body,
     };
 }
 

@@ -170,6 +170,17 @@ std::vector<std::string> postgresUpdateGuards(const std::vector<Table>& all) {
     return out;
 }
 
-std::string postgresCreateView(const View& v) { return "CREATE VIEW " + v.name + " AS\n" + v.select; }
+// A view's text column that the SQLite text marks SSCI keeps the tables' collation "C" on the
+// server (the dialect compares texts through srv_ssci): a column under another collation could
+// not be compared with a table's text column at all ("could not determine which collation to
+// use for string comparison").
+std::string postgresCreateView(const View& v) {
+    std::string select = v.select;
+    const std::string ssci = "COLLATE SSCI";
+    for (size_t at = basic::UCase(select).find(ssci); at != std::string::npos;
+         at = basic::UCase(select).find(ssci, at + 1))
+        select.replace(at, ssci.size(), "COLLATE \"C\"");
+    return "CREATE VIEW " + v.name + " AS\n" + select;
+}
 
 }  // namespace schema

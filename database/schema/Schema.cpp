@@ -20,8 +20,11 @@ namespace {
 // deleting a mill, product, manager, rebate type or program that other rows still name);
 // version 3 the range checks of money, integer and date columns, the update guards of keys
 // and the guard of the last administrator; version 4 the index of the retailer sales by
-// relation and date; version 5 the indexes of the feed ship-tos by ship-to number. The model
-// derives them all, so none needs a step of its own.
+// relation and date; version 5 the indexes of the feed ship-tos by ship-to number; version 6
+// the mending triggers as calls of the server functions srv_mends and srv_mended in place of
+// the rules written out per column (the same rules, a tenth of the schema's text to read at
+// each connection's first statement). The model derives them all: bringing a database up to
+// date drops the derived triggers and creates them anew, so none needs a step of its own.
 struct UpgradeStep {
     int version;
     std::vector<std::string> sqlite;
@@ -31,7 +34,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
     return steps;
 }
 
-constexpr int kCurrentVersion = 5;
+constexpr int kCurrentVersion = 6;
 
 std::vector<domains::Domain> allDomains() {
     return {domains::customers(), domains::sales(),    domains::payments(),

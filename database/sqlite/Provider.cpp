@@ -100,6 +100,22 @@ struct Physical {
     void clearCache() { cache.clear(); }
 };
 
+// While it lives, a lock another connection holds is tried once and not waited for: for steps
+// that can as well be done another time.
+class NoWaiting {
+public:
+    explicit NoWaiting(Physical& physical) : physical_(physical), saved_(physical.busyTimeoutMs) {
+        physical_.busyTimeoutMs = 0;
+    }
+    ~NoWaiting() { physical_.busyTimeoutMs = saved_; }
+    NoWaiting(const NoWaiting&) = delete;
+    NoWaiting& operator=(const NoWaiting&) = delete;
+
+private:
+    Physical& physical_;
+    int saved_;
+};
+
 int progressCheck(void* p) {
     auto* physical = static_cast<Physical*>(p);
     if (physical->deadline != Clock::time_point::max() && Clock::now() > physical->deadline) {
@@ -217,6 +233,9 @@ struct Pool {
     std::mutex mutex;
     bool checked = false;   // created or version-checked in this run
     std::vector<std::unique_ptr<Physical>> idle;
+    // The connection that found the file to hold a database (holdsDatabase), kept for the first
+    // opening to check and use: every new connection reads the whole schema once.
+    std::unique_ptr<Physical> looked;
 };
 
 class SqliteSession;
@@ -259,6 +278,7 @@ public:
 
     std::unique_ptr<Physical> release() { return std::move(physical_); }
     sqlite3* handle() const { return physical_->db; }
+    Physical& physical() { return *physical_; }
 
     std::string backend() const override { return "sqlite"; }
 
@@ -271,6 +291,17 @@ public:
     }
 
     void begin() override { run("BEGIN IMMEDIATE"); }
+    // The write lock tried once: the busy handler gives up at its first call.
+    bool beginIfFree() override {
+        NoWaiting once(*physical_);
+        try {
+            run("BEGIN IMMEDIATE");
+        } catch (const basic::Error& e) {
+            if (e.number() == basic::err::TimeoutExpired && !inTransaction()) return false;
+            throw;
+        }
+        return true;
+    }
     void commit() override { run("COMMIT"); }
     void rollback() override {
         if (!sqlite3_get_autocommit(physical_->db)) run("ROLLBACK");
@@ -900,6 +931,9 @@ void checkDatabase(const std::string& path, std::unique_ptr<Physical>& physical)
     // Several programs share the file: readers never wait for a writer in WAL mode. A file
     // made by this program is in WAL mode already; one copied or converted elsewhere is put
     // back (the mode needs a moment alone with the file, so a busy file keeps its mode).
+    // Neither step waits for another program: what it cannot do at once is left to a later
+    // opening, and the caller's own statements start at once.
+    NoWaiting once(back.s.physical());
     sqlite3* db = back.s.handle();
     sqlite3_stmt* stmt = nullptr;
     bool wal = false;
@@ -909,9 +943,9 @@ void checkDatabase(const std::string& path, std::unique_ptr<Physical>& physical)
     if (!wal) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (setup.opened) {
         try {
-            ado::InTransaction(back.s, [&] { setup.opened(back.s); });
+            ado::InTransactionIfFree(back.s, [&] { setup.opened(back.s); });
         } catch (const basic::Error&) {
-            // Tidying can wait for the next opening (another program may hold the file).
+            // Tidying can wait for the next opening.
         }
     }
 }
@@ -937,7 +971,7 @@ public:
             lock.unlock();
             return std::make_unique<SqliteSession>(pool, std::move(physical));
         }
-        std::unique_ptr<Physical> physical = pool->checked ? openPhysical(pool->path) : openChecked(pool->path);
+        std::unique_ptr<Physical> physical = pool->checked ? openPhysical(pool->path) : openChecked(*pool);
         pool->checked = true;
         lock.unlock();
         return std::make_unique<SqliteSession>(pool, std::move(physical));
@@ -953,10 +987,15 @@ private:
     // The first connection of a run to a file: a missing or empty one is created where the
     // program's setting allows it (its default location), else it is a failed connection; an
     // existing one is checked.
-    static std::unique_ptr<Physical> openChecked(const std::string& path) {
+    static std::unique_ptr<Physical> openChecked(Pool& pool) {
         const DatabaseSetup setup = databaseSetup();
+        const std::string& path = pool.path;
+        std::unique_ptr<Physical> looked = std::move(pool.looked);
         if (fileState(path) == FileState::Present) {
-            auto physical = openPhysical(path);
+            struct stat st {};
+            const bool same = looked && ::stat(path.c_str(), &st) == 0 && st.st_dev == looked->device &&
+                              st.st_ino == looked->inode;
+            auto physical = same ? std::move(looked) : openPhysical(path);
             if (!setup.readVersion || !holdsNoObjects(*physical)) {
                 checkDatabase(path, physical);
                 return physical;
@@ -1016,11 +1055,14 @@ void createDatabase(const std::string& connectionString, const std::string& admi
 }
 
 bool holdsDatabase(const std::string& connectionString) {
-    std::string path = pathOf(connectionString);
-    if (fileState(path) != FileState::Present) return false;
+    auto pool = poolFor(pathOf(connectionString));
+    if (fileState(pool->path) != FileState::Present) return false;
     if (!databaseSetup().readVersion) return true;
-    auto physical = openPhysical(path);
-    return !holdsNoObjects(*physical);
+    auto physical = openPhysical(pool->path);
+    const bool holds = !holdsNoObjects(*physical);
+    std::lock_guard lock(pool->mutex);
+    if (holds && !pool->checked) pool->looked = std::move(physical);
+    return holds;
 }
 
 std::string currentLogin() { return os::CurrentLoginKey(); }

@@ -98,6 +98,12 @@ public:
     virtual Outcome executeNative(std::string_view sql, const std::vector<basic::Variant>& parameters = {}) = 0;
 
     virtual void begin() = 0;
+    // Begins a writing transaction only when no other program is writing at this moment:
+    // false, and nothing begun, when one is. It never waits for the writer's lock.
+    virtual bool beginIfFree() {
+        begin();
+        return true;
+    }
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
@@ -149,6 +155,21 @@ public:
 void registerNameSpelling(std::string_view name);
 std::string nameSpelling(std::string_view name);
 
+namespace backend_detail {
+// Runs `work` in the transaction just begun on `session`: committed when it ends, rolled back
+// when an error leaves it (the error travels on).
+template <class Work>
+void committedOrRolledBack(Session& session, Work&& work) {
+    try {
+        work();
+        session.commit();
+    } catch (...) {
+        session.rollback();
+        throw;
+    }
+}
+}  // namespace backend_detail
+
 // Runs `work` in a transaction of its own on `session` — committed when it ends, rolled back
 // when an error leaves it (the error travels on) — or within the caller's when one is open.
 template <class Work>
@@ -158,13 +179,17 @@ void InTransaction(Session& session, Work&& work) {
         return;
     }
     session.begin();
-    try {
-        work();
-        session.commit();
-    } catch (...) {
-        session.rollback();
-        throw;
-    }
+    backend_detail::committedOrRolledBack(session, work);
+}
+
+// Runs `work` in a transaction of its own when no other program is writing at this moment
+// (committed when it ends, rolled back when an error leaves it); otherwise does nothing and
+// returns false at once. For work that can as well be done another time (tidying).
+template <class Work>
+bool InTransactionIfFree(Session& session, Work&& work) {
+    if (!session.beginIfFree()) return false;
+    backend_detail::committedOrRolledBack(session, work);
+    return true;
 }
 
 // Opens sessions for one kind of connection string ("sqlite:…", "postgres:…").

@@ -327,6 +327,10 @@ const std::vector<Case>& cases() {
          "SELECT DISTINCT RetailerStoreState From RetailerRegion  WHERE RetailerRegionID in (10, 11, 12, 13, 14, 20)  "
          "ORDER BY RetailerStoreState",
          {"NULL", "OK", "TX"}},
+        {"31 DISTINCT ordered by a column the list shows under an alias",
+         "SELECT DISTINCT MillName AS N FROM Mill ORDER BY MillName DESC", {"North Mill", "Agent Co"}},
+        {"32 the same with the table's name", "SELECT DISTINCT m.MillName AS N, m.MillID FROM Mill AS m ORDER BY m.MillName",
+         {"Agent Co|2", "North Mill|1"}},
 
         // ---- one construct per line ---------------------------------------------------------------
         {"L2 alias without AS in quotes", "SELECT RetailerRegionDesc 'Name' FROM RetailerRegion WHERE RetailerRegionID = 13",

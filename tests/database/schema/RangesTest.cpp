@@ -66,29 +66,46 @@ TEST_F(RangesTest, MoneyBeyondItsRangeIsRefusedEveryWayItIsWritten) {
         {insert + "'1e300')", {}, kMoneyOverflow},
         {"exec RetailerRegionPaymentAddRow '1/1/2009', NULL, NULL, 1e300, 'far too much', 1", {}, kMoneyOverflow},
         {"SELECT CAST(1e300 AS money) AS M", {}, kMoneyOverflow},
+        // Just beyond a bound: the same Double as the bound, told apart by the amount's digits.
+        {insert + "922337203685477.5808)", {}, kMoneyOverflow},
+        {insert + "922337203685477.5809)", {}, kMoneyOverflow},
+        {insert + "-922337203685477.5809)", {}, kMoneyOverflow},
+        {insert + "922337203685477.58075)", {}, kMoneyOverflow},
+        {insert + "'922337203685477.5808')", {}, kMoneyOverflow},
+        {insert + "'-922337203685477.5809')", {}, kMoneyOverflow},
+        {insert + "?)", {Variant("922337203685477.5808")}, kMoneyOverflow},
+        {insert + "?)", {Variant(" -922337203685477.5809 ")}, kMoneyOverflow},
+        {"exec RetailerRegionPaymentAddRow '1/1/2009', NULL, NULL, 922337203685477.5808, 'just too much', 1", {}, kMoneyOverflow},
+        {"exec RetailerRegionPaymentAddRow '1/1/2009', NULL, NULL, -922337203685477.5809, 'just too little', 1", {}, kMoneyOverflow},
+        {"SELECT CAST('922337203685477.5808' AS money) AS M", {}, kMoneyOverflow},
+        {"SELECT CAST(-922337203685477.5809 AS money) AS M", {}, kMoneyOverflow},
         {insert + "922337203685477.5807)", {}, ""},
         {insert + "-922337203685477.5808)", {}, ""},
         {insert + "?)", {Variant(highest)}, ""},
         {insert + "?)", {Variant(lowest)}, ""},
         {insert + "900000000000000)", {}, ""},
+        // The bounds written every other way, and an amount that rounds to one.
+        {insert + "'922337203685477.5807')", {}, ""},
+        {insert + "?)", {Variant("-922337203685477.5808")}, ""},
+        {insert + "922337203685477.58074)", {}, ""},
+        {"exec RetailerRegionPaymentAddRow '1/1/2009', NULL, NULL, -922337203685477.5808, 'the least', 1", {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(errorOf(c.text, c.params), c.error);
     }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPayment"), 5);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPayment"), 9);
     // Arithmetic that leaves the range is refused and the row keeps its value.
     EXPECT_EQ(errorOf("UPDATE RetailerRegionPayment SET RetailerRegionPaymentAmt = RetailerRegionPaymentAmt * 2 "
                       "WHERE RetailerRegionPaymentAmt = 900000000000000"),
               kMoneyOverflow);
     // Every legal value reads back as written, the bounds included.
     auto rows = sql("SELECT RetailerRegionPaymentAmt FROM RetailerRegionPayment ORDER BY RetailerRegionPaymentID");
-    ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0][0], Variant(highest));
-    EXPECT_EQ(rows[1][0], Variant(lowest));
-    EXPECT_EQ(rows[2][0], Variant(highest));
-    EXPECT_EQ(rows[3][0], Variant(lowest));
-    EXPECT_EQ(rows[4][0], Variant(Currency::fromInt(900000000000000)));
+    const Variant stored[] = {Variant(highest), Variant(lowest), Variant(highest), Variant(lowest),
+                              Variant(Currency::fromInt(900000000000000)), Variant(highest), Variant(lowest),
+                              Variant(highest), Variant(lowest)};
+    ASSERT_EQ(rows.size(), std::size(stored));
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][0], stored[i]) << i;
 }
 
 TEST_F(RangesTest, MoneyKeepsItsFourDecimals) {
@@ -105,10 +122,12 @@ TEST_F(RangesTest, MoneyKeepsItsFourDecimals) {
         for (const auto& row : sql("SELECT RetailerRegionPaymentAmt FROM RetailerRegionPayment"))
             EXPECT_EQ(row[0], Variant(value)) << row[0].toString();
     }
-    // A large amount keeps every digit the stored number has, not the first fifteen.
+    // A large amount keeps every digit the stored number has, not the first fifteen: all of them
+    // in the server's decimal column, those of the nearest Double in the embedded file's.
     sql("DELETE FROM RetailerRegionPayment");
     sql("INSERT INTO RetailerRegionPayment (RetailerRegionID, RetailerRegionPaymentAmt) VALUES (1, 1234567890123.4567)");
-    EXPECT_EQ(sql("SELECT RetailerRegionPaymentAmt FROM RetailerRegionPayment")[0][0].toString(), "1234567890123.4568");
+    EXPECT_EQ(sql("SELECT RetailerRegionPaymentAmt FROM RetailerRegionPayment")[0][0].toString(),
+              testsupport::OnPostgres() ? "1234567890123.4567" : "1234567890123.4568");
 }
 
 TEST_F(RangesTest, AnAmountStoredBeyondTheRangeStillLetsTheTableBeRead) {
@@ -193,6 +212,50 @@ TEST_F(RangesTest, ANumberWrittenAsADateMustNameADayOfYearsOneTo9999) {
         }
     }
     EXPECT_EQ(errorOf("exec RetailerRegionPaymentAddRow 1e300, NULL, NULL, 5, 'x', 1"), kDateOverflow);
+}
+
+TEST_F(RangesTest, ARefusedValueUndoesItsStatementAndTheUnitGoesOn) {
+    // Written as the backend's own SQL, so that the column's guard (not the program's SQL)
+    // refuses: the refused statement leaves nothing, the unit of work goes on.
+    const std::string insert = "INSERT INTO RetailerRegionPayment (RetailerRegionID, RetailerRegionPaymentAmt) VALUES (?, ?)";
+    auto refused = [&](const std::string& text, std::vector<Variant> params) {
+        try {
+            session->executeNative(text, params);
+        } catch (const basic::Error&) {
+            return true;
+        }
+        return false;
+    };
+    session->begin();
+    session->executeNative(insert, {Variant(int32_t{1}), Variant(5.0)});
+    EXPECT_TRUE(refused(insert, {Variant("two"), Variant(5.0)}));
+    EXPECT_TRUE(refused("UPDATE RetailerRegionPayment SET RetailerRegionPaymentAmt = ?, RetailerRegionID = 3", {Variant(1e300)}));
+    session->executeNative(insert, {Variant(int32_t{4}), Variant(6.0)});
+    session->commit();
+    auto rows = sql("SELECT RetailerRegionID, RetailerRegionPaymentAmt FROM RetailerRegionPayment ORDER BY RetailerRegionID");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0].toLong(), 1);
+    EXPECT_EQ(rows[1][0].toLong(), 4);
+    EXPECT_EQ(rows[1][1], Variant(Currency::fromInt(6)));
+}
+
+TEST_F(RangesTest, ADayNumberIsStoredAsTheFileReadsADayNumber) {
+    // Written straight to the file (the program's SQL converts a number to a date on its way):
+    // to the nearest millisecond, as strftime reads day number + 2415020.5 (a Julian day).
+    const double days[] = {1, -1.25, 40000.5, 40000.123456789, 12345.678901, 0.0000001, 1.5e-9,
+                           2958463.99999999, -693594.9999999, 36525.0000057870};
+    for (double day : days) {
+        SCOPED_TRACE(day);
+        sql("DELETE FROM RetailerRegionPayment");
+        session->executeNative("INSERT INTO RetailerRegionPayment (RetailerRegionID, RetailerRegionPaymentDate) VALUES (1, ?)",
+                               {Variant(day)});
+        auto stored = session->executeNative("SELECT CAST(RetailerRegionPaymentDate AS TEXT), "
+                                             "strftime('%Y-%m-%d %H:%M:%f', ? + 2415020.5) FROM RetailerRegionPayment",
+                                             {Variant(day)})
+                          .results[0].rows;
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0][0].toString(), stored[0][1].toString());
+    }
 }
 
 TEST_F(RangesTest, AnIdentityCannotBeChangedSoGuardedRowsStayGuarded) {

@@ -95,6 +95,42 @@ TEST(SchemaUpgrade, FromVersionOneAddsTheDeleteGuardsAndKeepsRowsAlreadyInUse) {
     EXPECT_EQ(guards(), all);
 }
 
+TEST(SchemaUpgrade, FromVersionFiveTheMendingRulesAreShortCallsThatDecideAlike) {
+    FileSession s(schematest::freshPath("upgrade_mending"));
+    schema::create(s);
+    // Version 5 wrote each rule out in the trigger, as here for the mills (bits and an int).
+    s.exec("DROP TRIGGER TN_Mill_Insert");
+    s.exec(R"(CREATE TRIGGER TN_Mill_Insert AFTER INSERT ON Mill WHEN (NEW.Inactive NOT IN (0, 1)) OR (NEW.AlwaysInclude NOT IN (0, 1)) OR (typeof(NEW.Attributes) IN ('real', 'text', 'blob') OR NEW.Attributes > 2147483647 OR NEW.Attributes < -2147483648) BEGIN SELECT RAISE(ABORT, 'Conversion failed when converting a text value to data type bit.') WHERE typeof(NEW.Inactive) IN ('text', 'blob') AND lower(trim(NEW.Inactive)) NOT IN ('true', 'false'); SELECT RAISE(ABORT, 'Conversion failed when converting a text value to data type bit.') WHERE typeof(NEW.AlwaysInclude) IN ('text', 'blob') AND lower(trim(NEW.AlwaysInclude)) NOT IN ('true', 'false'); SELECT RAISE(ABORT, 'Conversion failed when converting a text value to data type int.') WHERE typeof(NEW.Attributes) IN ('text', 'blob') AND trim(NEW.Attributes) <> ''; SELECT RAISE(ABORT, 'Arithmetic overflow error converting expression to data type int.') WHERE typeof(NEW.Attributes) IN ('integer', 'real') AND (NEW.Attributes >= 2147483648 OR NEW.Attributes <= -2147483649); UPDATE Mill SET Inactive = CASE WHEN Inactive IS NULL THEN NULL WHEN typeof(Inactive) = 'text' THEN CASE WHEN lower(trim(Inactive)) = 'true' THEN 1 ELSE 0 END WHEN Inactive <> 0 THEN 1 ELSE 0 END, AlwaysInclude = CASE WHEN AlwaysInclude IS NULL THEN NULL WHEN typeof(AlwaysInclude) = 'text' THEN CASE WHEN lower(trim(AlwaysInclude)) = 'true' THEN 1 ELSE 0 END WHEN AlwaysInclude <> 0 THEN 1 ELSE 0 END, Attributes = CASE WHEN typeof(Attributes) = 'real' THEN CAST(Attributes AS INTEGER) WHEN typeof(Attributes) = 'text' THEN 0 ELSE Attributes END WHERE rowid = NEW.rowid; END)");
+    s.exec("DELETE FROM SchemaVersion");
+    s.exec("INSERT INTO SchemaVersion (Version) VALUES (5)");
+    // What each row becomes (or the refusal), under the trigger of the time.
+    const char* values[] = {"-1, 0, 7", "' True ', 'false', 1.7", "0.5, NULL, -2.9", "'yes', 0, 1", "0, x'00', 1",
+                            "0, 0, 'x'", "0, 0, ''", "0, 0, 2147483648", "0, 0, -2147483648.5", "2, 1, x'00'"};
+    auto outcomes = [&] {
+        std::vector<std::string> out;
+        for (const char* v : values) {
+            s.exec("DELETE FROM Mill");
+            try {
+                s.exec(std::string("INSERT INTO Mill (MillName, Inactive, AlwaysInclude, Attributes) VALUES ('m', ") + v + ")");
+                out.push_back(s.scalar("SELECT quote(Inactive) || ' ' || quote(AlwaysInclude) || ' ' || quote(Attributes) "
+                                       "FROM Mill").toString());
+            } catch (const std::runtime_error& e) {
+                out.push_back(e.what());
+            }
+        }
+        return out;
+    };
+    const auto before = outcomes();
+    EXPECT_EQ(before[0], "1 0 7");
+    EXPECT_EQ(before[5], "Conversion failed when converting a text value to data type int.");
+    schema::upgrade(s, 5);
+    EXPECT_EQ(schema::readVersion(s), schema::currentVersion());
+    const std::string text = s.scalar("SELECT sql FROM sqlite_master WHERE name = 'TN_Mill_Insert'").toString();
+    EXPECT_NE(text.find("srv_mends("), std::string::npos) << text;
+    EXPECT_EQ(text.find("RAISE"), std::string::npos) << text;
+    EXPECT_EQ(outcomes(), before);
+}
+
 TEST(SchemaUpgrade, FailsWholeAndRefusesANewerDatabase) {
     FileSession s(schematest::freshPath("upgrade_refuse"));
     schema::create(s);

@@ -130,4 +130,43 @@ TEST_F(ViewFixture, LedgerCodeViews) {
     EXPECT_EQ(s->scalar("SELECT GLAffiliateDesc FROM " + std::string(s->onServer() ? "GLAffiliate_V" : "[GLAffiliate_V]")).toString(), "None");
 }
 
+TEST_F(ViewFixture, TheViewsTextsCompareWithTheTablesTexts) {
+    // Rows in every view whose texts the view makes itself, and table rows to compare them with.
+    s->exec("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc) VALUES (1, 'Lumber Co')");
+    s->exec("INSERT INTO BuilderRegion (BuilderRegionID, BuilderRegionName) VALUES (1, 'Hill Homes')");
+    s->exec("INSERT INTO RetailerRegionPayment (RetailerRegionID, RetailerRegionPaymentAmt) VALUES (1, 10)");
+    s->exec("INSERT INTO BuilderRegionPayment (BuilderRegionID, BuilderRegionPaymentAmt) VALUES (1, 20)");
+    s->exec("INSERT INTO AccrualHeaders (RegionID, RegionTypeCode) VALUES (1, 'R'), (1, 'B'), (4, 'D')");
+    s->exec("INSERT INTO FieldTechnicalManagers (ManagerName, Active) VALUES ('Ann', 'Y')");
+    s->exec("INSERT INTO Mill (MillName) VALUES ('P')");
+    struct Join { const char* view; const char* column; const char* table; const char* tableColumn; };
+    const Join joins[] = {
+        {"Retailers_V", "RegionTypeCode", "AccrualHeaders", "RegionTypeCode"},
+        {"Builders_V", "RegionTypeCode", "AccrualHeaders", "RegionTypeCode"},
+        {"Distributors_V", "RegionTypeCode", "AccrualHeaders", "RegionTypeCode"},
+        {"Retailers_V", "Active", "FieldTechnicalManagers", "Active"},
+        {"Builders_V", "Active", "FieldTechnicalManagers", "Active"},
+        {"Distributors_V", "Active", "FieldTechnicalManagers", "Active"},
+        {"RetailerPayments_V", "TranType", "Mill", "MillName"},
+        {"BuilderPayments_V", "TranType", "Mill", "MillName"},
+    };
+    for (const Join& j : joins) {
+        SCOPED_TRACE(std::string(j.view) + "." + j.column);
+        const std::string join = std::string("SELECT COUNT(*) FROM ") + j.view + " AS v INNER JOIN " + j.table +
+                                 " AS t ON t." + j.tableColumn + " = v." + j.column;
+        long found = -1;
+        EXPECT_NO_THROW(found = s->scalar(join).toLong());
+        EXPECT_EQ(found, 1);
+    }
+    // Every text column of every view keeps the collation of the tables' texts on the server.
+    if (s->onServer()) {
+        auto other = s->rows("SELECT c.table_name || '.' || c.column_name || ' ' || c.collation_name "
+                             "FROM information_schema.columns AS c JOIN information_schema.views AS v "
+                             "ON v.table_schema = c.table_schema AND v.table_name = c.table_name "
+                             "WHERE c.table_schema = current_schema() AND c.collation_name IS NOT NULL "
+                             "AND c.collation_name <> 'C'");
+        for (const auto& row : other) ADD_FAILURE() << row[0].toString();
+    }
+}
+
 }  // namespace
