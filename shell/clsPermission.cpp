@@ -36,6 +36,9 @@ void clsPermission::setLoginID(const std::string& login) {
             permissionID_ = basic::CLng((*rs)("PermissionID"));
             userNotes_ = basic::CStr(FrameWork::ConvertType((*rs)("Notes"), basic::vbString));
             id_ = id;
+            // The row is read: let its connection go before the stamp, which would otherwise
+            // open a second one.
+            rs->Close();
             exec().ExecSQL("UPDATE Users SET DateLastUsed = CAST(" + util_.SQLFormatChar(Variant(nowText()), false) +
                            " AS DATETIME), LastVersionUsed = " +
                            util_.SQLFormatChar(Variant(FrameWork::GetVersionString()), false) +
