@@ -84,6 +84,11 @@ function(_ledgra_test_environment list tmp)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
+# CTest lists each executable's tests when a run starts. Listing takes well under a second,
+# but a sanitized executable on a busy machine needs more than the module's 5 s to start: the
+# bound only stops a listing that hangs.
+set(LEDGRA_TEST_DISCOVERY_TIMEOUT 300)
+
 function(ledgra_test name)
   cmake_parse_arguments(A "QT;POSTGRES" "POSTGRES_FILTER" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -97,6 +102,7 @@ function(ledgra_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT ${LEDGRA_TEST_DISCOVERY_TIMEOUT}
     TEST_LIST ${name}_TESTS
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
@@ -107,6 +113,7 @@ function(ledgra_test name)
     endif()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT ${LEDGRA_TEST_DISCOVERY_TIMEOUT}
       TEST_PREFIX "pg."
       TEST_FILTER "${A_POSTGRES_FILTER}"
       TEST_LIST ${name}_PG_TESTS
