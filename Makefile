@@ -3,6 +3,7 @@
 # make bench  build and run every benchmark executable
 # make sanitize  build and run every test again under AddressSanitizer and UndefinedBehaviorSanitizer
 BUILD ?= build
+comma := ,
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -11,8 +12,20 @@ CMAKE_FLAGS ?=
 deps:
 	@scripts/deps.sh
 
+# Configures a build folder only when it has not been configured with this very command
+# (another CMAKE_FLAGS, a new folder): once it has, Ninja itself runs CMake again when a
+# CMakeLists.txt or a globbed folder changed. The command a folder was configured with is
+# kept in it, in .configured-with.
+#   $(call configure_once,FOLDER,CMAKE ARGUMENTS)
+define configure_once
+	@cmd='cmake -S . -B $(1) -G Ninja $(subst ','\'',$(2))'; \
+	 if [ ! -f $(1)/build.ninja ] || [ "$$(cat $(1)/.configured-with 2>/dev/null)" != "$$cmd" ]; then \
+	   eval "$$cmd" >/dev/null && printf '%s\n' "$$cmd" >$(1)/.configured-with; \
+	 fi
+endef
+
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	$(call configure_once,$(BUILD),-DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS))
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -28,9 +41,9 @@ test: build
 # Warnings are the normal build's to stop: at -O1 with sanitizers GCC warns falsely in its own headers.
 SANITIZE_FLAGS = -O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
 sanitize: deps
-	@cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	$(call configure_once,$(BUILD)-sanitize,-DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SANITIZE_FLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DLEDGRA_WERROR=OFF $(CMAKE_FLAGS) >/dev/null
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address$(comma)undefined" -DLEDGRA_WERROR=OFF $(CMAKE_FLAGS))
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	@cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -38,7 +51,7 @@ sanitize: deps
 
 bench:
 	@scripts/deps.sh --bench
-	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGRA_BUILD_TESTS=OFF -DLEDGRA_BUILD_BENCH=ON >/dev/null
+	$(call configure_once,$(BUILD)-bench,-DCMAKE_BUILD_TYPE=Release -DLEDGRA_BUILD_TESTS=OFF -DLEDGRA_BUILD_BENCH=ON)
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 	@status=0; for b in $$(cat $(BUILD)-bench/bench/benchmarks.txt); do \
 	  echo "== $$b"; $$b || status=1; done; exit $$status

@@ -56,6 +56,39 @@ endif()
 option(LEDGRA_TEST_POSTGRES "Run the data-layer tests on PostgreSQL too" ${LEDGRA_PG_BINDIR_FOUND})
 set(LEDGRA_PG_STATE "${CMAKE_BINARY_DIR}/postgres-test")
 
+# A test's scratch folder (LEDGRA_TEST_TMP) holds its home too, with the folders the desktop's
+# conventions put below a home (settings, data, caches, the documents folder), so that nothing
+# a test or a program it starts writes (settings, the file dialogs' history, the program's
+# documents folder) lands in the developer's own. CTest gives the variables to the tests that
+# `list` (the discovered tests of one gtest_discover_tests) names, from a file it reads after
+# the discovery: a list of settings cannot pass through gtest_discover_tests' PROPERTIES.
+function(_ledgra_test_environment list tmp)
+  set(home ${tmp}/home)
+  file(MAKE_DIRECTORY ${home} ${tmp}/runtime)
+  # The runtime folder is the user's alone, or Qt refuses it.
+  file(CHMOD ${tmp}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(settings
+    "LEDGRA_TEST_TMP=set:${tmp}"
+    "HOME=set:${home}"
+    "XDG_CONFIG_HOME=set:${home}/.config"
+    "XDG_DATA_HOME=set:${home}/.local/share"
+    "XDG_STATE_HOME=set:${home}/.local/state"
+    "XDG_CACHE_HOME=set:${home}/.cache"
+    "XDG_RUNTIME_DIR=set:${tmp}/runtime"
+    "XDG_DOCUMENTS_DIR=unset:"
+    "LEDGRA_CONFIG_DIR=unset:"
+    "LEDGRA_MACHINE_SETTINGS_DIR=unset:")
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${list}_environment.cmake)
+  file(WRITE ${file}
+    "if(${list})\n  set_tests_properties(\${${list}} PROPERTIES ENVIRONMENT_MODIFICATION \"${settings}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
+# CTest lists each executable's tests when a run starts. Listing takes well under a second,
+# but a sanitized executable on a busy machine needs more than the module's 5 s to start: the
+# bound only stops a listing that hangs.
+set(LEDGRA_TEST_DISCOVERY_TIMEOUT 300)
+
 function(ledgra_test name)
   cmake_parse_arguments(A "QT;POSTGRES" "POSTGRES_FILTER" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -69,22 +102,26 @@ function(ledgra_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT ${LEDGRA_TEST_DISCOVERY_TIMEOUT}
+    TEST_LIST ${name}_TESTS
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "LEDGRA_TEST_TMP=set:${CMAKE_CURRENT_BINARY_DIR}/tmp")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  _ledgra_test_environment(${name}_TESTS ${CMAKE_CURRENT_BINARY_DIR}/tmp)
   if(A_POSTGRES AND LEDGRA_TEST_POSTGRES)
     if(NOT A_POSTGRES_FILTER)
       set(A_POSTGRES_FILTER "*")
     endif()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT ${LEDGRA_TEST_DISCOVERY_TIMEOUT}
       TEST_PREFIX "pg."
       TEST_FILTER "${A_POSTGRES_FILTER}"
+      TEST_LIST ${name}_PG_TESTS
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES LABELS postgres
                  FIXTURES_REQUIRED ledgra_postgres
-                 ENVIRONMENT "LEDGRA_TEST_POSTGRES_FILE=${LEDGRA_PG_STATE}/connection"
-                 ENVIRONMENT_MODIFICATION "LEDGRA_TEST_TMP=set:${CMAKE_CURRENT_BINARY_DIR}/tmp-pg")
+                 ENVIRONMENT "LEDGRA_TEST_POSTGRES_FILE=${LEDGRA_PG_STATE}/connection")
+    _ledgra_test_environment(${name}_PG_TESTS ${CMAKE_CURRENT_BINARY_DIR}/tmp-pg)
   endif()
 endfunction()
 

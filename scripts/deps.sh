@@ -12,9 +12,12 @@ packages=(
   libreoffice-calc-nogui
 )
 if [ "${1:-}" = "--bench" ]; then packages+=(libxlsxwriter-dev); fi
+# One question to dpkg for all of them: `make run` asks it every time.
+installed=" $(dpkg-query -W -f='${Package}=${Status}\n' "${packages[@]}" 2>/dev/null |
+  sed -n 's/=install ok installed$//p' | tr '\n' ' ' || true) "
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ $installed == *" $p "* ]] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then

@@ -5,9 +5,12 @@
 //     concurrent_writer lines CONNECTION WRITER UNITS LINES
 //         UNITS units of work, each adding LINES payments of 1.25 for retailer region WRITER
 //         through RunInsertSQLReturnID; prints "id <id>" for every identity it was handed.
-//     concurrent_writer totals CONNECTION EXPECTED
-//         reads the payments' count and sum until EXPECTED rows are there (at most 5,000
-//         reads); prints "seen <count> <sum in ten-thousandths>" for every read.
+//     concurrent_writer totals CONNECTION
+//         reads the payments' count and sum over and over until it is told (SIGUSR1) that
+//         every writer has finished, then reads once more; prints "seen <count> <sum in
+//         ten-thousandths>" whenever a read differs from the one before, then "last <count>
+//         <sum>" for the read after the writers and "reads <n>". Told nothing within
+//         kReaderTimeLimit, it prints "failed" and ends with 1.
 //     concurrent_writer counter CONNECTION BATCH UNITS
 //         UNITS units of work, each reading TotalRows of sales batch BATCH and writing it back
 //         one higher.
@@ -18,9 +21,11 @@
 //         caller kills it there.
 //
 // Prints "failed <error>" and exits 1 on the first error.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "data/SQLExec.h"
 #include "data/UnitOfWork.h"
@@ -45,14 +50,40 @@ void lines(SQLExec& exec, const std::string& writer, int units, int lines) {
     }
 }
 
-void totals(SQLExec& exec, long expected) {
-    for (int read = 0; read < 5000; ++read) {
-        auto rs = exec.RunSQLReturnRS("SELECT COUNT(*), SUM(RetailerRegionPaymentAmt) * 10000 FROM RetailerRegionPayment");
-        const long count = rs->Fields(basic::Variant(int32_t{0})).Value().toLong();
-        const basic::Variant sum = rs->Fields(basic::Variant(int32_t{1})).Value();
-        std::printf("seen %ld %lld\n", count, sum.isNull() ? 0LL : static_cast<long long>(sum.toDouble()));
-        if (count >= expected) return;
+// The reader's guard against waiting for ever when the test that drives it goes wrong: far
+// beyond what the writers need on the slowest machine, and reached only on a failure.
+constexpr auto kReaderTimeLimit = std::chrono::minutes(5);
+
+volatile std::sig_atomic_t writersFinished = 0;
+
+// The payments' count and sum (in ten-thousandths) as one read sees them.
+std::pair<long, long long> readTotals(SQLExec& exec) {
+    auto rs = exec.RunSQLReturnRS("SELECT COUNT(*), SUM(RetailerRegionPaymentAmt) * 10000 FROM RetailerRegionPayment");
+    const long count = rs->Fields(basic::Variant(int32_t{0})).Value().toLong();
+    const basic::Variant sum = rs->Fields(basic::Variant(int32_t{1})).Value();
+    return {count, sum.isNull() ? 0LL : static_cast<long long>(sum.toDouble())};
+}
+
+// Reads for as long as the writers write, however long that takes; only what changed is
+// printed, so the output stays small however many reads there are.
+bool totals(SQLExec& exec) {
+    const auto giveUp = std::chrono::steady_clock::now() + kReaderTimeLimit;
+    std::pair<long, long long> previous{-1, -1};
+    long reads = 0;
+    while (!writersFinished) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            std::printf("failed: the writers were not done after %lld s\n",
+                        static_cast<long long>(std::chrono::seconds(kReaderTimeLimit).count()));
+            return false;
+        }
+        const auto seen = readTotals(exec);
+        ++reads;
+        if (seen != previous) std::printf("seen %ld %lld\n", seen.first, seen.second);
+        previous = seen;
     }
+    const auto last = readTotals(exec);
+    std::printf("last %ld %lld\nreads %ld\n", last.first, last.second, reads + 1);
+    return true;
 }
 
 void counter(SQLExec& exec, const std::string& batch, int units) {
@@ -79,9 +110,10 @@ int main(int argc, char** argv) {
         if (mode == "lines" && argc == 6) {
             std::raise(SIGSTOP);
             lines(exec, argv[3], std::stoi(argv[4]), std::stoi(argv[5]));
-        } else if (mode == "totals" && argc == 4) {
+        } else if (mode == "totals" && argc == 3) {
+            std::signal(SIGUSR1, [](int) { writersFinished = 1; });
             std::raise(SIGSTOP);
-            totals(exec, std::stol(argv[3]));
+            if (!totals(exec)) return 1;
         } else if (mode == "counter" && argc == 5) {
             std::raise(SIGSTOP);
             counter(exec, argv[3], std::stoi(argv[4]));

@@ -31,8 +31,7 @@ std::vector<Row> libreOfficeRows(const std::string& soffice, const fs::path& fil
            "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
            "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop oor:name=\"OOXMLRecalcMode\" "
            "oor:op=\"fuse\"><value>0</value></prop></item>\n</oor:items>\n";
-    const std::string limit = fs::exists("/usr/bin/timeout") ? "/usr/bin/timeout 180 " : "";
-    const std::string command = limit + "'" + soffice + "' -env:UserInstallation=file://" + profile.string() +
+    const std::string command = testsupport::SofficeLimits() + "'" + soffice + "' -env:UserInstallation=file://" + profile.string() +
                                 " --headless --norestore --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir '" +
                                 (dir / "csv").string() + "' '" + file.string() + "' > '" + (dir / "soffice.log").string() +
                                 "' 2>&1";

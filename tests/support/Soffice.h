@@ -28,6 +28,19 @@ inline std::string FindSoffice() {
     return "";
 }
 
+// The start of a shell command that runs LibreOffice within limits that hold however busy the
+// machine is: it may use five minutes of processor time (a conversion needs seconds), so one
+// that spins is stopped, and one that waits on nothing (a dialog nobody sees) is stopped after
+// half an hour, far beyond what a conversion takes on the busiest machine (ten minutes have
+// been seen beside a processor-bound program on every core and twice as many tests). Its
+// launcher can hang for good on the stop signal, with LibreOffice itself gone: it is killed
+// half a minute later.
+inline std::string SofficeLimits() {
+    std::string limits = "ulimit -t 300 && ";
+    if (std::filesystem::exists("/usr/bin/timeout")) limits += "/usr/bin/timeout -k 30 1800 ";
+    return limits;
+}
+
 inline bool SofficeRequired() {
     const char* required = std::getenv("LEDGRA_REQUIRE_SOFFICE");
     return required && std::string(required) == "1";

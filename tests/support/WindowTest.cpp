@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -77,23 +78,39 @@ void TypeText(QWidget* widget, const std::string& text) {
 
 void PressKey(QWidget* widget, int key) { QTest::keyClick(widget, static_cast<Qt::Key>(key)); }
 
-// Hides modal windows left open too long, failing the test instead of hanging it.
+// Hides a modal window left open for a minute, failing the test instead of hanging it. The
+// minute counts from when that window was first seen open, not from the test's start: a test
+// that runs long on a busy machine may have a modal window open at any moment.
 class Watchdog : public QObject {
 public:
     Watchdog() {
-        timer_.setInterval(15000);
-        connect(&timer_, &QTimer::timeout, this, [] {
-            while (QWidget* modal = QApplication::activeModalWidget()) {
-                ADD_FAILURE() << "a modal window was still open after 15 s: "
-                              << modal->windowTitle().toStdString();
-                modal->hide();
-            }
-        });
+        timer_.setInterval(1000);
+        connect(&timer_, &QTimer::timeout, this, [this] { check(); });
         timer_.start();
     }
 
 private:
+    static constexpr qint64 kLimitMs = 60000;
+
+    void check() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != seen_) {
+            seen_ = modal;
+            openSince_.start();
+            return;
+        }
+        if (!modal || openSince_.elapsed() < kLimitMs) return;
+        while ((modal = QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "a modal window was still open after " << kLimitMs / 1000
+                          << " s: " << modal->windowTitle().toStdString();
+            modal->hide();
+        }
+        seen_ = nullptr;
+    }
+
     QTimer timer_;
+    QPointer<QWidget> seen_;
+    QElapsedTimer openSince_;
 };
 
 void WindowTest::SetUp() {

@@ -119,13 +119,17 @@ TEST_F(GridHelpersTest, ColumnsAndIDsByHeading) {
     grid->setTextMatrix(4, 1, "123");
     struct Case { const char* heading; int32_t row; int32_t id; };
     const Case cases[] = {
-        {"MillID", 4, 123}, {"MillID", 2, 0}, {"MillID", 3, 0}, {"MillID", 0, -1}, {"Nothing", 4, -1},
+        {"MillID", 4, 123}, {"MillID", 2, 0}, {"MillID", 3, 0}, {"Nothing", 4, -1},
         {"", 4, 0},   // found in the fixed column
-        {"MillID", 11, 0},   // past the last row
+        // The edges of the data rows: the heading row is no row, the first and the last data
+        // rows are rows, one past the last has no ID.
+        {"MillID", 0, -1}, {"MillID", 1, 101}, {"MillID", 10, 110}, {"MillID", 11, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(GridGeneric::GridGetCurrentID(*grid, c.heading, c.row), c.id) << c.heading << c.row;
+    for (const auto& c : cases) EXPECT_EQ(GridGeneric::GridGetCurrentID(*grid, c.heading, c.row), c.id) << c.heading << " row " << c.row;
     grid->Select(4, 2);
     EXPECT_EQ(GridGeneric::GridGetCurrentID(*grid, "MillID"), 123);
+    grid->Select(1, 2);   // the current row is the first data row
+    EXPECT_EQ(GridGeneric::GridGetCurrentID(*grid, "MillID"), 101);
 }
 
 class ListHelpersTest : public testsupport::WindowTest {

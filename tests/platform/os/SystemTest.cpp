@@ -10,7 +10,9 @@
 
 #include "OsTestFolder.h"
 #include "platform/os/Desktop.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/SafeFile.h"
+#include "platform/os/Settings.h"
 #include "platform/os/System.h"
 
 namespace {
@@ -54,6 +56,26 @@ TEST(System, ProgramFolderHoldsTheRunningProgram) {
 }
 
 TEST(System, ProgramNameIsTheRunningFileWithoutExtension) { EXPECT_EQ(os::ProgramName(), "test_os"); }
+
+// CTest runs every test with its home and the user folders inside the test's scratch folder,
+// so nothing a test writes (settings, the file dialogs' history, the program's documents
+// folder) reaches the home of the developer running the suite.
+TEST(System, TestsRunWithTheirHomeAndUserFoldersInsideTheirScratchFolder) {
+    if (!std::getenv("LEDGRA_TEST_TMP")) GTEST_SKIP() << "only CTest gives a test its scratch folder";
+    const std::filesystem::path scratch = testsupport::ScratchRoot();
+    auto inside = [&](const std::filesystem::path& p) {
+        const auto relative = p.lexically_normal().lexically_relative(scratch);
+        return !relative.empty() && *relative.begin() != "..";
+    };
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const char* value = std::getenv(name);
+        ASSERT_NE(value, nullptr) << name;
+        EXPECT_TRUE(inside(value)) << name << "=" << value;
+    }
+    EXPECT_TRUE(inside(os::DocumentsFolder())) << os::DocumentsFolder();
+    EXPECT_TRUE(inside(os::UserSettingsFolder())) << os::UserSettingsFolder();
+    EXPECT_TRUE(inside(os::machine::MachineSettingsFolder())) << os::machine::MachineSettingsFolder();
+}
 
 // The documents folder under a home of the test's own, with the XDG variables the test sets.
 class DocumentsFolder : public OsTestFolder {

@@ -17,10 +17,15 @@
 namespace wbtest {
 
 struct ChildLimits {
-    size_t extraMemory = 0;   // bytes of address space the step may add; 0 = no limit
-    size_t stack = 0;         // the step runs on a thread with this stack; 0 = the child's own
-    unsigned seconds = 120;   // the child is stopped after this long
+    size_t extraMemory = 0;     // bytes of address space the step may add; 0 = no limit
+    size_t stack = 0;           // the step runs on a thread with this stack; 0 = the child's own
+    unsigned cpuSeconds = 120;  // processor time the child, and each process it starts, may use
 };
+
+// A runaway step is ended by its processor time, which does not depend on how busy the
+// machine is. A child that uses none and never ends (waiting on itself) is stopped after
+// this long, far beyond any step's need on the busiest machine.
+constexpr unsigned kChildWallSeconds = 900;
 
 struct ChildOutcome {
     bool exited = false;  // ended by returning, not by a signal
@@ -74,7 +79,9 @@ inline ChildOutcome RunInChild(const std::function<std::string()>& step, ChildLi
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        alarm(limits.seconds);
+        rlimit cpu{limits.cpuSeconds, limits.cpuSeconds + 5};
+        setrlimit(RLIMIT_CPU, &cpu);
+        alarm(kChildWallSeconds);
         if (limits.extraMemory) {
             rlim_t cap = detail::addressSpaceInUse() + limits.extraMemory + limits.stack;
             rlimit rl{cap, cap};

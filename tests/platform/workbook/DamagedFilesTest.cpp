@@ -3,7 +3,6 @@
 // opened in a child process under limits.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -128,13 +127,12 @@ TEST(WorkbookDamaged, APartThatLiesAboutItsSizeIsReadWithinBounds) {
     ASSERT_EQ(patched, 2);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 
-    auto started = std::chrono::steady_clock::now();
+    // Trusting the claim would exhaust the child's memory; reading on for it would end the
+    // child at its time limit: either way it does not end clean.
     auto child = wbtest::RunInChild([&] { return openOutcome(path); }, {.extraMemory = size_t(512) << 20});
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ASSERT_TRUE(child.clean()) << child.describe();
     EXPECT_TRUE(contains(child.report, "error 1004: ")) << child.report;
     EXPECT_TRUE(contains(child.report, "xl/worksheets/sheet1.xml")) << child.report;
-    EXPECT_LT(seconds, 10.0);
 }
 
 TEST(WorkbookDamaged, DeepFormulasGiveValuesOrErrorsNeverACrash) {

@@ -117,7 +117,8 @@ TEST(WorkbookLibreOffice, OpensEveryFileTheEngineWrote) {
         files.push_back(wb->Save());
         fs::remove(dir / "in" / "from-xls.xls");  // LibreOffice would write from-xls.csv for it too
     }
-    std::string cmd = "cd '" + (dir / "in").string() + "' && timeout 300 '" + soffice + "' -env:UserInstallation=file://" +
+    std::string cmd = "cd '" + (dir / "in").string() + "' && " + testsupport::SofficeLimits() + "'" + soffice +
+                      "' -env:UserInstallation=file://" +
                       (dir / "profile").string() + " --headless --convert-to "
                       // comma, double quotes, UTF-8, US English, every cell written as it is shown
                       "'csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,true,true,true' --outdir '" + (dir / "csv").string() + "'";

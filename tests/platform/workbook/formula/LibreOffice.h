@@ -78,9 +78,7 @@ inline int compareWithLibreOffice(workbook::Workbook& book, const std::string& s
            "</oor:items>\n";
     fs::path out = dir / "csv";
     // Every sheet to its own CSV file, UTF-8, values unformatted.
-    // A LibreOffice that hangs must not hold the test run: give it three minutes.
-    std::string limit = fs::exists("/usr/bin/timeout") ? "/usr/bin/timeout 180 " : "";
-    std::string command = limit + "'" + soffice + "' -env:UserInstallation=file://" + profile.string() +
+    std::string command = testsupport::SofficeLimits() + "'" + soffice + "' -env:UserInstallation=file://" + profile.string() +
                           " --headless --norestore --convert-to "
                           "'csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,false,false,false,-1'"
                           " --outdir '" + out.string() + "' '" + file.string() + "' > '" +
