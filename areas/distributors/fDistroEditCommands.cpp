@@ -61,6 +61,8 @@ void fDistroEdit::LoadAssociatedBuilders() {
 
 void fDistroEdit::EditProductCoefficients() {
     try {
+        // The coefficients window writes: it takes the right to save, whatever the toolbar shows.
+        if (!rights_.save) return;
         const int32_t id = current_->DistributorRegionID();
         if (id < 1) {
             forms::MsgBox("Please select a Distributor first.", forms::vbOKOnly, "Choose Distributor", this);

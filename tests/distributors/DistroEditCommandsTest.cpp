@@ -293,6 +293,16 @@ TEST_F(DistroEditCommandsTest, EditCoefficientsOpensTheDistributorsCoefficients)
     w.tbar_ButtonClick("Percent");
     EXPECT_EQ(count("SELECT COUNT(*) FROM DistributorCoefficient WHERE DistributorRegionID = 16 AND CoefYear = 2024"), 1);
     EXPECT_EQ(forms::Find<fCoefEdit>(), nullptr);
+
+    // A user who may not save has no Edit Coefficients; reached anyway, it opens nothing.
+    closeAll();
+    signIn(0x1);
+    auto& viewer = openEditor();
+    clickNode(viewer.tvDistro, "TVR16");
+    script().clear();
+    viewer.tbar_ButtonClick("Percent");
+    EXPECT_EQ(forms::Find<fCoefEdit>(), nullptr);
+    EXPECT_TRUE(script().asked().empty());
 }
 
 TEST_F(DistroEditCommandsTest, WindowsOfOtherAreasWaitForThemAndGetTheirDistributor) {
