@@ -67,7 +67,8 @@ void fSystemTieredRebates::Form_Load() {
     try {
         FrameWork::FormCenter(*this);
         cancelled_ = false;
-        mayChange_ = gAppSetting().Permissions()->MayChangeData();
+        // The ticks write assignments: the same right as editing the programs themselves.
+        mayChange_ = programs::EditorRightsFor(*gAppSetting().Permissions()).mayEdit;
         grdTiers->setFixedCols(0);
         PopulateGrid();
         LedgraForm::DisplayColors(*this);

@@ -143,16 +143,20 @@ TEST_F(AssignmentDialogTest, RetailersAndRegionModeAndReadOnlyUsers) {
                      "BuilderRegionID = 21 ORDER BY RebateProgramID"),
               (std::vector<std::string>{std::to_string(gold), std::to_string(bronze)}));
 
-    // A read-only user cannot tick, and nothing is written for ticks set anyway.
-    signIn(kReadOnly);
-    auto& ro = open("B", gold, -1, "Gold");
-    ro.grdTiers->Select(1, fSystemTieredRebates::kAssigned);
-    ro.grdTiers->EditCell();
-    EXPECT_FALSE(ro.grdTiers->IsEditing());
-    tick(ro, 24, "-1");
-    click(ro.cmdOK);
-    ro.Unload();
-    EXPECT_EQ(goldRegions(), (std::vector<std::string>{"21", "23"}));
+    // A user who may not edit programs (read-only, or without a role) cannot tick, and nothing
+    // is written for ticks set anyway.
+    for (int32_t mask : {kReadOnly, 0x1}) {
+        SCOPED_TRACE(mask);
+        signIn(mask);
+        auto& ro = open("B", gold, -1, "Gold");
+        ro.grdTiers->Select(1, fSystemTieredRebates::kAssigned);
+        ro.grdTiers->EditCell();
+        EXPECT_FALSE(ro.grdTiers->IsEditing());
+        tick(ro, 24, "-1");
+        click(ro.cmdOK);
+        ro.Unload();
+        EXPECT_EQ(goldRegions(), (std::vector<std::string>{"21", "23"}));
+    }
 }
 
 }  // namespace
