@@ -240,6 +240,8 @@ void cfrmAllowancePaymentEdit::refresh(int level) {
     for (long c : {1L, 2L})
         if (w.grdMillAlloc->Cols() > c) w.grdMillAlloc->setColHidden(c, true);
     if (w.grdMillAlloc->Cols() > 3) LedgraGrid::LoadMills(*w.grdMillAlloc, 3);
+    // The pick lists show names where the cells keep keys: the columns fit the names.
+    for (auto* g : {w.grdPayments, w.grdPaymentAdj, w.grdMillAlloc}) fitColumns(*g);
     changed_ = false;
 }
 

@@ -72,6 +72,7 @@ void cfrmBuilderPaymentEdit::RefreshForm(int level) {
     finishRefresh();
     for (auto [grid, col] : {std::pair{w.grdPaymentTrns, 2}, std::pair{w.grdPaymentAdj, 2}, std::pair{w.grdMillAlloc, 3}})
         if (grid->Cols() > col) LedgraGrid::LoadBuilderAmtTypes(*grid, static_cast<int16_t>(col));
+    for (auto* g : {w.grdPaymentTrns, w.grdPaymentAdj, w.grdMillAlloc, w.grdMillAllocAdj}) fitColumns(*g);
     CalculateTotalAllocation();
     CalculateTotalPayment();
     SetControlStates();

@@ -94,6 +94,7 @@ void cfrmDistroRetailPaymentEdit::RefreshForm(int level) {
                              std::pair{w.grdMillAllocAdj, 3}})
         if (grid->Cols() > col) LedgraForm::LoadAmountTypeCombo(grid, "R", col);
     if (w.grdMillAlloc->Cols() > 2) LedgraForm::LoadMillCombo(w.grdMillAlloc, 2);
+    for (auto* g : {w.grdPaymentTrns, w.grdPaymentAdj, w.grdMillAlloc, w.grdMillAllocAdj}) fitColumns(*g);
     CalculateTotalAllocation();
     CalculateTotalPayment();
     setControlStates();

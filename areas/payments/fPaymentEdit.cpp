@@ -31,10 +31,12 @@ QLabel* label(QWidget* parent, const char* text, Align align, int left, int top,
     int x = Px(left);
     if (align == Align::Right) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        x = Px(left) + given - w;
+        x = std::max(0, Px(left) + given - w);
     } else if (align == Align::Centre) {
+        // Only as wide as its text, so it covers no neighbour.
         l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        x = Px(left) + (given - w) / 2;
+        l->setGeometry(Px(left) + (given - need) / 2, Px(top), need, std::max(Px(height), l->sizeHint().height()));
+        return l;
     } else {
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -180,7 +182,31 @@ fPaymentEdit::fPaymentEdit() {
         for (QWidget* child : f->findChildren<QWidget*>()) child->setFont(plain);
     }
     cboAdjType->raise();
+    fitDatePickers();
     wireEvents();
+}
+
+// A date picker as wide as its date needs: the control right of it on its line moves over and
+// the last one (a list with room to spare) gives up the width. The period pickers, which have
+// room beside them, stand right of their captions.
+void fPaymentEdit::fitDatePickers() {
+    const auto widen = [](controls::DTPicker* picker, std::initializer_list<QWidget*> moved, QWidget* shrunk) {
+        const int extra = picker->sizeHint().width() - picker->width();
+        if (extra <= 0) return;
+        picker->resize(picker->width() + extra, picker->height());
+        for (QWidget* w : moved) w->move(w->x() + extra, w->y());
+        if (shrunk) shrunk->setGeometry(shrunk->x() + extra, shrunk->y(), shrunk->width() - extra, shrunk->height());
+    };
+    const int right = std::max(dtPeriodDates[0]->x(), std::max(Label2[6]->x() + Label2[6]->width(),
+                                                                Label2[9]->x() + Label2[9]->width()) + Px(105));
+    for (auto* picker : dtPeriodDates) {
+        picker->move(right, picker->y());
+        widen(picker, {}, nullptr);
+    }
+    widen(dtPaymentDate, {}, cboPmtType);
+    widen(dtAdjDate, {}, cboAdjType);
+    widen(dtAllocDate, {cboAllocMill}, cboMillType[0]);
+    widen(dtAllocAdjDate, {cboAllocAdjMill}, cboMillType[1]);
 }
 
 std::shared_ptr<IfrmPaymentEdit> fPaymentEdit::parent() const { return controllerAs<IfrmPaymentEdit>(); }

@@ -89,6 +89,7 @@ private:
     template <class F> void forward(const char* tag, F&& call);
     void wireEvents();
     void layOut();
+    void fitDatePickers();
 
     // The margins the first resize records (twips).
     int gap_ = 0, gridMargin_ = 0, frameGap_ = 0, frameMargin_ = 0, noteMargin_ = 0, adjNoteMargin_ = 0,
