@@ -88,6 +88,8 @@ constexpr int kAllowanceDetailColumnCount = 5;
 const char* const kAllowanceDetailColumnsD = "d.RegionTypeCode, d.ReductionTypeID, d.Amount, d.Currency, d.PaymentNote";
 const char* const kAllowanceAllocColumns =
     "MillID, TaxType, Amount, GLAccountBusinessUnit, GLAccountNumber, GLAccountProduct, GLDepartment, GLAffiliate";
+const char* const kAllowanceAllocColumnsA = "a.MillID, a.TaxType, a.Amount, a.GLAccountBusinessUnit, a.GLAccountNumber, "
+                                            "a.GLAccountProduct, a.GLDepartment, a.GLAffiliate";
 
 const AllowanceTree& postedAllowances() {
     static const AllowanceTree tree{"AllowancePostedPayment", "AllowancePostedPaymentID", "AllowancePostedDetail",
@@ -128,12 +130,10 @@ std::string placeholders(int count) {
 }
 
 // Copies the payments `where` picks (with their details and allocations) from one tree into
-// another; each copied payment also gets `extraColumns` set to `extraValues`. New keys are
-// the target's own. Returns the source keys of the payments copied.
+// another, row by row: the target's keys are its own (a work table has no column to note where
+// a row came from). Returns the source keys of the payments copied.
 std::vector<basic::Variant> copyAllowances(Call& call, const AllowanceTree& from, const AllowanceTree& to,
-                                           const std::string& where, const std::vector<basic::Variant>& whereValues,
-                                           const std::string& extraColumns = "",
-                                           const std::vector<basic::Variant>& extraValues = {}) {
+                                           const std::string& where, const std::vector<basic::Variant>& whereValues) {
     auto payments = call.execute("SELECT " + from.paymentKey + ", " + kAllowancePaymentColumns + " FROM " +
                                      from.payments + " AS p " + where + " ORDER BY " + from.paymentKey,
                                  whereValues);
@@ -149,10 +149,8 @@ std::vector<basic::Variant> copyAllowances(Call& call, const AllowanceTree& from
     if (!details.results.empty())
         for (const auto& row : details.results[0].rows) detailsOf.emplace(basic::CLng(row[0]), row);
 
-    const std::string insertPayment = "INSERT INTO " + to.payments + " (" + kAllowancePaymentColumns +
-                                      (extraColumns.empty() ? "" : ", " + extraColumns) + ") VALUES (" +
-                                      placeholders(kAllowancePaymentColumnCount + static_cast<int>(extraValues.size())) +
-                                      ")";
+    const std::string insertPayment = "INSERT INTO " + to.payments + " (" + kAllowancePaymentColumns + ") VALUES (" +
+                                      placeholders(kAllowancePaymentColumnCount) + ")";
     const std::string insertDetail = "INSERT INTO " + to.details + " (" + to.detailParent + ", " +
                                      kAllowanceDetailColumns + ") VALUES (" +
                                      placeholders(kAllowanceDetailColumnCount + 1) + ")";
@@ -160,9 +158,7 @@ std::vector<basic::Variant> copyAllowances(Call& call, const AllowanceTree& from
                                    ") SELECT ?, " + kAllowanceAllocColumns + " FROM " + from.allocs + " WHERE " +
                                    from.allocParent + " = ? ORDER BY " + from.allocKey;
     for (const auto& row : payments.results[0].rows.values()) {
-        std::vector<basic::Variant> values(row.begin() + 1, row.end());
-        values.insert(values.end(), extraValues.begin(), extraValues.end());
-        call.execute(insertPayment, values);
+        call.execute(insertPayment, std::vector<basic::Variant>(row.begin() + 1, row.end()));
         const basic::Variant paymentID = call.value("SELECT @@IDENTITY");
         copied.push_back(row[0]);
         auto range = detailsOf.equal_range(basic::CLng(row[0]));
@@ -244,12 +240,26 @@ void registerAllowanceTables() {
                   }
                   const std::string key = allowanceUserKey(call);
                   deleteAllowances(call, postedAllowances(), "WHERE ReopenedBy = ?", {basic::Variant(key)});
-                  auto copied = copyAllowances(call, work, postedAllowances(), "", {}, "PostedBy",
-                                               {basic::Variant(allowanceUserName(call))});
+                  // Set by set: each posted row notes the work row it came from until the
+                  // rows below it have found their parent, then forgets it.
+                  auto copied = call.execute(std::string("INSERT INTO AllowancePostedPayment (") +
+                                                 kAllowancePaymentColumns + ", PostedBy, SourceID) SELECT " +
+                                                 kAllowancePaymentColumns + ", ?, ID FROM " + work.payments,
+                                             {basic::Variant(allowanceUserName(call))});
+                  call.execute(std::string("INSERT INTO AllowancePostedDetail (AllowancePostedPaymentID, ") +
+                               kAllowanceDetailColumns + ", SourceID) SELECT p.AllowancePostedPaymentID, " +
+                               kAllowanceDetailColumnsD + ", d.ID FROM " + work.details +
+                               " AS d INNER JOIN AllowancePostedPayment AS p ON p.SourceID = d.HeaderID");
+                  call.execute(std::string("INSERT INTO AllowancePostedAlloc (AllowancePostedDetailID, ") +
+                               kAllowanceAllocColumns + ") SELECT pd.AllowancePostedDetailID, " +
+                               kAllowanceAllocColumnsA + " FROM " + work.allocs +
+                               " AS a INNER JOIN AllowancePostedDetail AS pd ON pd.SourceID = a.DetailID");
+                  call.execute("UPDATE AllowancePostedDetail SET SourceID = NULL WHERE SourceID IS NOT NULL");
+                  call.execute("UPDATE AllowancePostedPayment SET SourceID = NULL WHERE SourceID IS NOT NULL");
                   call.execute("DELETE FROM " + work.allocs);
                   call.execute("DELETE FROM " + work.details);
                   call.execute("DELETE FROM " + work.payments);
-                  call.setRowsAffected(static_cast<long>(copied.size()));
+                  call.setRowsAffected(copied.rowsAffected < 0 ? 0 : copied.rowsAffected);
               }});
     // Copies the posted allowances whose period lies within the dates into the user's work
     // tables and marks them re-opened by the user's key. A payment another key re-opened stays

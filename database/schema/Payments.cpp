@@ -182,8 +182,10 @@ table AllowancePostedPayment             -- posted allowances; ReopenedBy: the w
   PostedDate                   datetime    default now
   PostedBy                     text(255)
   ReopenedBy                   text(10)
+  SourceID                     int         -- the work row's ID while a posting copies it, else NULL
   index (PeriodStartDate)
   index (ReopenedBy)
+  index (SourceID)
 
 table AllowancePostedDetail
   AllowancePostedDetailID      id
@@ -193,7 +195,9 @@ table AllowancePostedDetail
   Amount                       money
   Currency                     text(3)
   PaymentNote                  text(90)
+  SourceID                     int         -- the work row's ID while a posting copies it, else NULL
   index (AllowancePostedPaymentID)
+  index (SourceID)
 
 table AllowancePostedAlloc
   AllowancePostedAllocID       id
