@@ -39,6 +39,12 @@ void PaymentEditController::applyRights() {
         g->setEditable(rights_.change ? controls::geKeyboardMouse : controls::geNone);
 }
 
+void PaymentEditController::enableEntryButtons() {
+    auto& w = *frm_.get();
+    const bool listed = hasData(*w.grdPayments) && rights_.change;
+    for (QPushButton* b : {w.cmdAdjustDelete, w.cmdAdjustInsert, w.cmdAllocDelete, w.cmdAllocInsert}) b->setEnabled(listed);
+}
+
 bool PaymentEditController::hasData(const controls::Grid& grid) { return grid.Rows() > grid.FixedRows(); }
 
 bool PaymentEditController::onDataRow(const controls::Grid& grid) {

@@ -66,6 +66,10 @@ protected:
     // the Insert and Delete buttons disabled and grids that take no edit.
     void applyRights();
 
+    // The adjustment and allocation Insert and Delete buttons: enabled while payments are listed
+    // (and the user may change data).
+    void enableEntryButtons();
+
     static bool hasData(const controls::Grid& grid);
     static bool onDataRow(const controls::Grid& grid);
     static void fitColumns(controls::Grid& grid);

@@ -278,11 +278,8 @@ void cfrmAllowancePaymentEdit::CalculateTotalAllocation() {
 }
 
 void cfrmAllowancePaymentEdit::SetControlStates() {
-    auto& w = *frm_.get();
     try {
-        const bool listed = hasData(*w.grdPayments) && rights_.change;
-        for (QPushButton* b : {w.cmdAdjustDelete, w.cmdAdjustInsert, w.cmdAllocDelete, w.cmdAllocInsert})
-            b->setEnabled(listed);
+        enableEntryButtons();
     } catch (...) {
     }
     Form_Resize();

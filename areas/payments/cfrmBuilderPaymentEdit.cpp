@@ -2,7 +2,6 @@
 
 #include <QPushButton>
 
-#include "data/UnitOfWork.h"
 #include "data/clsBuilderMillAllocPayment.h"
 #include "data/clsBuilderRegion.h"
 #include "data/clsBuilderRegionPayment.h"
@@ -134,79 +133,49 @@ void cfrmBuilderPaymentEdit::grdMillAllocAdj_StartEdit(int32_t, int32_t col, boo
     if (col == 2 || col == 3) refuseEdit(cancel, kRefuseMillAdjustment);
 }
 
-void cfrmBuilderPaymentEdit::cmdInsertPayment_Click() {
-    if (!rights_.change) return;
+void cfrmBuilderPaymentEdit::storePayment(const Entry& entry) {
     auto& w = *frm_.get();
-    try {
-        if (!passes(payments::ValidatePayment(w.txtAmount->Text()))) return;
-        const basic::Currency amount = amountOf(*w.txtAmount);
-        {
-            UnitOfWork uow;
-            auto payment = gDB().CreateBuilderRegionPayment();
-            payment->setBuilderRegionID(regionID());
-            payment->setBuilderRegionPaymentAmt(amount);
-            payment->setBuilderRegionPaymentGrossAmt(amount);
-            payment->setBuilderRegionPaymentNote(w.txtNote->Text());
-            payment->setBuilderRegionPaymentDate(w.dtPaymentDate->date());
-            payment->setPeriodDates(0, w.dtPeriodDates[0]->date());
-            payment->setPeriodDates(1, w.dtPeriodDates[1]->date());
-            const int32_t id = payment->AddRow();
-            payment->AddTransRow(0, basic::Currency(), amount, regionID(), 0, 0, basic::Currency(), "0", "B", id,
-                                 selectedID(*w.cboPmtType));
-            uow.Commit();
-        }
-        w.txtAmount->setText("");
-        RefreshForm(0);
-    } catch (...) { basic::Reraise(tag("cmdInsertPayment_Click")); }
+    auto payment = gDB().CreateBuilderRegionPayment();
+    payment->setBuilderRegionID(regionID());
+    payment->setBuilderRegionPaymentAmt(entry.amount);
+    payment->setBuilderRegionPaymentGrossAmt(entry.amount);
+    payment->setBuilderRegionPaymentNote(entry.note);
+    payment->setBuilderRegionPaymentDate(entry.date);
+    payment->setPeriodDates(0, w.dtPeriodDates[0]->date());
+    payment->setPeriodDates(1, w.dtPeriodDates[1]->date());
+    const int32_t id = payment->AddRow();
+    payment->AddTransRow(0, basic::Currency(), entry.amount, regionID(), 0, 0, basic::Currency(), "0", "B", id, entry.type);
 }
 
-void cfrmBuilderPaymentEdit::cmdAdjustInsert_Click() {
-    if (!rights_.change) return;
-    auto& w = *frm_.get();
-    try {
-        const int32_t payment = currentPaymentID();
-        if (!passes(payments::ValidateAdjustment(payment > 0, w.txtAdjAmount->Text(), w.txtAdjNote->Text()))) return;
-        auto adjustment = gDB().CreateBuilderRegionPaymentAdjust();
-        adjustment->setAdjAmt(amountOf(*w.txtAdjAmount));
-        if (w.cboAdjType->ListIndex() >= 0) adjustment->setRebateAmountType(selectedID(*w.cboAdjType));
-        adjustment->setAdjDate(w.dtAdjDate->date());
-        adjustment->setAdjNote(w.txtAdjNote->Text());
-        adjustment->setBuilderRegionPaymentID(payment);
-        // Made here as the builder rebate calculator makes them: for the region.
-        adjustment->setBuilderID(regionID());
-        adjustment->AddRow();
-        w.txtAdjAmount->setText("");
-        w.txtAdjNote->setText("");
-        afterAdjustmentChange();
-    } catch (...) { basic::Reraise(tag("cmdAdjustInsert_Click")); }
+void cfrmBuilderPaymentEdit::afterPaymentInsert() {
+    frm_->txtAmount->setText("");   // the note, type, date and period stay for the next payment
+    RefreshForm(0);
 }
 
-void cfrmBuilderPaymentEdit::cmdAllocInsert_Click() {
-    if (!rights_.change) return;
-    auto& w = *frm_.get();
-    try {
-        if (!passes(payments::ValidateAllocation(w.cboAllocMill->ListIndex() >= 0, w.txtAllocAmt->Text()))) return;
-        auto allocation = gDB().CreateBuilderMillAllocPayment();
-        allocation->setBuilderRegionPaymentID(currentPaymentID());
-        allocation->setMillID(selectedID(*w.cboAllocMill));
-        allocation->setRebateAmt(amountOf(*w.txtAllocAmt));
-        if (w.cboMillType[0]->ListIndex() >= 0) allocation->setRebateAmountType(selectedID(*w.cboMillType[0]));
-        allocation->setRebateDate(w.dtAllocDate->date());
-        allocation->setBuilderID(regionID());
-        allocation->AddRow();
-        RefreshForm(0);
-    } catch (...) { basic::Reraise(tag("cmdAllocInsert_Click")); }
+void cfrmBuilderPaymentEdit::storeAdjustment(int32_t paymentID, const Entry& entry) {
+    auto adjustment = gDB().CreateBuilderRegionPaymentAdjust();
+    adjustment->setAdjAmt(entry.amount);
+    if (entry.typeChosen) adjustment->setRebateAmountType(entry.type);
+    adjustment->setAdjDate(entry.date);
+    adjustment->setAdjNote(entry.note);
+    adjustment->setBuilderRegionPaymentID(paymentID);
+    // Made here as the builder rebate calculator makes them: for the region.
+    adjustment->setBuilderID(regionID());
+    adjustment->AddRow();
 }
 
-void cfrmBuilderPaymentEdit::cmdAllocDelete_Click() {
-    if (!rights_.change) return;
-    try {
-        const int32_t id = currentID(*frm_->grdMillAlloc, "BuilderMillAllocPaymentID");
-        if (id > 0) {
-            gDB().DeleteBuilderMillAllocPayment(id);
-            RefreshForm(0);
-        } else {
-            forms::MsgBox("Please select a Payment first.", forms::vbInformation, "Validation Error");
-        }
-    } catch (...) { basic::Reraise(tag("cmdAllocDelete_Click")); }
+void cfrmBuilderPaymentEdit::storeAllocation(int32_t paymentID, const Entry& entry) {
+    auto allocation = gDB().CreateBuilderMillAllocPayment();
+    allocation->setBuilderRegionPaymentID(paymentID);
+    allocation->setMillID(entry.mill);
+    allocation->setRebateAmt(entry.amount);
+    if (entry.typeChosen) allocation->setRebateAmountType(entry.type);
+    allocation->setRebateDate(entry.date);
+    allocation->setBuilderID(regionID());
+    allocation->AddRow();
 }
+
+void cfrmBuilderPaymentEdit::deleteAllocation(int32_t id) { gDB().DeleteBuilderMillAllocPayment(id); }
+
+// The entry fields keep their values for the next mill.
+void cfrmBuilderPaymentEdit::afterAllocationChange(bool) { RefreshForm(0); }

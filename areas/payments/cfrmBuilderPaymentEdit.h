@@ -26,10 +26,6 @@ public:
     void grdPaymentAdj_AfterDataRefresh() override;
     void grdMillAlloc_AfterDataRefresh() override;
     void grdMillAllocAdj_StartEdit(int32_t row, int32_t col, bool& cancel) override;
-    void cmdInsertPayment_Click() override;
-    void cmdAdjustInsert_Click() override;
-    void cmdAllocInsert_Click() override;
-    void cmdAllocDelete_Click() override;
 
 protected:
     int32_t regionID() const override;
@@ -37,8 +33,15 @@ protected:
     std::string okRefusal() const override;
     basic::Currency paymentTotal() const override;
     basic::Currency allocationTotal() const override;
+    void storePayment(const Entry& entry) override;
+    void storeAdjustment(int32_t paymentID, const Entry& entry) override;
+    void storeAllocation(int32_t paymentID, const Entry& entry) override;
     void deletePayment(int32_t id) override;
     void deleteAdjustment(int32_t id) override;
+    void deleteAllocation(int32_t id) override;
+    void afterPaymentInsert() override;
+    void afterAllocationChange(bool inserted) override;
+    const char* allocationKey() const override { return "BuilderMillAllocPaymentID"; }
     // Level 1, then the payment's new total into its Amount cell (stored through the grid).
     void afterAdjustmentChange() override;
     std::string tag(const char* member) const override;

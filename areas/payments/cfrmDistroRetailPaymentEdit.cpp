@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "data/UnitOfWork.h"
 #include "data/clsDB.h"
 #include "data/clsRetailMillAllocPayment.h"
 #include "data/clsRetailerRegion.h"
@@ -192,81 +191,54 @@ void cfrmDistroRetailPaymentEdit::grdMillAllocAdj_StartEdit(int32_t, int32_t col
     if (col == 4) refuseEdit(cancel, kRefuseMillAdjustment);
 }
 
-void cfrmDistroRetailPaymentEdit::cmdInsertPayment_Click() {
-    if (!rights_.change) return;
+void cfrmDistroRetailPaymentEdit::storePayment(const Entry& entry) {
     auto& w = *frm_.get();
-    try {
-        if (!passes(payments::ValidatePayment(w.txtAmount->Text()))) return;
-        const basic::Currency amount = amountOf(*w.txtAmount);
-        {
-            UnitOfWork uow;
-            auto payment = gDB().CreateRetailerRegionPayment();
-            payment->setRetailerRegionID(regionID());
-            payment->setRetailerRegionPaymentAmt(amount);
-            payment->setRetailerRegionPaymentNote(w.txtNote->Text());
-            payment->setRetailerRegionPaymentDate(w.dtPaymentDate->date());
-            payment->setPeriodDates(0, w.dtPeriodDates[0]->date());
-            payment->setPeriodDates(1, w.dtPeriodDates[1]->date());
-            const int32_t id = payment->AddRow();
-            payment->AddTransRow(0, basic::Currency(), amount, regionID(), 0, 0, basic::Currency(), "0", "R", id,
-                                 selectedID(*w.cboPmtType));
-            uow.Commit();
-        }
-        w.txtAmount->setText("");
-        w.txtNote->setText("");
-        RefreshForm(0);
-    } catch (...) { basic::Reraise(tag("cmdInsertPayment_Click")); }
+    auto payment = gDB().CreateRetailerRegionPayment();
+    payment->setRetailerRegionID(regionID());
+    payment->setRetailerRegionPaymentAmt(entry.amount);
+    payment->setRetailerRegionPaymentNote(entry.note);
+    payment->setRetailerRegionPaymentDate(entry.date);
+    payment->setPeriodDates(0, w.dtPeriodDates[0]->date());
+    payment->setPeriodDates(1, w.dtPeriodDates[1]->date());
+    const int32_t id = payment->AddRow();
+    payment->AddTransRow(0, basic::Currency(), entry.amount, regionID(), 0, 0, basic::Currency(), "0", "R", id, entry.type);
 }
 
-void cfrmDistroRetailPaymentEdit::cmdAdjustInsert_Click() {
-    if (!rights_.change) return;
-    auto& w = *frm_.get();
-    try {
-        const int32_t payment = currentPaymentID();
-        if (!passes(payments::ValidateAdjustment(payment > 0, w.txtAdjAmount->Text(), w.txtAdjNote->Text()))) return;
-        auto adjustment = gDB().CreateRetailerRegionPaymentAdjust();
-        adjustment->setAdjAmt(amountOf(*w.txtAdjAmount));
-        if (w.cboAdjType->ListIndex() >= 0) adjustment->setRebateAmountType(selectedID(*w.cboAdjType));
-        adjustment->setAdjDate(w.dtAdjDate->date());
-        adjustment->setAdjNote(basic::Variant(w.txtAdjNote->Text()));
-        adjustment->setRetailerRegionPaymentID(basic::Variant(payment));
-        adjustment->AddRow();
-        w.txtAdjAmount->setText("");
-        w.txtAdjNote->setText("");
-        RefreshForm(2);
-    } catch (...) { basic::Reraise(tag("cmdAdjustInsert_Click")); }
+void cfrmDistroRetailPaymentEdit::afterPaymentInsert() {
+    frm_->txtAmount->setText("");
+    frm_->txtNote->setText("");
+    RefreshForm(0);
 }
 
-void cfrmDistroRetailPaymentEdit::cmdAllocInsert_Click() {
-    if (!rights_.change) return;
-    auto& w = *frm_.get();
-    try {
-        if (!passes(payments::ValidateAllocation(w.cboAllocMill->ListIndex() >= 0, w.txtAllocAmt->Text()))) return;
-        auto allocation = gDB().CreateRetailMillAllocPayment();
-        allocation->setRetailerRegionPaymentID(currentPaymentID());
-        allocation->setMillID(basic::Variant(selectedID(*w.cboAllocMill)));
-        allocation->setRebateAmt(amountOf(*w.txtAllocAmt));
-        if (w.cboMillType[0]->ListIndex() >= 0) allocation->setRebateAmountType(selectedID(*w.cboMillType[0]));
-        allocation->setRetailerID(regionID());
-        allocation->setRebateDate(w.dtAllocDate->date());
-        allocation->AddRow();
-        w.txtAllocAmt->setText("");
-        w.cboAllocMill->setListIndex(-1);
-        RefreshForm(1);
-    } catch (...) { basic::Reraise(tag("cmdAllocInsert_Click")); }
+void cfrmDistroRetailPaymentEdit::storeAdjustment(int32_t paymentID, const Entry& entry) {
+    auto adjustment = gDB().CreateRetailerRegionPaymentAdjust();
+    adjustment->setAdjAmt(entry.amount);
+    if (entry.typeChosen) adjustment->setRebateAmountType(entry.type);
+    adjustment->setAdjDate(entry.date);
+    adjustment->setAdjNote(basic::Variant(entry.note));
+    adjustment->setRetailerRegionPaymentID(basic::Variant(paymentID));
+    adjustment->AddRow();
 }
 
-void cfrmDistroRetailPaymentEdit::cmdAllocDelete_Click() {
-    if (!rights_.change) return;
-    try {
-        const int32_t id = currentID(*frm_->grdMillAlloc, "RetailMillAllocPaymentID");
-        if (id > 0) {
-            gDB().DeleteRetailMillAllocPayment(id);
-            RefreshForm(1);
-        } else {
-            forms::MsgBox("Please select a Payment first.", forms::vbInformation, "Validation Error");
-        }
-    } catch (...) { basic::Reraise(tag("cmdAllocDelete_Click")); }
+void cfrmDistroRetailPaymentEdit::storeAllocation(int32_t paymentID, const Entry& entry) {
+    auto allocation = gDB().CreateRetailMillAllocPayment();
+    allocation->setRetailerRegionPaymentID(paymentID);
+    allocation->setMillID(basic::Variant(entry.mill));
+    allocation->setRebateAmt(entry.amount);
+    if (entry.typeChosen) allocation->setRebateAmountType(entry.type);
+    allocation->setRetailerID(regionID());
+    allocation->setRebateDate(entry.date);
+    allocation->AddRow();
+}
+
+void cfrmDistroRetailPaymentEdit::deleteAllocation(int32_t id) { gDB().DeleteRetailMillAllocPayment(id); }
+
+void cfrmDistroRetailPaymentEdit::afterAllocationChange(bool inserted) {
+    if (inserted) {
+        frm_->txtAllocAmt->setText("");
+        frm_->cboAllocMill->setListIndex(-1);
+    }
+    RefreshForm(1);
 }
 
 void cfrmDistroRetailPaymentEdit::cmdAllocAdjInsert_Click() {

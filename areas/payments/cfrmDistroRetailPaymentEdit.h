@@ -30,10 +30,6 @@ public:
     void grdMillAlloc_AfterRowColChange(int32_t oldRow, int32_t oldCol, int32_t newRow, int32_t newCol) override;
     void grdMillAlloc_StartEdit(int32_t row, int32_t col, bool& cancel) override;
     void grdMillAllocAdj_StartEdit(int32_t row, int32_t col, bool& cancel) override;
-    void cmdInsertPayment_Click() override;
-    void cmdAdjustInsert_Click() override;
-    void cmdAllocInsert_Click() override;
-    void cmdAllocDelete_Click() override;
     void cmdAllocAdjInsert_Click() override;
     void cmdAllocAdjDelete_Click() override;
 
@@ -43,9 +39,16 @@ protected:
     std::string okRefusal() const override;
     basic::Currency paymentTotal() const override;
     basic::Currency allocationTotal() const override;
+    void storePayment(const Entry& entry) override;
+    void storeAdjustment(int32_t paymentID, const Entry& entry) override;
+    void storeAllocation(int32_t paymentID, const Entry& entry) override;
     void deletePayment(int32_t id) override;
     void deleteAdjustment(int32_t id) override;
+    void deleteAllocation(int32_t id) override;
+    void afterPaymentInsert() override;
     void afterAdjustmentChange() override { RefreshForm(2); }
+    void afterAllocationChange(bool inserted) override;
+    const char* allocationKey() const override { return "RetailMillAllocPaymentID"; }
     std::string tag(const char* member) const override;
     const char* paymentKey() const override { return "RetailerRegionPaymentID"; }
     const char* adjustmentKey() const override { return "RetailerRegionPaymentAdjID"; }

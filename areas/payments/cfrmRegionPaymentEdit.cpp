@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/GatewayErrors.h"
+#include "data/UnitOfWork.h"
 #include "data/SQLExec.h"
 #include "data/clsDB.h"
 #include "platform/ado/Ado.h"
@@ -93,11 +94,8 @@ std::string cfrmRegionPaymentEdit::CheckPaymentVariance() {
 }
 
 void cfrmRegionPaymentEdit::SetControlStates() {
-    auto& w = *frm_.get();
     try {
-        const bool listed = hasData(*w.grdPayments) && rights_.change;
-        for (QPushButton* b : {w.cmdAdjustDelete, w.cmdAdjustInsert, w.cmdAllocDelete, w.cmdAllocInsert})
-            b->setEnabled(listed);
+        enableEntryButtons();
     } catch (...) {
     }
     try {
@@ -194,4 +192,59 @@ void cfrmRegionPaymentEdit::cmdAdjustDelete_Click() {
         deleteAdjustment(currentID(*w.grdPaymentAdj, adjustmentKey()));
         afterAdjustmentChange();
     } catch (...) { basic::Reraise(tag("cmdAdjustDelete_Click")); }
+}
+
+void cfrmRegionPaymentEdit::cmdInsertPayment_Click() {
+    if (!rights_.change) return;
+    auto& w = *frm_.get();
+    try {
+        if (!passes(payments::ValidatePayment(w.txtAmount->Text()))) return;
+        Entry entry{amountOf(*w.txtAmount), selectedID(*w.cboPmtType), w.cboPmtType->ListIndex() >= 0,
+                    w.dtPaymentDate->date(), w.txtNote->Text(), 0};
+        {
+            UnitOfWork uow;
+            storePayment(entry);
+            uow.Commit();
+        }
+        afterPaymentInsert();
+    } catch (...) { basic::Reraise(tag("cmdInsertPayment_Click")); }
+}
+
+void cfrmRegionPaymentEdit::cmdAdjustInsert_Click() {
+    if (!rights_.change) return;
+    auto& w = *frm_.get();
+    try {
+        const int32_t payment = currentPaymentID();
+        if (!passes(payments::ValidateAdjustment(payment > 0, w.txtAdjAmount->Text(), w.txtAdjNote->Text()))) return;
+        storeAdjustment(payment, {amountOf(*w.txtAdjAmount), selectedID(*w.cboAdjType), w.cboAdjType->ListIndex() >= 0,
+                                  w.dtAdjDate->date(), w.txtAdjNote->Text(), 0});
+        w.txtAdjAmount->setText("");
+        w.txtAdjNote->setText("");
+        afterAdjustmentChange();
+    } catch (...) { basic::Reraise(tag("cmdAdjustInsert_Click")); }
+}
+
+void cfrmRegionPaymentEdit::cmdAllocInsert_Click() {
+    if (!rights_.change) return;
+    auto& w = *frm_.get();
+    try {
+        if (!passes(payments::ValidateAllocation(w.cboAllocMill->ListIndex() >= 0, w.txtAllocAmt->Text()))) return;
+        storeAllocation(currentPaymentID(), {amountOf(*w.txtAllocAmt), selectedID(*w.cboMillType[0]),
+                                             w.cboMillType[0]->ListIndex() >= 0, w.dtAllocDate->date(), "",
+                                             selectedID(*w.cboAllocMill)});
+        afterAllocationChange(true);
+    } catch (...) { basic::Reraise(tag("cmdAllocInsert_Click")); }
+}
+
+void cfrmRegionPaymentEdit::cmdAllocDelete_Click() {
+    if (!rights_.change) return;
+    try {
+        const int32_t id = currentID(*frm_->grdMillAlloc, allocationKey());
+        if (id > 0) {
+            deleteAllocation(id);
+            afterAllocationChange(false);
+        } else {
+            forms::MsgBox("Please select a Payment first.", forms::vbInformation, "Validation Error");
+        }
+    } catch (...) { basic::Reraise(tag("cmdAllocDelete_Click")); }
 }

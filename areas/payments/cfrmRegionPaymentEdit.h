@@ -31,8 +31,13 @@ public:
     void grdPaymentAdj_StartEdit(int32_t row, int32_t col, bool& cancel) override;
     void grdMillAlloc_StartEdit(int32_t row, int32_t col, bool& cancel) override;
     void grdPaymentAdj_AfterEdit(int32_t row, int32_t col) override;
+    // The entry commands both kinds share: the checks, the store of the kind, the refresh.
+    void cmdInsertPayment_Click() override;
     void cmdDeletePayment_Click() override;
+    void cmdAdjustInsert_Click() override;
     void cmdAdjustDelete_Click() override;
+    void cmdAllocInsert_Click() override;
+    void cmdAllocDelete_Click() override;
 
 protected:
     // The kind's own pieces.
@@ -41,9 +46,27 @@ protected:
     virtual std::string okRefusal() const = 0;
     virtual basic::Currency paymentTotal() const = 0;
     virtual basic::Currency allocationTotal() const = 0;
+    // What the entry fields hold for a new row.
+    struct Entry {
+        basic::Currency amount;
+        int32_t type = 0;        // the selected type's ID
+        bool typeChosen = false;
+        basic::Date date;
+        std::string note;
+        int32_t mill = 0;
+    };
+    // Stores a new payment with its detail or transaction line (one unit of work).
+    virtual void storePayment(const Entry& entry) = 0;
+    virtual void storeAdjustment(int32_t paymentID, const Entry& entry) = 0;
+    virtual void storeAllocation(int32_t paymentID, const Entry& entry) = 0;
     virtual void deletePayment(int32_t id) = 0;
     virtual void deleteAdjustment(int32_t id) = 0;
+    virtual void deleteAllocation(int32_t id) = 0;
+    // What follows a stored or deleted row: the entry fields emptied and the refresh level.
+    virtual void afterPaymentInsert() = 0;
     virtual void afterAdjustmentChange() = 0;
+    virtual void afterAllocationChange(bool inserted) = 0;
+    virtual const char* allocationKey() const = 0;   // the mill allocations grid's key heading
     virtual std::string tag(const char* member) const = 0;
     virtual const char* paymentKey() const = 0;      // the payments grid's key heading
     virtual const char* adjustmentKey() const = 0;   // the adjustments grid's key heading

@@ -3,6 +3,8 @@
 // allowance posting and re-opening, the read-only user, and the pictures.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include "areas/payments/cfrmBuilderPaymentEdit.h"
 #include "areas/payments/cfrmDistroRetailPaymentEdit.h"
 #include "areas/payments/fPaymentEdit.h"
+#include "platform/ado/Ado.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/DatePicker.h"
@@ -359,6 +362,78 @@ TEST_F(PaymentWindowTest, TheEditorsPaymentsOpensTheRetailerWindow) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailMillAllocAdjust"), 2);
     testsupport::ProcessEvents();
     for (auto* f : forms::LoadedForms()) EXPECT_EQ(dynamic_cast<fPaymentEdit*>(f), nullptr);   // released
+}
+
+// Which grids each refresh level reads again (a grid read again is bound to a new recordset).
+TEST_F(PaymentWindowTest, EachRefreshLevelRefillsItsGrids) {
+    fillPayments();
+    const auto refilled = [](fPaymentEdit& w, const std::function<void()>& refresh) {
+        std::vector<controls::Grid*> grids{w.grdPayments, w.grdPaymentTrns, w.grdPaymentAdj, w.grdMillAlloc,
+                                           w.grdMillAllocAdj};
+        std::vector<std::shared_ptr<ado::Recordset>> before;
+        for (auto* g : grids) before.push_back(g->DataSource());
+        refresh();
+        std::string out;
+        for (size_t i = 0; i < grids.size(); ++i) out += grids[i]->DataSource() != before[i] ? "x" : ".";
+        return out;   // payments, lines, adjustments, mills, mill adjustments
+    };
+    auto r = openRetailer();
+    const char* retailer[] = {"xxxxx", "xxxx.", "xxx..", "xx...", "x...."};
+    for (int level = 0; level <= 4; ++level)
+        EXPECT_EQ(refilled(*r->Window(), [&] { r->RefreshForm(level); }), retailer[level]) << "retailer " << level;
+    r->Release();
+    auto b = openBuilder();
+    const char* builder[] = {"xxxx.", "xxx..", "xx...", "x...."};
+    for (int level = 0; level <= 3; ++level)
+        EXPECT_EQ(refilled(*b->Window(), [&] { b->RefreshForm(level); }), builder[level]) << "builder " << level;
+    b->Release();
+    auto a = openAllowances();
+    a->cmdInsertPayment_Click();   // a payment listed, so the recordset is read again only when changed
+    const char* allowance[] = {"...x.", "..xx.", "..xx."};
+    for (int level = 0; level <= 2; ++level)
+        EXPECT_EQ(refilled(*a->Window(), [&] { a->RefreshForm(level); }), allowance[level]) << "allowance " << level;
+}
+
+TEST_F(PaymentWindowTest, TheAllowancePeriodGoesIntoEveryPayment) {
+    auto c = openAllowances();
+    auto& w = *c->Window();
+    w.cmdInsertPayment->click();
+    w.cmdInsertPayment->click();
+    ASSERT_EQ(w.grdPayments->Rows(), 3);
+    w.dtPeriodDates[0]->setValue(basic::Variant(DateSerial(2009, 4, 1)));
+    w.dtPeriodDates[1]->setValue(basic::Variant(DateSerial(2009, 4, 1)));
+    bool cancel = false;
+    box();
+    emit w.dtPeriodDates[1]->Validate(cancel);
+    EXPECT_EQ(script().last().prompt, "Ending date cannot be less than, or the same as, the beginning date.\r\n");
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [AllowPymts_O'Brien, P] WHERE PeriodStartDate = '2009-04-01'"), 0);
+    w.dtPeriodDates[1]->setValue(basic::Variant(DateSerial(2009, 6, 30)));
+    emit w.dtPeriodDates[1]->Validate(cancel);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [AllowPymts_O'Brien, P] WHERE PeriodStartDate = '2009-04-01' AND "
+                    "PeriodEndDate = '2009-06-30'"),
+              2);
+}
+
+// An edit of a row another user changed since it was read is refused; the typed text stays.
+TEST_F(PaymentWindowTest, AnEditOfARowChangedMeanwhileIsRefusedAndKept) {
+    auto c = openAllowances();
+    auto& w = *c->Window();
+    w.cmdInsertPayment->click();
+    run("UPDATE [AllowPymts_O'Brien, P] SET CustomerNote = 'Theirs'");
+    auto& g = *w.grdPayments;
+    g.Select(1, 15);
+    g.EditCell();
+    ASSERT_TRUE(g.IsEditing());
+    g.setEditText("Mine");
+    box();
+    EXPECT_FALSE(g.FinishEditing());
+    EXPECT_EQ(script().last().prompt,
+              "Row cannot be located for updating. Some values may have been changed since it was last read.");
+    EXPECT_TRUE(g.IsEditing());
+    EXPECT_EQ(g.EditText(), "Mine");
+    EXPECT_EQ(text("SELECT CustomerNote FROM [AllowPymts_O'Brien, P]"), "Theirs");
+    g.FinishEditing(true);
 }
 
 TEST_F(PaymentWindowTest, Pictures) {
