@@ -10,6 +10,8 @@
 
 #include "areas/customers/fRetailEdit.h"
 #include "areas/distributors/fDistroEdit.h"
+#include "areas/payments/cfrmAllowancePaymentEdit.h"
+#include "areas/payments/cfrmDistroRetailPaymentEdit.h"
 #include "areas/programs/Programs.h"
 #include "areas/programs/fTieredRebateProgram.h"
 #include "areas/reporting/fReports.h"
@@ -35,6 +37,21 @@ void registerPrograms() {
     };
 }
 
+void registerPayments() {
+    // Each opening makes a new controller; once the modal window is hidden the controller is
+    // released, which unloads the window.
+    fRetailEdit::Linked().payments = [](const std::shared_ptr<clsRetailerRegion>& region) {
+        auto payments = std::make_shared<cfrmDistroRetailPaymentEdit>();
+        payments->Region(region);
+        payments->Release();
+    };
+    fMain::RegisterArea("cmdAllowances", [] {
+        auto allowances = std::make_shared<cfrmAllowancePaymentEdit>();
+        allowances->LoadForm();
+        allowances->Release();
+    });
+}
+
 void registerReporting() {
     fMain::RegisterArea("cmdReports", [] { forms::Default<fReports>().Show(); });
     // The payment variance workbooks of the builder and the retailer lists.
@@ -52,6 +69,7 @@ void RegisterAreas() {
     registerRetailers();
     registerDistributors();
     registerPrograms();
+    registerPayments();
     registerReporting();
 }
 

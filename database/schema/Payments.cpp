@@ -163,6 +163,55 @@ table BuilderMillAllocAdjust
   AdjDate                      datetime
   index (BuilderMillAllocPaymentID)
 
+table AllowancePostedPayment             -- posted allowances; ReopenedBy: the work-table key that re-opened it
+  AllowancePostedPaymentID     id
+  DistributorID                int
+  RetailerID                   int
+  BuilderID                    int
+  PayToDistributorID           int
+  PayToRetailerID              int
+  PayToBuilderID               int
+  PaymentDate                  datetime
+  PeriodStartDate              datetime
+  PeriodEndDate                datetime
+  Check_EFT_JournalEntry       text(10)
+  SpecialHandlingMessage       text(70)
+  AllocatedAllowance           bit         default 0
+  ManualPayment                bit         default 0
+  CustomerNote                 text(255)
+  PostedDate                   datetime    default now
+  PostedBy                     text(255)
+  ReopenedBy                   text(10)
+  SourceID                     int         -- the work row's ID while a posting copies it, else NULL
+  index (PeriodStartDate)
+  index (ReopenedBy)
+  index (SourceID)
+
+table AllowancePostedDetail
+  AllowancePostedDetailID      id
+  AllowancePostedPaymentID     int
+  RegionTypeCode               text(1)
+  ReductionTypeID              int
+  Amount                       money
+  Currency                     text(3)
+  PaymentNote                  text(90)
+  SourceID                     int         -- the work row's ID while a posting copies it, else NULL
+  index (AllowancePostedPaymentID)
+  index (SourceID)
+
+table AllowancePostedAlloc
+  AllowancePostedAllocID       id
+  AllowancePostedDetailID      int
+  MillID                       int
+  TaxType                      text(20)
+  Amount                       money
+  GLAccountBusinessUnit        text(20)
+  GLAccountNumber              text(20)
+  GLAccountProduct             text(20)
+  GLDepartment                 text(20)
+  GLAffiliate                  text(20)
+  index (AllowancePostedDetailID)
+
 table KestrinAccount
   KestrinAccountID             id
   KestrinAccountNo             numeric

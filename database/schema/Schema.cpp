@@ -23,7 +23,8 @@ namespace {
 // relation and date; version 5 the indexes of the feed ship-tos by ship-to number; version 6
 // the mending triggers as calls of the server functions srv_mends and srv_mended in place of
 // the rules written out per column (the same rules, a tenth of the schema's text to read at
-// each connection's first statement). The model derives them all: bringing a database up to
+// each connection's first statement); version 7 the three tables of posted allowances
+// (AllowancePostedPayment, AllowancePostedDetail, AllowancePostedAlloc). The model derives them all: bringing a database up to
 // date drops the derived triggers and creates them anew, so none needs a step of its own.
 struct UpgradeStep {
     int version;
@@ -34,7 +35,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
     return steps;
 }
 
-constexpr int kCurrentVersion = 6;
+constexpr int kCurrentVersion = 7;
 
 std::vector<domains::Domain> allDomains() {
     return {domains::customers(), domains::sales(),    domains::payments(),

@@ -210,7 +210,7 @@ TEST_F(PaymentRecordsTest, PaymentsDeleteWithWhatHangsOnThem) {
     run("INSERT INTO BuilderActual (BuilderRegionID, BuilderRegionPaymentID) VALUES (512, " + id + ")");
 
     // Named by a check request: nothing goes, 0 rows, false.
-    run("INSERT INTO CheckRequests (BuilderRegionPaymentID) VALUES (" + id + ")");
+    run("INSERT INTO CheckRequests (BuilderRegionPaymentID, StatusApproved) VALUES (" + id + ", 1)");
     EXPECT_EQ(datatest::run(cs, "exec BuilderRegionPaymentDeleteRow " + id), 0);
     EXPECT_FALSE(pay->DeleteRow());   // the record says so too
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 1);

@@ -208,7 +208,7 @@ TEST_F(RecordTest, PaymentNamedByACheckRequestIsNotDeleted) {
     payment->setRetailerRegionID(5);
     int32_t id = payment->AddRow();
     run("INSERT INTO RetailerRegionPaymentAdjust (RetailerRegionPaymentID, AdjAmt) VALUES (" + std::to_string(id) + ", 5)");
-    run("INSERT INTO CheckRequests (RetailerRegionPaymentID) VALUES (" + std::to_string(id) + ")");
+    run("INSERT INTO CheckRequests (RetailerRegionPaymentID, StatusPrinted) VALUES (" + std::to_string(id) + ", 1)");
     // Nothing is deleted and no row is reported; the caller is told so without an error.
     EXPECT_EQ(run("exec RetailerRegionPaymentDeleteRow " + std::to_string(id)), 0);
     EXPECT_FALSE(payment->DeleteRow());

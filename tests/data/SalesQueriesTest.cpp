@@ -196,7 +196,7 @@ TEST_F(SalesQueriesTest, DeletesByID) {
     EXPECT_NO_THROW(db.DeleteDistroRetailVolume(1));   // gone already: nothing to delete is no error
 
     // A payment a check request names is kept, and the caller hears of it.
-    run("INSERT INTO CheckRequests (RetailerRegionPaymentID) VALUES (1)");
+    run("INSERT INTO CheckRequests (RetailerRegionPaymentID, StatusPrinted) VALUES (1, 1)");
     auto kept = errorOf([&] { db.DeleteRetailerRegionPayment(1); });
     EXPECT_EQ(kept.number(), kGatewayRowKept);
     EXPECT_EQ(kept.source(), "[clsDB_DeleteRetailerRegionPayment][clsDB.DeleteRetailerRegionPayment]");

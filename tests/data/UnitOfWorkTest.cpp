@@ -93,7 +93,7 @@ TEST_F(UnitOfWorkTest, AnInnerFailureRollsTheWholeUnitBack) {
 }
 
 TEST_F(UnitOfWorkTest, RecordsAndGatewayCallsRollBackTogether) {
-    run("INSERT INTO CheckRequests (RetailerRegionPaymentID) VALUES (1)");
+    run("INSERT INTO CheckRequests (RetailerRegionPaymentID, StatusPrinted) VALUES (1, 1)");
     try {
         UnitOfWork uow;
         auto mill = db.CreateMill();

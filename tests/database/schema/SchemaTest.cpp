@@ -34,8 +34,10 @@ const std::set<std::string> kProgramTables = {
     "RetailMillAllocPayment", "RetailRebateType", "ROVProduct", "SturdonAdditionalCharges",
     "SturdonInvoiceHeaders", "SturdonInvoiceLines", "SturdonPayments", "SturdonPlans", "SystemPermissions",
     "TamberBatch", "TamberProduct", "TamberSales", "TamberShipTo", "UserPermissions", "Users"};
-// Our own additions: the feed distributor setting, the ledger code lists, the schema version.
-const std::set<std::string> kAddedTables = {"FeedDistributors", "GLCodes", "SchemaVersion"};
+// Our own additions: the feed distributor setting, the ledger code lists, the schema version,
+// the posted allowances.
+const std::set<std::string> kAddedTables = {"FeedDistributors", "GLCodes", "SchemaVersion", "AllowancePostedPayment",
+                                            "AllowancePostedDetail", "AllowancePostedAlloc"};
 const std::set<std::string> kViews = {"Retailers_V",       "Builders_V",        "Distributors_V",
                                       "RetailerPayments_V", "BuilderPayments_V", "GLBusinessUnits_V",
                                       "GLAccountNumber_V", "GLProduct_V",       "GLAffiliate_V"};

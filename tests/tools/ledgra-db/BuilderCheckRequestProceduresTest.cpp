@@ -97,7 +97,7 @@ TEST_F(BuilderCheckRequestProceduresTest, AllowanceTablesAreMadeOnceAndKeepTheir
     ASSERT_EQ(run({"sql", "exec InitAllowancePayments 'MARGARET.O'"}), 0) << err.str();
     EXPECT_EQ(rows("SELECT ID, DistributorID FROM [AllowPymts_MARGARET.O]", {"ID", "DistributorID"}), (Rows{"1|1"}));
     ASSERT_EQ(run({"sql", "exec InitAllowancePayments 'O''NEIL'"}), 0) << err.str();
-    EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE name LIKE 'Allow%' ORDER BY name", {"name"}),
+    EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE name LIKE 'Allow%' AND name NOT LIKE 'AllowancePosted%' ORDER BY name", {"name"}),
               (Rows{"AllowAlloc_MARGARET.O", "AllowAlloc_O'NEIL", "AllowDtls_MARGARET.O", "AllowDtls_O'NEIL",
                     "AllowPymts_MARGARET.O", "AllowPymts_O'NEIL"}));
     EXPECT_EQ(rows("SELECT [ID], [DetailID],[MIllID],[TaxType],[Amount],[GLAccountBusinessUnit],[GLAccountNumber],"
