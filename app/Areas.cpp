@@ -10,6 +10,7 @@
 
 #include "areas/customers/fRetailEdit.h"
 #include "areas/distributors/fDistroEdit.h"
+#include "areas/distroretail/fDistroRetail.h"
 #include "areas/programs/Programs.h"
 #include "areas/programs/fTieredRebateProgram.h"
 #include "areas/reporting/fReports.h"
@@ -27,6 +28,10 @@ void registerRetailers() {
 
 void registerDistributors() {
     fMain::RegisterArea("cmdDistributor", [] { forms::Default<fDistroEdit>().Show(); });
+}
+
+void registerDistroRetail() {
+    fMain::RegisterArea("cmdDistroRetail", [] { forms::Default<fDistroRetail>().Show(); });
 }
 
 void registerPrograms() {
@@ -51,6 +56,7 @@ void RegisterAreas() {
     UnregisterAreas();
     registerRetailers();
     registerDistributors();
+    registerDistroRetail();
     registerPrograms();
     registerReporting();
 }
@@ -61,5 +67,6 @@ void UnregisterAreas() {
     // Every set of linked windows.
     fRetailEdit::Linked() = {};
     fDistroEdit::Linked() = {};
+    fDistroRetail::Linked() = {};
     fTieredRebateProgram::Linked() = {};
 }
