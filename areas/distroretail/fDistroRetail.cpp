@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -75,7 +76,6 @@ void fDistroRetail::buildLayout() {
     client_->setMinimumSize(1, 1);
     outer->addWidget(client_, 1);
     QWidget* c = client_;
-    setClientSizeTwips(kClientWidth, kClientHeight);
 
     for (const char* key : {"Save", "LetterD", "LetterR", "LetterB"})
         imlToolbarIcons.Add(key, controls::ImageList::Standard().Icon(key));
@@ -193,10 +193,11 @@ void fDistroRetail::Form_Load() {
         rights_ = distroretail::DistroRetailRightsFor(*gAppSetting().Permissions());
         SetFormEditable(rights_.editRelation);
         applyRights();
-        setClientSizeTwips(kClientWidth, kClientHeight);
+        // The design area lies below the menu bar.
+        loadWidth_ = Px(kClientWidth);
+        loadHeight_ = Px(kClientHeight);
+        resize(loadWidth_, loadHeight_ + menuBar()->sizeHint().height());
         FrameWork::FormCenter(*this);
-        loadWidth_ = client_->width();
-        loadHeight_ = client_->height();
         PopulateTree();
         currentRelation_ = std::make_shared<clsDistributorRetailerRegion>();
         EnableForm(false);
@@ -472,8 +473,8 @@ void fDistroRetail::Form_Unload(bool& cancel) {
 void fDistroRetail::Form_Resize() {
     // The panel keeps its distance from the right edge; the tree takes what the window gains.
     if (!client_ || loadWidth_ == 0) return;
-    const int dw = client_->width() - loadWidth_;
-    const int dh = client_->height() - loadHeight_;
+    const int dw = width() - loadWidth_;
+    const int dh = height() - menuBar()->sizeHint().height() - loadHeight_;
     for (QWidget* w : std::initializer_list<QWidget*>{txtDistName, txtRetailName, txtContractTerms, txtNotes})
         w->move(Px(5340) + dw, w->y());
     for (const auto& [index, label] : lblRetailer) label->move(Px(5340 - 45) - label->width() + dw, label->y());

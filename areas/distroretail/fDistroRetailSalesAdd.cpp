@@ -21,7 +21,7 @@ fDistroRetailSalesAdd::fDistroRetailSalesAdd() {
     setCaption("New Sales");
     setControlBox(false);
     setShowInTaskbar(false);
-    setFixedClientSizeTwips(6600, 1080);
+    setFixedClientSizeTwips(7020, 1140);
     auto centredLabel = [&](const char* text, const char* name, int left, int width) {
         auto* label = new QLabel(text, this);
         label->setObjectName(name);
@@ -43,8 +43,8 @@ fDistroRetailSalesAdd::fDistroRetailSalesAdd() {
     txtAmount->setAlignment(Qt::AlignRight);
     PlaceTwips(txtAmount, 4470, 420, 1095, 315);
     lblAmount = centredLabel("Amount", "lblAmount", 4470, 1095);
-    OKButton = ui_detail::ButtonAt(this, "OK", "OKButton", 5685, 120, 795);
-    CancelButton = ui_detail::ButtonAt(this, "Cancel", "CancelButton", 5685, 600, 795);
+    OKButton = ui_detail::ButtonAt(this, "OK", "OKButton", 5760, 120, 1095);
+    CancelButton = ui_detail::ButtonAt(this, "Cancel", "CancelButton", 5760, 600, 1095);
     setDefaultButton(OKButton);
     setCancelButton(CancelButton);
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });

@@ -10,6 +10,7 @@
 #include "areas/distroretail/clsDistroRetailExport.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/workbook/Workbook.h"
+#include "support/Screenshot.h"
 #include "ui/fSystemGeneral.h"
 
 namespace distroretailtest {
@@ -73,6 +74,12 @@ void DistroRetailTest::scriptImports(ImportScript& script) {
         });
         import.setReportShower([&script](fSystemGeneral& report) {
             script.reportShown = true;
+            if (!script.screenshot.empty()) {
+                report.resize(900, 300);
+                report.show();
+                testsupport::ExpectCaptionsFit(&report);
+                testsupport::SaveScreenshot(&report, script.screenshot);
+            }
             script.report.clear();
             for (long r = 0; r < report.Rows(); ++r) {
                 // A subtotal row is marked "S" in front of its cells.

@@ -36,6 +36,7 @@ struct ImportScript {
     std::vector<std::vector<std::string>> report;   // the validation report's rows as shown, "S" first on a subtotal row
     std::vector<std::string> sheetsOffered;
     bool reportShown = false;
+    std::string screenshot;              // when set, the report is pictured under this name
 };
 
 class DistroRetailTest : public customertest::RetailerTest {

@@ -159,6 +159,7 @@ TEST_F(SalesWorksheetTest, WindowExportsAndImportsAndASecondWorkbookWarnsOfDupli
     fill(path, someAmounts());
 
     ImportScript answers = answering({6, 6});
+    answers.screenshot = "fSystemGeneral_salesImport";
     scriptImports(answers);
     script().clear();
     script().answerOpenFile(path).answerMsgBox(forms::vbNo).answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
