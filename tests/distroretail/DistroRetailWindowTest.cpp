@@ -228,6 +228,55 @@ TEST_F(DistroRetailWindowTest, SalesAreAddedEditedAndDeleted) {
     EXPECT_EQ(w.grdSales->Rows(), 3);
 }
 
+TEST_F(DistroRetailWindowTest, NewSalesCancelledOrWithoutARelationWritesNothing) {
+    auto& w = openWindow();
+    clickNode(w.tvDistroRetail, "R7.D11.R7");
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<fDistroRetailSalesAdd*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->cboProduct->setListIndex(0);
+        type(dialog->txtAmount, "12");
+        click(dialog->CancelButton);
+    });
+    click(w.cmdSalesInsert);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales"), 0);
+    EXPECT_EQ(w.grdSales->Rows(), 1);
+
+    // A relation not stored yet: nothing to hang the amount on, whatever is entered.
+    auto& dialog = forms::Default<fDistroRetailSalesAdd>();
+    dialog.setDistroRetailID(0);
+    EXPECT_EQ(dialog.cboProduct->ListIndex(), -1);
+    EXPECT_EQ(dialog.txtAmount->Text(), "");
+    dialog.cboProduct->setListIndex(0);
+    dialog.txtAmount->setText("5");
+    script().answerMsgBox(forms::vbOK);
+    dialog.OKButton_Click();
+    EXPECT_EQ(script().last().prompt, "Error: DistroRetailID = 0, can't save this record.");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales"), 0);
+}
+
+TEST_F(DistroRetailWindowTest, CloseHidesItAsLeftAndUnloadingAsksAboutChanges) {
+    auto& w = openWindow();
+    clickNode(w.tvDistroRetail, "R1.D16.R1");
+    type(w.txtNotes, "Call first");
+    w.mnuFileClose_Click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(script().asked().size(), 0u);
+    auto& again = openWindow();
+    EXPECT_EQ(&again, &w);
+    EXPECT_EQ(again.tvDistroRetail->SelectedItem()->Key(), "R1.D16.R1");
+    EXPECT_EQ(again.txtNotes->Text(), "Call first");
+    // Refresh asks first; Cancel leaves everything.
+    script().answerMsgBox(forms::vbCancel);
+    again.mnuEditRefreshTree_Click();
+    EXPECT_EQ(again.txtNotes->Text(), "Call first");
+    // Unloading asks too: Cancel keeps the window, No lets it go without storing.
+    script().answerMsgBox(forms::vbCancel).answerMsgBox(forms::vbNo);
+    EXPECT_FALSE(again.Unload());
+    EXPECT_TRUE(again.Unload());
+    EXPECT_EQ(text("SELECT DistroRetailNotes FROM DistributorRetailerRegion WHERE DistributorRegionID = 16"), "NULL");
+}
+
 TEST_F(DistroRetailWindowTest, AGridEditOfARowAnotherUserChangedIsRefusedAndKept) {
     const int relation = relationID(11, 1);
     addSale(relation, "2026-01-15", 10);
