@@ -10,6 +10,7 @@
 
 #include "areas/customers/fRetailEdit.h"
 #include "areas/distributors/fDistroEdit.h"
+#include "areas/distroretail/fDistroRetail.h"
 #include "areas/payments/cfrmAllowancePaymentEdit.h"
 #include "areas/payments/cfrmDistroRetailPaymentEdit.h"
 #include "areas/programs/Programs.h"
@@ -31,6 +32,10 @@ void registerDistributors() {
     fMain::RegisterArea("cmdDistributor", [] { forms::Default<fDistroEdit>().Show(); });
 }
 
+void registerDistroRetail() {
+    fMain::RegisterArea("cmdDistroRetail", [] { forms::Default<fDistroRetail>().Show(); });
+}
+
 void registerPrograms() {
     fRetailEdit::Linked().rebatePrograms = [](int32_t defaultRegionID, int32_t regionID, const std::string& name) {
         programs::ShowRebatePrograms("R", defaultRegionID, regionID, name);
@@ -40,11 +45,13 @@ void registerPrograms() {
 void registerPayments() {
     // Each opening makes a new controller; once the modal window is hidden the controller is
     // released, which unloads the window.
-    fRetailEdit::Linked().payments = [](const std::shared_ptr<clsRetailerRegion>& region) {
+    const auto regionPayments = [](const std::shared_ptr<clsRetailerRegion>& region) {
         auto payments = std::make_shared<cfrmDistroRetailPaymentEdit>();
         payments->Region(region);
         payments->Release();
     };
+    fRetailEdit::Linked().payments = regionPayments;
+    fDistroRetail::Linked().payments = regionPayments;
     fMain::RegisterArea("cmdAllowances", [] {
         auto allowances = std::make_shared<cfrmAllowancePaymentEdit>();
         allowances->LoadForm();
@@ -68,6 +75,7 @@ void RegisterAreas() {
     UnregisterAreas();
     registerRetailers();
     registerDistributors();
+    registerDistroRetail();
     registerPrograms();
     registerPayments();
     registerReporting();
@@ -79,5 +87,6 @@ void UnregisterAreas() {
     // Every set of linked windows.
     fRetailEdit::Linked() = {};
     fDistroEdit::Linked() = {};
+    fDistroRetail::Linked() = {};
     fTieredRebateProgram::Linked() = {};
 }

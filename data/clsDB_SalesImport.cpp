@@ -6,18 +6,12 @@
 
 namespace salesbatch_detail {
 
-// The nine product columns of the check summary, in worksheet order: description and alias.
-constexpr std::pair<const char*, const char*> kSummaryProducts[] = {
-    {"Orlin-Joist Sales", "[Orlin-Joist Sales]"},
-    {"Plomax-Lam", "[Plomax-Lam]"},
-    {"Plomax-Rim", "[Plomax-Rim]"},
-    {"OSB Rim", "[OSB Rim]"},
-    {"Brelvane", "Brelvane"},
-    {"(No Product)", "[(No Product)]"},
-    {"EWP Private Label", "[EWP Private Label]"},
-    {"Plomax-Lam (Wide Width)", "[Plomax-Lam (Wide Width)]"},
-    {"Glu Lam Beams", "[Glu Lam Beams]"},
-};
+// A column alias that keeps any product description whole: brackets, with "]" doubled.
+std::string bracketed(const std::string& name) {
+    std::string out = "[";
+    for (char c : name) out += c == ']' ? std::string("]]") : std::string(1, c);
+    return out + "]";
+}
 
 }  // namespace salesbatch_detail
 
@@ -68,18 +62,25 @@ int32_t clsDB::GetRetailerSalesImportCheckSums(const std::string& sDate) {
 std::shared_ptr<ado::Recordset> clsDB::GetRetailerSalesImportCheckSummary(const std::string& sDate,
                                                                           int32_t retailerRegionID) {
     try {
-        using namespace salesbatch_detail;
-        const std::string filter =
-            retailerRegionID == 0 ? std::string() : "AND rrj.RetailerRegionParentID = " + std::to_string(retailerRegionID);
+        const std::string id = std::to_string(retailerRegionID);
+        // The retailer's whole tree for a top-level retailer (the sales worksheet lists it all),
+        // the regions right below any other region.
+        const std::string filter = retailerRegionID == 0 ? std::string()
+                                   : "AND (rrj.RetailerRegionParentID = " + id + " OR rrj.TopLevelParentID = " + id + ")";
         basic::Date date = basic::CDate(basic::Variant(sDate));
+        // One column per printed product, named by its description: the worksheet's headings.
         std::string columns;
-        for (const auto& [description, alias] : kSummaryProducts) {
-            if (!columns.empty()) columns += ", ";
-            columns += std::string("SUM(CASE p.productdesc WHEN '") + description +
-                       "' THEN s.retailerregionsalesamt ELSE 0 END) AS " + alias;
-        }
+        clsdb_detail::forEachRow(simple("SELECT ProductTypeID, ProductDesc FROM Product WHERE PrintVisible = 1 "
+                                        "ORDER BY ProductTypeID"),
+                                 [&](ado::Recordset& row) {
+                                     const int32_t product = basic::CLng(row.Fields(basic::Variant("ProductTypeID")).Value());
+                                     const std::string desc = basic::CStr(row.Fields(basic::Variant("ProductDesc")).Value());
+                                     columns += ", SUM(CASE WHEN s.producttypeid = " + std::to_string(product) +
+                                                " THEN s.retailerregionsalesamt ELSE 0 END) AS " +
+                                                salesbatch_detail::bracketed(desc);
+                                 });
         std::string sql =
-            "SELECT d.distributorregionname, rp.retailerregiondesc, d.distributorregionid, " + columns +
+            "SELECT d.distributorregionname, rp.retailerregiondesc, d.distributorregionid" + columns +
             " from retailerregionsales as s left join distributorretailerregion as dr on dr.distroretailid = s.distroretailid"
             " left join distributorregion as d on d.distributorregionid = dr.distributorregionid"
             " left join product as p on p.producttypeid = s.producttypeid"

@@ -83,5 +83,7 @@ void clsDistributorRetailerRegion::readFields(ado::Fields& fields) {
     id_ = column(fields, "DistroRetailID").toLong();
     contractTerms_ = column(fields, "ContractTerms");
     notes_ = column(fields, "DistroRetailNotes");
-    allocation_ = column(fields, "AllocatePercent").toCurrency();
+    // A relation stored without a share (by the console, or an older program) has none: 0.
+    const basic::Variant allocation = column(fields, "AllocatePercent");
+    allocation_ = allocation.isNull() ? basic::Currency() : allocation.toCurrency();
 }

@@ -294,6 +294,61 @@ void registerRegionLists() {
                                   {retailer});
               }});
 
+    // The distributor-retailer tree as rows of four-field groups (text, ID, type letter, "Y" or
+    // "N" when bit 0x1000 marks the region inactive) in a work table whose name goes back in
+    // @retval; the caller drops it. @List_Options 1: one row per relation, the relation's
+    // top-level retailer, its distributor, then the related region. Otherwise: every top-level
+    // retailer with each distributor related to it or to a region below it, and a row of its
+    // own for a retailer related to none. Rows by retailer name and ID, distributor name,
+    // region name, so one retailer's rows are adjacent.
+    Register({"RetailDistroTreeSub",
+              {{"@retval", ado::adVarChar, 20, ado::adParamOutput},
+               {"@BuilderRegionID", ado::adInteger, 4, ado::adParamInput, basic::Variant(int32_t{0})},
+               {"@RetailerRegionID", ado::adInteger, 4, ado::adParamInput, basic::Variant(int32_t{0})},
+               {"@DistributorRegionID", ado::adInteger, 4, ado::adParamInput, basic::Variant(int32_t{0})},
+               {"@List_Options", ado::adInteger, 4, ado::adParamInput, basic::Variant(int32_t{0})}},
+              [](Call& call) {
+                  std::vector<std::pair<std::string, std::string>> columns;
+                  for (const char* group : {"1", "2", "3"})
+                      for (const auto& [name, type] : {std::pair{"Text", "VARCHAR(255)"}, std::pair{"ID", "INTEGER"},
+                                                       std::pair{"Type", "VARCHAR(1)"}, std::pair{"Active", "VARCHAR(1)"}})
+                          columns.emplace_back(std::string(name) + group, type);
+                  const std::string table = call.createWorkTable(columns);
+                  const auto flag = [](const std::string& alias) {
+                      return "CASE WHEN (COALESCE(" + alias + ".Attributes, 0) & 4096) = 0 THEN 'Y' ELSE 'N' END";
+                  };
+                  const std::string into = "INSERT INTO " + table + " (Text1, ID1, Type1, Active1, Text2, ID2, Type2, "
+                                           "Active2, Text3, ID3, Type3, Active3) ";
+                  const basic::Variant& options = call["@List_Options"];
+                  if (!options.isNull() && options.toLong() == 1) {
+                      call.execute(into +
+                                   "SELECT t.RetailerRegionDesc, t.RetailerRegionID, 'R', " + flag("t") +
+                                   ", d.DistributorRegionName, d.DistributorRegionID, 'D', " + flag("d") +
+                                   ", r.RetailerRegionDesc, r.RetailerRegionID, 'R', " + flag("r") +
+                                   " FROM DistributorRetailerRegion AS drr "
+                                   "INNER JOIN Retailers_V AS v ON v.RetailerRegionID = drr.RetailerRegionID "
+                                   "INNER JOIN RetailerRegion AS t ON t.RetailerRegionID = v.TopLevelParentID "
+                                   "INNER JOIN RetailerRegion AS r ON r.RetailerRegionID = drr.RetailerRegionID "
+                                   "INNER JOIN DistributorRegion AS d ON d.DistributorRegionID = drr.DistributorRegionID "
+                                   "ORDER BY 1, 2, 5, 9, 10");
+                  } else {
+                      call.execute(into +
+                                   "SELECT t.RetailerRegionDesc, t.RetailerRegionID, 'R', " + flag("t") +
+                                   ", d.DistributorRegionName, d.DistributorRegionID, "
+                                   "CASE WHEN d.DistributorRegionID IS NULL THEN NULL ELSE 'D' END, "
+                                   "CASE WHEN d.DistributorRegionID IS NULL THEN NULL ELSE " + flag("d") + " END"
+                                   ", NULL, NULL, NULL, NULL FROM RetailerRegion AS t "
+                                   "LEFT JOIN (SELECT DISTINCT v.TopLevelParentID AS TopID, drr.DistributorRegionID AS DistID "
+                                   "FROM DistributorRetailerRegion AS drr "
+                                   "INNER JOIN Retailers_V AS v ON v.RetailerRegionID = drr.RetailerRegionID) AS rel "
+                                   "ON rel.TopID = t.RetailerRegionID "
+                                   "LEFT JOIN DistributorRegion AS d ON d.DistributorRegionID = rel.DistID "
+                                   "WHERE t.RetailerRegionParentID IS NULL OR t.RetailerRegionParentID = t.RetailerRegionID "
+                                   "ORDER BY 1, 2, 5, 6");
+                  }
+                  call.setOutput("@retval", basic::Variant(table));
+              }});
+
     // The regions of one kind for a grid column's pick list, active ones only, named as the
     // program names them everywhere (udf_ProperNameFromID) and ordered by that name: "D"
     // distributors, "R" retailers, "B" builders; any other code gives no rows.

@@ -211,8 +211,10 @@ TEST_F(RelationSalesRecordsTest, RelationFailuresCarryTheRecordsTags) {
     EXPECT_TRUE(startsWith(e.source(), "[clsDistributorRetailerRegion_Clone]")) << e.source();
 
     relation(3, 12);
+    // A relation stored without a share has none; a row without the relation's columns fails.
     run("UPDATE DistributorRetailerRegion SET AllocatePercent = NULL");
-    e = errorOf([&] { loaded<clsDistributorRetailerRegion>("SELECT * FROM DistributorRetailerRegion"); });
+    EXPECT_EQ(loaded<clsDistributorRetailerRegion>("SELECT * FROM DistributorRetailerRegion")->Allocation(), basic::Currency());
+    e = errorOf([&] { loaded<clsDistributorRetailerRegion>("SELECT DistroRetailID FROM DistributorRetailerRegion"); });
     EXPECT_TRUE(startsWith(e.source(), "[DistributorRetailerRegion.PopulateFromRow]")) << e.source();
 
     auto stored = bound<clsDistributorRetailerRegion>();

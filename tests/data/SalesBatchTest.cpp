@@ -145,6 +145,11 @@ TEST_F(SalesBatchTest, CheckSummaryOfAMonth) {
     EXPECT_EQ(filtered->Fields(Variant("distributorregionid")).Value().toLong(), 5);
     filtered->MoveNext();
     EXPECT_TRUE(filtered->EOF_());
+    // A top-level retailer: its whole tree, the store below its division too.
+    auto whole = db.GetRetailerSalesImportCheckSummary("3/15/2007", 1);
+    long distributors = 0;
+    for (; !whole->EOF_(); whole->MoveNext()) ++distributors;
+    EXPECT_EQ(distributors, 2);
     auto empty = db.GetRetailerSalesImportCheckSummary("6/15/2007", 0);
     EXPECT_TRUE(empty->EOF_());
     EXPECT_TRUE(startsWith(errorOf([&] { db.GetRetailerSalesImportCheckSummary("x", 0); }).source(),
