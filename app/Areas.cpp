@@ -12,6 +12,7 @@
 #include "areas/distributors/fDistroEdit.h"
 #include "areas/programs/Programs.h"
 #include "areas/programs/fTieredRebateProgram.h"
+#include "areas/rebates/RetailRebateWizard.h"
 #include "areas/reporting/fReports.h"
 #include "reports/ReportRuns.h"
 #include "shell/fMain.h"
@@ -35,6 +36,10 @@ void registerPrograms() {
     };
 }
 
+// The retail rebate wizard: its steps joined to the mill allocation steps, and the workbook's
+// comparison columns made by option type.
+void registerRebates() { rebates::RegisterRetailRebateWizard(); }
+
 void registerReporting() {
     fMain::RegisterArea("cmdReports", [] { forms::Default<fReports>().Show(); });
     // The payment variance workbooks of the builder and the retailer lists.
@@ -52,6 +57,7 @@ void RegisterAreas() {
     registerRetailers();
     registerDistributors();
     registerPrograms();
+    registerRebates();
     registerReporting();
 }
 
@@ -62,4 +68,5 @@ void UnregisterAreas() {
     fRetailEdit::Linked() = {};
     fDistroEdit::Linked() = {};
     fTieredRebateProgram::Linked() = {};
+    rebates::UnregisterRetailRebateWizard();
 }
