@@ -295,13 +295,14 @@ void fRetailRebateGen2::PopulateStoreRebates(int32_t regionID) {
     for (long col : {cols - 1, cols - 2, 1L, 2L}) grdRebates->setColHidden(col, true);
     lastRateCol_ = cols - 4;
     writeKeptRates();
-    grdRebates->AutoSize(grdRebates->FixedCols(), cols - 1);
     for (long col = grdRebates->FixedCols(); col <= lastRateCol_; ++col) {
         if (col > 6) grdRebates->setColFormat(col, ".00%");
         else if (grdRebates->TextMatrix(0, col) == "Existing Payments" || grdRebates->TextMatrix(0, col) == "Sales")
             grdRebates->setColFormat(col, kMoney);
     }
     CalculatePayments();
+    // Sized once the amounts show in their formats, so none is cut.
+    grdRebates->AutoSize(grdRebates->FixedCols(), cols - 1);
 }
 
 std::string fRetailRebateGen2::rebateOfColumn(long col) const {
@@ -326,7 +327,12 @@ void fRetailRebateGen2::writeKeptRates() {
         const int32_t store = storeOfRow(row);
         for (const auto& [rebate, col] : columns) {
             const auto it = kept_.find({store, rebate});
-            if (it != kept_.end()) grdRebates->setCellValue(row, col, Variant(it->second));
+            if (it == kept_.end()) continue;
+            try {
+                grdRebates->setCellValue(row, col, Variant(it->second));
+            } catch (const basic::Error&) {
+                // Refilled by another user meanwhile: still kept, written at the next load.
+            }
         }
     }
 }

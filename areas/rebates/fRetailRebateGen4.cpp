@@ -102,7 +102,7 @@ void fRetailRebateGen4::OKButton_Click() {
         const int32_t regionID = region_->RetailerRegionID();
         auto info = gDB().GetRetailerRegionRebateInfo(regionID);
         // No information stored (step 2 stores it first): a row for the region is inserted.
-        if (info->RetailerRegionID().isNull()) info->setRetailerRegionID(basic::Variant(regionID));
+        if (info->RetailerRegionRebateInfoID() == 0) info->setRetailerRegionID(basic::Variant(regionID));
         rebates_detail::MillStepWindow* next = nullptr;
         if (optAdvanced->isChecked()) {
             gDB().DeleteRetailMillAllocSimple(regionID);

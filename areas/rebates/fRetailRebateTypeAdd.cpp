@@ -51,8 +51,8 @@ fRetailRebateTypeAdd::fRetailRebateTypeAdd() {
     layout->addWidget(grdTypes, 1, 0, 1, 2);
     layout->setColumnStretch(1, 1);
     ui_detail::SizeTwips(txtDesc, 3600, 315);
-    ui_detail::SizeTwips(grdTypes, 5400, 2700);
-    ui_detail::FixClientSize(this, 7200, 3600);
+    ui_detail::SizeTwips(grdTypes, 9000, 2700);
+    ui_detail::FixClientSize(this, 10800, 3600);
 
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });

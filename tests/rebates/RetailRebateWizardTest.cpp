@@ -137,6 +137,27 @@ TEST_F(WizardTest, ReportOnlyWritesTheWorkbookAtOncePastAMissingProgram) {
     EXPECT_TRUE(second->shutDown);
 }
 
+TEST_F(WizardTest, AUserWhoMayNotChangeDataStoresNothing) {
+    signIn(testsupport::kReadOnly);
+    auto& step1 = forms::Default<fRetailRebateGen1>();
+    step1.setRetailerRegion(harbor());
+    EXPECT_FALSE(step1.OKButton->isEnabled());
+    step1.OKButton_Click();
+    EXPECT_EQ(forms::Find<fRetailRebateGen2>(), nullptr);
+    auto& step2 = openStep2(this);
+    EXPECT_FALSE(step2.OKButton->isEnabled());
+    step2.txtPercent->setText("7");
+    step2.cmdRefresh_Click();
+    EXPECT_EQ(basic::CDbl(scalar("SELECT RebatePercent FROM RetailerRegionRebateInfo WHERE RetailerRegionID = 100")), 0.05);
+    step2.grdRebates->Select(1, 7);
+    step2.grdRebates->EditCell();
+    EXPECT_FALSE(step2.grdRebates->IsEditing());
+    const long rebates = count("SELECT COUNT(*) FROM RetailerRegionOtherRebateInfo");
+    step2.cmdAddNew_Click();
+    step2.cmdDelete_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionOtherRebateInfo"), rebates);
+}
+
 // ---- step 2 ----
 
 TEST_F(WizardTest, StepTwoComputesEachStoresPaymentByItsKind) {
@@ -408,6 +429,50 @@ TEST_F(WizardTest, StepFourStoresTheMethodAndDropsTheOtherMethodsCriteria) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailMillAllocByPercent"), 0);
     EXPECT_TRUE(gDB().IsRetailerRebateAdvanced(100));
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailMillAlloc"), 1);
+
+    // A region without rebate information gets a row of its own.
+    run("DELETE FROM RetailerRegionRebateInfo");
+    step4.optPercentage->setChecked(true);
+    whenModal([](QWidget* modal) { static_cast<forms::Form*>(modal)->Hide(); });
+    step4.OKButton_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionRebateInfo WHERE RetailerRegionID = 100 AND RebateTypeAdvanced = 0"), 1);
+}
+
+TEST_F(WizardTest, TheMillStepsGoBackToStepFourAndOnToStepFive) {
+    loadStep1();
+    auto& simple = forms::Default<fRetailMillAllocSimple>();
+    simple.setRetailerRegion(harbor());
+    simple.Show();
+    std::vector<std::string> shown;
+    const auto note = [&shown](QWidget* modal) {
+        shown.push_back(modal->objectName().toStdString());
+        static_cast<forms::Form*>(modal)->Hide();
+    };
+    whenModal(note);
+    simple.cmdPrev_Click();
+    whenModal(note);
+    rebates::Wizard().showStep5(harbor());
+    EXPECT_EQ(shown, (std::vector<std::string>{"fRetailRebateGen4", "fRetailRebateGen5"}));
+    EXPECT_EQ(forms::Find<fRetailRebateGen5>()->txtName->Text(), "Harbor Lumber");
+}
+
+TEST_F(WizardTest, ClosingAnyStepEndsTheWholeWizard) {
+    loadStep1();
+    forms::Default<fRetailRebateGen2>().setRetailerRegion(harbor());
+    forms::Default<fRetailRebateGen4>().setRetailerRegion(harbor());
+    forms::Default<fRetailRebateGen5>().setRetailerRegion(harbor());
+    forms::Default<fRetailRebateGen4>().Show();
+    forms::Default<fRetailRebateGen4>().close();
+    testsupport::ProcessEvents();
+    EXPECT_EQ(forms::Find<fRetailRebateGen1>(), nullptr);
+    EXPECT_EQ(forms::Find<fRetailRebateGen2>(), nullptr);
+    EXPECT_EQ(forms::Find<fRetailRebateGen4>(), nullptr);
+    EXPECT_EQ(forms::Find<fRetailRebateGen5>(), nullptr);
+    // The work rows stay for the final step's procedures; a new run opens step 1 afresh.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRebatePseudoPost WHERE TopLevelParentID = 100"), 3);
+    auto& fresh = forms::Default<fRetailRebateGen1>();
+    EXPECT_EQ(fresh.StartDate(), "01/01/2024");
+    EXPECT_EQ(fresh.chkReportOnly->Value(), 0);
 }
 
 TEST_F(WizardTest, StepFiveIsPresetFromTheStoredOptionsAndStoresThemAll) {
