@@ -15,6 +15,7 @@
 #include "areas/payments/cfrmDistroRetailPaymentEdit.h"
 #include "areas/programs/Programs.h"
 #include "areas/programs/fTieredRebateProgram.h"
+#include "areas/rebates/RetailRebateWizard.h"
 #include "areas/reporting/fReports.h"
 #include "reports/ReportRuns.h"
 #include "shell/fMain.h"
@@ -59,6 +60,10 @@ void registerPayments() {
     });
 }
 
+// The retail rebate wizard: its steps joined to the mill allocation steps, and the workbook's
+// comparison columns made by option type.
+void registerRebates() { rebates::RegisterRetailRebateWizard(); }
+
 void registerReporting() {
     fMain::RegisterArea("cmdReports", [] { forms::Default<fReports>().Show(); });
     // The payment variance workbooks of the builder and the retailer lists.
@@ -78,6 +83,7 @@ void RegisterAreas() {
     registerDistroRetail();
     registerPrograms();
     registerPayments();
+    registerRebates();
     registerReporting();
 }
 
@@ -89,4 +95,5 @@ void UnregisterAreas() {
     fDistroEdit::Linked() = {};
     fDistroRetail::Linked() = {};
     fTieredRebateProgram::Linked() = {};
+    rebates::UnregisterRetailRebateWizard();
 }

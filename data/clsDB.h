@@ -60,6 +60,9 @@ class clsRetailerRegionAccrual;
 class clsRetailerRegionPayment;
 class clsRetailerRegionPaymentAdjust;
 class clsRetailerRegionRebateInfo;
+class clsRetailerRebateVisualOption;
+class clsRetailRebateType;
+class IRetailRebateOption;
 class clsRetailerRegionSales;
 class clsTamberProduct;
 class clsTamberSales;
@@ -264,6 +267,8 @@ public:
     std::shared_ptr<clsRetailerRegionPaymentAdjust> CreateRetailerRegionPaymentAdjust();
     std::shared_ptr<clsRetailerRegionAccrual> CreateRetailerRegionAccrual();
     std::shared_ptr<clsRetailMillAllocAdjust> CreateRetailMillAllocAdjust();
+    std::shared_ptr<clsRetailerRebateVisualOption> CreateRetailerRebateVisualOption();
+    std::shared_ptr<clsRetailRebateType> CreateRetailRebateType();
 
     // ---- retailer sales import batches (clsDB_SalesImport.cpp) ----
     // The new batch's ID, or -1 when no identity came back.
@@ -392,6 +397,10 @@ public:
     // reports leave out, has an amount other than 0.
     bool RetailerHasSomeNoProductSalesData(int32_t retailerRegionID, const std::string& startDate,
                                            const std::string& endDate);
+    // The region's comparison columns of the rebate workbook, one per stored option that has
+    // one, in the order the options come back; made by the makers registered by option type
+    // (data/IRetailRebateOption.h). An unknown type raises &H800405EC.
+    std::vector<std::shared_ptr<IRetailRebateOption>> GetRetailRebateVisualOptionCollection(int32_t retailerRegionID);
 
     // ---- retailer payments (clsDB_Payments.cpp) ----
     // Grids of the payments window, read-write; 'Amount' of the payments is computed.

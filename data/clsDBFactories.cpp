@@ -21,6 +21,8 @@
 #include "data/clsRegionAccrual.h"
 #include "data/clsRetailMillAlloc.h"
 #include "data/clsRetailMillAllocPayment.h"
+#include "data/clsRetailRebateType.h"
+#include "data/clsRetailerRebateVisualOption.h"
 #include "data/clsRetailerOtherRebateInfo.h"
 #include "data/clsRetailerRegion.h"
 #include "data/clsRetailerRegionCoefficient.h"
@@ -142,4 +144,12 @@ std::shared_ptr<clsRetailerRegionAccrual> clsDB::CreateRetailerRegionAccrual() {
 }
 std::shared_ptr<clsRetailMillAllocAdjust> clsDB::CreateRetailMillAllocAdjust() {
     return create<clsRetailMillAllocAdjust>("[clsDB_CreateRetailMillAllocAdjust]");
+}
+
+std::shared_ptr<clsRetailerRebateVisualOption> clsDB::CreateRetailerRebateVisualOption() {
+    return create<clsRetailerRebateVisualOption>("[clsDB_CreateRetailerRebateVisualOption]");
+}
+
+std::shared_ptr<clsRetailRebateType> clsDB::CreateRetailRebateType() {
+    return create<clsRetailRebateType>("[clsDB_CreateRetailRebateType]");
 }

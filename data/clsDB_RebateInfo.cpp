@@ -2,11 +2,36 @@
 // information, its other rebates, and whether it has sales on products the printed reports
 // leave out.
 #include "data/FirstRow.h"
+#include "data/IRetailRebateOption.h"
 #include "data/clsDB.h"
 #include "data/clsRetailerOtherRebateInfo.h"
 #include "data/clsRetailerRegionRebateInfo.h"
 
+#include <map>
+
 using namespace clsdb_detail;
+
+namespace {
+
+std::map<int32_t, retailrebateoptions::Maker>& optionMakers() {
+    static std::map<int32_t, retailrebateoptions::Maker> makers;
+    return makers;
+}
+
+}  // namespace
+
+namespace retailrebateoptions {
+
+void Register(int32_t optionTypeID, Maker maker) { optionMakers()[optionTypeID] = std::move(maker); }
+void Clear() { optionMakers().clear(); }
+bool Find(int32_t optionTypeID, Maker& maker) {
+    const auto it = optionMakers().find(optionTypeID);
+    if (it == optionMakers().end()) return false;
+    maker = it->second;
+    return true;
+}
+
+}  // namespace retailrebateoptions
 
 std::shared_ptr<clsRetailerRegionRebateInfo> clsDB::GetMostRecentRetailerRegionRebateInfo(int32_t retailerRegionID) {
     try {
@@ -75,4 +100,20 @@ bool clsDB::RetailerHasSomeNoProductSalesData(int32_t retailerRegionID, const st
         });
         return found;
     } catch (...) { basic::Reraise("[clsDB_RetailerHasSomeNoProductSalesData]"); }
+}
+
+std::vector<std::shared_ptr<IRetailRebateOption>> clsDB::GetRetailRebateVisualOptionCollection(int32_t retailerRegionID) {
+    try {
+        std::vector<std::shared_ptr<IRetailRebateOption>> options;
+        forEachRow(simple(execText("GetRetailRebateVisualOptionAll", {retailerRegionID})), [&](ado::Recordset& row) {
+            const basic::Variant type = row.Fields(basic::Variant("RetailerRebateVisualOptionTypeID")).Value();
+            const int32_t typeID = type.isNull() ? 0 : basic::CLng(type);
+            retailrebateoptions::Maker maker;
+            if (!retailrebateoptions::Find(typeID, maker))
+                basic::Raise(static_cast<int32_t>(0x800405ECu), "[clsDB.GetRetailRebateVisualOptionCollection]",
+                             "Unhandled Visual Option Case: " + std::to_string(typeID));
+            if (maker) options.push_back(maker());
+        });
+        return options;
+    } catch (...) { basic::Reraise("[clsDB_GetRetailRebateVisualOptionCollection]"); }
 }

@@ -1,5 +1,7 @@
 #include "ui/LedgraForm.h"
 
+#include "ui/ScopedState.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +18,7 @@
 #include "platform/forms/Form.h"
 #include "ui/GridGeneric.h"
 #include "ui/RecordsetRows.h"
+#include "ui/ScopedState.h"
 #include "ui/fMsgDisplay.h"
 
 namespace LedgraForm {
@@ -90,13 +93,13 @@ void RetailRebateUnloadForms() {
     static bool unloading = false;
     try {
         if (unloading) return;
-        unloading = true;
+        // Cleared however the unloading ends: a failed run must not stop every later one.
+        ui::LoadingFlag running(unloading);
         for (const std::string& name : RetailRebateWizardForms()) {
             // Looked up afresh each time: unloading one step may have unloaded others.
             for (forms::Form* form : forms::LoadedForms())
                 if (form->isLoaded() && form->objectName().toStdString() == name) form->Unload();
         }
-        unloading = false;
     } catch (...) { basic::Reraise("[LedgraForm_RetailRebateUnloadForms]"); }
 }
 

@@ -11,6 +11,7 @@
 #include "data/clsRetailMillAllocCriteria.h"
 #include "platform/basic/Variant.h"
 #include "platform/controls/Controls.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
 #include "shell/Shell.h"

@@ -106,6 +106,42 @@ void RegisterPrograms() {
                                   "WHERE RetailerRegionID = ? AND RetailerRebateVisualOptionTypeID = ?",
                                   {call["@RetailerRegionID"], call["@RetailerRebateVisualOptionTypeID"]});
               }});
+    // Stores a region's option; a pair stored already stays as it is and the call still
+    // succeeds, reporting no row.
+    Register({"RetailerRebateVisualOptionAddRow",
+              {{"@RetailerRebateVisualOptionTypeID", ado::adInteger, 4}, {"@RetailerRegionID", ado::adInteger, 4}},
+              [](Call& call) {
+                  call.execute("INSERT INTO RetailerRebateVisualOption (RetailerRebateVisualOptionTypeID, RetailerRegionID) "
+                               "SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM RetailerRebateVisualOption WHERE "
+                               "RetailerRebateVisualOptionTypeID = ? AND RetailerRegionID = ?)",
+                               {call["@RetailerRebateVisualOptionTypeID"], call["@RetailerRegionID"],
+                                call["@RetailerRebateVisualOptionTypeID"], call["@RetailerRegionID"]});
+              }});
+    Register({"RetailerRebateVisualOptionDeleteRow",
+              {{"@RetailerRebateVisualOptionTypeID", ado::adInteger, 4}, {"@RetailerRegionID", ado::adInteger, 4}},
+              [](Call& call) {
+                  call.execute("DELETE FROM RetailerRebateVisualOption WHERE RetailerRebateVisualOptionTypeID = ? AND "
+                               "RetailerRegionID = ?",
+                               {call["@RetailerRebateVisualOptionTypeID"], call["@RetailerRegionID"]});
+              }});
+    // The option type list: the caller numbers a new type.
+    Register({"RetailerRebateVisualOptionTypeAddRow",
+              {{"@RetailerRebateVisualOptionTypeID", ado::adInteger, 4},
+               {"@RetailerRebateVisualOptionDesc", ado::adVarChar, 100}},
+              [](Call& call) {
+                  call.execute("INSERT INTO RetailerRebateVisualOptionType (RetailerRebateVisualOptionTypeID, "
+                               "RetailerRebateVisualOptionDesc) VALUES (?, ?)",
+                               {call["@RetailerRebateVisualOptionTypeID"], call["@RetailerRebateVisualOptionDesc"]});
+                  call.setIdentity(call["@RetailerRebateVisualOptionTypeID"]);
+              }});
+    Register({"RetailerRebateVisualOptionTypeUpdateRow",
+              {{"@RetailerRebateVisualOptionTypeID", ado::adInteger, 4},
+               {"@RetailerRebateVisualOptionDesc", ado::adVarChar, 100}},
+              [](Call& call) {
+                  call.execute("UPDATE RetailerRebateVisualOptionType SET RetailerRebateVisualOptionDesc = ? "
+                               "WHERE RetailerRebateVisualOptionTypeID = ?",
+                               {call["@RetailerRebateVisualOptionDesc"], call["@RetailerRebateVisualOptionTypeID"]});
+              }});
     // Every option the region has chosen, in option-type order.
     Register({"GetRetailRebateVisualOptionAll", {{"@RetailerRegionID", ado::adInteger, 4}}, [](Call& call) {
                   call.returnRows("SELECT RetailerRebateVisualOptionTypeID, RetailerRegionID FROM RetailerRebateVisualOption "

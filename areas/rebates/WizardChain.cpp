@@ -1,0 +1,43 @@
+// The wizard's entry point and how its steps are joined to the mill allocation steps and to
+// the gateway's makers of the workbook's comparison columns.
+#include "areas/rebates/MillAllocSteps.h"
+#include "areas/rebates/OptionColumns.h"
+#include "areas/rebates/RetailRebateWizard.h"
+#include "areas/rebates/fRetailRebateGen1.h"
+#include "areas/rebates/fRetailRebateGen4.h"
+#include "areas/rebates/fRetailRebateGen5.h"
+#include "data/IRetailRebateOption.h"
+#include "data/clsRetailerRegion.h"
+
+namespace rebates {
+
+void StartRetailerRebateGenerator(const std::shared_ptr<clsRetailerRegion>& region) {
+    try {
+        auto& step1 = forms::Default<fRetailRebateGen1>();
+        step1.setRetailerRegion(region);
+        step1.ShowModal();
+    } catch (...) { basic::Reraise("[RetailRebate.StartRetailerRebateGenerator]"); }
+}
+
+LaterSteps& Later() {
+    static LaterSteps steps;
+    return steps;
+}
+
+void RegisterRetailRebateWizard() {
+    Wizard().showStep4 = [] { forms::Default<fRetailRebateGen4>().ShowModal(); };
+    Wizard().showStep5 = [](const std::shared_ptr<clsRetailerRegion>& region) {
+        auto& step5 = forms::Default<fRetailRebateGen5>();
+        step5.setRetailerRegion(region);
+        step5.ShowModal();
+    };
+    RegisterOptionColumns();
+}
+
+void UnregisterRetailRebateWizard() {
+    Wizard() = {};
+    Later() = {};
+    retailrebateoptions::Clear();
+}
+
+}  // namespace rebates
