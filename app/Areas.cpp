@@ -8,6 +8,8 @@
 // A button, command or report whose area is not listed stays disabled and says so.
 #include "app/Areas.h"
 
+#include "areas/builders/fBuilderEdit.h"
+#include "areas/builders/fBuilderRebateAmtAdd.h"
 #include "areas/customers/fRetailEdit.h"
 #include "areas/distributors/fDistroEdit.h"
 #include "areas/programs/Programs.h"
@@ -25,6 +27,12 @@ void registerRetailers() {
     fMain::RegisterArea("cmdRetail", [] { forms::Default<fRetailEdit>().Show(); });
 }
 
+void registerBuilders() {
+    fMain::RegisterArea("cmdBuilder", [] { forms::Default<fBuilderEdit>().Show(); });
+    // The rebate program editor's Add Base Type: the New Base Amount dialog for a new type.
+    fTieredRebateProgram::Linked().newBaseType = [] { builders::ShowNewBaseType(); };
+}
+
 void registerDistributors() {
     fMain::RegisterArea("cmdDistributor", [] { forms::Default<fDistroEdit>().Show(); });
 }
@@ -32,6 +40,9 @@ void registerDistributors() {
 void registerPrograms() {
     fRetailEdit::Linked().rebatePrograms = [](int32_t defaultRegionID, int32_t regionID, const std::string& name) {
         programs::ShowRebatePrograms("R", defaultRegionID, regionID, name);
+    };
+    fBuilderEdit::Linked().rebatePrograms = [](int32_t defaultRegionID, int32_t regionID, const std::string& name) {
+        programs::ShowRebatePrograms("B", defaultRegionID, regionID, name);
     };
 }
 
@@ -50,6 +61,7 @@ void registerReporting() {
 void RegisterAreas() {
     UnregisterAreas();
     registerRetailers();
+    registerBuilders();
     registerDistributors();
     registerPrograms();
     registerReporting();
@@ -60,6 +72,7 @@ void UnregisterAreas() {
     reports::ClearReportRuns();
     // Every set of linked windows.
     fRetailEdit::Linked() = {};
+    fBuilderEdit::Linked() = {};
     fDistroEdit::Linked() = {};
     fTieredRebateProgram::Linked() = {};
 }
