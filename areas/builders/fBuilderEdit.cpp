@@ -34,7 +34,7 @@ using ui_detail::Px;
 namespace {
 
 // The design area below the menu bar: it ends a margin below the tree, in twips.
-constexpr int kClientWidth = 13065, kClientHeight = 7245;
+constexpr int kClientWidth = 14400, kClientHeight = 7245;   // wide enough for the whole toolbar
 constexpr int kTreeTop = 540, kTreeHeight = 6555;
 // The panel's boxes start here; their labels end just before.
 constexpr int kBoxLeft = 6000;
@@ -153,37 +153,37 @@ void fBuilderEdit::buildLayout() {
         w->setVisible(false);
 
     using controls::CheckBox;
-    chkInactive = ui_detail::CaptionedAt<CheckBox>(c, "Inactive", "chkInactive", 11520, 600, 1215, 255);
-    chkRegional = ui_detail::CaptionedAt<CheckBox>(c, "Regional", "chkRegional", 11520, 870, 1215, 255);
-    chkNational = ui_detail::CaptionedAt<CheckBox>(c, "National", "chkNational", 11520, 1140, 1215, 255);
-    chkSturdon = ui_detail::CaptionedAt<CheckBox>(c, "Sturdon", "chkSturdon", 11520, 1410, 1215, 255);
+    chkInactive = ui_detail::CaptionedAt<CheckBox>(c, "Inactive", "chkInactive", 12000, 600, 1215, 255);
+    chkRegional = ui_detail::CaptionedAt<CheckBox>(c, "Regional", "chkRegional", 12000, 870, 1215, 255);
+    chkNational = ui_detail::CaptionedAt<CheckBox>(c, "National", "chkNational", 12000, 1140, 1215, 255);
+    chkSturdon = ui_detail::CaptionedAt<CheckBox>(c, "Sturdon", "chkSturdon", 12000, 1410, 1215, 255);
     chkSturdon->setVisible(false);
-    cmdActiveList = ui_detail::CaptionedAt<QPushButton>(c, "Show Active Only", "cmdActiveList", 11400, 1680, 1500, 375);
+    cmdActiveList = ui_detail::CaptionedAt<QPushButton>(c, "Show Active Only", "cmdActiveList", 12000, 1680, 1500, 375);
     cmdActiveList->setText("Show All");
 
-    auto relationList = [&](const char* name, int left, const char* heading, int width) {
+    auto relationList = [&](const char* name, int left, const char* heading, int width, int columnWidth) {
         auto* grid = new controls::Grid(c);
         grid->setObjectName(name);
-        PlaceTwips(grid, left, 4680, 4500, 2415);
+        PlaceTwips(grid, left, 4680, width, 2415);
         grid->setCols(2);
         grid->setFixedCols(1);
         grid->setRows(1);
         grid->setFormatString(std::string("|") + heading);
         grid->setColWidth(0, 15);
-        grid->setColWidth(1, width);
+        grid->setColWidth(1, columnWidth);
         grid->setExtendLastCol(true);
         return grid;
     };
     lblBuilderRetail = ui_detail::LabelAt(c, "Associated With Retailers:", 3780, 4380, 255);
     lblBuilderRetail->setObjectName("lblBuilderRetail");
-    grdBuilderRetail = relationList("grdBuilderRetail", 3780, "Retailers", 1260);
+    grdBuilderRetail = relationList("grdBuilderRetail", 3780, "Retailers", 4500, 1260);
     cmdBuilderRetail = ui_detail::CaptionedAt<QPushButton>(c, "Edit Retailers", "cmdBuilderRetail", 6840, 4260, 1440, 375);
     cmdBuilderRetail->setEnabled(false);   // until the first builder is shown
     lblDistroRetail = ui_detail::LabelAt(c, "Associated With Distibutors:", 8400, 4380, 255);
     lblDistroRetail->setObjectName("lblDistroRetail");
-    grdDistroRetail = relationList("grdDistroRetail", 8400, "Distributors", 960);
+    grdDistroRetail = relationList("grdDistroRetail", 8400, "Distributors", 5880, 960);
     // Laid out hidden and disabled: nothing shows or enables it.
-    cmdBuilderDistro = ui_detail::CaptionedAt<QPushButton>(c, "Edit Distributors", "cmdBuilderDistro", 11460, 4260, 1440, 375);
+    cmdBuilderDistro = ui_detail::CaptionedAt<QPushButton>(c, "Edit Distributors", "cmdBuilderDistro", 12600, 4260, 1440, 375);
     cmdBuilderDistro->setVisible(false);
     cmdBuilderDistro->setEnabled(false);
 

@@ -44,37 +44,37 @@ fBuilderKestrin::fBuilderKestrin() {
     setMinMaxButtons(false);
     using ui_detail::CaptionedAt;
     // Accounts.
-    grdAccounts = kestrinGrid(this, "grdAccounts", 120, 120, 3255, 3135);
-    cmdAccountInsert = CaptionedAt<QPushButton>(this, "New Account", "cmdAccountInsert", 120, 3360, 1275, 375);
-    cmdAccountDelete = CaptionedAt<QPushButton>(this, "Delete", "cmdAccountDelete", 1500, 3360, 975, 375);
+    grdAccounts = kestrinGrid(this, "grdAccounts", 120, 120, 3495, 3135);
+    cmdAccountInsert = CaptionedAt<QPushButton>(this, "New Account", "cmdAccountInsert", 120, 3360, 1335, 375);
+    cmdAccountDelete = CaptionedAt<QPushButton>(this, "Delete", "cmdAccountDelete", 1560, 3360, 975, 375);
     // Point entries, and a new one's fields below.
-    grdKestrin = kestrinGrid(this, "grdKestrin", 3540, 120, 2655, 2295);
-    cmdEntryDelete = CaptionedAt<QPushButton>(this, "<< Delete", "cmdEntryDelete", 6300, 120, 975, 375);
-    lblPoints = ui_detail::LabelAt(this, "Points", 3540, 2520, 255);
+    grdKestrin = kestrinGrid(this, "grdKestrin", 3780, 120, 3135, 2295);
+    cmdEntryDelete = CaptionedAt<QPushButton>(this, "<< Delete", "cmdEntryDelete", 7020, 120, 1215, 375);
+    lblPoints = ui_detail::LabelAt(this, "Points", 3780, 2520, 255);
     lblPoints->setObjectName("lblPoints");
     txtPoints = new controls::TextBox(this);
     txtPoints->setObjectName("txtPoints");
-    PlaceTwips(txtPoints, 3540, 2790, 1095, 315);
-    lblDate = ui_detail::LabelAt(this, "Date", 4740, 2520, 255);
+    PlaceTwips(txtPoints, 3780, 2790, 1215, 315);
+    lblDate = ui_detail::LabelAt(this, "Date", 5100, 2520, 255);
     lblDate->setObjectName("lblDate");
     dtPointDate = new controls::DTPicker(this);
     dtPointDate->setObjectName("dtPointDate");
-    PlaceTwips(dtPointDate, 4740, 2790, 1455, 315);
-    cmdEntryInsert = CaptionedAt<QPushButton>(this, "Insert", "cmdEntryInsert", 3540, 3360, 975, 375);
+    PlaceTwips(dtPointDate, 5100, 2790, 1575, 315);
+    cmdEntryInsert = CaptionedAt<QPushButton>(this, "Insert", "cmdEntryInsert", 3780, 3360, 975, 375);
     // Mills of the current entry, and a new allocation's mill below.
-    lblAllocated = ui_detail::LabelAt(this, "Points Allocated To:", 7440, 120, 255);
+    lblAllocated = ui_detail::LabelAt(this, "Points Allocated To:", 8400, 120, 255);
     lblAllocated->setObjectName("lblAllocated");
-    grdMill = kestrinGrid(this, "grdMill", 7440, 420, 2295, 1995);
-    cmdMillDelete = CaptionedAt<QPushButton>(this, "<< Delete", "cmdMillDelete", 9840, 420, 975, 375);
-    lblAllocate = ui_detail::LabelAt(this, "Allocate To Mill:", 7440, 2520, 255);
+    grdMill = kestrinGrid(this, "grdMill", 8400, 420, 2535, 1995);
+    cmdMillDelete = CaptionedAt<QPushButton>(this, "<< Delete", "cmdMillDelete", 11040, 420, 1215, 375);
+    lblAllocate = ui_detail::LabelAt(this, "Allocate To Mill:", 8400, 2520, 255);
     lblAllocate->setObjectName("lblAllocate");
     cboMill = new controls::ComboBox(this);
     cboMill->setObjectName("cboMill");
-    PlaceTwips(cboMill, 7440, 2790, 2295, 315);
-    cmdMillInsert = CaptionedAt<QPushButton>(this, "Insert", "cmdMillInsert", 7440, 3360, 975, 375);
-    cmdOK = CaptionedAt<QPushButton>(this, "Done", "cmdOK", 9840, 3360, 975, 375);
+    PlaceTwips(cboMill, 8400, 2790, 2535, 315);
+    cmdMillInsert = CaptionedAt<QPushButton>(this, "Insert", "cmdMillInsert", 8400, 3360, 975, 375);
+    cmdOK = CaptionedAt<QPushButton>(this, "Done", "cmdOK", 11040, 3360, 1215, 375);
     for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
-    setFixedClientSizeTwips(10935, 3855);
+    setFixedClientSizeTwips(12375, 3855);
 
     const std::pair<QPushButton*, void (fBuilderKestrin::*)()> buttons[] = {
         {cmdAccountInsert, &fBuilderKestrin::cmdAccountInsert_Click},
@@ -96,6 +96,7 @@ fBuilderKestrin::fBuilderKestrin() {
                 const int32_t col = GridGeneric::GridFindCol(*grid, 0, heading);
                 if (col >= 0) grid->setColHidden(col, true);
                 grid->setColWidth(0, 195);
+                if (grid != grdMill) grid->setColWidth(1, grid == grdAccounts ? 1980 : 1800);
                 grid->setExtendLastCol(true);
             } catch (...) { reportFatal("[fBuilderKestrin." + grid->objectName().toStdString() + "_AfterDataRefresh]"); }
         });
