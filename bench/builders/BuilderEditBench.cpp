@@ -1,9 +1,10 @@
 // The builder editor on the offscreen platform against large databases: opening it on a tree
-// of 10,000 builders (load, tree, lists), and the bulk import of a 10,000-row "Builders" sheet
+// of 10,000 builders three levels deep (load, tree, lists), and the bulk import of a 10,000-row "Builders" sheet
 // in which half the rows hang under the row above them (rows per second).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,23 +30,30 @@ std::string scratchFolder() {
     return dir;
 }
 
-// The program's gateway on a fresh database of `builders` builders: a tenth of them roots, the
-// rest spread below them three levels deep.
-std::shared_ptr<clsDB> installGateway(int builders) {
+// The program's gateway on a fresh database of `roots` top-level builders, each with 9 regions
+// of 10 subdivisions: 100 builders a root.
+std::shared_ptr<clsDB> installGateway(int roots) {
     const std::string cs = databench::freshDatabase("builders");
     ado::Connection c;
     c.Open(cs);
     auto& s = c.session();
     s.begin();
-    for (int b = 1; b <= builders; ++b) {
-        const int id = 100 + b;
-        if (b % 10 == 1) {
+    int id = 100;
+    auto add = [&](int parent, const std::string& name) {
+        ++id;
+        if (parent == 0)
             s.executeNative("INSERT INTO BuilderRegion (BuilderRegionID, BuilderRegionName, Attributes) VALUES (?, ?, 0)",
-                            {id, "Builder " + std::to_string(b)});
-        } else {
+                            {id, name});
+        else
             s.executeNative("INSERT INTO BuilderRegion (BuilderRegionID, BuilderRegionParentID, BuilderRegionName, "
-                            "Attributes) VALUES (?, ?, ?, 0)",
-                            {id, id - 1 - (b % 3 == 0 ? 1 : 0), "Builder " + std::to_string(b)});
+                            "Attributes) VALUES (?, ?, ?, 0)", {id, parent, name});
+        return id;
+    };
+    for (int r = 0; r < roots; ++r) {
+        const int top = add(0, "Builder " + std::to_string(r));
+        for (int d = 0; d < 9; ++d) {
+            const int middle = add(top, "Region " + std::to_string(d));
+            for (int k = 0; k < 10; ++k) add(middle, "Subdivision " + std::to_string(k));
         }
     }
     s.commit();
@@ -56,9 +64,19 @@ std::shared_ptr<clsDB> installGateway(int builders) {
     return gateway;
 }
 
+// Says what a window asks (a failure report among them) instead of asking anybody.
+class Tell : public benchsupport::FileAnswers {
+public:
+    int messageBox(const std::string& prompt, int, const std::string& title, QWidget*) override {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), prompt.c_str());
+        return forms::vbOK;
+    }
+};
+
 void BM_BuilderEditOpen10k(benchmark::State& state) {
     app();
-    installGateway(10000);
+    installGateway(100);   // 10,000 builders
+    auto previous = forms::SetDialogProvider(std::make_shared<Tell>());
     long nodes = 0;
     for (auto _ : state) {
         auto& editor = forms::Default<fBuilderEdit>();
@@ -70,6 +88,7 @@ void BM_BuilderEditOpen10k(benchmark::State& state) {
     }
     state.counters["nodes"] = static_cast<double>(nodes);
     if (nodes != 10000) state.SkipWithError("the tree is not whole");
+    forms::SetDialogProvider(previous);
     SetProgramGateway(nullptr);
 }
 BENCHMARK(BM_BuilderEditOpen10k)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -88,7 +107,7 @@ void BM_BuilderImport10000Rows(benchmark::State& state) {
     }
     benchsupport::TimeBulkImport<clsBuilderImport>(
         state, *book, scratchFolder() + "/bulk-add.xlsx",
-        [] { installGateway(1000); },   // a database of 1,000 builders to compare against
+        [] { installGateway(10); },   // a database of 1,000 builders to compare against
         [](clsBuilderImport& import, forms::Form& caller) { return import.ImportBuilders(caller); });
 }
 BENCHMARK(BM_BuilderImport10000Rows)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,6 +1,10 @@
 // The Kestrin summary workbook, read back cell by cell: no accounts, three accounts (one with a
 // Null number), entries outside the range left out, the totals and print area, the file an
 // .xlsx whatever ending the name was typed with, and a cancelled save.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "BuilderFixture.h"
 #include "areas/builders/clsReportKestrinSummary.h"
 #include "platform/workbook/Workbook.h"
@@ -86,6 +90,24 @@ TEST_F(KestrinReportTest, ThreeAccountsOneWithoutANumber) {
     EXPECT_EQ(basic::CDbl(sheet->Range("C9").Value()), 1790);
     EXPECT_EQ(basic::CDbl(sheet->Range("D9").Value()), 17900);
     EXPECT_EQ(sheet->PageSetup().PrintArea(), "$A$1:$D$9");
+    book->Close(false);
+
+    // LibreOffice reads the file as written and computes the same totals.
+    LEDGRA_SOFFICE_OR_SKIP(soffice);
+    const auto dir = testsupport::FreshTestFolder("kestrin-report-soffice");
+    const std::string command = testsupport::SofficeLimits() + soffice + " -env:UserInstallation=file://" +
+                                (dir / "profile").string() + " --headless --norestore --convert-to csv --outdir " +
+                                dir.string() + " " + path + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream csv(dir / "three.csv");
+    std::stringstream all;
+    all << csv.rdbuf();
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(all, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 9u) << all.str();
+    EXPECT_EQ(lines[3], "Account Name,Account #,Total Points,Points / 0.1");
+    EXPECT_EQ(lines[4], "Alpha Club,5001,1500,15000");
+    EXPECT_EQ(lines[8], "TOTALS,,1790,17900");
 }
 
 TEST_F(KestrinReportTest, ACancelledSaveWritesNothing) {
