@@ -8,10 +8,13 @@
 // A button, command or report whose area is not listed stays disabled and says so.
 #include "app/Areas.h"
 
+#include "areas/builders/fBuilderEdit.h"
+#include "areas/builders/fBuilderRebateAmtAdd.h"
 #include "areas/customers/fRetailEdit.h"
 #include "areas/distributors/fDistroEdit.h"
 #include "areas/distroretail/fDistroRetail.h"
 #include "areas/payments/cfrmAllowancePaymentEdit.h"
+#include "areas/payments/cfrmBuilderPaymentEdit.h"
 #include "areas/payments/cfrmDistroRetailPaymentEdit.h"
 #include "areas/programs/Programs.h"
 #include "areas/programs/fTieredRebateProgram.h"
@@ -29,6 +32,12 @@ void registerRetailers() {
     fMain::RegisterArea("cmdRetail", [] { forms::Default<fRetailEdit>().Show(); });
 }
 
+void registerBuilders() {
+    fMain::RegisterArea("cmdBuilder", [] { forms::Default<fBuilderEdit>().Show(); });
+    // The rebate program editor's Add Base Type: the New Base Amount dialog for a new type.
+    fTieredRebateProgram::Linked().newBaseType = [] { builders::ShowNewBaseType(); };
+}
+
 void registerDistributors() {
     fMain::RegisterArea("cmdDistributor", [] { forms::Default<fDistroEdit>().Show(); });
 }
@@ -40,6 +49,9 @@ void registerDistroRetail() {
 void registerPrograms() {
     fRetailEdit::Linked().rebatePrograms = [](int32_t defaultRegionID, int32_t regionID, const std::string& name) {
         programs::ShowRebatePrograms("R", defaultRegionID, regionID, name);
+    };
+    fBuilderEdit::Linked().rebatePrograms = [](int32_t defaultRegionID, int32_t regionID, const std::string& name) {
+        programs::ShowRebatePrograms("B", defaultRegionID, regionID, name);
     };
 }
 
@@ -53,6 +65,11 @@ void registerPayments() {
     };
     fRetailEdit::Linked().payments = regionPayments;
     fDistroRetail::Linked().payments = regionPayments;
+    fBuilderEdit::Linked().payments = [](const std::shared_ptr<clsBuilderRegion>& region) {
+        auto payments = std::make_shared<cfrmBuilderPaymentEdit>();
+        payments->Region(region);
+        payments->Release();
+    };
     fMain::RegisterArea("cmdAllowances", [] {
         auto allowances = std::make_shared<cfrmAllowancePaymentEdit>();
         allowances->LoadForm();
@@ -79,6 +96,7 @@ void registerReporting() {
 void RegisterAreas() {
     UnregisterAreas();
     registerRetailers();
+    registerBuilders();
     registerDistributors();
     registerDistroRetail();
     registerPrograms();
@@ -92,6 +110,7 @@ void UnregisterAreas() {
     reports::ClearReportRuns();
     // Every set of linked windows.
     fRetailEdit::Linked() = {};
+    fBuilderEdit::Linked() = {};
     fDistroEdit::Linked() = {};
     fDistroRetail::Linked() = {};
     fTieredRebateProgram::Linked() = {};

@@ -590,6 +590,8 @@ public:
     // procedure hands back another (a copy's).
     void AssociateRetailerToNewParentRetailer(int32_t RetailerRegionParentID, int32_t& RetailerRegionID);
     void AssociateBuilderToNewParentBuilder(int32_t BuilderRegionParentID, int32_t BuilderRegionID);
+    // Whether the candidate lies below the builder in its tree (walking up its parents).
+    bool IsBuilderRegionBelow(int32_t builderRegionID, int32_t candidateID);
 
     // ---- distributor and builder region records (clsDB_RegionRecords.cpp) ----
     // Raise (with the record's tag) when the region has no row.

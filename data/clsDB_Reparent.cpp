@@ -67,3 +67,8 @@ void clsDB::AssociateBuilderToNewParentBuilder(int32_t BuilderRegionParentID, in
                " WHERE BuilderRegionID = " + std::to_string(BuilderRegionID));
     } catch (...) { basic::Reraise("[clsDB_AssociateBuilderToNewParentBuilder]"); }
 }
+
+bool clsDB::IsBuilderRegionBelow(int32_t builderRegionID, int32_t candidateID) {
+    try { return IsRegionBelow("BuilderRegion", "BuilderRegionID", "BuilderRegionParentID", builderRegionID, candidateID); }
+    catch (...) { basic::Reraise("[clsDB_IsBuilderRegionBelow]"); }
+}

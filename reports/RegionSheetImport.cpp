@@ -26,16 +26,17 @@ std::string cellText(workbook::Worksheet& sheet, int32_t row, int32_t col) {
     return basic::Trim(value.isEmpty() ? std::string() : basic::CStr(value));
 }
 
-// Whether the row's four texts can be read: an error value cannot.
-bool readableRow(workbook::Worksheet& sheet, int32_t row) {
-    for (int32_t col = 1; col <= 4; ++col)
+// Whether the row's texts can be read: an error value cannot.
+bool readableRow(workbook::Worksheet& sheet, int32_t row, int32_t texts) {
+    for (int32_t col = 1; col <= texts; ++col)
         if (formula::isError(sheet.Cells(row, col).Value())) return false;
     return true;
 }
 
-// The data end at the first row with no name, or with nothing in columns 1 to 5.
-bool endsData(workbook::Worksheet& sheet, int32_t row) {
-    return !ExcelGeneric::RangeHasMoreData(sheet.Cells(row, 1).Resize(1, 5), 1, 5) || cellText(sheet, row, 1).empty();
+// The data end at the first row with no name, or with nothing in its texts and parent pointer.
+bool endsData(workbook::Worksheet& sheet, int32_t row, int32_t columns) {
+    return !ExcelGeneric::RangeHasMoreData(sheet.Cells(row, 1).Resize(1, columns), 1, columns) ||
+           cellText(sheet, row, 1).empty();
 }
 
 }  // namespace
@@ -98,21 +99,23 @@ int32_t RegionSheetImport::Run(forms::Form& caller) {
 std::vector<RegionSheetImport::SheetRow> RegionSheetImport::readRows(workbook::Worksheet& sheet, int32_t& lastRow) {
     std::vector<SheetRow> rows;
     const int32_t lastUsed = sheet.UsedRange().LastRow();
-    for (int32_t row = kFirstDataRow; row <= lastUsed && !endsData(sheet, row); ++row) {
+    const int32_t parentColumn = textColumns() + 1;
+    for (int32_t row = kFirstDataRow; row <= lastUsed && !endsData(sheet, row, parentColumn); ++row) {
         lastRow = row;
         if (row > kLastSheetRow) raiseOutOfRange();
         auto record = parseRow(sheet, row);
         if (!record) AddErrorMsg("Row #" + std::to_string(row) + " could not be parsed; it was skipped.");
-        rows.push_back({row, record, cellText(sheet, row, 5)});
+        rows.push_back({row, record, cellText(sheet, row, parentColumn)});
     }
     return rows;
 }
 
 std::shared_ptr<clsRegionRecord> RegionSheetImport::parseRow(workbook::Worksheet& sheet, int32_t row) {
     try {
-        if (!readableRow(sheet, row)) return nullptr;
-        auto record = newRecord({cellText(sheet, row, 1), cellText(sheet, row, 2), cellText(sheet, row, 3),
-                                 cellText(sheet, row, 4)});
+        if (!readableRow(sheet, row, textColumns())) return nullptr;
+        std::vector<std::string> texts;
+        for (int32_t col = 1; col <= textColumns(); ++col) texts.push_back(cellText(sheet, row, col));
+        auto record = newRecord(texts);
         // The older record like this one: a stored one (the same object when an earlier row
         // chose it), else one an earlier row of this run made.
         std::shared_ptr<clsRegionRecord> older;
@@ -124,7 +127,8 @@ std::shared_ptr<clsRegionRecord> RegionSheetImport::parseRow(workbook::Worksheet
         } else if (auto earlier = added_.find(key); earlier != added_.end()) {
             older = earlier->second;
         }
-        if (older && forms::MsgBox(duplicateQuestion(*older), forms::vbYesNo, "Duplicate Found") == forms::vbYes) {
+        if (older && forms::MsgBox(duplicateQuestion(*older), forms::vbYesNo | duplicateIcon(), duplicateTitle()) ==
+                         forms::vbYes) {
             // It stands for the row, whose own texts are dropped.
             if (regionID(*older) > 0) reused_[regionID(*older)] = older;
             return older;
@@ -161,6 +165,8 @@ void RegionSheetImport::writeRows(const std::vector<SheetRow>& rows) {
         } else {
             auto parent = rowIDs.find(ParentRow(r.parentPointer));
             if (parent == rowIDs.end()) AddErrorMsg(prefix + ", Can't create relationship.");
+            else if (const std::string refusal = linkRefusal(*r.record, parent->second); !refusal.empty())
+                AddErrorMsg(prefix + refusal);   // the region stays where it was
             else linkToParent(*r.record, parent->second);
         }
     }

@@ -1,9 +1,10 @@
 #pragma once
-// What the bulk imports of customer regions share (distributors; retailers and builders have
+// What the bulk imports of customer regions share (distributors and builders; retailers have
 // the same shape): the user picks a workbook ("Select Import XLS"); one worksheet holds a
-// region a row from row 3 (rows 1 and 2 are headings), columns 1 to 4 texts, column 5 the sheet
-// row of the region's parent row; the data end before the first row with no name or nothing in
-// columns 1 to 5, or at the sheet's last used row.
+// region a row from row 3 (rows 1 and 2 are headings), columns 1 to N texts (N = textColumns(),
+// 4 unless the kind says otherwise), column N + 1 the sheet row of the region's parent row; the
+// data end before the first row with no name or nothing in columns 1 to N + 1, or at the
+// sheet's last used row.
 //
 // Every row is read and every duplicate question settled first: a row like a stored region, or
 // like an earlier row of the sheet, asks whether to use the older record. Then the regions are
@@ -54,16 +55,24 @@ protected:
     // The message that ends a failed run, for the error's description, number and source.
     virtual std::string criticalMessage(const std::string& description, int32_t number,
                                         const std::string& source) const = 0;
-    // A new record from the row's trimmed texts of columns 1 to 4.
+    // How many text columns a row has before its parent pointer.
+    virtual int32_t textColumns() const { return 4; }
+    // A new record from the row's trimmed texts of columns 1 to textColumns().
     virtual std::shared_ptr<clsRegionRecord> newRecord(const std::vector<std::string>& columns) = 0;
     // Whether a stored region duplicates the record (its ID in `storedID`), and that region.
     virtual bool isStoredDuplicate(const clsRegionRecord& record, int32_t& storedID) = 0;
     virtual std::shared_ptr<clsRegionRecord> storedRecord(int32_t id) = 0;
     // What the duplicate test compares, as one text: records with equal keys are duplicates.
     virtual std::string duplicateKey(const clsRegionRecord& record) const = 0;
-    // The question offering the older record.
+    // The question offering the older record, its title and its icon (added to Yes/No).
     virtual std::string duplicateQuestion(const clsRegionRecord& older) const = 0;
+    virtual std::string duplicateTitle() const { return "Duplicate Found"; }
+    virtual int duplicateIcon() const { return 0; }
     virtual int32_t regionID(const clsRegionRecord& record) const = 0;
+    // Why the stored child may not hang under the parent (" - " and the reason, ending the
+    // message "Couldn't resolve parent pointer for Row " + row), or "" when it may: a kind
+    // whose trees must stay free of loops refuses a parent that is the child or lies below it.
+    virtual std::string linkRefusal(const clsRegionRecord&, int32_t) { return ""; }
     // Hangs the stored child under the parent and stores it again.
     virtual void linkToParent(clsRegionRecord& child, int32_t parentID) = 0;
 

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "common/forms/FrameWorkForms.h"
+#include "platform/ado/Backend.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
 #include "shell/Shell.h"
@@ -72,6 +73,15 @@ void BoundListWindow::cmdDelete_Click() {
 long BoundListWindow::currentDataRow() const {
     const long row = list_->Row();
     return row >= list_->FixedRows() && row < list_->Rows() ? row : -1;
+}
+
+void BoundListWindow::removeRow(long row) {
+    try {
+        list_->RemoveItem(row);
+    } catch (const basic::Error& e) {
+        if (e.number() != ado::provider::RowNotFound) throw;
+        forms::MsgBox("The change could not be stored: " + e.description(), forms::vbExclamation, caption(), this);
+    }
 }
 
 std::string BoundListWindow::tag(const std::string& procedure) const { return "[" + name_ + "_" + procedure + "]"; }

@@ -52,6 +52,10 @@ protected:
     void Form_Load() override;
     // The list's current row when it is a data row, else -1.
     long currentDataRow() const;
+    // Removes the row through the binding, so that its stored row goes too. A delete the
+    // database refuses (the row changed or gone meanwhile) is said as a refused edit is, and
+    // the row stays in the list.
+    void removeRow(long row);
     // "[<window>_<procedure>]".
     std::string tag(const std::string& procedure) const;
 

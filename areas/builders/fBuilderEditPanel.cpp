@@ -1,0 +1,210 @@
+// The builder editor's detail panel: which field of the current builder each control shows,
+// the dirty mark on every change, Regional and National, the manager with its sales manager,
+// and saving the builder with its manager on the builder's address row.
+#include <QLabel>
+#include <QPushButton>
+#include <QTextCursor>
+
+#include "areas/builders/fBuilderEdit.h"
+#include "common/FrameWork.h"
+#include "common/forms/FrameWorkForms.h"
+#include "data/UnitOfWork.h"
+#include "data/clsBuilderRegion.h"
+#include "data/clsCustomerAddress.h"
+#include "data/clsDB.h"
+#include "platform/controls/CodeCombo.h"
+#include "platform/controls/TreeView.h"
+#include "ui/CodeComboValue.h"
+#include "ui/ScopedState.h"
+#include "ui/TreeViewMaint.h"
+
+namespace {
+
+// A stored value as its box shows it: no value is the empty text.
+std::string panelText(const basic::Variant& value) { return FrameWork::ConvertType(value, basic::vbString).toString(); }
+
+// A combo's value as the record takes it: nothing chosen is 0.
+int32_t comboID(const controls::ZEVComboBox& combo) { return FrameWork::ConvertType(combo.Value(), basic::vbLong).toLong(); }
+
+// A stored ID as a combo's value: 0 chooses nothing.
+basic::Variant comboValueOf(int32_t id) { return id ? basic::Variant(std::to_string(id)) : basic::Variant::Null(); }
+
+constexpr int kNoteLength = 100;   // the multi-line boxes take at most this many characters
+
+}  // namespace
+
+void fBuilderEdit::connectPanelEvents() {
+    auto guarded = [this](const char* tag, auto&& handler) {
+        return [this, tag, handler] {
+            try { handler(); } catch (...) { reportFatal(tag); }
+        };
+    };
+    const std::pair<controls::TextBox*, const char*> boxes[] = {
+        {txtName, "[fBuilderEdit.txtName_Change]"},
+        {txtLocation, "[fBuilderEdit.txtLocation_Change]"},
+        {txtState, "[fBuilderEdit.txtState_Change]"},
+        {txtEWP, "[fBuilderEdit.txtEWP_Change]"},
+    };
+    for (const auto& [box, tag] : boxes) connect(box, &controls::TextBox::Change, this, guarded(tag, [this] { panelChanged(); }));
+    const std::pair<controls::MultiLineTextBox*, const char*> notes[] = {
+        {txtNote, "[fBuilderEdit.txtNote_Change]"},
+        {txtContractTerms, "[fBuilderEdit.txtContractTerms_Change]"},
+        {txtPriceProtect, "[fBuilderEdit.txtPriceProtect_Change]"},
+        {txtBuilderMarket, "[fBuilderEdit.txtBuilderMarket_Change]"},
+    };
+    for (const auto& [box, tag] : notes)
+        connect(box, &controls::MultiLineTextBox::Change, this, guarded(tag, [this, box = box] {
+                    // The column holds 100 characters: what is typed beyond them is not taken.
+                    const QString text = box->toPlainText();
+                    if (text.size() > kNoteLength) {
+                        box->setPlainText(text.left(kNoteLength));   // raises Change again
+                        box->moveCursor(QTextCursor::End);
+                        return;
+                    }
+                    panelChanged();
+                }));
+    for (controls::CheckBox* box : {chkInactive, chkSturdon})
+        connect(box, &controls::CheckBox::Click, this, guarded("[fBuilderEdit.chk_Click]", [this] { panelChanged(); }));
+    connect(chkRegional, &controls::CheckBox::Click, this,
+            guarded("[fBuilderEdit.chkRegional_Click]", [this] { chkRegional_Click(); }));
+    connect(chkNational, &controls::CheckBox::Click, this,
+            guarded("[fBuilderEdit.chkNational_Click]", [this] { chkNational_Click(); }));
+    connect(cboPayoutTypeCode, &controls::ZEVComboBox::Click, this,
+            guarded("[fBuilderEdit.cboPayoutTypeCode_Click]", [this] { panelChanged(); }));
+    connect(cboFTM, &controls::ZEVComboBox::Click, this, guarded("[fBuilderEdit.cboFTM_Click]", [this] { cboFTM_Click(); }));
+}
+
+void fBuilderEdit::panelChanged() {
+    if (!isLoading_) current_->setIsDirty(true);
+}
+
+void fBuilderEdit::chkRegional_Click() {
+    if (isLoading_) return;
+    current_->setIsDirty(true);
+    if (chkRegional->Value() == 1) chkNational->setValue(0);
+}
+
+void fBuilderEdit::chkNational_Click() {
+    if (!isLoading_) {
+        current_->setIsDirty(true);
+        if (chkNational->Value() == 1) chkRegional->setValue(0);
+    }
+    SetManagerLabel();
+}
+
+void fBuilderEdit::SetManagerLabel() {
+    Label1[4]->setText(chkNational->Value() == 1 ? "National Manager:" : "Area Manager:");
+}
+
+void fBuilderEdit::cboFTM_Click() {
+    panelChanged();
+    // Also while loading: the record's manager is the combo's from now on.
+    currentAddressID_ = GetAddressID(current_->BuilderRegionID());
+    current_->setManagerID(comboID(*cboFTM));
+    txtRSM->setText(current_->FindRSManagerMatch(basic::Variant(current_->ManagerID())));
+    address_.reset();
+}
+
+int32_t fBuilderEdit::GetAddressID(int32_t builderID) {
+    try {
+        address_.reset();
+        address_ = gDB().GetCustomerAddress(builderID, "B");
+        if (!address_) address_ = gDB().CreateCustomerAddress();
+        return address_->AddressID();
+    } catch (...) { basic::Reraise("[fBuilderEdit_GetAddressID]"); }
+}
+
+void fBuilderEdit::PopulateForm() {
+    try {
+        ui::LoadingFlag loading(isLoading_);
+        clsBuilderRegion& record = *current_;
+        const int32_t id = record.BuilderRegionID();
+        txtName->setText(record.BuilderRegionName());
+        txtRegionID->setText(std::to_string(id));
+        txtLocation->setText(panelText(record.Location()));
+        txtState->setText(panelText(record.State()));
+        txtEWP->setText(panelText(record.BuilderEWPPackage()));
+        txtNote->setText(panelText(record.BuilderRegionNote()));
+        txtContractTerms->setText(panelText(record.ContractTerms()));
+        txtPriceProtect->setText(panelText(record.BuilderPriceProtectNote()));
+        txtBuilderMarket->setText(panelText(record.BuilderMarket()));
+        const builders::AreaBoxes area = builders::AreaBoxesFor(panelText(record.BuilderAreaCode()));
+        chkRegional->setValue(area.regional ? 1 : 0);
+        chkNational->setValue(area.national ? 1 : 0);
+        SetManagerLabel();
+        chkSturdon->setValue(record.SturdonCustomer() ? 1 : 0);
+        chkInactive->setValue(record.CustomerInactive() ? 1 : 0);
+        payoutExtraEntry_ = ui::ShowCodeValue(*cboPayoutTypeCode, record.BuilderPayoutTypeCode(),
+                                              [&] { return panelText(record.BuilderPayoutTypeCode()); }, payoutExtraEntry_);
+        // A manager no longer active shows by name; one with no row left, by ID. Choosing it
+        // writes it into the record again, as it was.
+        const int32_t manager = record.ManagerID();
+        ftmExtraEntry_ = ui::ShowCodeValue(*cboFTM, comboValueOf(manager), [&] {
+            const std::string name = gDB().GetManagerName(manager);
+            return name.empty() ? std::to_string(manager) : name;
+        }, ftmExtraEntry_);
+        record.setManagerID(manager);
+        txtRSM->setText(record.FindRSManagerMatch(basic::Variant(manager)));
+        record.setIsDirty(false);
+
+        LoadAssociatedRetailers();
+
+        currentAddressID_ = 0;
+        if (auto address = gDB().GetCustomerAddress(id, "B")) currentAddressID_ = address->AddressID();
+        cboFTM->setLocked(false);
+    } catch (...) { basic::Reraise("[fBuilderEdit_PopulateForm]"); }
+}
+
+void fBuilderEdit::LoadBuilder() {
+    try {
+        clsBuilderRegion& record = *current_;
+        record.setBuilderRegionName(txtName->Text());
+        record.setSturdonCustomer(chkSturdon->Value() == 1);
+        record.setCustomerInactive(chkInactive->Value() == 1);
+        record.setBuilderRegionNote(basic::Variant(txtNote->Text()));
+        record.setContractTerms(basic::Variant(txtContractTerms->Text()));
+        record.setBuilderMarket(basic::Variant(txtBuilderMarket->Text()));
+        record.setBuilderAreaCode(basic::Variant(builders::AreaCodeFor(chkNational->Value() == 1)));
+        record.setBuilderPriceProtectNote(basic::Variant(txtPriceProtect->Text()));
+        record.setBuilderPayoutTypeCode(cboPayoutTypeCode->Value());
+        record.setBuilderEWPPackage(basic::Variant(txtEWP->Text()));
+        record.setLocation(basic::Variant(txtLocation->Text()));
+        record.setState(basic::Variant(txtState->Text()));
+    } catch (...) { basic::Reraise("[fBuilderEdit_LoadBuilder]"); }
+}
+
+void fBuilderEdit::SaveRecord() {
+    try {
+        // A save needs the right to save, from whichever command it comes, and a stored builder
+        // in the panel: a blank panel stores nothing.
+        if (!rights_.save || !builderLoaded()) return;
+        const int32_t id = current_->BuilderRegionID();
+        LoadBuilder();
+        currentAddressID_ = GetAddressID(id);
+        {
+            // The builder and its address row with the manager, both or neither.
+            UnitOfWork uow;
+            current_->UpdateRow();
+            address_->setFTM_ID(basic::Variant(comboID(*cboFTM)));
+            if (currentAddressID_ != 0) {
+                address_->UpdateRow();
+            } else {
+                address_->setRegionTypeCode(basic::Variant("B"));
+                address_->setRegionID(id);
+                currentAddressID_ = address_->AddRow();
+            }
+            uow.Commit();
+        }
+        address_.reset();
+        // The node shows the name at once, in its sorted place; an inactive builder stays until
+        // the tree is read again.
+        if (controls::Node* node = nodeOf(id)) {
+            node->setText(current_->BuilderRegionName());
+            TreeViewMaint::TreeViewReSort(*tvBuilder, node, true);
+        }
+        ClearDirtyFlag();
+    } catch (...) {
+        address_.reset();
+        basic::Reraise("[fBuilderEdit_SaveRecord]");
+    }
+}
