@@ -97,14 +97,14 @@ TEST_F(ReportsWindowTest, AfterLoadingTheBuilderListShowsWithTheYearAlone) {
     EXPECT_EQ(entries(*w.ZEVCboBatch), (std::vector<std::string>{"5 Mar 31 2008  2:05PM kpx-march.xls", "0 Jan  1 1900 12:00AM Manual entries"}));
     EXPECT_EQ(w.ZEVCboBatchTamber->ListCount(), 1);
     // The reports not built yet are there, disabled, and say why.
-    for (int i : {0, 6, 7, 18, 19, 21, 23, 24, 25, 27, 28}) {
+    for (int i : {0, 6, 7, 18, 19, 21, 23, 25, 27, 28}) {
         EXPECT_FALSE(w.Option1[i]->isEnabled()) << i;
         EXPECT_EQ(w.Option1[i]->toolTip().toStdString(), "This report is not available yet.") << i;
     }
     EXPECT_TRUE(w.Option1[1]->isEnabled());
     EXPECT_TRUE(w.Option1[22]->isEnabled());
-    EXPECT_FALSE(w.Option2[2]->isEnabled());
-    EXPECT_EQ(w.Option2[2]->toolTip().toStdString(), "This report is not available yet.");
+    EXPECT_TRUE(w.Option1[24]->isEnabled());
+    EXPECT_TRUE(w.Option2[2]->isEnabled());
     EXPECT_TRUE(w.Option2[3]->isEnabled());
     // Every caption and date shows whole, shown now or later ("Tamber Batch:", 12/31/2009).
     testsupport::ExpectCaptionsFit(&w, testsupport::Captions::All);
@@ -142,7 +142,7 @@ TEST_F(ReportsWindowTest, RetailerSalesShowsItsOptionsAndTheDistributorList) {
 
 TEST_F(ReportsWindowTest, TheMillGroupShowsPaymentsAndTheYearOrThePeriod) {
     auto& w = open();
-    w.Option2[2]->setChecked(true);   // set from code: the mill report is not built yet
+    w.Option2[2]->setChecked(true);
     EXPECT_FALSE(shown(w.fraBuilderRpt));
     EXPECT_FALSE(shown(w.fraRetailerRpt));
     EXPECT_TRUE(shown(w.fraOptions));
