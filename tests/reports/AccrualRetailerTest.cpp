@@ -27,7 +27,17 @@ protected:
         return reports::RunAccrualRetailer(c);
     }
     // Work tables left in the database.
-    long workTables() { return count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'wt\\_%' ESCAPE '\\'"); }
+    long workTables() {
+        const bool server = cs.rfind("postgres:", 0) == 0;
+        ado::Connection c;
+        c.Open(cs);
+        const auto outcome = c.session().executeNative(
+            server ? "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema() AND "
+                     "LOWER(table_name) LIKE 'wt\\_%' ESCAPE '\\'"
+                   : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'wt\\_%' ESCAPE '\\'");
+        c.Close();
+        return long(basic::CDbl(outcome.results.at(0).rows[0][0]));
+    }
     static std::string formula(workbook::Worksheet& ws, int r, int c) { return ws.Cells(r, c).Formula(); }
     static double number(workbook::Worksheet& ws, int r, int c) { return basic::CDbl(ws.Cells(r, c).Value()); }
 };
