@@ -133,6 +133,19 @@ TEST_F(AccrualRetailer, MorePlanLinesAndMillsThanABlockPreparesGetRowsOfTheirOwn
     EXPECT_EQ(cellText(*ws, 21, 1), "Cedar Yard");
     EXPECT_EQ((std::vector<int32_t>{21, 34}), ws->HPageBreaks());
     EXPECT_EQ(number(*ws, 33, 1), 2);
+
+    // In the summary Acme's seven mills take a row more, and so do the US subtotal's.
+    criteria.manager = 0;
+    criteria.summary = 1;
+    auto summary = reopen(runReport(criteria, "crowded-summary.xlsx"));
+    EXPECT_EQ(cellText(*summary, 53, 4), "Mill 4");
+    EXPECT_EQ(cellText(*summary, 55, 1), "Dover Depot");
+    EXPECT_EQ(cellText(*summary, 71, 1), "Subtotal US");
+    EXPECT_EQ(cellText(*summary, 86, 4), "Mill 4");
+    EXPECT_EQ(formula(*summary, 86, 5), "=SUM(BT40:BT87)/K79");
+    EXPECT_EQ(number(*summary, 86, 5), 0);
+    EXPECT_EQ(cellText(*summary, 88, 1), "Bolt Supply");
+    EXPECT_EQ(summary->HPageBreaks(), (std::vector<int32_t>{88}));
 }
 
 TEST_F(AccrualRetailer, SharesComeFromTheCorrectedTotalAndNoPaymentsMeanNoDivision) {
