@@ -21,6 +21,7 @@
 #include "areas/rebates/RetailRebateWizard.h"
 #include "areas/reporting/fReports.h"
 #include "reports/ReportRuns.h"
+#include "reports/accruals/AccrualRuns.h"
 #include "shell/fMain.h"
 
 namespace {
@@ -89,6 +90,9 @@ void registerReporting() {
             return reports::RunPaymentVariance(code, c.PeriodStart(), c.PeriodEnd(), c.TemplateFolder(), c.OwnerWindow());
         });
     }
+    // The retailer accrual statements and the mill accrual report.
+    reports::RegisterReportRun(24, reports::RunAccrualRetailer);
+    reports::RegisterMillAllocationRun(reports::RunAccrualMills);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ std::string varianceQuery(const std::string& view, const std::string& prefix, co
 }  // namespace
 
 void RegisterReports() {
+    RegisterAccrualReports();
     // The region type comes as a bare word, B (builders) or R (retailers); any other gives no
     // rows. The period: 'mm/dd/yyyy' and 'mm/dd/yyyy 23:59:57'. Columns: RegionID (the key),
     // RegionName, PaymentDate, PaymentAmount, AllocationAmount, Difference; ordered by name,

@@ -97,14 +97,14 @@ TEST_F(ReportsWindowTest, AfterLoadingTheBuilderListShowsWithTheYearAlone) {
     EXPECT_EQ(entries(*w.ZEVCboBatch), (std::vector<std::string>{"5 Mar 31 2008  2:05PM kpx-march.xls", "0 Jan  1 1900 12:00AM Manual entries"}));
     EXPECT_EQ(w.ZEVCboBatchTamber->ListCount(), 1);
     // The reports not built yet are there, disabled, and say why.
-    for (int i : {0, 6, 7, 18, 19, 21, 23, 24, 25, 27, 28}) {
+    for (int i : {0, 6, 7, 18, 19, 21, 23, 25, 27, 28}) {
         EXPECT_FALSE(w.Option1[i]->isEnabled()) << i;
         EXPECT_EQ(w.Option1[i]->toolTip().toStdString(), "This report is not available yet.") << i;
     }
     EXPECT_TRUE(w.Option1[1]->isEnabled());
     EXPECT_TRUE(w.Option1[22]->isEnabled());
-    EXPECT_FALSE(w.Option2[2]->isEnabled());
-    EXPECT_EQ(w.Option2[2]->toolTip().toStdString(), "This report is not available yet.");
+    EXPECT_TRUE(w.Option1[24]->isEnabled());
+    EXPECT_TRUE(w.Option2[2]->isEnabled());
     EXPECT_TRUE(w.Option2[3]->isEnabled());
     // Every caption and date shows whole, shown now or later ("Tamber Batch:", 12/31/2009).
     testsupport::ExpectCaptionsFit(&w, testsupport::Captions::All);
@@ -142,7 +142,7 @@ TEST_F(ReportsWindowTest, RetailerSalesShowsItsOptionsAndTheDistributorList) {
 
 TEST_F(ReportsWindowTest, TheMillGroupShowsPaymentsAndTheYearOrThePeriod) {
     auto& w = open();
-    w.Option2[2]->setChecked(true);   // set from code: the mill report is not built yet
+    w.Option2[2]->setChecked(true);
     EXPECT_FALSE(shown(w.fraBuilderRpt));
     EXPECT_FALSE(shown(w.fraRetailerRpt));
     EXPECT_TRUE(shown(w.fraOptions));
@@ -158,6 +158,48 @@ TEST_F(ReportsWindowTest, TheMillGroupShowsPaymentsAndTheYearOrThePeriod) {
     w.chkSummary->setValue(0);
     EXPECT_FALSE(shown(w.fraYear));
     EXPECT_TRUE(shown(w.fraDateRange));
+}
+
+TEST_F(ReportsWindowTest, TheAccrualReportsRunFromTheWindowAsDetailSummaryExecutiveAndMillReports) {
+    for (const char* sql : {
+             "INSERT INTO Mill (MillID, MillName) VALUES (51, 'Alder Mill')",
+             "INSERT INTO AccrualHeaders (ID, Description, RegionID, RegionTypeCode, TimePeriod) VALUES (1, 'Plan', 7, 'R', '2009')",
+             "INSERT INTO AccrualDetails (HeaderID, GroupingID, TransactionAmount, TransactionFactor) VALUES (1, 1, 1000, 0.1)",
+             "INSERT INTO AccrualAllocations (HeaderID, MillID, AccrualPercent) VALUES (1, 51, 1)",
+             "INSERT INTO RetailerRegionPayment (RetailerRegionPaymentID, RetailerRegionID, RetailerRegionPaymentAmt, "
+             "PeriodStartDate, PeriodEndDate) VALUES (1, 7, 40, '01-Jan-2009', '31-Jan-2009')",
+             "INSERT INTO RetailMillAllocPayment (RetailerRegionPaymentID, MillID, RebateAmt) VALUES (1, 51, 40)",
+         })
+        run(sql);
+    auto& w = open();
+    click(w.Option2[1]);
+    click(w.Option1[24]);
+    // Detail, summary and executive summary, each saved and offered for opening.
+    struct Case { int summary, exec; std::string file, firstCell; };
+    const Case cases[] = {{0, 0, "detail", "Retailer Accrual Statement"}, {1, 0, "summary", "Retailer Accrual Summary"},
+                          {0, 1, "exec", "Retailer Accrual Executive Summary"}};
+    for (const auto& c : cases) {
+        w.chkSummary->setValue(c.summary);
+        w.chkExecSummary->setValue(c.exec);
+        script().answerSaveFile(out(c.file)).answerMsgBox(forms::vbNo);
+        click(w.cmdNext);
+        EXPECT_EQ(script().last().prompt, "Report Generated.  Do you want to open this report now?") << c.file;
+        EXPECT_EQ(cellText(*reopen(out(c.file + ".xlsx")), 1, 1), c.firstCell);
+    }
+    EXPECT_EQ(cellText(*reopen(out("detail.xlsx")), 4, 1), "Bolt Supply");
+    // The mill group over the period, and with "Payments" over the year picker's year.
+    click(w.Option2[2]);
+    w.chkSummary->setValue(0);
+    script().answerSaveFile(out("mills")).answerMsgBox(forms::vbNo);
+    click(w.cmdNext);
+    EXPECT_EQ(reporttest::rowTexts(*reopen(out("mills.xlsx")), 4, 2), (std::vector<std::string>{"Alder Mill", "100"}));
+    w.chkSummary->setValue(1);
+    script().answerSaveFile(out("payments")).answerMsgBox(forms::vbYes);
+    click(w.cmdNext);
+    auto payments = reopen(out("payments.xlsx"));
+    EXPECT_EQ(payments->PageSetup().CenterHeader(), "YTD 2009");
+    EXPECT_EQ(reporttest::rowTexts(*payments, 5, 2), (std::vector<std::string>{"Alder Mill", "40"}));
+    EXPECT_EQ(launched, std::vector<std::string>{out("payments.xlsx")});
 }
 
 namespace {

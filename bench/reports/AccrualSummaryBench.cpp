@@ -1,0 +1,151 @@
+// The retailer accrual summary statement over 1,000 retailer plans, each with three plan lines,
+// two mills, four quarterly payments with their mill allocations and four quarters of sales:
+// the blocks and cells written per second and the time of the whole run (the procedures and
+// queries, the fill, the save).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "SavingAnswers.h"
+#include "data/clsDB.h"
+#include "database/procedures/All.h"
+#include "database/setup/Setup.h"
+#include "database/sqlite/Sqlite.h"
+#include "platform/ado/Ado.h"
+#include "platform/workbook/Workbook.h"
+#include "reports/accruals/clsReportAccrualRetailer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPlans = 1000;
+
+struct SummaryCriteria : IReportCriteria {
+    int32_t RegionID() const override { return 0; }
+    int32_t DistributorID() const override { return 0; }
+    int32_t ManagerID() const override { return 0; }
+    int32_t SortIndex() const override { return 0; }
+    int Summary() const override { return 1; }
+    int ExecSummary() const override { return 0; }
+    int KPXOnly() const override { return 0; }
+    bool SortOption(int index) const override { return index == 0; }
+    QWidget* OwnerWindow() override { return nullptr; }
+    basic::Date PeriodStart() const override { return basic::DateSerial(2009, 1, 1); }
+    basic::Date PeriodEnd() const override { return basic::DateSerial(2009, 12, 31); }
+    basic::Date ReportYear() const override { return basic::DateSerial(2009, 1, 1); }
+    basic::Variant BatchID() const override { return basic::Variant::Null(); }
+    basic::Variant TamberBatchID() const override { return basic::Variant::Null(); }
+    std::string TemplateFolder() const override { return LEDGRA_TEMPLATES_BUILT; }
+};
+
+struct Fixture {
+    fs::path dir;
+    std::string cs;
+    std::shared_ptr<clsDB> gateway;
+
+    Fixture() {
+        database::Install();
+        procedures::RegisterAll();
+        dir = fs::temp_directory_path() / ("ledgra-accrual-bench-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        cs = "sqlite:" + (dir / "bench.db").string();
+        sqlite::createDatabase(cs);
+        ado::Connection c;
+        c.Open(cs);
+        auto& s = c.session();
+        s.begin();
+        auto exec = [&](const std::string& sql) { s.executeNative(sql); };
+        for (int m = 1; m <= 8; ++m)
+            exec("INSERT INTO Mill (MillID, MillName, Attributes) VALUES (" + std::to_string(m) + ", 'Mill " +
+                 std::to_string(m) + "', 0)");
+        exec("INSERT INTO DistributorRegion (DistributorRegionID, DistributorRegionName) VALUES (1, 'Wholesale')");
+        const char* states[] = {"MA", "ON", "TX"};
+        for (int p = 1; p <= kPlans; ++p) {
+            const std::string id = std::to_string(p);
+            exec("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc, Attributes) VALUES (" + id +
+                 ", 'Retailer " + id + "', " + (p % 5 == 0 ? "2" : "0") + ")");
+            exec("INSERT INTO CustomerAddresses (RegionID, RegionTypeCode, State) VALUES (" + id + ", 'R', '" +
+                 states[p % 3] + "')");
+            exec("INSERT INTO AccrualHeaders (ID, Description, RegionID, RegionTypeCode, TimePeriod) VALUES (" + id +
+                 ", 'Plan " + id + "', " + id + ", 'R', '2009')");
+            for (int g = 1; g <= 3; ++g)
+                exec("INSERT INTO AccrualDetails (HeaderID, GroupingID, TransactionAmount, TransactionFactor) VALUES (" + id +
+                     ", " + std::to_string(g) + ", " + std::to_string(1000 * g + p) + ", 0.05)");
+            const int m1 = 1 + p % 8, m2 = 1 + (p + 3) % 8;
+            exec("INSERT INTO AccrualAllocations (HeaderID, MillID, AccrualPercent) VALUES (" + id + ", " +
+                 std::to_string(m1) + ", 0.7)");
+            exec("INSERT INTO AccrualAllocations (HeaderID, MillID, AccrualPercent) VALUES (" + id + ", " +
+                 std::to_string(m2) + ", 0.3)");
+            exec("INSERT INTO DistributorRetailerRegion (DistroRetailID, DistributorRegionID, RetailerRegionID) VALUES (" +
+                 id + ", 1, " + id + ")");
+            const char* ends[] = {"2009-03-31", "2009-06-30", "2009-09-30", "2009-12-31"};
+            const char* starts[] = {"2009-01-01", "2009-04-01", "2009-07-01", "2009-10-01"};
+            for (int q = 0; q < 4; ++q) {
+                const std::string payment = std::to_string(p * 4 + q);
+                exec("INSERT INTO RetailerRegionPayment (RetailerRegionPaymentID, RetailerRegionID, RetailerRegionPaymentAmt, "
+                     "PeriodStartDate, PeriodEndDate) VALUES (" + payment + ", " + id + ", 100, '" + starts[q] + "', '" +
+                     ends[q] + "')");
+                exec("INSERT INTO RetailMillAllocPayment (RetailerRegionPaymentID, MillID, RebateAmt) VALUES (" + payment +
+                     ", " + std::to_string(m1) + ", 70)");
+                exec("INSERT INTO RetailMillAllocPayment (RetailerRegionPaymentID, MillID, RebateAmt) VALUES (" + payment +
+                     ", " + std::to_string(m2) + ", 30)");
+                exec("INSERT INTO RetailerRegionSales (DistroRetailID, RetailerRegionSalesDate, RetailerRegionSalesAmt) VALUES (" +
+                     id + ", '" + ends[q] + "', 2500)");
+            }
+        }
+        s.commit();
+        c.Close();
+        gateway = std::make_shared<clsDB>();
+        gateway->setConnection(cs);
+        SetProgramGateway(gateway);
+        forms::SetDialogProvider(std::make_shared<benchsupport::SavingAnswers>(dir));
+    }
+    ~Fixture() {
+        SetProgramGateway(nullptr);
+        forms::SetDialogProvider(nullptr);
+        fs::remove_all(dir);
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// Cells holding a value or a formula on the saved summary's sheet.
+long cellsWritten(const std::string& path) {
+    auto book = workbook::Workbook::open(path);
+    auto ws = book->Worksheets("Retail Summary");
+    const workbook::Range used = ws->UsedRange();
+    long count = 0;
+    for (int32_t r = 1; r <= used.LastRow(); ++r)
+        for (int32_t c = 1; c <= used.LastColumn(); ++c)
+            if (!ws->Cells(r, c).Formula().empty()) ++count;
+    return count;
+}
+
+// The whole run: the procedures and queries, the fill of 1,000 blocks and their subtotals, the save.
+void BM_AccrualSummaryWholeRun(benchmark::State& state) {
+    fixture();
+    long cells = 0;
+    for (auto _ : state) {
+        SummaryCriteria criteria;
+        clsReportAccrualRetailer report;
+        const std::string path = report.CreateReport("1/1/2009", "12/31/2009", criteria.TemplateFolder(), criteria);
+        state.PauseTiming();
+        cells = cellsWritten(path);
+        state.ResumeTiming();
+    }
+    state.counters["blocks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kPlans, benchmark::Counter::kIsRate);
+    state.counters["cells/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * double(cells), benchmark::Counter::kIsRate);
+    state.counters["cells"] = double(cells);
+}
+BENCHMARK(BM_AccrualSummaryWholeRun)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace

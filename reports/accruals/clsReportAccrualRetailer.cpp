@@ -1,0 +1,285 @@
+// The retailer accrual report's frame (which statement runs, opening, saving and closing the
+// statement workbook, the expiration date) and its executive summary with the engine's hooks.
+// The block writers and the detail statement are in clsReportAccrualRetailerBlocks.cpp, the
+// summary statement in clsReportAccrualRetailerSummary.cpp.
+#include "reports/accruals/clsReportAccrualRetailer.h"
+
+#include "data/clsDB.h"
+#include "platform/ado/Ado.h"
+#include "platform/basic/Strings.h"
+#include "platform/forms/Dialogs.h"
+#include "reports/ExcelGeneric.h"
+#include "reports/Report_Simple.h"
+#include "reports/accruals/AccrualRules.h"
+#include "ui/mDirTreeView.h"
+
+using basic::Variant;
+
+clsReportAccrualRetailer::clsReportAccrualRetailer() = default;
+
+clsReportAccrualRetailer::~clsReportAccrualRetailer() {
+    dropWorkTables();
+    ReleaseWorkBook();
+}
+
+std::string clsReportAccrualRetailer::CreateReport(const std::string& StartDate, const std::string& EndDate,
+                                                   const std::string& sTemplateDir, IReportCriteria& fCaller) {
+    // However the run ends, its work tables are dropped and its workbook closed unsaved.
+    struct Cleanup {
+        clsReportAccrualRetailer& report;
+        bool speedUp = false;
+        ~Cleanup() {
+            try {
+                if (speedUp && report.application_) ExcelGeneric::SpeedUpExcel(*report.application_, true, true);
+            } catch (...) {
+                // Restoring settings on the way out of a failed run: nothing more to do.
+            }
+            report.dropWorkTables();
+            report.ReleaseWorkBook();
+        }
+    } cleanup{*this};
+    try {
+        state_ = std::make_shared<clsGeneratorState>();
+        startDate_ = StartDate;
+        endDate_ = EndDate;
+        regionID_ = fCaller.RegionID();
+        managerID_ = fCaller.ManagerID();
+        if (fCaller.ExecSummary() == 1) return CreateExecSummary(sTemplateDir, fCaller);
+        OpenWorkBook(sTemplateDir, fCaller);
+        ExcelGeneric::SpeedUpExcel(*application_, false, true);
+        cleanup.speedUp = true;
+        if (fCaller.Summary() == 1) {
+            perGroup_ = true;
+            PopulateAccrualSummary(sTemplateDir, fCaller);
+        } else {
+            PopulateAccrualDetail();
+        }
+        ExcelGeneric::SpeedUpExcel(*application_, true, true);
+        cleanup.speedUp = false;
+        return CloseWorkBook(fCaller);
+    } catch (...) { basic::Reraise("[clsReportAccrualRetailer_CreateReport]"); }
+}
+
+void clsReportAccrualRetailer::OpenWorkBook(const std::string& sTemplateDir, IReportCriteria& fCaller) {
+    try {
+        state_ = std::make_shared<clsGeneratorState>();
+        application_ = std::make_unique<workbook::Application>();
+        application_->setDisplayAlerts(false);
+        const bool summary = fCaller.Summary() == 1;
+        if (summary) summaryLayout_ = true;
+        const std::string name = summary ? "AccrualRetailerSummary.xlt" : "AccrualRetailerDetail.xlt";
+        workbook_ = application_->Workbooks().Add(workbook::TemplateFile(sTemplateDir + "/" + name));
+        state_->setResultWorkBook(workbook_);
+        sheet_ = workbook_->Worksheets(summary ? "Retail Summary" : "Retailer");
+        const workbook::Range nameCell = sheet_->Range("Customer_Name");
+        state_->setLastRow(nameCell.Row());
+        state_->setLastColumn(nameCell.Column());
+        format_ = std::make_shared<clsExcelWorksheetFormat>();
+        format_->setTargetWorksheet(sheet_);
+        auto pageSetup = sheet_->PageSetup();
+        pageSetup.setCenterHeader(
+            basic::Replace(pageSetup.CenterHeader(), "[Report Period]", "From " + startDate_ + " to " + endDate_));
+        readGeometry();
+    } catch (...) { basic::Reraise("[clsReportAccrualRetailer_OpenWorkBook]"); }
+}
+
+void clsReportAccrualRetailer::readGeometry() {
+    Geometry g;
+    auto at = [&](const char* name, int32_t& row, int32_t& column) {
+        const workbook::Range r = sheet_->Range(name);
+        row = r.Row();
+        column = r.Column();
+    };
+    at("Customer_Name", g.nameRow, g.nameColumn);
+    const workbook::Range copy = sheet_->Range("Copy_Area");
+    g.copyRows = copy.RowsCount();
+    g.copyColumns = copy.ColumnsCount();
+    const workbook::Range area = sheet_->Range("Customer_Area");
+    g.areaRow = area.Row();
+    g.areaColumn = area.Column();
+    g.areaRows = area.RowsCount();
+    g.areaColumns = area.ColumnsCount();
+    if (summaryLayout_) g.pageRows = sheet_->Range("Max_Page_Area").RowsCount();
+    at("Accrual_Annual_Sales", g.accrualRow, g.accrualColumn);
+    at("First_Qtr_Payment", g.quarterRow, g.quarterColumn);
+    at("Payment_Sales", g.salesRow, g.salesColumn);
+    at("Total_Payments", g.totalRow, g.totalColumn);
+    at("First_Mill_Name", g.millRow, g.millColumn);
+    at("Prior_Year_Sales", g.priorRow, g.priorColumn);
+    at("Expiration_Date", g.expirationRow, g.expirationColumn);
+    g_ = g;
+}
+
+workbook::Range clsReportAccrualRetailer::copyShape() const {
+    return sheet_->Range(sheet_->Cells(g_.nameRow, 1), sheet_->Cells(g_.nameRow + g_.copyRows - 1, g_.copyColumns));
+}
+
+std::string clsReportAccrualRetailer::address(int32_t row, int32_t column) const {
+    return format_->ToRange(row, column).Address(false, false);
+}
+
+void clsReportAccrualRetailer::InsertRowsBelow(int32_t row, int32_t count, const std::vector<int32_t>& keepColumns,
+                                               int32_t sourceRow) {
+    sheet_->Rows(row + 1, row + count).Insert(workbook::xl::Down);
+    if (sourceRow > row) sourceRow += count;
+    for (int32_t i = 1; i <= count; ++i) {
+        sheet_->Rows(row).Copy(sheet_->Rows(row + i));
+        sheet_->Rows(row + i).ClearContents();
+        sheet_->Rows(row + i).setPageBreak(workbook::xl::PageBreakNone);
+        for (int32_t column : keepColumns) cell(sourceRow ? sourceRow : row, column).Copy(cell(row + i, column));
+    }
+}
+
+std::string clsReportAccrualRetailer::CloseWorkBook(IReportCriteria& fCaller) {
+    if (state_ && format_ && state_->LastRow() > 1)
+        format_->SetPrintArea(1, 1, state_->LastRow(), state_->LastColumn());
+    const std::string path = SaveWorkbook(fCaller);
+    ReleaseWorkBook();
+    return path;
+}
+
+void clsReportAccrualRetailer::ReleaseWorkBook() {
+    try {
+        format_.reset();
+        sheet_.reset();
+        if (workbook_) workbook_->Close(false);
+        workbook_.reset();
+        if (state_) state_->setResultWorkBook(nullptr);
+        if (application_) {
+            application_->setDisplayAlerts(false);
+            application_->Quit();
+        }
+        application_.reset();
+    } catch (...) {
+        // Closing what is left of a run: nothing more to do about a failure.
+    }
+}
+
+std::string clsReportAccrualRetailer::SaveWorkbook(IReportCriteria& fCaller) {
+    try {
+        if (keptName_.empty())
+            keptName_ = mDirTreeView::GetFileName_SaveWithFilter(
+                "Save Report", fCaller.OwnerWindow(), {{"Excel Workbook", "*.xls"}, {}}, [this](const std::string& chosen) {
+                    return clsGeneratorState::WorkbookFileName(accruals::GroupFileName(chosen, groupText_, perGroup_));
+                });
+        if (keptName_.empty()) {
+            forms::MsgBox("Report cancelled.", forms::vbOKOnly, "Cancelled Operation");
+            return "";
+        }
+        // A split run keeps one name with an extension, each group's name put in front of it.
+        keptName_ = accruals::GroupFileName(keptName_, "", perGroup_);
+        const std::string saveName = accruals::GroupFileName(keptName_, groupText_, perGroup_);
+        if (!state_ || !state_->SaveResultWorkBookAs(saveName)) return "";
+        return clsGeneratorState::WorkbookFileName(saveName);
+    } catch (...) { basic::Reraise("[clsReportAccrualRetailer_SaveWorkbook]"); }
+}
+
+void clsReportAccrualRetailer::PopulateExpirationDate(int32_t regionID, int32_t row) {
+    try {
+        const std::string sql = basic::Replace(
+            "SELECT MAX(rp.RebateProgramTermDate) AS ExpirationDate FROM RetailerRegionOtherRebateInfo AS ori "
+            "LEFT JOIN RebatePrograms AS rp ON ori.RebateProgramID = rp.RebateProgramID "
+            "WHERE rp.RegionTypeCode = 'R' AND ori.RetailerRegionID = @RegionIDInput",
+            "@RegionIDInput", util_.SQLFormatNumber(Variant(regionID), false));
+        auto rs = gDB().DBExec()->ExecSimpleSQL(sql, false);
+        if (!rs->EOF_()) cell(row, g_.expirationColumn).setValue(rs->Fields("ExpirationDate").Value());
+        rs->Close();
+    } catch (...) { basic::Reraise("[clsReportAccrualRetailer_PopulateExpirationDate]"); }
+}
+
+std::string clsReportAccrualRetailer::accrualWorkTable(int32_t summary, int32_t orderBy) {
+    const auto& db = gDB().DBExec();
+    const SQLExec::ParamList params{
+        db->BuildParamArrayElement("@retval", ado::adVarChar, 50, std::string(), ado::adParamOutput),
+        db->BuildParamArrayElement("@RegionID", ado::adInteger, 4, Variant(regionID_), ado::adParamInput),
+        db->BuildParamArrayElement("@ManagerID", ado::adInteger, 4, Variant(managerID_), ado::adParamInput),
+        db->BuildParamArrayElement("@StartDate", ado::adVarChar, int16_t(startDate_.size()), startDate_, ado::adParamInput),
+        db->BuildParamArrayElement("@EndDate", ado::adVarChar, int16_t(endDate_.size()), endDate_, ado::adParamInput),
+        db->BuildParamArrayElement("@Summary", ado::adInteger, 4, Variant(summary), ado::adParamInput),
+        db->BuildParamArrayElement("@OrderBy", ado::adInteger, 4, Variant(orderBy), ado::adParamInput)};
+    const std::string table = db->RunSPReturnString("ReportRetailerAccrual", params);
+    workTables_.push_back(table);
+    return table;
+}
+
+void clsReportAccrualRetailer::dropWorkTables() {
+    for (const auto& table : workTables_) {
+        try {
+            gDB().DBExec()->ExecSimpleSQL(basic::Replace("DROP TABLE ?", "?", table), false);
+        } catch (...) {
+            // A table that cannot be dropped now is dropped with the stale ones a day later.
+        }
+    }
+    workTables_.clear();
+}
+
+// ---- the executive summary ----
+
+std::string clsReportAccrualRetailer::CreateExecSummary(const std::string& sTemplateDir, IReportCriteria& fCaller) {
+    const auto& db = gDB().DBExec();
+    const SQLExec::ParamList params{
+        db->BuildParamArrayElement("@retval", ado::adVarChar, 20, std::string(), ado::adParamOutput),
+        db->BuildParamArrayElement("@StartDate", ado::adVarChar, int16_t(startDate_.size()), startDate_, ado::adParamInput),
+        db->BuildParamArrayElement("@EndDate", ado::adVarChar, int16_t(endDate_.size()), endDate_, ado::adParamInput)};
+    const std::string table = db->RunSPReturnString("Report_ExecRetailerAccrual", params);
+    workTables_.push_back(table);
+    Report_Simple engine;
+    engine.setParentObject(this);
+    engine.setReportChangeIndicator("Direct");
+    engine.setUseGreenBarOutput(true);
+    execFirstRow_ = execRulesRow_ = 0;
+    const std::string result = engine.CreateReport("R", "RetailerExecAccrualSummary.xlt", "", Variant(startDate_),
+                                                   Variant(endDate_), sTemplateDir, fCaller.OwnerWindow(),
+                                                   "SELECT * FROM " + table);
+    dropWorkTables();
+    return result;
+}
+
+int32_t clsReportAccrualRetailer::CustomEndOfSection(workbook::Worksheet& sht, clsExcelWorksheetFormat& oGenFormat,
+                                                     clsGeneratorState&, int32_t&, int32_t& lNextCustomerRow,
+                                                     int32_t& nCols, int32_t, const std::string&) {
+    if (execRulesRow_ != 0) {
+        ++lNextCustomerRow;
+        PopulateSectionTotals(sht, oGenFormat, lNextCustomerRow, nCols);
+    }
+    return 0;
+}
+
+bool clsReportAccrualRetailer::CustomFormatting(workbook::Worksheet& sht, clsExcelWorksheetFormat& oGenFormat,
+                                                clsGeneratorState&, int32_t& lCustomerRow, int32_t& lNextCustomerRow,
+                                                const std::string&, const std::string& sCustomerArea) {
+    const workbook::Range shape = sht.Range(sCustomerArea);
+    oGenFormat.DeleteRange(shape, oGenFormat.DeleteRange(shape, lNextCustomerRow + 1));
+    lNextCustomerRow = lCustomerRow + 4;
+    oGenFormat.ClearFormulaRange(shape, lCustomerRow);
+    execRulesRow_ = lCustomerRow + 1;
+    lCustomerRow = lNextCustomerRow;
+    execFirstRow_ = lCustomerRow;
+    return true;
+}
+
+void clsReportAccrualRetailer::CustomEndOfReport(workbook::Worksheet& sht, clsExcelWorksheetFormat& oGenFormat,
+                                                 clsGeneratorState&, int32_t&, int32_t& lNextCustomerRow,
+                                                 int32_t& nCols, int32_t, const std::string&) {
+    if (execRulesRow_ != 0) PopulateSectionTotals(sht, oGenFormat, lNextCustomerRow, nCols);
+}
+
+void clsReportAccrualRetailer::PopulateSectionTotals(workbook::Worksheet& sht, clsExcelWorksheetFormat& oGenFormat,
+                                                     int32_t& row, int32_t nCols) {
+    ++row;
+    const int32_t t = row;
+    auto at = [&](int32_t r, int32_t c) { return c < 1 ? std::string() : sht.Cells(r, c).Address(false, false); };
+    for (int32_t c = 1; c <= nCols; ++c) {
+        const workbook::Range rule = sht.Cells(execRulesRow_, c);
+        const accruals::TotalsCell total =
+            accruals::SectionTotalsCell(rule.Formula(), at(execFirstRow_, c), at(t - 1, c), at(t, c - 2), at(t, c - 1));
+        workbook::Range target = sht.Cells(t, c);
+        if (total.formula)
+            target.setFormula(total.text);
+        else
+            target.setValue(total.text.empty() ? Variant() : Variant(total.text));
+        target.Font().setBold(true);
+        target.setNumberFormat(rule.NumberFormat());
+    }
+    oGenFormat.SetRangeBottomBorders(t - 1, 1, t - 1, nCols, sht.Cells(t, 1).Font().Color());
+}
