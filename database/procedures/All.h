@@ -25,6 +25,7 @@ void RegisterRelations();       // Relations.cpp: distributor-retailer and build
 void RegisterCheckRequests();   // CheckRequests.cpp: requests for the payments that have none
 void RegisterReports();         // Reports.cpp: the payment variance report, the reduction header export's work table,
                                 // the customer rows of the yearly retailer and builder reports
+void RegisterSalesReports();    // SalesReports.cpp: the retailer and builder sales rows, executive sales, margin analysis
 void RegisterFeeds();           // Feeds.cpp: deleting feed ship-tos and sales lines, booking the pending lines as sales
 
 // The counted other rebates of the retailer region given as the one '?': not the program
