@@ -319,12 +319,17 @@ void Report_RetailSales::PopulateSectionTotals(workbook::Worksheet& sht, clsExce
             return "=SUMIF($A$" + top + ":" + dec + "$" + below + ",$A" + std::to_string(row) + "," + jan + "$" + top +
                    ":" + jan + "$" + below + ")";
         };
-        for (int32_t j = 0; j <= n; ++j) {
-            sht.Cells(q + j, M).setFormula(millSum(q + j));
-            if (!summaryFlag_) sht.Cells(q + v + j, M).setFormula(millSum(q + v + j));
-        }
-        sht.Range(sht.Cells(q, M), sht.Cells(q + n, M + 11)).FillRight();
-        if (!summaryFlag_) sht.Range(sht.Cells(q + v, M), sht.Cells(q + v + n, M + 11)).FillRight();
+        // A sum row whose name cell is empty would add up every unnamed cell of the group (the
+        // end dates among them); it keeps what the block holds.
+        auto sumRows = [&](int32_t first) {
+            for (int32_t j = 0; j <= n; ++j) {
+                if (millText(sht.Cells(first + j, 1).Value()).empty()) continue;
+                sht.Cells(first + j, M).setFormula(millSum(first + j));
+                sht.Range(sht.Cells(first + j, M), sht.Cells(first + j, M + 11)).FillRight();
+            }
+        };
+        sumRows(q);
+        if (!summaryFlag_) sumRows(q + v);
         if (v > 1) {
             sht.Range(sht.Cells(q + 1, M + 26), sht.Cells(q + v - 1, M + 37)).Clear();
             if (!summaryFlag_) sht.Range(sht.Cells(q + v + 1, M + 38), sht.Cells(q + 2 * v - 1, M + 49)).Clear();

@@ -133,6 +133,10 @@ TEST_F(ExecSales, ExecutiveDetailPutsMillRowsUnderEachRetailerAndATrailerAfterEa
     EXPECT_EQ((names(*ws, t + 2, t + 3)), (std::vector<std::pair<int, std::string>>{{t + 2, "Aspen"}, {t + 3, "Cedar"}}));
     EXPECT_DOUBLE_EQ(number(*ws, t + 2, 6), 4);
     EXPECT_DOUBLE_EQ(number(*ws, t + 3, 6), 11);
+    // The payment block's first sum row has no name: it does not add up the group's unnamed
+    // cells (end dates among them), it keeps the block's zero.
+    EXPECT_EQ(cellText(*ws, t + 5, 1), "");
+    EXPECT_DOUBLE_EQ(number(*ws, t + 5, 6), 0);
     EXPECT_EQ(cellText(*ws, t + 7, 1), "Cedar Payments");
     EXPECT_DOUBLE_EQ(number(*ws, t + 7, 6), 15);
     EXPECT_EQ(cellText(*ws, t + 11, 1), "Cedar Remaining");
