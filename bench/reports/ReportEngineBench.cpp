@@ -14,6 +14,7 @@
 #include "database/setup/Setup.h"
 #include "database/sqlite/Sqlite.h"
 #include "platform/forms/Dialogs.h"
+#include "SavingAnswers.h"
 #include "platform/workbook/Workbook.h"
 #include "reports/Report_Simple.h"
 
@@ -22,26 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kKeys = 10000;
-
-// Answers every save dialog with the next file of a folder, every box with OK.
-class SavingAnswers : public forms::DialogProvider {
-public:
-    explicit SavingAnswers(fs::path dir) : dir_(std::move(dir)) {}
-    int messageBox(const std::string&, int, const std::string&, QWidget*) override { return forms::vbOK; }
-    std::string inputBox(const std::string&, const std::string&, const std::string&, bool& cancelled) override {
-        cancelled = true;
-        return "";
-    }
-    std::string openFile(const forms::FileDialogRequest&) override { return ""; }
-    std::string saveFile(const forms::FileDialogRequest&) override {
-        return (dir_ / ("report" + std::to_string(++count_) + ".xlsx")).string();
-    }
-    std::string browseFolder(const std::string&, QWidget*) override { return ""; }
-
-private:
-    fs::path dir_;
-    int count_ = 0;
-};
 
 struct Fixture {
     fs::path dir;
@@ -74,7 +55,7 @@ struct Fixture {
         gateway = std::make_shared<clsDB>();
         gateway->setConnection(cs);
         SetProgramGateway(gateway);
-        forms::SetDialogProvider(std::make_shared<SavingAnswers>(dir));
+        forms::SetDialogProvider(std::make_shared<benchreports::SavingAnswers>(dir));
 
         // One row per key: recordset 1's eight fields and the other two's seven each (A to V),
         // totals under the rows.

@@ -511,3 +511,49 @@ TEST_F(ReportsWindowTest, AFailedRunIsReportedAndTheWindowKeepsItsCriteria) {
         EXPECT_EQ(w.mousePointer(), forms::vbDefault);
     }
 }
+
+TEST_F(ReportsWindowTest, TheSalesReportsRunFromTheirOptions) {
+    run("INSERT INTO BuilderActual (BuilderRegionID, BuilderAmtTypeID, ActualAmt, ActualDate) VALUES (21, 1, 40, '10-Jan-2009')");
+    run("INSERT INTO DistributorRetailerRegion (DistributorRegionID, RetailerRegionID) VALUES (4, 2)");
+    for (const char* relation : {"DistributorRegionID = 11 AND RetailerRegionID = 2", "DistributorRegionID = 4"})
+        run(std::string("INSERT INTO RetailerRegionSales (DistroRetailID, ProductTypeID, RetailerRegionSalesDate, "
+                        "RetailerRegionSalesAmt, RetailerRegionID, DistributorRegionID) SELECT DistroRetailID, 1, "
+                        "'12-Jan-2009', 30, RetailerRegionID, DistributorRegionID FROM DistributorRetailerRegion WHERE ") +
+            relation);
+    auto& w = open();
+    auto runOption = [&](int option, const std::string& file) {
+        script().answerSaveFile(out(file)).answerMsgBox(forms::vbNo);
+        click(w.cmdNext);
+        EXPECT_EQ(script().last().prompt, "Report Generated.  Do you want to open this report now?") << option;
+        return reopen(out(file + ".xlsx"));
+    };
+    // "Builder Sales Detail" for Harbor Homes.
+    click(w.Option1[0]);
+    w.ZEVCboRegion->setValue(21);
+    auto builders = runOption(0, "builders");
+    EXPECT_EQ(builders->Name(), "Builder Sales Detail");
+    EXPECT_EQ(cellText(*builders, 5, 1), "Harbor Homes");
+
+    // "Retailer Sales" for Acme Lumber: the detail page, both distributors.
+    click(w.Option2[1]);
+    click(w.Option1[18]);
+    w.ZEVCboRegion->setValue(1);
+    auto detail = runOption(18, "detail");
+    EXPECT_EQ(cellText(*detail, 1, 1), "Retailer Sales Detail Report");
+    EXPECT_DOUBLE_EQ(basic::CDbl(detail->Cells(11, 6).Value2()), 60);   // the grand total
+
+    // "Retailer Sales Summary - KPX" ticks Summary and KPX Only: the KPX sales alone.
+    click(w.Option1[19]);
+    auto kpx = runOption(19, "kpx");
+    EXPECT_EQ(cellText(*kpx, 1, 1), "Retailer Sales KPX Summary Report");
+    EXPECT_EQ(w.chkSummary->Value(), 1);
+    EXPECT_EQ(w.KPXOnly(), 1);
+
+    // "Retail KPX Sales - By Product": Summary is still ticked from the option before and
+    // hidden here; the customer blocks come all the same.
+    click(w.Option1[21]);
+    auto byProduct = runOption(21, "byproduct");
+    EXPECT_EQ(cellText(*byProduct, 1, 1), "Retailer Sales KPX Detail Report");
+    EXPECT_EQ(w.SortIndex(), 4);
+    EXPECT_EQ(cellText(*byProduct, 6, 4), "KPX");
+}

@@ -152,6 +152,24 @@ TEST_F(ExecSales, ExecutiveDetailPutsMillRowsUnderEachRetailerAndATrailerAfterEa
     EXPECT_DOUBLE_EQ(number(*ws, last + 4, 8), 8);
 }
 
+TEST_F(ExecSales, ExecutiveSummaryHasAllocationRowsOnly) {
+    criteria.exec = 1;
+    criteria.summary = 1;
+    criteria.region = 1;   // changes nothing: every retailer is listed
+    auto ws = reopen(runReport("summary"));
+    const int h = 7;       // retailer, accrual, four mills, the group row
+    EXPECT_EQ(cellText(*ws, 8, 1), "Acme Lumber");
+    EXPECT_EQ(cellText(*ws, 11, 1), "Cedar");
+    EXPECT_EQ(cellText(*ws, 8 + h, 1), "beta Yard");
+    const int t = 8 + 2 * h;
+    EXPECT_EQ(cellText(*ws, t, 1), "Mill Accrual Allocations Rita Sales");
+    EXPECT_EQ((names(*ws, t + 1, t + h - 1)),
+              (std::vector<std::pair<int, std::string>>{{t + 1, "Accrual"}, {t + 2, "Aspen"}, {t + 3, "Cedar"}}));
+    EXPECT_DOUBLE_EQ(number(*ws, t + 3, 6), 11);
+    EXPECT_EQ(cellText(*ws, t + h, 1), "Bolt Supply");
+    for (int r = 8; r <= t + 2 * h; ++r) EXPECT_EQ(cellText(*ws, r, 1).find("Payments"), std::string::npos) << r;
+}
+
 TEST_F(ExecSales, MonthlySalesWorkbookSubtotalsEachGroup) {
     criteria.summary = 1;
     auto ws = reopen(runReport("monthly"));

@@ -109,8 +109,12 @@ TEST_F(MarginAnalysis, ManagerSheetsAndTheFourNamedLists) {
     auto oneil = book.Worksheets("O Neil");
     EXPECT_EQ(reporttest::rowTexts(*oneil, 6, 7), (Row{"", "Ajax Wholesale", "", "", "", "Harbor Homes", ""}));
     EXPECT_EQ(reporttest::rowTexts(*oneil, 7, 7), (Row{"", "Bolt Distribution", "Toledo", "", "Bolt Supply", "", ""}));
-    auto rita = book.Worksheets("Rita Sales");
-    EXPECT_EQ(reporttest::rowTexts(*rita, 6, 7), (Row{"", "Ajax Wholesale", "", "Acme Lumber", "", "", ""}));
+    // Both Rita sheets show the same line; the second is filled right after the first and
+    // still shows it whole.
+    for (const char* sheet : {"Rita Sales", "Rita Sales (2)"})
+        EXPECT_EQ(reporttest::rowTexts(*book.Worksheets(sheet), 6, 7),
+                  (Row{"", "Ajax Wholesale", "", "Acme Lumber", "", "", ""}))
+            << sheet;
     // The four lists, each under its name, an empty one on the row below its title and the next.
     auto name = [&](const std::string& n) { return book.findName(n)->RefersTo(); };
     EXPECT_EQ(name("Retailers_National"), "='Retailer Formulas'!$A$6:$B$6");
