@@ -22,6 +22,8 @@
 #include "areas/reporting/fReports.h"
 #include "reports/ReportRuns.h"
 #include "reports/accruals/AccrualRuns.h"
+#include "reports/sales/Report_BuilderSales.h"
+#include "reports/sales/Report_RetailSales.h"
 #include "shell/fMain.h"
 
 namespace {
@@ -82,6 +84,33 @@ void registerPayments() {
 // comparison columns made by option type.
 void registerRebates() { rebates::RegisterRetailRebateWizard(); }
 
+// The builder and retailer sales workbooks; each run sets on the window what its option
+// implies before the report reads the criteria back.
+void registerSalesReports() {
+    reports::RegisterReportRun(0, [](IReportCriteria& c) {
+        return Report_BuilderSales().CreateReport(c.RegionID(), basic::Variant(c.PeriodStart()),
+                                                  basic::Variant(c.PeriodEnd()), c.TemplateFolder(), c);
+    });
+    auto retailSales = [](IReportCriteria& c) {
+        return Report_RetailSales().CreateReport(c.RegionID(), c.DistributorID(), basic::Variant(c.PeriodStart()),
+                                                 basic::Variant(c.PeriodEnd()), c.TemplateFolder(), c);
+    };
+    reports::RegisterReportRun(18, [retailSales](IReportCriteria& c) {
+        c.setSortIndex(c.SelectedSortIndex());
+        return retailSales(c);
+    });
+    reports::RegisterReportRun(19, [retailSales](IReportCriteria& c) {
+        c.setSummary(1);
+        c.setKPXOnly(1);
+        return retailSales(c);
+    });
+    reports::RegisterReportRun(21, [retailSales](IReportCriteria& c) {
+        c.setKPXOnly(1);
+        c.setSortIndex(4);
+        return retailSales(c);
+    });
+}
+
 void registerReporting() {
     fMain::RegisterArea("cmdReports", [] { forms::Default<fReports>().Show(); });
     // The payment variance workbooks of the builder and the retailer lists.
@@ -93,6 +122,7 @@ void registerReporting() {
     // The retailer accrual statements and the mill accrual report.
     reports::RegisterReportRun(24, reports::RunAccrualRetailer);
     reports::RegisterMillAllocationRun(reports::RunAccrualMills);
+    registerSalesReports();
 }
 
 }  // namespace

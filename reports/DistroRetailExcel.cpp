@@ -113,6 +113,9 @@ void PrintTotalCol(workbook::Worksheet& sheet, int32_t lastProductColumn, int32_
     try {
         const int32_t total = lastProductColumn + 1;
         sheet.Cells(kHeadingRow, total).setValue(basic::Variant(std::string("Total")));
+        // Without a product column or a data row there is nothing to add up: a sum would take
+        // in its own cell, or stand on the heading row.
+        if (lastProductColumn < firstProductColumn || lastRow < kFirstRow) return;
         sheet.Cells(kFirstRow, total)
             .setFormula("=SUM(" + relative(sheet, kFirstRow, firstProductColumn) + ":" +
                         relative(sheet, kFirstRow, lastProductColumn) + ")");

@@ -40,4 +40,12 @@ public:
     virtual basic::Variant TamberBatchID() const = 0;
     // The settings' template folder, read at each run.
     virtual std::string TemplateFolder() const = 0;
+
+    // What a run sets on the window before its report reads the criteria back (the retail
+    // sales runs tick Summary or KPX Only and set the sort code); the window keeps them.
+    virtual void setSortIndex(int32_t) {}
+    // The index of the chosen sort option while it is shown and enabled; -1 otherwise.
+    virtual int32_t SelectedSortIndex() const { return -1; }
+    virtual void setSummary(int) {}
+    virtual void setKPXOnly(int) {}
 };

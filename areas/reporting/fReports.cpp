@@ -295,7 +295,7 @@ int fReports::SelectedReportIndex() const {
     return -1;
 }
 
-int fReports::SelectedSortIndex() const {
+int32_t fReports::SelectedSortIndex() const {
     for (const auto& [index, option] : optSorts)
         if (option->isChecked()) return !option->isHidden() && option->isEnabled() ? index : -1;
     return -1;

@@ -48,6 +48,9 @@ public:
     basic::Variant BatchID() const override;
     basic::Variant TamberBatchID() const override;
     std::string TemplateFolder() const override;
+    void setSortIndex(int32_t index) override { sortIndex_ = index; }
+    void setSummary(int value) override { chkSummary->setValue(value); }
+    void setKPXOnly(int value) override { chkKPXOnly->setValue(value); }
     // Kept for the save dialog, which calls it while the window is open; it does nothing.
     void BenchmarkStatus(int32_t state);
 
@@ -67,7 +70,7 @@ public:
     // The chosen report of the visible list, or -1.
     int SelectedReportIndex() const;
     // The chosen sort option when it is visible and enabled, or -1.
-    int SelectedSortIndex() const;
+    int32_t SelectedSortIndex() const override;
     // "B" while the builder list shows, "R" while the retailer list shows.
     const std::string& RegionTypeCode() const { return mRegionTypeCode_; }
 

@@ -22,6 +22,7 @@ void RegisterAll() {
         RegisterRelations();
         RegisterCheckRequests();
         RegisterReports();
+        RegisterSalesReports();
         RegisterFeeds();
     });
 }

@@ -27,6 +27,7 @@ void RegisterReports();         // Reports.cpp: the payment variance report, the
                                 // the customer rows of the yearly retailer and builder reports
 void RegisterAccrualReports();  // AccrualReports.cpp: the retailer accrual statement, its payments and sales, the
                                 // executive accrual summary and the mill accrual report (called by RegisterReports)
+void RegisterSalesReports();    // SalesReports.cpp: the retailer and builder sales rows, executive sales, margin analysis
 void RegisterFeeds();           // Feeds.cpp: deleting feed ship-tos and sales lines, booking the pending lines as sales
 
 // The counted other rebates of the retailer region given as the one '?': not the program

@@ -97,13 +97,11 @@ TEST_F(ReportsWindowTest, AfterLoadingTheBuilderListShowsWithTheYearAlone) {
     EXPECT_EQ(entries(*w.ZEVCboBatch), (std::vector<std::string>{"5 Mar 31 2008  2:05PM kpx-march.xls", "0 Jan  1 1900 12:00AM Manual entries"}));
     EXPECT_EQ(w.ZEVCboBatchTamber->ListCount(), 1);
     // The reports not built yet are there, disabled, and say why.
-    for (int i : {0, 6, 7, 18, 19, 21, 23, 25, 27, 28}) {
+    for (int i : {6, 7, 23, 25, 27, 28}) {
         EXPECT_FALSE(w.Option1[i]->isEnabled()) << i;
         EXPECT_EQ(w.Option1[i]->toolTip().toStdString(), "This report is not available yet.") << i;
     }
-    EXPECT_TRUE(w.Option1[1]->isEnabled());
-    EXPECT_TRUE(w.Option1[22]->isEnabled());
-    EXPECT_TRUE(w.Option1[24]->isEnabled());
+    for (int i : {0, 1, 18, 19, 21, 22, 24}) EXPECT_TRUE(w.Option1[i]->isEnabled()) << i;
     EXPECT_TRUE(w.Option2[2]->isEnabled());
     EXPECT_TRUE(w.Option2[3]->isEnabled());
     // Every caption and date shows whole, shown now or later ("Tamber Batch:", 12/31/2009).
@@ -553,4 +551,50 @@ TEST_F(ReportsWindowTest, AFailedRunIsReportedAndTheWindowKeepsItsCriteria) {
         EXPECT_EQ(w.dtRangeStart->date(), basic::DateSerial(2008, 3, 1));
         EXPECT_EQ(w.mousePointer(), forms::vbDefault);
     }
+}
+
+TEST_F(ReportsWindowTest, TheSalesReportsRunFromTheirOptions) {
+    run("INSERT INTO BuilderActual (BuilderRegionID, BuilderAmtTypeID, ActualAmt, ActualDate) VALUES (21, 1, 40, '10-Jan-2009')");
+    run("INSERT INTO DistributorRetailerRegion (DistributorRegionID, RetailerRegionID) VALUES (4, 2)");
+    for (const char* relation : {"DistributorRegionID = 11 AND RetailerRegionID = 2", "DistributorRegionID = 4"})
+        run(std::string("INSERT INTO RetailerRegionSales (DistroRetailID, ProductTypeID, RetailerRegionSalesDate, "
+                        "RetailerRegionSalesAmt, RetailerRegionID, DistributorRegionID) SELECT DistroRetailID, 1, "
+                        "'12-Jan-2009', 30, RetailerRegionID, DistributorRegionID FROM DistributorRetailerRegion WHERE ") +
+            relation);
+    auto& w = open();
+    auto runOption = [&](int option, const std::string& file) {
+        script().answerSaveFile(out(file)).answerMsgBox(forms::vbNo);
+        click(w.cmdNext);
+        EXPECT_EQ(script().last().prompt, "Report Generated.  Do you want to open this report now?") << option;
+        return reopen(out(file + ".xlsx"));
+    };
+    // "Builder Sales Detail" for Harbor Homes.
+    click(w.Option1[0]);
+    w.ZEVCboRegion->setValue(21);
+    auto builders = runOption(0, "builders");
+    EXPECT_EQ(builders->Name(), "Builder Sales Detail");
+    EXPECT_EQ(cellText(*builders, 5, 1), "Harbor Homes");
+
+    // "Retailer Sales" for Acme Lumber: the detail page, both distributors.
+    click(w.Option2[1]);
+    click(w.Option1[18]);
+    w.ZEVCboRegion->setValue(1);
+    auto detail = runOption(18, "detail");
+    EXPECT_EQ(cellText(*detail, 1, 1), "Retailer Sales Detail Report");
+    EXPECT_DOUBLE_EQ(basic::CDbl(detail->Cells(11, 6).Value2()), 60);   // the grand total
+
+    // "Retailer Sales Summary - KPX" ticks Summary and KPX Only: the KPX sales alone.
+    click(w.Option1[19]);
+    auto kpx = runOption(19, "kpx");
+    EXPECT_EQ(cellText(*kpx, 1, 1), "Retailer Sales KPX Summary Report");
+    EXPECT_EQ(w.chkSummary->Value(), 1);
+    EXPECT_EQ(w.KPXOnly(), 1);
+
+    // "Retail KPX Sales - By Product": Summary is still ticked from the option before and
+    // hidden here; the customer blocks come all the same.
+    click(w.Option1[21]);
+    auto byProduct = runOption(21, "byproduct");
+    EXPECT_EQ(cellText(*byProduct, 1, 1), "Retailer Sales KPX Detail Report");
+    EXPECT_EQ(w.SortIndex(), 4);
+    EXPECT_EQ(cellText(*byProduct, 6, 4), "KPX");
 }

@@ -19,27 +19,7 @@ using reporttest::rowTexts;
 using Row = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-namespace {
-
-// The saved file as LibreOffice reads it, every formula recalculated, its active sheet as CSV
-// rows (the texts LibreOffice shows for dates, plain numbers otherwise).
-std::vector<Row> libreOfficeRows(const std::string& soffice, const fs::path& file, const fs::path& dir) {
-    const fs::path profile = dir / "profile";
-    fs::create_directories(profile / "user");
-    std::ofstream(profile / "user" / "registrymodifications.xcu")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-           "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-           "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop oor:name=\"OOXMLRecalcMode\" "
-           "oor:op=\"fuse\"><value>0</value></prop></item>\n</oor:items>\n";
-    const std::string command = testsupport::SofficeLimits() + "'" + soffice + "' -env:UserInstallation=file://" + profile.string() +
-                                " --headless --norestore --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir '" +
-                                (dir / "csv").string() + "' '" + file.string() + "' > '" + (dir / "soffice.log").string() +
-                                "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command << "\n" << testsupport::ReadFileText(dir / "soffice.log");
-    return formula_test::readCsv(dir / "csv" / (file.stem().string() + ".csv"));
-}
-
-}  // namespace
+using reporttest::libreOfficeRows;
 
 class PaymentReports : public reporttest::EngineTest {
 protected:

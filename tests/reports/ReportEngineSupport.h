@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <fstream>
+
 #include "data/DataTestDb.h"
 #include "data/clsDB.h"
 #include "platform/ado/Ado.h"
@@ -18,6 +20,8 @@
 #include "reports/IReportSimple.h"
 #include "support/TestFolder.h"
 #include "support/AreaTest.h"
+#include "support/Soffice.h"
+#include "platform/workbook/formula/LibreOffice.h"
 
 namespace reporttest {
 
@@ -85,6 +89,25 @@ inline std::vector<std::string> rowTexts(workbook::Worksheet& ws, int r, int col
     std::vector<std::string> out;
     for (int c = 1; c <= columns; ++c) out.push_back(cellText(ws, r, c));
     return out;
+}
+
+// The saved file as LibreOffice reads it, every formula recalculated, its active sheet as CSV
+// rows (the texts LibreOffice shows for dates, plain numbers otherwise).
+inline std::vector<std::vector<std::string>> libreOfficeRows(const std::string& soffice, const std::filesystem::path& file,
+                                                              const std::filesystem::path& dir) {
+    const std::filesystem::path profile = dir / "profile";
+    std::filesystem::create_directories(profile / "user");
+    std::ofstream(profile / "user" / "registrymodifications.xcu")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+           "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+           "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop oor:name=\"OOXMLRecalcMode\" "
+           "oor:op=\"fuse\"><value>0</value></prop></item>\n</oor:items>\n";
+    const std::string command = testsupport::SofficeLimits() + "'" + soffice + "' -env:UserInstallation=file://" + profile.string() +
+                                " --headless --norestore --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir '" +
+                                (dir / "csv").string() + "' '" + file.string() + "' > '" + (dir / "soffice.log").string() +
+                                "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command << "\n" << testsupport::ReadFileText(dir / "soffice.log");
+    return formula_test::readCsv(dir / "csv" / (file.stem().string() + ".csv"));
 }
 
 }  // namespace reporttest
