@@ -21,3 +21,7 @@ constexpr int32_t kRetailerNameEmpty = basic::err::UserBase + 0x1588;
 
 // The KPX sales processing asked for before a KPX distributor was chosen.
 constexpr int32_t kKpxDistributorNotSet = basic::err::UserBase + 0x1589;
+
+// An insert that stored no row or gave it no identity, where the new ID is needed (a batch
+// whose lines carry its ID): the record keeps the ID it had.
+constexpr int32_t kRecordNoIdentity = basic::err::UserBase + 0x650;

@@ -39,6 +39,7 @@ class clsDistroRetailVolume;
 class clsDistributorCoefficient;
 class clsDistributorRegion;
 class clsDistributorRetailerRegion;
+class clsKPXBatch;
 class clsKPXProduct;
 class clsKPXSales;
 class clsKPXShipTo;
@@ -269,6 +270,11 @@ public:
     std::shared_ptr<clsRetailMillAllocAdjust> CreateRetailMillAllocAdjust();
     std::shared_ptr<clsRetailerRebateVisualOption> CreateRetailerRebateVisualOption();
     std::shared_ptr<clsRetailRebateType> CreateRetailRebateType();
+    std::shared_ptr<clsKPXProduct> CreateKPXProduct();
+    std::shared_ptr<clsKPXShipTo> CreateKPXShipTo();
+    std::shared_ptr<clsKPXSales> CreateKPXSales();
+    // A batch of the workbook whose row is inserted at once (0 lines, 0 sales), BatchID set.
+    std::shared_ptr<clsKPXBatch> CreateKPXBatch(const std::string& fileName);
 
     // ---- retailer sales import batches (clsDB_SalesImport.cpp) ----
     // The new batch's ID, or -1 when no identity came back.

@@ -14,6 +14,10 @@
 #include "data/clsDistributorRegion.h"
 #include "data/clsDistributorRetailerRegion.h"
 #include "data/clsDistroRetailVolume.h"
+#include "data/clsKPXBatch.h"
+#include "data/clsKPXProduct.h"
+#include "data/clsKPXSales.h"
+#include "data/clsKPXShipTo.h"
 #include "data/clsKestrinAccount.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
@@ -152,4 +156,15 @@ std::shared_ptr<clsRetailerRebateVisualOption> clsDB::CreateRetailerRebateVisual
 
 std::shared_ptr<clsRetailRebateType> clsDB::CreateRetailRebateType() {
     return create<clsRetailRebateType>("[clsDB_CreateRetailRebateType]");
+}
+std::shared_ptr<clsKPXProduct> clsDB::CreateKPXProduct() { return create<clsKPXProduct>("[clsDB_CreateKPXProduct]"); }
+std::shared_ptr<clsKPXShipTo> clsDB::CreateKPXShipTo() { return create<clsKPXShipTo>("[clsDB_CreateKPXShipTo]"); }
+std::shared_ptr<clsKPXSales> clsDB::CreateKPXSales() { return create<clsKPXSales>("[clsDB_CreateKPXSales]"); }
+std::shared_ptr<clsKPXBatch> clsDB::CreateKPXBatch(const std::string& fileName) {
+    try {
+        auto batch = create<clsKPXBatch>("[clsDB_CreateKPXBatch]");
+        batch->setFilename(fileName);
+        batch->AddRow();
+        return batch;
+    } catch (...) { basic::Reraise("[clsDB_CreateKPXBatch]"); }
 }

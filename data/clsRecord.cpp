@@ -67,6 +67,13 @@ void clsRecord::PopulateFromRow(ado::Fields fields, const std::string& connectSt
     } catch (...) { basic::Reraise("[" + recordName_ + ".PopulateFromRow]"); }
 }
 
+int32_t clsRecord::insertRowWithIdentity() {
+    const int32_t id = exec_->RunInsertSQLReturnID(insertSQL());
+    if (id <= 0)
+        basic::Raise(kRecordNoIdentity, "Ledgra", "The database stored no " + recordName_ + " row, or gave it no ID.");
+    return id;
+}
+
 int32_t clsRecord::dependencyWord(std::string_view function) const {
     try {
         std::string sql = basic::Replace("SELECT dbo." + std::string(function) + "(?)", "?", std::to_string(recordID()));

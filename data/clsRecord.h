@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "common/clsUtil.h"
+#include "data/GatewayErrors.h"
 #include "data/SQLExec.h"
 #include "platform/ado/Ado.h"
 
@@ -62,6 +63,10 @@ protected:
     virtual bool keepsRowID() const { return true; }
     // The insert; returns the new ID, or -1 when no row was inserted.
     virtual int32_t insertRow() { return exec_->RunInsertSQLReturnID(insertSQL()); }
+    // The insert for a record whose rows others point at (a batch its lines, a line its
+    // exceptions): an insert that gives no identity raises kRecordNoIdentity instead of
+    // handing back -1, which would be stored as an ID like any other.
+    int32_t insertRowWithIdentity();
     // Runs first in AddRow (before the ID is tested) and first in UpdateRow, on every call.
     virtual void beforeAdd() {}
     virtual void beforeUpdate() {}

@@ -1,12 +1,18 @@
-// Procedures of the three sales feeds: deleting ship-tos and sales lines (they are marked, since
-// sales lines keep pointing at their ship-to and a deleted line must stop being pending), and
-// the processing that books the pending lines as retailer sales.
+// Procedures of the three sales feeds: writing the KPX batches, sales lines, ship-tos and
+// products, deleting ship-tos and sales lines (they are marked, since sales lines keep pointing
+// at their ship-to and a deleted line must stop being pending), and the processing that books
+// the pending lines as retailer sales.
 #include "database/procedures/All.h"
 #include "database/procedures/Procedures.h"
+#include "platform/basic/Strings.h"
 
 namespace procedures {
 
 namespace {
+
+// Errors of the feed writers.
+constexpr int32_t kFeedShipToDuplicate = basic::err::UserBase + 0x651;
+constexpr int32_t kFeedUnknownSource = basic::err::UserBase + 0x652;
 
 // What tells the pending lines of one feed that can be booked: `from` joins the line (s), its
 // ship-to (st) with a store (rr), the feed's distributor (fd) and its product map, and `type`
@@ -79,9 +85,172 @@ void registerMarkDeleted(const std::string& procedure, const std::string& table,
               }});
 }
 
+// ---- the KPX writers ----
+
+// The thirteen values of a sales line, in the order the record sends them.
+std::vector<Parameter> kpxSalesValues() {
+    return {{"@ActivityDate", ado::adDate, 8},      {"@Warehouse", ado::adVarChar, 50},
+            {"@Customer", ado::adVarChar, 50},      {"@ProductSize", ado::adVarChar, 50},
+            {"@ProductDesc", ado::adVarChar, 100},  {"@SalesAmt", ado::adCurrency, 8},
+            {"@KPXShipToID", ado::adInteger, 4},    {"@MajorMinorID", ado::adInteger, 4},
+            {"@ShipToName", ado::adVarChar, 100},   {"@ShipToCity", ado::adVarChar, 50},
+            {"@ShipToState", ado::adVarChar, 20},   {"@ImportShipToID", ado::adVarChar, 20},
+            {"@BatchID", ado::adInteger, 4}};
+}
+const char* const kKpxSalesColumns = "ActivityDate, Warehouse, Customer, ProductSize, ProductDesc, SalesAmt, "
+                                     "KPXShipToID, MajorMinorID, ShipToName, ShipToCity, ShipToState, ImportShipToID, "
+                                     "BatchID";
+
+// The values of the named parameters, in order; a Null text of a column that holds '' for none
+// goes in as ''.
+std::vector<basic::Variant> valuesOf(Call& call, const std::vector<Parameter>& parameters,
+                                     std::initializer_list<std::string_view> emptyForNull = {}) {
+    std::vector<basic::Variant> values;
+    for (const auto& p : parameters) {
+        basic::Variant v = call[p.name];
+        for (auto name : emptyForNull)
+            if (name == p.name && v.isNull()) v = basic::Variant("");
+        values.push_back(v);
+    }
+    return values;
+}
+
+// Every insert reports its one row and names the new row's identity for the caller.
+void insertedOne(Call& call) {
+    call.setIdentity(call.session().identity());
+    call.setRowsAffected(1);
+}
+
+void registerKpxSales() {
+    const auto values = kpxSalesValues();
+    const std::initializer_list<std::string_view> texts = {"@ShipToName", "@ShipToCity", "@ShipToState"};
+    Register({"KPXSalesAddRow", values, [values, texts](Call& call) {
+                  call.execute(std::string("INSERT INTO KPXSales (") + kKpxSalesColumns +
+                                   ", Imported, Deleted, SuperGroup, BuyingGroup, SalesRegion) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '', '', '')",
+                               valuesOf(call, values, texts));
+                  insertedOne(call);
+              }});
+    auto withID = values;
+    withID.insert(withID.begin(), {"@KPXSalesID", ado::adInteger, 4});
+    Register({"KPXSalesUpdateRow", withID, [values, texts](Call& call) {
+                  auto arguments = valuesOf(call, values, texts);
+                  arguments.push_back(call["@KPXSalesID"]);
+                  call.execute("UPDATE KPXSales SET ActivityDate = ?, Warehouse = ?, Customer = ?, ProductSize = ?, "
+                               "ProductDesc = ?, SalesAmt = ?, KPXShipToID = ?, MajorMinorID = ?, ShipToName = ?, "
+                               "ShipToCity = ?, ShipToState = ?, ImportShipToID = ?, BatchID = ? WHERE KPXSalesID = ?",
+                               arguments);
+              }});
+}
+
+void registerKpxBatches() {
+    const std::vector<Parameter> totals = {
+        {"@Filename", ado::adVarChar, 260}, {"@TotalRows", ado::adInteger, 4}, {"@TotalSales", ado::adCurrency, 8}};
+    Register({"KPXBatchAddRow", totals, [totals](Call& call) {
+                  auto arguments = valuesOf(call, totals, {"@Filename"});
+                  arguments.insert(arguments.begin(), basic::Variant(basic::Date::now()));
+                  call.execute("INSERT INTO KPXBatch (CreatedDate, Filename, TotalRows, TotalSales, DataSource) "
+                               "VALUES (?, ?, ?, ?, 'KPX')",
+                               arguments);
+                  insertedOne(call);
+              }});
+    auto withID = totals;
+    withID.insert(withID.begin(), {"@BatchID", ado::adInteger, 4});
+    Register({"KPXBatchUpdateRow", withID, [totals](Call& call) {
+                  auto arguments = valuesOf(call, totals, {"@Filename"});
+                  arguments.push_back(call["@BatchID"]);
+                  call.execute("UPDATE KPXBatch SET Filename = ?, TotalRows = ?, TotalSales = ? WHERE BatchID = ?",
+                               arguments);
+              }});
+}
+
+void registerKpxShipTos() {
+    const std::vector<Parameter> values = {
+        {"@RetailerName", ado::adVarChar, 100}, {"@ShipToID", ado::adInteger, 4},
+        {"@Branch", ado::adVarChar, 50},        {"@StoreNo", ado::adDouble, 8},
+        {"@StoreLocation", ado::adVarChar, 100}, {"@State", ado::adVarChar, 20},
+        {"@RetailerRegionID", ado::adInteger, 4}, {"@ErrorCategory", ado::adVarChar, 50},
+        {"@ErrorMessage", ado::adVarChar, 255}};
+    auto withSource = values;
+    withSource.push_back({"@DataSource", ado::adVarChar, 10, ado::adParamInput, basic::Variant::Null()});
+    Register({"KPXShipToAddRow", withSource, [values](Call& call) {
+                  auto arguments = valuesOf(call, values, {"@RetailerName"});
+                  // Every reader counts Null and 'KPX' alike; the row says it outright.
+                  const basic::Variant source = call["@DataSource"].isNull() ? basic::Variant("KPX") : call["@DataSource"];
+                  // Two feeds may use one ship-to number, but within a feed a name and number
+                  // know one live ship-to.
+                  if (call.value("SELECT COUNT(*) FROM KPXShipTo WHERE RetailerName = ? AND ShipToID = ? AND "
+                                 "ISNULL(DataSource, 'KPX') = ? AND Deleted = 0",
+                                 {arguments[0], arguments[1], source})
+                          .toLong() > 0)
+                      basic::Raise(kFeedShipToDuplicate, "KPXShipToAddRow",
+                                   "The " + basic::CStr(source) + " ship-to " + basic::CStr(arguments[1]) + " of \"" +
+                                       basic::CStr(arguments[0]) + "\" is stored already.");
+                  arguments.push_back(source);
+                  call.execute("INSERT INTO KPXShipTo (RetailerName, ShipToID, Branch, StoreNo, StoreLocation, State, "
+                               "RetailerRegionID, ErrorCategory, ErrorMessage, DataSource, Deleted) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
+                               arguments);
+                  insertedOne(call);
+              }});
+    auto withID = values;
+    withID.insert(withID.begin(), {"@KPXShipToID", ado::adInteger, 4});
+    Register({"KPXShipToUpdateRow", withID, [values](Call& call) {
+                  auto arguments = valuesOf(call, values, {"@RetailerName"});
+                  arguments.push_back(call["@KPXShipToID"]);
+                  call.execute("UPDATE KPXShipTo SET RetailerName = ?, ShipToID = ?, Branch = ?, StoreNo = ?, "
+                               "StoreLocation = ?, State = ?, RetailerRegionID = ?, ErrorCategory = ?, ErrorMessage = ? "
+                               "WHERE KPXShipToID = ?",
+                               arguments);
+              }});
+}
+
+// A product is written by number whether or not it is there (an upsert): KPX products into
+// KPXProduct, which keeps no item; Rovell products ('ROV') into ROVProduct with their item.
+void registerKpxProducts() {
+    Register({"KPXProductAddRow",
+              {{"@MajorMinorID", ado::adInteger, 4},
+               {"@KPXProductDesc", ado::adVarChar, 100},
+               {"@ProductTypeID", ado::adInteger, 4},
+               {"@DataSource", ado::adVarChar, 10, ado::adParamInput, basic::Variant::Null()},
+               {"@Item", ado::adVarChar, 50, ado::adParamInput, basic::Variant::Null()}},
+              [](Call& call) {
+                  const basic::Variant id = call["@MajorMinorID"], type = call["@ProductTypeID"];
+                  const basic::Variant desc = call["@KPXProductDesc"].isNull() ? basic::Variant("") : call["@KPXProductDesc"];
+                  const std::string source = call["@DataSource"].isNull() ? "KPX" : basic::CStr(call["@DataSource"]);
+                  long written = 0;
+                  if (basic::EqualsNoCase(source, "KPX")) {
+                      written = call.execute("UPDATE KPXProduct SET KPXProductDesc = ?, ProductTypeID = ? WHERE MajorMinorID = ?",
+                                             {desc, type, id}).rowsAffected;
+                      if (written <= 0)
+                          call.execute("INSERT INTO KPXProduct (MajorMinorID, KPXProductDesc, ProductTypeID) VALUES (?, ?, ?)",
+                                       {id, desc, type});
+                  } else if (basic::EqualsNoCase(source, "ROV")) {
+                      written = call.execute("UPDATE ROVProduct SET ProductDesc = ?, Item = ?, ProductTypeID = ? "
+                                             "WHERE MajorMinorID = ?",
+                                             {desc, call["@Item"], type, id}).rowsAffected;
+                      if (written <= 0)
+                          call.execute("INSERT INTO ROVProduct (MajorMinorID, ProductDesc, Item, ProductTypeID) "
+                                       "VALUES (?, ?, ?, ?)",
+                                       {id, desc, call["@Item"], type});
+                  } else {
+                      basic::Raise(kFeedUnknownSource, "KPXProductAddRow",
+                                   "The data source \"" + source + "\" is neither KPX nor ROV.");
+                  }
+                  call.setRowsAffected(1);
+              }});
+    Register({"KPXProductDeleteRow", {{"@MajorMinorID", ado::adInteger, 4}}, [](Call& call) {
+                  call.execute("DELETE FROM KPXProduct WHERE MajorMinorID = ?", {call["@MajorMinorID"]});
+              }});
+}
+
 }  // namespace
 
 void RegisterFeeds() {
+    registerKpxSales();
+    registerKpxBatches();
+    registerKpxShipTos();
+    registerKpxProducts();
     registerMarkDeleted("KPXShipToDeleteRow", "KPXShipTo", "KPXShipToID");
     registerMarkDeleted("TamberShipToDeleteRow", "TamberShipTo", "TamberShipToID");
     registerMarkDeleted("KPXSalesDeleteRow", "KPXSales", "KPXSalesID");

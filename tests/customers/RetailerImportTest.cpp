@@ -2,7 +2,7 @@
 // duplicates reused or not, all or nothing when a write fails, where the data end; the editor's
 // command around it; and the subtree cache of the feed imports.
 #include "RetailerFixture.h"
-#include "areas/customers/clsRetailerCollection.h"
+#include "ui/clsRetailerCollection.h"
 #include "areas/customers/clsRetailerImport.h"
 #include "areas/customers/fRetailEdit.h"
 #include "data/RecordingRunner.h"

@@ -1,6 +1,10 @@
 // The feed records the gateway fills: their fields with the setting rules and what a row read
-// in gives them. Writing them is refused for now.
+// in gives them; the statements the KPX records send and what the procedures behind them store
+// (both backends). The Tamber records still refuse to write.
 #include "RebateFeedFixture.h"
+#include "RecordingRunner.h"
+#include "data/UnitOfWork.h"
+#include "data/clsKPXBatch.h"
 #include "data/clsKPXProduct.h"
 #include "data/clsKPXSales.h"
 #include "data/clsKPXShipTo.h"
@@ -124,15 +128,275 @@ TEST_F(FeedRecordsTest, ShipTosAndProducts) {
                            "[TamberProduct.PopulateFromRow]"));
 }
 
-TEST_F(FeedRecordsTest, WritingIsRefused) {
-    auto line = loaded<clsKPXSales>("SELECT * FROM KPXSales WHERE KPXSalesID = 1");
+TEST_F(FeedRecordsTest, TamberWritingIsRefused) {
+    auto line = loaded<clsTamberSales>("SELECT * FROM TamberSales WHERE TamberSalesID = 1");
     RecordingRunner sent;
     auto e = errorOf([&] { line->AddRow(); });
     EXPECT_EQ(e.number(), 445);
-    EXPECT_TRUE(startsWith(e.source(), "[KPXSales.AddRow]")) << e.source();
+    EXPECT_TRUE(startsWith(e.source(), "[TamberSales.AddRow]")) << e.source();
     EXPECT_TRUE(startsWith(errorOf([&] { bound<clsTamberShipTo>()->AddRow(); }).source(), "[TamberShipTo.AddRow]"));
-    EXPECT_EQ(errorOf([&] { bound<clsKPXProduct>()->UpdateRow(); }).number(), 445);
+    EXPECT_EQ(errorOf([&] { bound<clsTamberProduct>()->UpdateRow(); }).number(), 445);
     EXPECT_FALSE(line->DeleteRow());
     EXPECT_EQ(sent.count(), 0u);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM KPXSales WHERE KPXSalesID = 1"), 1);
+}
+
+// The texts the KPX records build: Null, '' and doubled apostrophes where each field says.
+TEST_F(FeedRecordsTest, KpxStatementTexts) {
+    Texts<clsKPXSales> line;
+    EXPECT_EQ(line.insertSQL(), "exec KPXSalesAddRow '30-Dec-1899',Null,Null,Null,Null,0,0,0,'','','',Null,0");
+    line.setActivityDate(basic::DateSerial(2007, 3, 2));
+    line.setWarehouse(Variant(int32_t{12}));
+    line.setCustomer(Variant("TIMBER'S EDGE SUPPLY"));
+    line.setProductDesc(Variant("2X10 JOIST"));
+    line.setSalesAmt(basic::Currency::fromDouble(1250.5));
+    line.setMajorMinorID(40217);
+    line.setShiptoName("TIMBER'S EDGE #3");
+    line.setShipToCity("SPRINGFIELD");
+    line.setShipToState("IL");
+    line.setImportShipToID(Variant("1043"));
+    line.setBatchID(57);
+    const std::string values =
+        "'02-Mar-2007','12','TIMBER''S EDGE SUPPLY',Null,'2X10 JOIST',1250.5,0,40217,'TIMBER''S EDGE #3','SPRINGFIELD','IL','1043',57";
+    EXPECT_EQ(line.insertSQL(), "exec KPXSalesAddRow " + values);
+    line.setKPXSalesID(-1);
+    EXPECT_EQ(line.updateSQL(), "exec KPXSalesUpdateRow -1," + values);
+    EXPECT_EQ(line.deleteSQL(), "exec KPXSalesDeleteRow -1");
+    line.setShipToCity("  ");   // blanks are a text
+    line.setWarehouse(Variant(""));
+    EXPECT_NE(line.insertSQL().find(",Null,'TIMBER''S EDGE SUPPLY'"), std::string::npos);
+    EXPECT_NE(line.insertSQL().find(",'  ',"), std::string::npos);
+
+    Texts<clsKPXShipTo> shipTo;
+    shipTo.setRetailerName("Acme");
+    shipTo.setShipToID(1234);
+    shipTo.setStoreNo(Variant(int32_t{56}));
+    shipTo.setStoreLocation(Variant("Springfield"));
+    shipTo.setState(Variant("IL"));
+    shipTo.setBranch(Variant(""));
+    EXPECT_EQ(shipTo.insertSQL(), "exec KPXShipToAddRow 'Acme',1234,Null,56,'Springfield','IL',Null,Null,Null");
+    shipTo.setKPXShipToID(25);
+    shipTo.setRetailerName("O'Hare");
+    shipTo.setRetailerRegionID(Variant("abc"));
+    EXPECT_EQ(shipTo.updateSQL(), "exec KPXShipToUpdateRow 25,'O''Hare',1234,Null,56,'Springfield','IL',Null,Null,Null");
+    EXPECT_EQ(shipTo.deleteSQL(), "exec KPXShipToDeleteRow 25");
+    Texts<clsKPXShipTo> blank;
+    EXPECT_EQ(blank.insertSQL(), "exec KPXShipToAddRow '',0,Null,Null,Null,Null,Null,Null,Null");
+
+    Texts<clsKPXProduct> product;
+    product.setMajorMinorID(1203);
+    product.setKPXProductDesc("10' rim board");
+    product.setItem("ignored without a source");
+    EXPECT_EQ(product.updateSQL(), "exec KPXProductAddRow 1203,'10'' rim board',Null");
+    product.setDataSource("ROV");
+    product.setItem("R-44");
+    EXPECT_EQ(product.updateSQL(), "exec KPXProductAddRow 1203,'10'' rim board',Null,'ROV','R-44'");
+    product.setItem("");
+    product.setKPXProductDesc("");
+    product.setProductTypeID(Variant(int32_t{3}));
+    EXPECT_EQ(product.updateSQL(), "exec KPXProductAddRow 1203,'',3,'ROV',''");
+    EXPECT_EQ(product.deleteSQL(), "exec KPXProductDeleteRow 1203");
+
+    Texts<clsKPXBatch> batch;
+    EXPECT_EQ(batch.insertSQL(), "exec KPXBatchAddRow '',0,0");
+    batch.setFilename("C:\\O'Hare.xls");
+    batch.setTotalRows(3);
+    batch.setTotalSales(basic::Currency::fromDouble(1234.5));
+    EXPECT_EQ(batch.insertSQL(), "exec KPXBatchAddRow 'C:\\O''Hare.xls',3,1234.5");
+    batch.setBatchID(12);
+    EXPECT_EQ(batch.updateSQL(), "exec KPXBatchUpdateRow 12,'C:\\O''Hare.xls',3,1234.5");
+}
+
+// What the add, update and delete procedures store, read back.
+TEST_F(FeedRecordsTest, KpxSalesLinesAndBatchesAreStored) {
+    basic::Date::setClock([] { return basic::Date::fromParts(2010, 5, 6, 7, 8, 9); });
+    auto batch = db.CreateKPXBatch("C:\\Feeds\\March.xls");
+    ASSERT_GT(batch->BatchID(), 3);
+    EXPECT_EQ(text("SELECT Filename FROM KPXBatch WHERE BatchID = " + std::to_string(batch->BatchID())), "C:\\Feeds\\March.xls");
+    EXPECT_EQ(text("SELECT DataSource FROM KPXBatch WHERE BatchID = " + std::to_string(batch->BatchID())), "KPX");
+    EXPECT_EQ(scalar("SELECT CreatedDate FROM KPXBatch WHERE BatchID = " + std::to_string(batch->BatchID())).toDate(),
+              basic::Date::fromParts(2010, 5, 6, 7, 8, 9));
+
+    auto line = db.CreateKPXSales();
+    line->setActivityDate(basic::DateSerial(2010, 4, 1));
+    line->setCustomer(Variant("O'Brien Supply"));
+    line->setSalesAmt(basic::Currency::fromDouble(10.25));
+    line->setKPXShipToID(-1);
+    line->setMajorMinorID(1001);
+    line->setShiptoName("O'Brien #2");
+    line->setImportShipToID(Variant(500.0));
+    line->setBatchID(batch->BatchID());
+    const int32_t id = line->AddRow();
+    ASSERT_GT(id, 15);
+    const std::string where = " FROM KPXSales WHERE KPXSalesID = " + std::to_string(id);
+    EXPECT_EQ(text("SELECT Customer" + where), "O'Brien Supply");
+    EXPECT_EQ(text("SELECT Warehouse" + where), "NULL");
+    EXPECT_EQ(text("SELECT ShipToCity" + where), "");
+    EXPECT_EQ(text("SELECT ImportShipToID" + where), "500");
+    EXPECT_EQ(text("SELECT SuperGroup" + where), "");
+    EXPECT_EQ(count("SELECT COUNT(*)" + where + " AND Imported = 0 AND Deleted = 0 AND KPXShipToID = -1"), 1);
+
+    // A stored line updates (the same ID back); the update rewrites the thirteen values only.
+    run("UPDATE KPXSales SET SuperGroup = 'kept'" + where);
+    line->setKPXShipToID(3);
+    line->setSalesAmt(basic::Currency::fromInt(11));
+    EXPECT_EQ(line->AddRow(), id);
+    EXPECT_EQ(count("SELECT KPXShipToID" + where), 3);
+    EXPECT_EQ(scalar("SELECT SalesAmt" + where).toCurrency(), basic::Currency::fromInt(11));
+    EXPECT_EQ(text("SELECT SuperGroup" + where), "kept");
+    // A line reloaded keeps its Null warehouse through another update.
+    auto reloaded = db.GetKPXSalesRecord(id);
+    reloaded->UpdateRow();
+    EXPECT_EQ(text("SELECT Warehouse" + where), "NULL");
+    EXPECT_TRUE(reloaded->DeleteRow());
+    EXPECT_NE(count("SELECT Deleted" + where), 0);
+
+    // A hand-entered line goes to the seeded batch 0.
+    auto manual = db.CreateKPXSales();
+    manual->setActivityDate(basic::DateSerial(2010, 4, 2));
+    manual->UpdateRow();
+    EXPECT_EQ(count("SELECT BatchID FROM KPXSales WHERE KPXSalesID = " + std::to_string(manual->KPXSalesID())), 0);
+
+    batch->setTotalRows(1);
+    batch->setTotalSales(basic::Currency::fromInt(11));
+    batch->UpdateRow();
+    EXPECT_EQ(count("SELECT TotalRows FROM KPXBatch WHERE BatchID = " + std::to_string(batch->BatchID())), 1);
+    auto readBack = loaded<clsKPXBatch>("SELECT * FROM KPXBatch WHERE BatchID = " + std::to_string(batch->BatchID()));
+    EXPECT_EQ(readBack->TotalSales(), basic::Currency::fromInt(11));
+    EXPECT_FALSE(readBack->DeleteRow());
+    EXPECT_TRUE(startsWith(errorOf([&] {
+                               readBack->PopulateFromRow(
+                                   row("SELECT BatchID, CreatedDate, NULL AS Filename, TotalRows, TotalSales FROM KPXBatch")
+                                       ->Fields(),
+                                   cs);
+                           }).source(),
+                           "[KPXBatch.PopulateFromRow]"));
+}
+
+// An insert that stores nothing raises with the record's tag and leaves the ID as it was.
+TEST_F(FeedRecordsTest, AnInsertWithoutIdentityRaises) {
+    RecordingRunner sent;
+    sent.skipWhen("exec KPX");
+    auto e = errorOf([&] { db.CreateKPXBatch("x.xlsx"); });
+    EXPECT_EQ(e.number(), kRecordNoIdentity);
+    EXPECT_TRUE(startsWith(e.source(), "[clsDB_CreateKPXBatch][KPXBatch.AddRow]")) << e.source();
+    auto line = db.CreateKPXSales();
+    line->setKPXSalesID(-1);
+    EXPECT_EQ(errorOf([&] { line->AddRow(); }).number(), kRecordNoIdentity);
+    EXPECT_EQ(line->KPXSalesID(), -1);
+    auto shipTo = db.CreateKPXShipTo();
+    EXPECT_TRUE(startsWith(errorOf([&] { shipTo->UpdateRow(); }).source(), "[KPXShipTo.UpdateRow][KPXShipTo.AddRow]"));
+    EXPECT_EQ(shipTo->KPXShipToID(), 0);
+}
+
+TEST_F(FeedRecordsTest, KpxShipTosAndProductsAreStored) {
+    auto shipTo = db.CreateKPXShipTo();
+    shipTo->setRetailerName("New Lumber");
+    shipTo->setShipToID(4321);
+    shipTo->setStoreNo(Variant("12"));
+    const int32_t id = shipTo->AddRow();
+    ASSERT_GT(id, 8);
+    const std::string where = " FROM KPXShipTo WHERE KPXShipToID = " + std::to_string(id);
+    EXPECT_EQ(text("SELECT DataSource" + where), "KPX");
+    EXPECT_EQ(count("SELECT StoreNo" + where), 12);
+    // The same name and number again in the same feed is refused; Rovell may use them.
+    auto twin = db.CreateKPXShipTo();
+    twin->setRetailerName("New Lumber");
+    twin->setShipToID(4321);
+    EXPECT_NE(errorOf([&] { twin->AddRow(); }).description().find("stored already"), std::string::npos);
+    EXPECT_EQ(twin->KPXShipToID(), 0);
+    RecordingRunner sent;
+    const int32_t rovell = twin->AddRow("R");
+    EXPECT_EQ(sent.textsWithoutIdentity(), (std::vector<std::string>{"exec KPXShipToAddRow 'New Lumber',4321,Null,Null,Null,Null,Null,Null,Null,'ROV'"}));
+    EXPECT_EQ(text("SELECT DataSource FROM KPXShipTo WHERE KPXShipToID = " + std::to_string(rovell)), "ROV");
+
+    // An update writes the nine values and leaves the data source and the deleted mark.
+    twin->setRetailerRegionID(Variant(int32_t{3}));
+    EXPECT_EQ(twin->AddRow("R"), rovell);
+    EXPECT_EQ(count("SELECT RetailerRegionID FROM KPXShipTo WHERE KPXShipToID = " + std::to_string(rovell)), 3);
+    EXPECT_EQ(text("SELECT DataSource FROM KPXShipTo WHERE KPXShipToID = " + std::to_string(rovell)), "ROV");
+    EXPECT_TRUE(twin->DeleteRow());
+    twin->UpdateRow();
+    EXPECT_NE(count("SELECT Deleted FROM KPXShipTo WHERE KPXShipToID = " + std::to_string(rovell)), 0);
+
+    // Products: an upsert by number, into the feed's own table.
+    auto product = db.CreateKPXProduct();
+    product->setMajorMinorID(1203);
+    product->setKPXProductDesc("10' rim board");
+    EXPECT_EQ(product->AddRow(), 1203);
+    product->setKPXProductDesc("rim board");
+    product->setProductTypeID(Variant(int32_t{2}));
+    product->UpdateRow();
+    EXPECT_EQ(text("SELECT KPXProductDesc FROM KPXProduct WHERE MajorMinorID = 1203"), "rim board");
+    EXPECT_EQ(count("SELECT ProductTypeID FROM KPXProduct WHERE MajorMinorID = 1203"), 2);
+    product->setDataSource("ROV");
+    product->setItem("R-44");
+    product->AddRow();
+    EXPECT_EQ(text("SELECT Item FROM ROVProduct WHERE MajorMinorID = 1203"), "R-44");
+    product->setDataSource("XYZ");
+    auto e = errorOf([&] { product->AddRow(); });
+    EXPECT_NE(e.description().find("XYZ"), std::string::npos) << e.description();
+    EXPECT_TRUE(startsWith(e.source(), "[KPXProduct.AddRow][KPXProduct.UpdateRow]")) << e.source();
+    EXPECT_TRUE(product->DeleteRow());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KPXProduct WHERE MajorMinorID = 1203"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ROVProduct WHERE MajorMinorID = 1203"), 1);
+}
+
+// The store of a ship-to among a retailer's subtree (fixture: Acme Lumber 1 ─ 2 North ─ stores 3
+// #12 WA, 4 #15 OR; 5 Acme Outlet #20 WA, an alias of 3).
+TEST_F(FeedRecordsTest, FindRetailerRegionMatch) {
+    struct Case {
+        Variant storeNo, location, state;
+        bool matched;
+        Variant region;
+        std::string status;
+    };
+    const Variant none;
+    const Case cases[] = {
+        {Variant("12"), none, none, true, Variant(int32_t{3}), "Matched to Retailer 3"},
+        {Variant("1,2"), none, Variant("WA"), true, Variant(int32_t{3}), "Matched to Retailer 3"},   // a number, written plainly
+        {none, Variant("Akme Stor"), Variant("OR"), true, Variant(int32_t{4}), "Matched to Retailer 4"},
+        {none, Variant("Zebra"), Variant("WA"), false, none, "No Matches found."},   // every criterion must hold
+        {Variant(int32_t{15}), none, Variant("WA"), false, none, "No Matches found."},
+        {none, Variant("   "), none, false, none, "No Criteria Given."},
+        {none, none, Variant("OR"), true, Variant(int32_t{4}), "Matched to Retailer 4"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        auto shipTo = db.CreateKPXShipTo();
+        shipTo->setStoreNo(cases[i].storeNo);
+        shipTo->setStoreLocation(cases[i].location);
+        shipTo->setState(cases[i].state);
+        std::string status;
+        EXPECT_EQ(shipTo->FindRetailerRegionMatch("1, 2, 3, 4, 5", status), cases[i].matched);
+        EXPECT_EQ(status, cases[i].status);
+        if (cases[i].matched) EXPECT_EQ(basic::CLng(shipTo->RetailerRegionID()), basic::CLng(cases[i].region));
+        else EXPECT_TRUE(shipTo->RetailerRegionID().isNull() || shipTo->RetailerRegionID().isEmpty());
+    }
+    // The alias order: store 5 (an alias of 3) and store 3 both lie in WA; the one that is no
+    // alias wins. The statement as sent, and nothing sent for a ship-to assigned already.
+    auto shipTo = db.CreateKPXShipTo();
+    shipTo->setState(Variant("WA"));
+    shipTo->setStoreNo(Variant("x"));   // no number: no criterion
+    RecordingRunner sent;
+    std::string status;
+    EXPECT_TRUE(shipTo->FindRetailerRegionMatch("5, 3", status));
+    EXPECT_EQ(basic::CLng(shipTo->RetailerRegionID()), 3);
+    EXPECT_EQ(sent.texts(), (std::vector<std::string>{"SELECT RetailerRegionID FROM RetailerRegion WHERE RetailerRegionID IN "
+                                                       "(5, 3)  AND  RetailerStoreState = 'WA'  ORDER BY ISNULL(AliasTo, 0)"}));
+    EXPECT_TRUE(shipTo->FindRetailerRegionMatch("", status));
+    EXPECT_EQ(status, "Matched to Retailer 3");
+    EXPECT_EQ(sent.count(), 1u);
+    // Store numbers are texts: one that is no number beside the others does not stop the search.
+    run("UPDATE RetailerRegion SET RetailerStoreNo = '15b' WHERE RetailerRegionID = 4");
+    auto numbered = db.CreateKPXShipTo();
+    numbered->setStoreNo(Variant(12.0));
+    sent.clear();
+    EXPECT_TRUE(numbered->FindRetailerRegionMatch("3, 4", status));
+    EXPECT_EQ(status, "Matched to Retailer 3");
+    EXPECT_NE(sent.last().find(" RetailerStoreNo = '12' "), std::string::npos) << sent.last();
+    // A list that holds more than IDs never reaches the statement.
+    auto other = db.CreateKPXShipTo();
+    other->setState(Variant("WA"));
+    EXPECT_TRUE(startsWith(errorOf([&] { other->FindRetailerRegionMatch("1) OR (1=1", status); }).source(),
+                           "[clsKPXShipTo_FindRetailerRegionMatch]"));
 }

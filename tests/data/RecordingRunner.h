@@ -16,7 +16,8 @@
 //
 // failWhen(prefix) makes every later statement whose text begins with `prefix` fail as the
 // database would (a provider error), after it is noted: a test can so make one query of a
-// record fail while the others run.
+// record fail while the others run. skipWhen(prefix) notes such statements and runs none of
+// them: they report no row changed and no rows, as an insert the database ignored.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -85,6 +86,10 @@ public:
         std::lock_guard lock(log_->mutex);
         log_->failing.push_back(std::move(prefix));
     }
+    void skipWhen(std::string prefix) {
+        std::lock_guard lock(log_->mutex);
+        log_->skipping.push_back(std::move(prefix));
+    }
 
 private:
     struct Log : ado::StatementRunner {
@@ -95,6 +100,12 @@ private:
                 for (const auto& prefix : failing)
                     if (statement.text.rfind(prefix, 0) == 0)
                         ado::raiseProviderError(ado::provider::CommandFailed, "Made to fail: " + statement.text);
+                for (const auto& prefix : skipping)
+                    if (statement.text.rfind(prefix, 0) == 0) {
+                        ado::Outcome nothing;
+                        nothing.rowsAffected = 0;
+                        return nothing;
+                    }
             }
             if (next) return next->run(session, statement);
             // No runner under it: plain SQL, the input parameters bound in order.
@@ -107,6 +118,7 @@ private:
         std::mutex mutex;
         std::vector<Sent> sent;
         std::vector<std::string> failing;
+        std::vector<std::string> skipping;
         std::shared_ptr<ado::StatementRunner> next;
     };
 

@@ -15,6 +15,10 @@
 #include "data/clsDistributorRegion.h"
 #include "data/clsDistributorRetailerRegion.h"
 #include "data/clsKestrinAccount.h"
+#include "data/clsKPXBatch.h"
+#include "data/clsKPXProduct.h"
+#include "data/clsKPXSales.h"
+#include "data/clsKPXShipTo.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
 #include "data/clsRegionAccrual.h"
@@ -329,6 +333,8 @@ TEST_F(clsDBTest, RecordFactoriesMakeNewBoundRecords) {
         {"CreateBuilderRegionPaymentAdjust", [&] { return db.CreateBuilderRegionPaymentAdjust(); }},
         {"CreateRetailerRegionAccrual", [&] { return db.CreateRetailerRegionAccrual(); }},
         {"CreateBuilderRegionAccrual", [&] { return db.CreateBuilderRegionAccrual(); }},
+        {"CreateKPXShipTo", [&] { return db.CreateKPXShipTo(); }},
+        {"CreateKPXSales", [&] { return db.CreateKPXSales(); }},
     };
     for (const auto& c : cases) {
         datatest::RecordingRunner sent;
@@ -344,6 +350,16 @@ TEST_F(clsDBTest, RecordFactoriesMakeNewBoundRecords) {
     EXPECT_EQ(db.CreateDistributorRegion()->Key(), "DR0");
     EXPECT_EQ(db.CreateRetailerRegion()->Key(), "RR0");
     EXPECT_EQ(db.CreateBuilderRegion()->Key(), "BR0");
+
+    // A product's number is the caller's; a batch is inserted by its factory, and only then.
+    datatest::RecordingRunner sent;
+    auto product = db.CreateKPXProduct();
+    EXPECT_EQ(product->MajorMinorID(), 0);
+    EXPECT_EQ(sent.count(), 0u);
+    auto batch = db.CreateKPXBatch("C:\\Feeds\\March.xls");
+    EXPECT_EQ(sent.textsWithoutIdentity(), (std::vector<std::string>{"exec KPXBatchAddRow 'C:\\Feeds\\March.xls',0,0"}));
+    EXPECT_GT(batch->BatchID(), 0);
+    EXPECT_EQ(batch->Filename(), "C:\\Feeds\\March.xls");
 }
 
 TEST_F(clsDBTest, SalesFromARelationAreTiedToItAndNotStored) {

@@ -86,4 +86,42 @@ TEST_F(RebateFeedProceduresTest, ProcessingBooksTheMatchedLinesOnce) {
               (Rows{"3|170", "4|20"}));
 }
 
+// The KPX writers as the records send them: a batch, a line matched to a ship-to with a store,
+// a ship-to and products; then the processing books the new line.
+TEST_F(RebateFeedProceduresTest, KpxWritersAndTheProcessingOfWhatTheyWrote) {
+    EXPECT_EQ(affected("exec KPXBatchAddRow '/feeds/O''Hare.xls',0,0"), "(1 row affected)\n");
+    const auto batch = rows("SELECT MAX(BatchID) AS B FROM KPXBatch", {"B"});
+    ASSERT_EQ(batch.size(), 1u);
+    EXPECT_EQ(affected("exec KPXBatchUpdateRow " + batch[0] + ",'/feeds/O''Hare.xls',1,25.5"), "(1 row affected)\n");
+    EXPECT_EQ(rows("SELECT Filename, TotalRows, DataSource FROM KPXBatch WHERE BatchID = " + batch[0],
+                   {"Filename", "TotalRows", "DataSource"}),
+              (Rows{"/feeds/O'Hare.xls|1|KPX"}));
+    EXPECT_EQ(affected("exec KPXSalesAddRow '02-Mar-2009','12','ACME',Null,'2X10',25.5,1,1001,'Acme #3','Seattle','WA','500'," +
+                       batch[0]),
+              "(1 row affected)\n");
+    EXPECT_EQ(rows("SELECT Warehouse, SuperGroup, Imported FROM KPXSales WHERE BatchID = " + batch[0],
+                   {"Warehouse", "SuperGroup", "Imported"}),
+              (Rows{"12||False"}));
+    EXPECT_EQ(affected("exec KPXShipToAddRow 'New Lumber',4321,Null,7,'Springfield','IL',Null,Null,Null"), "(1 row affected)\n");
+    EXPECT_EQ(affected("exec KPXShipToAddRow 'New Lumber',4321,Null,7,'Springfield','IL',Null,Null,Null,'ROV'"),
+              "(1 row affected)\n");
+    EXPECT_EQ(rows("SELECT DataSource FROM KPXShipTo WHERE ShipToID = 4321 ORDER BY DataSource", {"DataSource"}),
+              (Rows{"KPX", "ROV"}));
+    EXPECT_EQ(affected("exec KPXProductAddRow 1203,'10'' rim board',Null"), "(1 row affected)\n");
+    EXPECT_EQ(affected("exec KPXProductAddRow 1203,'rim board',2"), "(1 row affected)\n");
+    EXPECT_EQ(affected("exec KPXProductAddRow 1203,'ROV rim',Null,'ROV','R-44'"), "(1 row affected)\n");
+    EXPECT_EQ(rows("SELECT KPXProductDesc, ProductTypeID FROM KPXProduct WHERE MajorMinorID = 1203",
+                   {"KPXProductDesc", "ProductTypeID"}),
+              (Rows{"rim board|2"}));
+    EXPECT_EQ(rows("SELECT Item FROM ROVProduct WHERE MajorMinorID = 1203", {"Item"}), (Rows{"R-44"}));
+    EXPECT_EQ(affected("exec KPXProductDeleteRow 1203"), "(1 row affected)\n");
+
+    // The fixture's three bookable lines and the new one (ship-to 1 → store 3, product type 1).
+    EXPECT_EQ(affected("exec UpdateKPXSalesData"), "(4 rows affected)\n");
+    EXPECT_EQ(rows("SELECT COUNT(*) AS N FROM RetailerRegionSales WHERE RetailerRegionSalesAmt = 25.5 AND "
+                   "RetailerRegionID = 3 AND DistributorRegionID = 4",
+                   {"N"}),
+              (Rows{"1"}));
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "areas/customers/clsRetailerCollection.h"
+#include "ui/clsRetailerCollection.h"
 
 #include "data/clsDB.h"
 #include "platform/basic/Error.h"

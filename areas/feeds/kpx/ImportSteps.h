@@ -1,0 +1,49 @@
+#pragma once
+// The steps the three KPX imports share around their reading: the caller's hourglass, the
+// progress bar (none given: nothing moves), the file dialog with its "Import cancelled."
+// message, and the texts of the Critical exceptions.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "areas/feeds/kpx/KPXExceptions.h"
+#include "platform/basic/Error.h"
+#include "ui/ScopedState.h"
+#include "platform/controls/ProgressBar.h"
+#include "ui/clsProgBarMgr.h"
+#include "ui/mDirTreeView.h"
+
+namespace feeds {
+
+// The hourglass over the caller while an import runs, when there is a caller.
+class ImportPointer {
+public:
+    explicit ImportPointer(forms::Form* caller) {
+        if (caller) busy_.emplace(*caller);
+    }
+    void release() { busy_.reset(); }
+
+private:
+    std::optional<ui::BusyPointer> busy_;
+};
+
+inline void Advance(clsProgBarMgr* progress) {
+    if (progress) progress->Increment();
+}
+
+// Asks for the workbook ("Select Import XLS", one filter "Excel Spreadsheet"); "" after the
+// user cancelled, who is then told "Import cancelled.".
+std::string ChooseImportWorkbook(forms::Form* caller, const std::string& patterns);
+
+// "Critical: " + description + ":" + source + ":" + number: one row failed.
+std::string RowCriticalText(const basic::Error& e);
+// "Critical: " + description + ":" + number + ":" + source: the whole run failed.
+std::string RunCriticalText(const basic::Error& e);
+
+// Appends a Critical exception; when even that fails, one saying so on row 0 in its place.
+void AddCritical(KPXExceptions& list, const std::string& message, int32_t row);
+
+// The error being handled, as a basic::Error (any other exception becomes one with its text).
+basic::Error CurrentError();
+
+}  // namespace feeds

@@ -1,0 +1,348 @@
+#include "areas/feeds/kpx/clsKPXSalesImport.h"
+
+#include <filesystem>
+
+#include "areas/feeds/kpx/FeedSheets.h"
+#include "areas/feeds/kpx/ImportSteps.h"
+#include "areas/feeds/kpx/clsKPXSalesImportAudit.h"
+#include "data/UnitOfWork.h"
+#include "data/clsDB.h"
+#include "platform/basic/Strings.h"
+#include "platform/workbook/Workbook.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kNoDatedRow = basic::err::UserBase + 0x653;
+
+// Adds the time a scope takes to a total.
+class Timed {
+public:
+    explicit Timed(std::chrono::nanoseconds& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
+    ~Timed() { total_ += std::chrono::steady_clock::now() - start_; }
+    Timed(const Timed&) = delete;
+    Timed& operator=(const Timed&) = delete;
+
+private:
+    std::chrono::nanoseconds& total_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// One data row as read and converted, before anything is stored.
+struct SalesRow {
+    basic::Date activityDate;
+    basic::Variant warehouse, customer, importShipTo, productDesc;
+    int32_t shipToNumber = 0, majorMinorID = 0;
+    std::string shipToName, city, state, column8, productText;
+    basic::Currency amount;
+};
+
+int32_t cellLong(const workbook::Range& cell) {
+    const basic::Variant v = feeds::CellValue(cell);
+    return v.isEmpty() ? 0 : basic::CLng(v);
+}
+
+basic::Currency cellCurrency(const workbook::Range& cell) {
+    const basic::Variant v = feeds::CellValue(cell);
+    return v.isEmpty() ? basic::Currency() : basic::CCur(v);
+}
+
+template <class Kind>
+void addLineException(KPXExceptions& list, const char* message, int32_t row, const std::shared_ptr<clsKPXSales>& line) {
+    auto e = std::make_shared<Kind>();
+    e->setKpxSales(line);
+    e->setLocalMessage(message);
+    e->setLocalRowID(row);
+    list.push_back(e);
+}
+
+}  // namespace
+
+namespace feeds {
+
+std::string SalesImportStatus(bool shipToMatched, bool productKnown) {
+    return std::string("Import Successful ") + (shipToMatched ? "" : "Couldn't Match Ship-to; ") +
+           (productKnown ? "" : "Couldn't Match Product");
+}
+
+bool IsSalesRowBlank(workbook::Worksheet& sheet, int32_t row) {
+    try {
+        for (int32_t c = 1; c <= 11; ++c)
+            if (!basic::Trim(CellText(sheet.Cells(row, c))).empty())
+                return basic::Trim(basic::UCase(CellText(sheet.Cells(row, 10)))) == "REPORT TOTAL";
+        return true;
+    } catch (...) { basic::Reraise("[clsKPXSalesImport_IsRowBlank]"); }
+}
+
+}  // namespace feeds
+
+void clsKPXSalesImport::Import(forms::Form* caller, clsProgBarMgr* progress) {
+    feeds::ImportPointer pointer(caller);
+    std::shared_ptr<workbook::Workbook> book;
+    try {
+        feeds::Advance(progress);
+        readProducts();
+        feeds::Advance(progress);
+        std::string path;
+        if (chooseWorkbook(caller, path, book) == Opened::Yes) {
+            if (feeds::AlreadyImported(*book, path)) {
+                pointer.release();
+                forms::MsgBox("This Workbook has already been imported.  To avoid creating duplicate sales records, it "
+                              "cannot be imported again.",
+                              forms::vbInformation, "Can't re-import KPX Spreadsheets", caller);
+            } else {
+                importBook(*book, path, progress);
+            }
+        }
+    } catch (...) {
+        pointer.release();
+        forgetStored();
+        feeds::AddCritical(exceptions_, feeds::RunCriticalText(feeds::CurrentError()), -1);
+    }
+    try {
+        if (book) book->Close(false);
+    } catch (...) {
+    }
+}
+
+void clsKPXSalesImport::readProducts() {
+    try {
+        auto rs = gDB().GetAllKPXProduct();
+        while (!rs->EOF_()) {
+            products_.insert(basic::CLng(rs->Fields().Item(basic::Variant("MajorMinorID")).Value()));
+            rs->MoveNext();
+        }
+    } catch (...) { basic::Reraise("[clsKPXSalesImport_ReadProducts]"); }
+}
+
+clsKPXSalesImport::Opened clsKPXSalesImport::chooseWorkbook(forms::Form* caller, std::string& path,
+                                                            std::shared_ptr<workbook::Workbook>& book) {
+    for (;;) {
+        path = feeds::ChooseImportWorkbook(caller, "*.xls;*.xlsx");
+        if (path.empty()) return Opened::Ended;
+        if (!feeds::MayWriteResults(path)) {
+            if (forms::MsgBox("The selected file is designated as Read Only.  Try another?",
+                              forms::vbYesNo | forms::vbInformation, "", caller) == forms::vbYes)
+                continue;
+            return Opened::Ended;
+        }
+        try {
+            book = workbook::Workbook::open(path);
+        } catch (...) { basic::Reraise("[clsKPXSalesImport_OpenWorkbook]"); }
+        if (book) return Opened::Yes;
+        if (forms::MsgBox("There is no workbook open.  Try to open another file?", forms::vbYesNo | forms::vbInformation,
+                          "", caller) != forms::vbYes)
+            return Opened::Ended;
+    }
+}
+
+void clsKPXSalesImport::importBook(workbook::Workbook& book, const std::string& path, clsProgBarMgr* progress) {
+    UnitOfWork unit;
+    auto sheet = book.Sheets(1);
+    if (sheet->isChart())
+        basic::Raise(workbook::ErrWorkbook, "[clsKPXSalesImport_Import]", "The first sheet of the workbook is a chart.");
+    {
+        Timed t(times_.storing);
+        batch_ = gDB().CreateKPXBatch(path);
+    }
+    const int32_t lastRow = feeds::LastUsedRow(*sheet);
+    int32_t firstRow = 0;
+    {
+        Timed t(times_.reading);
+        firstRow = findFirstDataRow(*sheet, lastRow);
+    }
+    int32_t lastAudited = lastRow;
+    bool blankBefore = false;
+    for (int32_t row = firstRow; row <= lastRow; ++row) {
+        if (row % 20 == 0) feeds::Advance(progress);
+        bool blank = false;
+        {
+            Timed t(times_.reading);
+            blank = feeds::IsSalesRowBlank(*sheet, row);
+        }
+        if (blank) {
+            if (blankBefore) {
+                lastAudited = row - 2;
+                break;
+            }
+            blankBefore = true;
+            continue;
+        }
+        blankBefore = false;
+        ImportRow(*sheet, row);
+    }
+    {
+        Timed t(times_.audit);
+        GenerateAudit(book, *sheet, firstRow, lastAudited);
+    }
+    {
+        Timed t(times_.storing);
+        batch_->UpdateRow();
+    }
+    Timed t(times_.save);
+    saveAndCommit(book, path, unit);
+}
+
+int32_t clsKPXSalesImport::findFirstDataRow(workbook::Worksheet& sheet, int32_t lastRow) {
+    try {
+        for (int32_t row = 2; row <= lastRow; ++row)
+            if (!feeds::IsSalesRowBlank(sheet, row) && feeds::HoldsDate(feeds::CellValue(sheet.Cells(row, 1))))
+                return row;
+        basic::Raise(kNoDatedRow, "Ledgra", "No row from row 2 on holds a date in column 1: the sheet has no sales.");
+    } catch (...) { basic::Reraise("[clsKPXSalesImport_FindFirstRow]"); }
+}
+
+void clsKPXSalesImport::ImportRow(workbook::Worksheet& sheet, int32_t row) {
+    // Reading and converting the cells stores nothing: a row that fails here is its own
+    // Critical exception and reading goes on.
+    SalesRow v;
+    try {
+        Timed t(times_.reading);
+        auto cell = [&](int32_t c) { return sheet.Cells(row, c); };
+        const basic::Variant date = feeds::CellValue(cell(1));
+        if (date.isEmpty() || (date.isString() && basic::Trim(date.toString()).empty())) {
+            // Stored with the zero date, the sale would be booked to 30 December 1899.
+            feeds::AddCritical(exceptions_, "Activity date missing.", row);
+            return;
+        }
+        v.activityDate = basic::CDate(date);
+        v.warehouse = feeds::CellValue(cell(2));
+        v.customer = feeds::CellValue(cell(3));
+        v.importShipTo = feeds::CellValue(cell(4));
+        v.shipToNumber = cellLong(cell(4));
+        v.shipToName = feeds::CellText(cell(5));
+        v.city = feeds::CellText(cell(6));
+        v.state = feeds::CellText(cell(7));
+        v.column8 = feeds::CellText(cell(8));
+        v.majorMinorID = cellLong(cell(9));
+        v.productDesc = feeds::CellValue(cell(10));
+        v.productText = feeds::CellText(cell(10));
+        v.amount = cellCurrency(cell(11));
+    } catch (...) {
+        feeds::AddCritical(exceptions_, feeds::RowCriticalText(feeds::CurrentError().tagged("[clsKPXSalesImport_ImportRow]")),
+                           row);
+        return;
+    }
+    // From here on the database is written: a failure ends the whole run.
+    try {
+        int32_t shipToID = -1;
+        {
+            Timed t(times_.shipToSearch);
+            shipToID = GetKPXShipToID(v.warehouse, v.shipToNumber, v.shipToName, v.city, v.state, v.column8);
+        }
+        auto line = gDB().CreateKPXSales();
+        line->setKPXShipToID(shipToID);
+        line->setImportShipToID(v.importShipTo);
+        line->setActivityDate(v.activityDate);
+        line->setWarehouse(v.warehouse);
+        line->setCustomer(v.customer);
+        line->setProductDesc(v.productDesc);
+        line->setSalesAmt(v.amount);
+        line->setShiptoName(v.shipToName);
+        line->setShipToCity(v.city);
+        line->setShipToState(v.state);
+        line->setBatchID(batch_->BatchID());
+        line->setKPXProductDesc(v.productText);
+        line->setMajorMinorID(v.majorMinorID);
+        const bool shipToMatched = shipToID >= 1;
+        if (!shipToMatched)
+            addLineException<clsKPXExceptionMatchShipto>(exceptions_, "Couldn't match ShipTo", row, line);
+        const bool productKnown = products_.count(v.majorMinorID) > 0;
+        // One exception a line: the ship-to's wins.
+        if (!productKnown && shipToMatched)
+            addLineException<clsKPXExceptionMatchProduct>(exceptions_, "Couldn't match Product", row, line);
+        {
+            Timed t(times_.storing);
+            line->AddRow();
+        }
+        batch_->setTotalRows(batch_->TotalRows() + 1);
+        batch_->setTotalSales(batch_->TotalSales() + v.amount);
+        feeds::PutText(sheet.Cells(row, 12), feeds::SalesImportStatus(shipToMatched, productKnown));
+        lines_.Add(line, "K" + std::to_string(line->KPXSalesID()));
+    } catch (...) { basic::Reraise("[clsKPXSalesImport_ImportRow]"); }
+}
+
+int32_t clsKPXSalesImport::GetKPXShipToID(const basic::Variant& warehouse, int32_t shipToNumber,
+                                          const std::string& name, const std::string& city, const std::string& state,
+                                          const std::string& column8) {
+    try {
+        auto rs = gDB().FindKPXShipTo(warehouse.isEmpty() || warehouse.isNull() ? "" : basic::CStr(warehouse),
+                                      shipToNumber, name, city, state, column8);
+        if (rs->EOF_()) return -1;
+        return basic::CLng(rs->Fields().Item(basic::Variant("KPXShipToID")).Value());
+    } catch (...) { basic::Reraise("[clsKPXSalesImport_GetKPXShipToID]"); }
+}
+
+void clsKPXSalesImport::GenerateAudit(workbook::Workbook& book, workbook::Worksheet& sheet, int32_t firstRow,
+                                      int32_t lastRow) {
+    clsKPXSalesImportAudit audit;
+    try {
+        for (int32_t row = firstRow; row <= lastRow; ++row)
+            audit.AddRecord(feeds::CellText(sheet.Cells(row, 3)), cellCurrency(sheet.Cells(row, 11)),
+                            feeds::CellText(sheet.Cells(row, 12)));
+    } catch (...) { basic::Reraise("[clsKPXSalesImport_GenerateAudit]"); }
+    std::shared_ptr<workbook::Worksheet> results;
+    try {
+        results = book.findWorksheet(feeds::kImportResults);
+        if (!results) results = book.AddWorksheet(nullptr, feeds::kImportResults);
+    } catch (...) { basic::Reraise("[clsKPXSalesImport_CreateAuditReportSheet]"); }
+    try {
+        clsKPXSalesImportAuditReport writer;
+        writer.WriteAuditReport(results, audit);
+        writer.CloseWorksheet();
+    } catch (...) { basic::Reraise("[clsKPXSalesImport_GenerateAudit]"); }
+}
+
+void clsKPXSalesImport::saveAndCommit(workbook::Workbook& book, const std::string& path, UnitOfWork& unit) {
+    auto commit = [&] {
+        if (beforeCommit_) beforeCommit_();
+        unit.Commit();
+    };
+    try {
+        if (book.isOldFormat()) {
+            // The .xls stays as it was; the results go to a new .xlsx beside it, which must not
+            // outlive a commit that failed.
+            const std::string written = book.Save();
+            try {
+                commit();
+            } catch (...) {
+                std::error_code ec;
+                fs::remove(written, ec);
+                throw;
+            }
+            savedPath_ = written;
+            return;
+        }
+        const fs::path original(path);
+        const fs::path pending = original.parent_path() / ("." + original.stem().string() + ".importing.xlsx");
+        book.SaveAs(pending.string());
+        try {
+            commit();
+        } catch (...) {
+            std::error_code ec;
+            fs::remove(pending, ec);
+            throw;
+        }
+        savedPath_ = path;
+        std::error_code ec;
+        fs::rename(pending, original, ec);
+        if (ec) {
+            // The lines are stored: say where the marked workbook is instead of undoing them.
+            savedPath_ = pending.string();
+            feeds::AddCritical(exceptions_,
+                               "Critical: The sales are stored, but the marked workbook could not replace " + path +
+                                   " (" + ec.message() + "); it was written to " + pending.string() + ".",
+                               -1);
+        }
+    } catch (...) { basic::Reraise("[clsKPXSalesImport_Save]"); }
+}
+
+void clsKPXSalesImport::forgetStored() {
+    // The unit of work rolled back: no batch, no line. Match exceptions would point at lines
+    // that were never stored; Critical ones still say what went wrong.
+    batch_.reset();
+    lines_ = KPXSalesList();
+    savedPath_.clear();
+    std::erase_if(exceptions_, [](const std::shared_ptr<IKPXException>& e) { return e->ExceptionType() != feeds::kCritical; });
+}

@@ -1,0 +1,95 @@
+#pragma once
+// Brings one KPX sales workbook into the database as a batch of pending sales lines.
+//
+// Import asks for the workbook, refuses one whose user may not write it and one imported
+// before (it has the "Import Results" sheet, or an .xlsx written beside an .xls has it), reads
+// the first sheet from the first dated row (from row 2) until two blank rows in a row, stores
+// one pending line per data row under a new batch, matches each to a ship-to (one query per
+// line) and checks its product against the product list (read once), writes a status into
+// column 12 of each stored row, adds the "Import Results" sheet and saves the workbook.
+//
+// The batch, its lines and its totals are written in one unit of work, committed only once the
+// marked workbook is written: an .xlsx goes to a temporary file beside it, the unit commits,
+// then the file replaces the original; an .xls gets a new .xlsx beside it (SavedPath), which is
+// removed again when the commit fails. Any failure of the run (a database call, the audit, the
+// save) leaves no batch, no line and the files as they were, as one Critical exception on row
+// -1; the run can then be repeated. A row whose cells cannot be converted, or whose date is
+// missing, is a Critical exception of its own row and stores nothing; the others go on.
+//
+// After Import: HasExceptions, Exceptions (Critical, Shipto Match, Product Match), the lines
+// stored (KPXSalesCollection, "K" + ID), the batch (BatchDetails) and the file the results
+// went to (SavedPath); all empty when nothing was stored.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "areas/feeds/kpx/KPXExceptions.h"
+#include "data/RecordList.h"
+#include "data/clsKPXBatch.h"
+#include "data/clsKPXSales.h"
+
+class clsProgBarMgr;
+namespace forms { class Form; }
+namespace workbook { class Worksheet; class Workbook; }
+
+using KPXSalesList = RecordList<clsKPXSales>;
+
+namespace feeds {
+
+// Where an import spent its time (for the benchmark): reading the sheet, the ship-to search,
+// storing lines and batch, the audit sheet, and saving with the commit.
+struct SalesImportTimes {
+    std::chrono::nanoseconds reading{}, shipToSearch{}, storing{}, audit{}, save{};
+};
+
+// The text written into column 12 of a stored row.
+std::string SalesImportStatus(bool shipToMatched, bool productKnown);
+// A sales row is blank when columns 1 to 11 are empty after trimming, or column 10 reads
+// "REPORT TOTAL" (any case, blanks around ignored). Column 12 and beyond do not count.
+bool IsSalesRowBlank(workbook::Worksheet& sheet, int32_t row);
+
+}  // namespace feeds
+
+class clsKPXSalesImport {
+public:
+    bool HasExceptions() const { return !exceptions_.empty(); }
+    const KPXExceptions& Exceptions() const { return exceptions_; }
+    const KPXSalesList& KPXSalesCollection() const { return lines_; }
+    std::shared_ptr<clsKPXBatch> BatchDetails() const { return batch_; }
+    // The file the marked workbook was written to: the workbook itself, or for an .xls the
+    // .xlsx beside it; empty when nothing was written.
+    const std::string& SavedPath() const { return savedPath_; }
+    const feeds::SalesImportTimes& Times() const { return times_; }
+    // Runs right before the unit of work commits (a test makes the commit fail with it).
+    void setBeforeCommit(std::function<void()> check) { beforeCommit_ = std::move(check); }
+
+    // One import; `caller` owns the dialogs and shows the hourglass, `progress` (may be null)
+    // moves twice before the dialog and once every 20 rows.
+    void Import(forms::Form* caller, clsProgBarMgr* progress);
+
+private:
+    enum class Opened { Yes, Ended };
+    Opened chooseWorkbook(forms::Form* caller, std::string& path, std::shared_ptr<workbook::Workbook>& book);
+    void readProducts();
+    // Steps 6 to 10: batch, rows, audit, totals and save, in one unit of work.
+    void importBook(workbook::Workbook& book, const std::string& path, clsProgBarMgr* progress);
+    int32_t findFirstDataRow(workbook::Worksheet& sheet, int32_t lastRow);
+    void ImportRow(workbook::Worksheet& sheet, int32_t row);
+    int32_t GetKPXShipToID(const basic::Variant& warehouse, int32_t shipToNumber, const std::string& name,
+                           const std::string& city, const std::string& state, const std::string& column8);
+    void GenerateAudit(workbook::Workbook& book, workbook::Worksheet& sheet, int32_t firstRow, int32_t lastRow);
+    void saveAndCommit(workbook::Workbook& book, const std::string& path, class UnitOfWork& unit);
+    // What was collected for a run that stored nothing in the end.
+    void forgetStored();
+
+    KPXExceptions exceptions_;
+    KPXSalesList lines_;
+    std::shared_ptr<clsKPXBatch> batch_;
+    std::unordered_set<int32_t> products_;
+    std::string savedPath_;
+    feeds::SalesImportTimes times_;
+    std::function<void()> beforeCommit_;
+};
