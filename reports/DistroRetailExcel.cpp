@@ -117,7 +117,7 @@ void PrintTotalCol(workbook::Worksheet& sheet, int32_t lastProductColumn, int32_
         // in its own cell, or stand on the heading row.
         if (lastProductColumn < firstProductColumn || lastRow < kFirstRow) return;
         sheet.Cells(kFirstRow, total)
-            .setFormula("=SUM(" + relative(sheet, kFirstRow, firstProductColumn) + ":" +
+            .setFormula("=sum(" + relative(sheet, kFirstRow, firstProductColumn) + ":" +
                         relative(sheet, kFirstRow, lastProductColumn) + ")");
         if (lastRow != kFirstRow) sheet.Range(sheet.Cells(kFirstRow, total), sheet.Cells(lastRow, total)).FillDown();
     } catch (...) { basic::Reraise("[DistroRetailExcel.PrintTotalCol]"); }
@@ -151,7 +151,7 @@ void PrintProductTotals(workbook::Worksheet& sheet, int32_t lastProductColumn, i
         const int32_t total = lastProductColumn + 1;
         sheet.Cells(row, 2).setValue(basic::Variant(std::string("Product Totals")));
         sheet.Cells(row, kFirstProductColumn)
-            .setFormula("=SUM(" + relative(sheet, kFirstRow, kFirstProductColumn) + ":" +
+            .setFormula("=sum(" + relative(sheet, kFirstRow, kFirstProductColumn) + ":" +
                         relative(sheet, lastRow, kFirstProductColumn) + ")");
         if (lastProductColumn != 5) sheet.Range(sheet.Cells(row, kFirstProductColumn), sheet.Cells(row, total)).FillRight();
         sheet.AddName("TotalPurchases", "=" + sheet.Cells(row, total).Address(true, true), true);

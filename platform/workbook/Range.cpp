@@ -106,6 +106,37 @@ bool IsDateSerial(double serial) { return serial >= -657434 && serial < 2958466;
 
 // `book` turns a date cell's serial number into a date; without it the number is taken as one.
 
+// The section of a number format that shows d, when the format has one for its sign and that
+// section is empty: a cell shows nothing for it ("#,##0;-#,##0;" leaves a zero blank). Quoted
+// text, escaped and bracketed characters hold no section break.
+bool emptySectionFor(double d, const std::string& code) {
+    std::vector<std::string> sections(1);
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char ch = code[i];
+        if (ch == '"') {
+            const size_t end = code.find('"', i + 1);
+            const size_t stop = end == std::string::npos ? code.size() : end + 1;
+            sections.back() += code.substr(i, stop - i);
+            i = stop - 1;
+        } else if (ch == '\\' && i + 1 < code.size()) {
+            sections.back() += code.substr(i, 2);
+            ++i;
+        } else if (ch == '[') {
+            const size_t end = code.find(']', i + 1);
+            const size_t stop = end == std::string::npos ? code.size() : end + 1;
+            sections.back() += code.substr(i, stop - i);
+            i = stop - 1;
+        } else if (ch == ';') {
+            sections.emplace_back();
+        } else {
+            sections.back() += ch;
+        }
+    }
+    if (d < 0 && sections.size() >= 2) return sections[1].empty();
+    if (d == 0 && sections.size() >= 3) return sections[2].empty();
+    return false;
+}
+
 std::string displayText(const basic::Variant& v, const std::string& code, bool isDate, const detail::BookModel* book = nullptr) {
     if (v.isEmpty()) return "";
     if (auto code2 = formula::errorCodeOf(v)) return formula::errorText(*code2);
@@ -120,6 +151,7 @@ std::string displayText(const basic::Variant& v, const std::string& code, bool i
     }
     if (code.empty() || basic::EqualsNoCase(code, "General")) return GeneralShownText(d);
     if (code == "@") return GeneralShownText(d);
+    if (!isDate && emptySectionFor(d, code)) return "";
     try {
         if (isDate) {
             double serial = book ? book->dateSerial(d) : d;

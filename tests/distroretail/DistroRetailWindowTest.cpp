@@ -300,10 +300,15 @@ TEST_F(DistroRetailWindowTest, AGridEditOfARowAnotherUserChangedIsRefusedAndKept
 TEST_F(DistroRetailWindowTest, TheMainPanelOpensItAndLinkedWindowsWaitForTheirAreas) {
     RegisterAreas();
     auto& w = openWindow();
-    EXPECT_FALSE(w.mnuEditPayments->isEnabled());
-    EXPECT_EQ(w.mnuEditPayments->toolTip(), "This area is not available yet.");
+    // The payments area fills its entry; the wizard's and the relations' are still empty.
+    EXPECT_TRUE(w.mnuEditPayments->isEnabled());
     EXPECT_FALSE(w.mnuToolsRebate->isEnabled());
     EXPECT_FALSE(w.tbar->button("Relation")->isEnabled());
+    closeAll();
+    fDistroRetail::Linked().payments = {};
+    auto& bare = openWindow();
+    EXPECT_FALSE(bare.mnuEditPayments->isEnabled());
+    EXPECT_EQ(bare.mnuEditPayments->toolTip(), "This area is not available yet.");
     closeAll();
     // Once an area fills an entry, its command opens it with the branch's retailer region.
     std::string opened;

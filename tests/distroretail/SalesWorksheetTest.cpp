@@ -99,7 +99,7 @@ TEST_F(SalesWorksheetTest, ExportWritesAMasterAndASheetPerDistributorThatLibreOf
         EXPECT_EQ(sheet->Cells(1, 6).Text(), "1");
         EXPECT_EQ(sheet->Cells(4, 6).Text(), "Orlin-Joist Sales");
         EXPECT_EQ(sheet->Cells(4, 15).Text(), "Total");
-        EXPECT_EQ(sheet->Cells(7, 15).Formula(), "=SUM(F7:N7)");
+        EXPECT_EQ(sheet->Cells(7, 15).Formula(), "=sum(F7:N7)");
     }
     // The master adds up the distributor sheets; its totals add up its row.
     EXPECT_EQ(master->Cells(7, 6).Formula(), "='Ajax Wholesale'!F7 + 'Bolt Distribution'!F7");

@@ -78,6 +78,33 @@ TEST(WorkbookValues, TextIsReadAsTypedInput) {
     EXPECT_EQ(kept.Text(), "1234.000");
 }
 
+// A format's empty section for the value's sign shows nothing, as a spreadsheet shows it.
+TEST(WorkbookValues, AnEmptySectionOfTheFormatShowsNothing) {
+    struct Case {
+        const char* format;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"#,##0;-#,##0;", 0.0, ""},
+        {"#,##0;-#,##0;", 1234.0, "1,234"},
+        {"#,##0;-#,##0;", -5.0, "-5"},
+        {"#,##0;;", -5.0, ""},
+        {"0.00;(0.00)", 0.0, "0.00"},
+        {"\"a;b\"0;;", 0.0, ""},
+        {"\"a;b\"0", 0.0, "a;b0"},
+    };
+    auto wb = Workbook::create();
+    auto ws = wb->Worksheets(1);
+    int row = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.value));
+        auto r = ws->Cells(row++, 1);
+        r.setNumberFormat(c.format);
+        r.setValue(Variant(c.value));
+        EXPECT_EQ(r.Text(), c.shown);
+    }
+}
+
 TEST(WorkbookValues, FormulasAreKeptEvaluatedAndCached) {
     auto wb = Workbook::create();
     auto ws = wb->Worksheets(1);
