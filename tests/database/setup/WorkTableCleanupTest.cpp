@@ -34,7 +34,8 @@ std::string workTableMadeAt(int64_t milliseconds, const char* counter) {
 std::vector<std::string> tablesOf(const std::string& connection) {
     ado::Connection c;
     c.Open(connection);
-    auto rs = c.Execute("SELECT name FROM sqlite_master WHERE type = 'table' AND (name LIKE 'wt%' OR name LIKE 'Allow%') "
+    auto rs = c.Execute("SELECT name FROM sqlite_master WHERE type = 'table' AND (name LIKE 'wt%' OR (name LIKE 'Allow%' AND "
+                        "name NOT LIKE 'AllowancePosted%')) "
                         "ORDER BY name");
     std::vector<std::string> names;
     for (; !rs->EOF_(); rs->MoveNext()) names.push_back(rs->Fields(basic::Variant(int32_t{0})).Value().toString());
