@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 
@@ -298,14 +299,15 @@ TEST_F(MillStepsTest, AUserWhoMayNotChangeDataStoresNothing) {
 TEST_F(MillStepsTest, ClosingEitherStepEndsTheWizardButTheOtherStepStays) {
     for (bool advanced : {false, true}) {
         SCOPED_TRACE(advanced ? "advanced" : "simple");
-        auto* step1 = new forms::Form();
+        // Unloading deletes the window later: it is watched, not read after it has gone.
+        QPointer<forms::Form> step1 = new forms::Form();
         step1->setObjectName("fRetailRebateGen1");
         step1->Load();
         auto& simple = open<fRetailMillAllocSimple>();
         auto& adv = open<fRetailMillAllocAdv>();
         (advanced ? static_cast<forms::Form&>(adv) : static_cast<forms::Form&>(simple)).close();
         testsupport::ProcessEvents();
-        EXPECT_FALSE(step1->isLoaded());
+        EXPECT_TRUE(step1.isNull() || !step1->isLoaded());
         EXPECT_EQ(forms::Find<fRetailMillAllocSimple>() != nullptr, advanced);
         EXPECT_EQ(forms::Find<fRetailMillAllocAdv>() != nullptr, !advanced);
         testsupport::DestroyAllForms();
