@@ -328,14 +328,21 @@ TEST_F(WizardTest, TheOtherRebateDialogStoresThePercentageAsAFraction) {
         dialog->Unload();
     }
     auto* dialog = open();
-    dialog->txtRebate->setText("5");
+    dialog->txtRebate->setText("150");
     script().answerMsgBox(forms::vbOK);
     dialog->OKButton_Click();
     EXPECT_EQ(script().last().prompt, "Please select a Rebate Type.");
     EXPECT_EQ(script().last().title, "Validation");
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionOtherRebateInfo"), stored);
+    // The typed text stays as typed: choosing a type and pressing OK again stores 150%, not 1.5%.
+    EXPECT_EQ(dialog->txtRebate->Text(), "150");
     testsupport::ExpectCaptionsFit(dialog);
     testsupport::SaveScreenshot(dialog, "fRetailRebateOtherAdd");
+    dialog->cboType->setListIndex(indexOf(*dialog->cboType, "Co-op"));
+    dialog->OKButton_Click();
+    EXPECT_EQ(basic::CDbl(scalar("SELECT OtherRebatePercent FROM RetailerRegionOtherRebateInfo WHERE "
+                                 "RetailerRegionOtherRebateID = (SELECT MAX(RetailerRegionOtherRebateID) FROM RetailerRegionOtherRebateInfo)")),
+              1.5);
     dialog->Unload();
 }
 
