@@ -1,7 +1,5 @@
 #include "ui/LedgraForm.h"
 
-#include "ui/ScopedState.h"
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -187,9 +187,10 @@ fRetailRebateGen2::fRetailRebateGen2() {
     connect(grdOtherRebates, &controls::Grid::BeforeEdit, this, [this](long, long col, bool& cancel) {
         if (col <= 1 || col >= 8 || !mayChange()) cancel = true;
     });
-    connect(grdOtherRebates, &controls::Grid::ValidateEdit, this, [this](long, long col, bool&) {
-        // A percentage typed as 5, 5% or 0.05 is stored as the fraction 0.05.
-        if (col == 2)
+    connect(grdOtherRebates, &controls::Grid::ValidateEdit, this, [this](long row, long col, bool&) {
+        // A percentage typed as 5, 5% or 0.05 is stored as the fraction 0.05. The editor opens on
+        // the stored fraction: left as it was, it is not read again (1.5, 150%, would become 1.5%).
+        if (col == 2 && grdOtherRebates->EditText() != grdOtherRebates->TextMatrix(row, col))
             grdOtherRebates->setEditText(basic::CStr(Variant(Numbers::ConvertPercentage(grdOtherRebates->EditText()))));
     });
 }

@@ -86,9 +86,12 @@ bool fRetailRebateOtherAdd::ValidateForm() {
 void fRetailRebateOtherAdd::OKButton_Click() {
     try {
         if (!rebates::WizardRightsOf(gAppSetting().Permissions().get()).mayChange) return;
+        const std::string typed = txtRebate->Text();
         if (!ValidateForm()) return;
-        // The row needs a type: nothing is stored until one is chosen.
+        // The row needs a type: nothing is stored until one is chosen. The typed text goes back,
+        // so that the next OK reads what the user typed, not its fraction (150 would become 1.5%).
         if (cboType->ListIndex() < 0) {
+            txtRebate->setText(typed);
             forms::MsgBox("Please select a Rebate Type.", forms::vbInformation, "Validation", this);
             return;
         }

@@ -223,6 +223,36 @@ TEST_F(WizardTest, StepTwoSaysOnceWhenTwoOtherRebatesShareAType) {
     EXPECT_FALSE(step2.OKButton->isEnabled());
 }
 
+TEST_F(WizardTest, TheOtherRebateListIsEditedInPlaceButNotItsType) {
+    run("UPDATE RetailerRegionOtherRebateInfo SET OtherRebatePercent = 1.5 WHERE RetailRebateTypeID = " + std::to_string(freight));
+    loadStep1();
+    auto& step2 = openStep2(this);
+    auto& list = *step2.grdOtherRebates;
+    const auto percentOf = [this](int32_t type) {
+        return basic::CDbl(scalar("SELECT OtherRebatePercent FROM RetailerRegionOtherRebateInfo WHERE RetailRebateTypeID = " +
+                                  std::to_string(type)));
+    };
+    const auto rowOf = [&list](const std::string& type) {
+        for (long row = list.FixedRows(); row < list.Rows(); ++row)
+            if (list.DisplayText(row, 1) == type) return row;
+        return -1L;
+    };
+    const long coopRow = rowOf("Co-op"), freightRow = rowOf("Freight (East)");
+    ASSERT_GT(coopRow, 0);
+    ASSERT_GT(freightRow, 0);
+    typeInto(list, coopRow, 2, "5");
+    EXPECT_EQ(percentOf(coop), 0.05);
+    // Opened on its stored 150% and left as it was: still 150%.
+    list.Select(freightRow, 2);
+    list.EditCell();
+    ASSERT_TRUE(list.IsEditing());
+    list.FinishEditing();
+    EXPECT_EQ(percentOf(freight), 1.5);
+    list.Select(coopRow, 1);
+    list.EditCell();
+    EXPECT_FALSE(list.IsEditing());
+}
+
 TEST_F(WizardTest, TypedRatesAreKeptThroughEveryReload) {
     loadStep1();
     auto& step2 = openStep2(this);
@@ -328,14 +358,21 @@ TEST_F(WizardTest, TheOtherRebateDialogStoresThePercentageAsAFraction) {
         dialog->Unload();
     }
     auto* dialog = open();
-    dialog->txtRebate->setText("5");
+    dialog->txtRebate->setText("150");
     script().answerMsgBox(forms::vbOK);
     dialog->OKButton_Click();
     EXPECT_EQ(script().last().prompt, "Please select a Rebate Type.");
     EXPECT_EQ(script().last().title, "Validation");
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionOtherRebateInfo"), stored);
+    // The typed text stays as typed: choosing a type and pressing OK again stores 150%, not 1.5%.
+    EXPECT_EQ(dialog->txtRebate->Text(), "150");
     testsupport::ExpectCaptionsFit(dialog);
     testsupport::SaveScreenshot(dialog, "fRetailRebateOtherAdd");
+    dialog->cboType->setListIndex(indexOf(*dialog->cboType, "Co-op"));
+    dialog->OKButton_Click();
+    EXPECT_EQ(basic::CDbl(scalar("SELECT OtherRebatePercent FROM RetailerRegionOtherRebateInfo WHERE "
+                                 "RetailerRegionOtherRebateID = (SELECT MAX(RetailerRegionOtherRebateID) FROM RetailerRegionOtherRebateInfo)")),
+              1.5);
     dialog->Unload();
 }
 
