@@ -64,7 +64,7 @@ std::string Report_MarginAnalysis::PopulateMasterReport(const std::string& sTemp
     auto master = engine.TargetWorksheet();
     FinishSheet(engine, *master);
     PopulateManagerSheets(engine, table.name);
-    engine.RestoreDefaultWorkSheet();
+    // Closed on the sheet filled last, whose print area is already its own.
     const std::string path = engine.CloseWorkBook(fCaller.OwnerWindow());
     table.Drop();
     return path;

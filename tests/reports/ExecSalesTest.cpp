@@ -170,6 +170,15 @@ TEST_F(ExecSales, ExecutiveSummaryHasAllocationRowsOnly) {
     for (int r = 8; r <= t + 2 * h; ++r) EXPECT_EQ(cellText(*ws, r, 1).find("Payments"), std::string::npos) << r;
 }
 
+TEST_F(ExecSales, AFailedRunLeavesNoWorkTable) {
+    criteria.exec = 1;
+    criteria.templates = (dir / "no-templates").string();
+    EXPECT_THROW(Report_RetailSales().CreateReport(0, 0, Variant(criteria.start), Variant(criteria.end),
+                                                   criteria.templates, criteria),
+                 basic::Error);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'wt!_%' ESCAPE '!'"), 0);
+}
+
 TEST_F(ExecSales, MonthlySalesWorkbookSubtotalsEachGroup) {
     criteria.summary = 1;
     auto ws = reopen(runReport("monthly"));

@@ -105,8 +105,10 @@ TEST_F(MarginAnalysis, ManagerSheetsAndTheFourNamedLists) {
     EXPECT_EQ(reporttest::rowTexts(*master, 6, 7), (Row{"", "Ajax Wholesale", "", "Acme Lumber", "", "", "Summit Builders"}));
     EXPECT_EQ(reporttest::rowTexts(*master, 7, 7), (Row{"", "", "", "", "", "Harbor Homes", ""}));
     EXPECT_EQ(reporttest::rowTexts(*master, 8, 7), (Row{"", "Bolt Distribution", "Toledo", "", "Bolt Supply", "", ""}));
+    EXPECT_EQ(master->PageSetup().PrintArea(), "$A$1:$G$8");
     // O'Neil sees the lines naming him and only his columns; the first line is whole.
     auto oneil = book.Worksheets("O Neil");
+    EXPECT_EQ(oneil->PageSetup().PrintArea(), "$A$1:$G$7");
     EXPECT_EQ(reporttest::rowTexts(*oneil, 6, 7), (Row{"", "Ajax Wholesale", "", "", "", "Harbor Homes", ""}));
     EXPECT_EQ(reporttest::rowTexts(*oneil, 7, 7), (Row{"", "Bolt Distribution", "Toledo", "", "Bolt Supply", "", ""}));
     // Both Rita sheets show the same line; the second is filled right after the first and
