@@ -200,7 +200,7 @@ TEST_F(ExecSales, AFailedRunLeavesNoWorkTable) {
     EXPECT_THROW(Report_RetailSales().CreateReport(0, 0, Variant(criteria.start), Variant(criteria.end),
                                                    criteria.templates, criteria),
                  basic::Error);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'wt!_%' ESCAPE '!'"), 0);
+    EXPECT_EQ(workTablesLeft(), 0);
 }
 
 TEST_F(ExecSales, MonthlySalesWorkbookSubtotalsEachGroup) {
