@@ -12,6 +12,10 @@
 using basic::Variant;
 
 namespace {
+// The row hooks blank what repeats the line before, so the lines must come in this order; a
+// DISTINCT read of the work table keeps no order of its own on every server.
+constexpr const char* kMarginLineOrder =
+    " ORDER BY Distributor, DistributorLocation, RetailerNational, RetailerLocal, BuilderNational, BuilderLocal";
 std::string marginText(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : basic::CStr(v); }
 }  // namespace
 
@@ -54,7 +58,8 @@ std::string Report_MarginAnalysis::PopulateMasterReport(const std::string& sTemp
         {db->BuildParamArrayElement("@retval", ado::adVarChar, 20, std::string(), ado::adParamOutput),
          db->BuildParamArrayElement("@Period", ado::adInteger, 4, year, ado::adParamInput)}));
     const std::string sqlA = basic::Replace("Select DISTINCT Distributor, DistributorLocation, RetailerNational, "
-                                            "RetailerLocal, BuilderNational, BuilderLocal From ?",
+                                            "RetailerLocal, BuilderNational, BuilderLocal From ?" +
+                                                std::string(kMarginLineOrder),
                                             "?", table.name);
     // Each sheet starts without remembered texts: its first line shows in full.
     column2_.clear();
@@ -64,7 +69,7 @@ std::string Report_MarginAnalysis::PopulateMasterReport(const std::string& sTemp
     auto master = engine.TargetWorksheet();
     FinishSheet(engine, *master);
     PopulateManagerSheets(engine, table.name);
-    engine.RestoreDefaultWorkSheet();
+    // Closed on the sheet filled last, whose print area is already its own.
     const std::string path = engine.CloseWorkBook(fCaller.OwnerWindow());
     table.Drop();
     return path;
@@ -91,7 +96,8 @@ void Report_MarginAnalysis::PopulateManagerSheets(Report_Simple& engine, const s
                 "NULL END AS RetailerNational, CASE WHEN a.R2_RSM LIKE ? THEN RetailerLocal ELSE NULL END AS "
                 "RetailerLocal, CASE WHEN a.B1_RSM LIKE ? THEN BuilderNational ELSE NULL END AS BuilderNational, CASE "
                 "WHEN a.B2_RSM LIKE ? THEN BuilderLocal ELSE NULL END AS BuilderLocal FROM [tmp] AS a WHERE a.D1_RSM "
-                "LIKE ? OR a.R1_RSM LIKE ? OR a.R2_RSM LIKE ? OR a.B1_RSM LIKE ? OR a.B2_RSM LIKE ?";
+                "LIKE ? OR a.R1_RSM LIKE ? OR a.R2_RSM LIKE ? OR a.B1_RSM LIKE ? OR a.B2_RSM LIKE ?" +
+                std::string(kMarginLineOrder);
             sql = basic::Replace(sql, "[tmp]", table);
             sql = basic::Replace(sql, "?", like);
             column2_.clear();

@@ -597,4 +597,18 @@ TEST_F(ReportsWindowTest, TheSalesReportsRunFromTheirOptions) {
     EXPECT_EQ(cellText(*byProduct, 1, 1), "Retailer Sales KPX Detail Report");
     EXPECT_EQ(w.SortIndex(), 4);
     EXPECT_EQ(cellText(*byProduct, 6, 4), "KPX");
+
+    // "Retailer Sales" with Summary and no customer: the monthly sales workbook; with Executive
+    // Summary too: the executive summary.
+    click(w.Option1[18]);
+    w.ZEVCboRegion->setValue(Variant::Null());
+    w.chkKPXOnly->setValue(0);
+    w.chkSummary->setValue(1);
+    auto monthly = runOption(18, "monthly");
+    EXPECT_EQ(cellText(*monthly, 1, 1), "Retailer Sales By Month");
+    EXPECT_EQ(cellText(*monthly, 7, 1), "Acme Lumber");
+    w.chkExecSummary->setValue(1);
+    auto executive = runOption(18, "executive");
+    EXPECT_EQ(cellText(*executive, 1, 1), "Retailer Executive Sales Summary By Month");
+    EXPECT_EQ(cellText(*executive, 8, 1), "Acme Lumber");
 }

@@ -3,6 +3,7 @@
 // and LibreOffice computing what the engine computes.
 #include "SalesReportsFixture.h"
 
+#include "data/RecordingRunner.h"
 #include "data/clsDB.h"
 #include "platform/ado/Ado.h"
 #include "platform/workbook/formula/LibreOffice.h"
@@ -168,6 +169,38 @@ TEST_F(ExecSales, ExecutiveSummaryHasAllocationRowsOnly) {
     EXPECT_DOUBLE_EQ(number(*ws, t + 3, 6), 11);
     EXPECT_EQ(cellText(*ws, t + h, 1), "Bolt Supply");
     for (int r = 8; r <= t + 2 * h; ++r) EXPECT_EQ(cellText(*ws, r, 1).find("Payments"), std::string::npos) << r;
+}
+
+TEST_F(ExecSales, KPXOnlyKeepsTheKPXDistributorsSalesAndSendsNeitherRegionNorDistributor) {
+    sale(4, 4, 1, "20-Jan-2009", 33);
+    criteria.exec = 1;
+    criteria.kpx = 1;
+    criteria.region = 7;
+    criteria.distributor = 16;
+    datatest::RecordingRunner sent;
+    auto ws = reopen(runReport("kpx"));
+    bool called = false;
+    for (const auto& s : sent.statements()) {
+        if (s.text != "Report_ExecRetailerSales") continue;
+        called = true;
+        EXPECT_EQ(basic::CLng(s.parameter("@ReportOptions")), 2);
+        EXPECT_EQ(basic::CLng(s.parameter("@List_Options")), 0);
+        EXPECT_EQ(basic::CStr(s.parameter("@EndDate")), "03/31/2009 23:59:57");
+    }
+    EXPECT_TRUE(called);
+    // Acme's KPX sale alone: one retailer block, then its group's trailer.
+    EXPECT_EQ(cellText(*ws, 8, 1), "Acme Lumber");
+    EXPECT_DOUBLE_EQ(number(*ws, 8, 6), 33);
+    EXPECT_EQ(cellText(*ws, 8 + 15, 1), "Mill Accrual Allocations Rita Sales");
+}
+
+TEST_F(ExecSales, AFailedRunLeavesNoWorkTable) {
+    criteria.exec = 1;
+    criteria.templates = (dir / "no-templates").string();
+    EXPECT_THROW(Report_RetailSales().CreateReport(0, 0, Variant(criteria.start), Variant(criteria.end),
+                                                   criteria.templates, criteria),
+                 basic::Error);
+    EXPECT_EQ(workTablesLeft(), 0);
 }
 
 TEST_F(ExecSales, MonthlySalesWorkbookSubtotalsEachGroup) {

@@ -8,6 +8,7 @@
 #include "platform/forms/Dialogs.h"
 #include "reports/sales/Report_BuilderSales.h"
 #include "reports/sales/Report_RetailSales.h"
+#include "reports/sales/SalesWorkbook.h"
 
 using basic::Variant;
 using reporttest::cellText;
@@ -192,6 +193,43 @@ TEST_F(RetailSales, ASaveGivenUpOrCancelledNamesNoFile) {
                                                 criteria.templates, criteria),
               "");
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+TEST_F(RetailSales, SavedNamesEndInXlsx) {
+    criteria.region = 6;
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain", "plain.xlsx"}, {"old.xls", "old.xlsx"}, {"new.xlsx", "new.xlsx"}, {"two.parts", "two.parts.xlsx"}};
+    for (const auto& [answer, written] : cases) {
+        EXPECT_EQ(runReport(answer), out(written)) << answer;
+        EXPECT_TRUE(std::filesystem::exists(out(written))) << answer;
+    }
+}
+
+TEST_F(RetailSales, RepeatSuppressionTakesNullAsTheEmptyText) {
+    reports::sales::ReportWorkbook book;
+    book.Open(criteria.templates, "RetailerSalesDetail.xlt", "Retailer Sales", "");
+    auto& ws = book.sheet();
+    ws.Cells(20, 2).setValue(Variant(std::string("template")));
+    struct Case {
+        Variant value, previous;
+        bool skipIfSame;
+        std::string shown;       // the cell afterwards
+        std::string remembered;  // the previous value afterwards
+    };
+    const Case cases[] = {
+        {Variant::Null(), Variant(), true, "template", ""},             // equal to the empty start: not written
+        {Variant::Null(), Variant(std::string("MA")), true, "", ""},   // a change to Null empties the cell
+        {Variant(std::string("MA")), Variant(std::string("MA")), true, "template", "MA"},
+        {Variant(std::string("NH")), Variant(std::string("MA")), true, "NH", "NH"},
+        {Variant::Null(), Variant::Null(), false, "", ""},             // without suppression always written
+    };
+    for (const Case& c : cases) {
+        ws.Cells(20, 2).setValue(Variant(std::string("template")));
+        Variant previous = c.previous;
+        book.SetCellValue(c.value, &previous, "", "", 20, 2, c.skipIfSame);
+        EXPECT_EQ(cellText(ws, 20, 2), c.shown) << c.shown;
+        EXPECT_EQ(reports::sales::CellText(previous, ""), c.remembered) << c.shown;
+    }
 }
 
 TEST_F(RetailSales, BuilderSalesListsEveryLineWhateverTheHiddenSummaryBoxHolds) {

@@ -10,6 +10,7 @@
 #include "platform/basic/Date.h"
 #include "platform/basic/Strings.h"
 #include "reports/IReportCriteria.h"
+#include "support/PostgresTest.h"
 
 namespace salestest {
 
@@ -65,6 +66,12 @@ protected:
             std::to_string(region));
     }
     double number(workbook::Worksheet& ws, int r, int c) { return basic::CDbl(ws.Cells(r, c).Value2()); }
+    // The work tables left in the database, on either server.
+    long workTablesLeft() const {
+        return count(testsupport::OnPostgres()
+                         ? "SELECT COUNT(*) FROM pg_tables WHERE lower(tablename) LIKE 'wt!_%' ESCAPE '!'"
+                         : "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'wt!_%' ESCAPE '!'");
+    }
 
     Criteria criteria;
 };

@@ -70,8 +70,9 @@ TEST_F(MarginAnalysis, MasterLinesComeOutByDistributorRetailerAndBuilder) {
     const std::string table = db->RunSPReturnString(
         "ReportMarginAnalysisMaster", {db->BuildParamArrayElement("@retval", ado::adVarChar, 20, std::string(), ado::adParamOutput),
                                        db->BuildParamArrayElement("@Period", ado::adInteger, 4, int32_t(2009), ado::adParamInput)});
-    auto rs = db->ExecSimpleSQL("Select DISTINCT Distributor, DistributorLocation, RetailerNational, RetailerLocal, "
-                                "BuilderNational, BuilderLocal, R1_RSM, R2_RSM, B1_RSM, B2_RSM From " + table, false);
+    // The lines as they went in (the report's own reads order them the same way).
+    auto rs = db->ExecSimpleSQL("SELECT Distributor, DistributorLocation, RetailerNational, RetailerLocal, "
+                                "BuilderNational, BuilderLocal, R1_RSM, R2_RSM, B1_RSM, B2_RSM FROM " + table, false);
     std::vector<Row> lines;
     while (!rs->EOF_()) {
         Row row;
@@ -105,8 +106,10 @@ TEST_F(MarginAnalysis, ManagerSheetsAndTheFourNamedLists) {
     EXPECT_EQ(reporttest::rowTexts(*master, 6, 7), (Row{"", "Ajax Wholesale", "", "Acme Lumber", "", "", "Summit Builders"}));
     EXPECT_EQ(reporttest::rowTexts(*master, 7, 7), (Row{"", "", "", "", "", "Harbor Homes", ""}));
     EXPECT_EQ(reporttest::rowTexts(*master, 8, 7), (Row{"", "Bolt Distribution", "Toledo", "", "Bolt Supply", "", ""}));
+    EXPECT_EQ(master->PageSetup().PrintArea(), "$A$1:$G$8");
     // O'Neil sees the lines naming him and only his columns; the first line is whole.
     auto oneil = book.Worksheets("O Neil");
+    EXPECT_EQ(oneil->PageSetup().PrintArea(), "$A$1:$G$7");
     EXPECT_EQ(reporttest::rowTexts(*oneil, 6, 7), (Row{"", "Ajax Wholesale", "", "", "", "Harbor Homes", ""}));
     EXPECT_EQ(reporttest::rowTexts(*oneil, 7, 7), (Row{"", "Bolt Distribution", "Toledo", "", "Bolt Supply", "", ""}));
     // Both Rita sheets show the same line; the second is filled right after the first and
@@ -129,7 +132,7 @@ TEST_F(MarginAnalysis, ManagerSheetsAndTheFourNamedLists) {
     EXPECT_EQ(cellText(*builders, 5, 2), "Harbor Homes");
     EXPECT_DOUBLE_EQ(number(*builders, 5, 3), 5);   // 10 × 0.5 over 2 × 0.5
     // No work table stays behind.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'wt!_%' ESCAPE '!'"), 0);
+    EXPECT_EQ(workTablesLeft(), 0);
 }
 
 // ---- sales by state ----
