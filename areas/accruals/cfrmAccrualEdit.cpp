@@ -181,6 +181,8 @@ void cfrmAccrualEdit::PopulateForm() {
 void cfrmAccrualEdit::FormatGrid(controls::Grid& grid) {
     grid.setExtendLastCol(true);
     grid.setAllowSelection(false);
+    // Two-word headings ("Rebate Base Type", "Accrual Percent") wrap in their narrow columns.
+    grid.setWordWrap(true);
 }
 
 void cfrmAccrualEdit::PopulateGrid() {
@@ -204,6 +206,7 @@ void cfrmAccrualEdit::PopulateGrid() {
         lines.setColFormat(kLineQuantity, "#");
         lines.setColFormat(kLineFactor, "#.####");
         GridGeneric::GridResize(lines, 2);
+        lines.setRowHeight(0, 480);
 
         FormatGrid(allocs);
         allocations_ = plan_->Allocations(-1);
@@ -214,6 +217,7 @@ void cfrmAccrualEdit::PopulateGrid() {
         allocs.setColFormat(kAllocPay, "#.###");
         allocs.setColFormat(kAllocPercent, "#.###");
         GridGeneric::GridResize(allocs, 2);
+        allocs.setRowHeight(0, 480);
     } catch (...) { basic::Reraise("[cfrmAccrualEdit_PopulateGrid]"); }
 }
 

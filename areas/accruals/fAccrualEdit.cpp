@@ -50,9 +50,9 @@ fAccrualEdit::fAccrualEdit() {
     Label1[8] = label(this, "Time Period:", 8, 120, 960);
     Text1[2] = placed<controls::TextBox>(this, "Text1_2", 1560, 960, 1335, 315);
     Label1[9] = label(this, "Date Created:", 9, 120, 1380);
-    Text1[3] = placed<controls::TextBox>(this, "Text1_3", 1560, 1380, 1935, 315);
+    Text1[3] = placed<controls::TextBox>(this, "Text1_3", 1560, 1380, 3480, 315);
     Label1[10] = label(this, "Last Modified:", 10, 120, 1800);
-    Text1[4] = placed<controls::TextBox>(this, "Text1_4", 1560, 1800, 1935, 315);
+    Text1[4] = placed<controls::TextBox>(this, "Text1_4", 1560, 1800, 3480, 315);
     Label1[6] = label(this, "Notes:", 6, 120, 2220);
     Text1[5] = placed<controls::TextBox>(this, "Text1_5", 1560, 2220, 3480, 315);
     Label1[3] = label(this, "Date of Estimate:", 3, 3600, 1380);

@@ -151,10 +151,13 @@ void fRegionAccrual::PopulateForm() {
 void fRegionAccrual::afterDataRefresh() {
     const int32_t idCol = GridGeneric::GridFindCol(*grdAccrual, 0, kind_.idField);
     if (idCol >= 0) grdAccrual->setColHidden(idCol, true);
-    // The two shown columns share the list's width.
-    const long width =
-        static_cast<long>(basic::Round(static_cast<double>(grdAccrual->Width()) / (grdAccrual->Cols() - 2) - 150));
-    for (long col = grdAccrual->FixedCols(); col < grdAccrual->Cols(); ++col) grdAccrual->setColWidth(col, width);
+    // A narrow row-marker column; the two shown columns share the rest, beside a vertical
+    // scroll bar.
+    constexpr long kMarkerWidth = 195, kScrollBarWidth = 240;   // twips
+    grdAccrual->setColWidth(0, kMarkerWidth);
+    const long each = (grdAccrual->Width() - kMarkerWidth - kScrollBarWidth) / 2;
+    for (long col = grdAccrual->FixedCols(); col < grdAccrual->Cols(); ++col)
+        if (col != idCol) grdAccrual->setColWidth(col, each);
 }
 
 ui::ListRights fRegionAccrual::rightsFor(const clsPermission& user) const { return {.change = user.MayChangeData()}; }
