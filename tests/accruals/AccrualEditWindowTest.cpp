@@ -15,9 +15,11 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/Toolbar.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
 #include "support/Screenshot.h"
+#include "data/RecordingRunner.h"
 #include "support/WindowTest.h"
 
 using namespace accrualtest;
@@ -211,6 +213,14 @@ TEST_F(AccrualEditTest, RegisteredRetailerCommandsOpenTheWindows) {
     RegisterAreas();
     ASSERT_TRUE(fRetailEdit::Linked().accrualPlans);
     ASSERT_TRUE(fRetailEdit::Linked().yearlyAccruals);
+    {
+        auto& editor = forms::Default<fRetailEdit>();
+        EXPECT_TRUE(editor.mnuToolsAccrualsEdit->isEnabled());
+        EXPECT_TRUE(editor.tbar->button("EditAccrual")->isEnabled());
+        // The hidden View Accrual follows the selection; it no longer waits for this area.
+        EXPECT_NE(editor.mnuEditAccrual->toolTip().toStdString(), "This area is not available yet.");
+        editor.Unload();
+    }
     fRetailEdit::Linked().accrualPlans("R", 4, "Boston");
     bool found = false;
     for (forms::Form* f : forms::LoadedForms())
@@ -224,6 +234,80 @@ TEST_F(AccrualEditTest, RegisteredRetailerCommandsOpenTheWindows) {
         click(modal->findChild<QPushButton*>("OKButton"));
     });
     fRetailEdit::Linked().yearlyAccruals(4);
+}
+
+TEST_F(AccrualEditTest, ALineAnotherEditorChangedKeepsTheTypedValue) {
+    auto first = openEditor("R", 4, "Boston");
+    auto second = openEditor("R", 4, "Boston");
+    // The second editor stores its quantity after the first has read the line.
+    typeInto(second->Window()->VSFlexGrid1[0], 1, 5, "4000");
+    EXPECT_EQ(count("SELECT TransactionAmount FROM AccrualDetails WHERE ID = 1"), 4000);
+
+    controls::Grid& grid = *first->Window()->VSFlexGrid1[0];
+    script().answerMsgBox(forms::vbOK);
+    grid.Select(1, 5);
+    if (!grid.IsEditing()) grid.EditCell();
+    grid.setEditText("5000");
+    EXPECT_FALSE(grid.FinishEditing(false));
+    EXPECT_EQ(script().last().prompt,
+              "Row cannot be located for updating. Some values may have been changed since it was last read.");
+    EXPECT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.EditText(), "5000");
+    EXPECT_EQ(count("SELECT TransactionAmount FROM AccrualDetails WHERE ID = 1"), 4000);
+    grid.FinishEditing(true);
+    first->Window()->Unload();
+    second->Window()->Unload();
+}
+
+// The header statements the editor's steps send: only changed fields, and none for a refused step.
+TEST_F(AccrualEditTest, WhatTheStepsWrite) {
+    auto headerWrites = [](const datatest::RecordingRunner& sent) {
+        std::vector<std::string> writes;
+        for (const auto& t : sent.texts())
+            if (t.rfind("UPDATE AccrualHeaders", 0) == 0 || t.rfind("INSERT INTO AccrualHeaders", 0) == 0)
+                writes.push_back(t);
+        return writes;
+    };
+    auto editor = openEditor("B", 22, "North");
+    auto& w = *editor->Window();
+    {
+        // A builder's EWP figures, written when another plan is chosen.
+        datatest::RecordingRunner sent;
+        w.Text1[10]->setText("1200.6");
+        w.Text1[11]->setText("");
+        w.lstLists[0]->setListIndex(1);
+        const auto writes = headerWrites(sent);
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_NE(writes[0].find("EWP_Average = 1201"), std::string::npos) << writes[0];
+        EXPECT_NE(writes[0].find("EWP_Orlin_Pexa = 1200.6"), std::string::npos) << writes[0];
+        EXPECT_EQ(writes[0].find("EstimateDate"), std::string::npos) << writes[0];
+        EXPECT_EQ(writes[0].find("Description"), std::string::npos) << writes[0];
+    }
+    {
+        // Switching back without a change writes nothing.
+        datatest::RecordingRunner sent;
+        w.lstLists[0]->setListIndex(0);
+        EXPECT_TRUE(headerWrites(sent).empty());
+    }
+    {
+        // The refused change of the time period writes nothing, also on the next switch.
+        datatest::RecordingRunner sent;
+        w.Text1[2]->setText("2011");
+        script().answerMsgBox(forms::vbOK);
+        w.lstLists[0]->setListIndex(1);
+        EXPECT_TRUE(headerWrites(sent).empty());
+    }
+    {
+        // Add Accrual and OK: one insert of the new plan for the current year.
+        datatest::RecordingRunner sent;
+        w.cmdButton[2]->click();
+        // Unallocated, but without lines: it closes.
+        w.cmdButton[0]->click();
+        const auto writes = headerWrites(sent);
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_EQ(writes[0].rfind("INSERT INTO AccrualHeaders", 0), 0u);
+        EXPECT_NE(writes[0].find("New Accrual "), std::string::npos) << writes[0];
+    }
 }
 
 // ---- the yearly windows ----
