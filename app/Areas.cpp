@@ -8,6 +8,8 @@
 // A button, command or report whose area is not listed stays disabled and says so.
 #include "app/Areas.h"
 
+#include "areas/accruals/cfrmAccrualEdit.h"
+#include "areas/accruals/fRegionAccrual.h"
 #include "areas/builders/fBuilderEdit.h"
 #include "areas/builders/fBuilderRebateAmtAdd.h"
 #include "areas/customers/fRetailEdit.h"
@@ -24,12 +26,39 @@
 #include "reports/accruals/AccrualRuns.h"
 #include "reports/sales/Report_BuilderSales.h"
 #include "reports/sales/Report_RetailSales.h"
+#include "data/clsDB.h"
 #include "shell/fMain.h"
 
 namespace {
 
 // ---- one function per area: its buttons, the entries it fills in other areas' windows, its
 // report runs ----
+
+// The accrual plan editor (modeless, a new pair each time) and the yearly accrual windows
+// (modal, unloaded after Done), from the retailer and builder editors.
+void registerAccruals() {
+    auto plans = [](const std::string& regionTypeCode, int32_t regionID, const std::string& name) {
+        auto editor = std::make_shared<cfrmAccrualEdit>();
+        editor->setConnectString(gDB().Connection());
+        editor->Form_OpenWith(regionTypeCode, regionID, name);
+    };
+    fRetailEdit::Linked().accrualPlans = plans;
+    fBuilderEdit::Linked().accrualPlans = plans;
+    fRetailEdit::Linked().yearlyAccruals = [](int32_t regionID) {
+        auto* window = new fRetailAccrual();
+        window->Load();
+        window->setRetailerRegionID(regionID);
+        window->ShowModal();
+        window->Unload();
+    };
+    fBuilderEdit::Linked().yearlyAccruals = [](int32_t regionID) {
+        auto* window = new fBuilderAccrual();
+        window->Load();
+        window->setBuilderRegionID(regionID);
+        window->ShowModal();
+        window->Unload();
+    };
+}
 
 void registerRetailers() {
     fMain::RegisterArea("cmdRetail", [] { forms::Default<fRetailEdit>().Show(); });
@@ -130,6 +159,7 @@ void registerReporting() {
 void RegisterAreas() {
     UnregisterAreas();
     registerRetailers();
+    registerAccruals();
     registerBuilders();
     registerDistributors();
     registerDistroRetail();

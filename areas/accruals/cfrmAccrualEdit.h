@@ -1,0 +1,82 @@
+#pragma once
+// The accrual plan editor's controller: all logic and state of one editor, for one customer
+// (a retailer "R" or builder "B" region). It makes its window (fAccrualEdit), which holds it
+// until it unloads, so each opening is a new pair and several may be open at once:
+//
+//   auto editor = std::make_shared<cfrmAccrualEdit>();
+//   editor->setConnectString(gDB().Connection());
+//   editor->Form_OpenWith("R", regionID, description);   // modeless; the window keeps it alive
+//
+// Closing saves the shown plan; a user who may save cannot close a plan with an accrual total
+// whose allocations are not exactly 100%.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "areas/accruals/AccrualRules.h"
+#include "areas/accruals/fAccrualEdit.h"
+#include "platform/forms/FormController.h"
+
+class clsAccrual;
+namespace ado { class Recordset; }
+
+class cfrmAccrualEdit : public forms::FormController, public std::enable_shared_from_this<cfrmAccrualEdit> {
+public:
+    ~cfrmAccrualEdit() override;
+    std::string className() const override { return "cfrmAccrualEdit"; }
+    // The window's events by name (fAccrualEdit.h lists them); an unknown name raises 438.
+    void HandleEvent(const std::string& name, forms::EventArgs& args) override;
+
+    void setConnectString(const std::string& connectString) { connectString_ = connectString; }
+    // Closing then neither checks the allocations nor saves.
+    void setCancel(bool cancel) { cancel_ = cancel; }
+    // "Copy Accrual": saves the shown plan, asks for a new time period and shows the copy.
+    void Clone();
+    // Copies the window into the plan and writes the header when it is valid and changed, for
+    // a user who may save; true when written.
+    bool Save();
+    void CommandButton_Click(int16_t index);
+    void Menu_Click(const std::string& menuName);
+    // Fills the window for one customer without showing it; a region ID of 0 does nothing.
+    void Prepare(const std::string& regionTypeCode, int32_t regionID, const std::string& regionName);
+    // Prepare, then shows the window modeless.
+    void Form_OpenWith(const std::string& regionTypeCode, int32_t regionID, const std::string& regionName);
+    void ListBox_Click(int16_t index);
+    void TextBox_Validate(int16_t index, bool& cancel);
+    void Form_Load();
+    void Form_Activate() { CalculateTotals(); }
+    void Form_QueryUnload(bool& cancel, int unloadMode);
+    void VSGrid_AfterEdit(int16_t index, int32_t row, int32_t col);
+    void VSGrid_ComboCloseUp(int16_t index, int32_t row, int32_t col);
+    void VSGrid_CellChanged(int16_t index, int32_t row, int32_t col);
+
+    // The window while it is loaded, else nullptr; the shown plan.
+    fAccrualEdit* Window() const { return frm_.get(); }
+    clsAccrual* Plan() const { return plan_.get(); }
+    const accruals::AccrualEditRights& Rights() const { return rights_; }
+    basic::Currency AccrualTotal() const { return accrualTotal_; }
+    basic::Currency AllocationTotal() const { return allocationTotal_; }
+    // Unloads the window (errors ignored), which lets go of the controller.
+    void Release();
+
+private:
+    fAccrualEdit& window();
+    void FormatGrid(controls::Grid& grid);
+    void PopulateHistory(int32_t regionID);
+    void CalculateTotals();
+    bool ValidatePlan();
+    void PopulateForm();
+    void PopulateGrid();
+    // The history again, with the plan `planID` selected (the newest when it is not listed).
+    void ShowPlanAgain(int32_t planID);
+
+    std::string connectString_;
+    forms::OwnedWindow<fAccrualEdit> frm_;
+    std::shared_ptr<clsAccrual> plan_;
+    std::string regionTypeCode_;
+    bool loading_ = true;
+    bool cancel_ = false;
+    accruals::AccrualEditRights rights_;
+    basic::Currency accrualTotal_, allocationTotal_;
+    std::shared_ptr<ado::Recordset> details_, allocations_;
+};

@@ -1,0 +1,381 @@
+// The accrual plan editor offscreen on the fixture's plans, driven as the user works it, and
+// the yearly accrual windows; with the pictures of every window.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "AccrualsFixture.h"
+#include "app/Areas.h"
+#include "areas/accruals/cfrmAccrualEdit.h"
+#include "areas/accruals/fAccrualEdit.h"
+#include "areas/accruals/fRegionAccrual.h"
+#include "areas/customers/fRetailEdit.h"
+#include "data/clsAccrual.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/DatePicker.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/Toolbar.h"
+#include "platform/controls/grid/Grid.h"
+#include "platform/forms/Dialogs.h"
+#include "support/Screenshot.h"
+#include "data/RecordingRunner.h"
+#include "support/WindowTest.h"
+
+using namespace accrualtest;
+
+namespace {
+
+// Types `value` into the cell as the user does (the grid's checks and after-edit event run).
+void typeInto(controls::Grid* grid, long row, long col, const std::string& value) {
+    grid->Select(row, col);
+    EXPECT_EQ(grid->FillSelection(value), 1) << "row " << row << " col " << col << " " << value;
+}
+
+class AccrualEditTest : public AccrualsTest {};
+
+TEST_F(AccrualEditTest, RetailerShowsNewestPlanWithTotals) {
+    auto editor = openEditor("R", 4, "Boston");
+    auto& w = *editor->Window();
+    EXPECT_EQ(w.caption(), "Retailer Accrual Edit");
+    EXPECT_EQ(w.lstLists[0]->ListCount(), 2);
+    EXPECT_EQ(editor->Plan()->ID(), 2);
+    EXPECT_EQ(w.Text1[8]->Text(), "Boston");
+    EXPECT_EQ(w.Text1[0]->Text(), "Current");
+    EXPECT_EQ(w.Text1[6]->Text(), "75");
+    EXPECT_EQ(w.Text1[7]->Text(), "100.%");
+    EXPECT_FALSE(w.Text1[10]->isVisible());
+    EXPECT_EQ(w.VSFlexGrid1[0]->Rows(), 3);
+    EXPECT_EQ(w.VSFlexGrid1[1]->Rows(), 3);
+    testsupport::ExpectCaptionsFit(&w);
+    testsupport::SaveScreenshot(&w, "fAccrualEdit_retailer");
+    // Fully allocated: OK closes and stores nothing new.
+    w.cmdButton[0]->click();
+    testsupport::ProcessEvents();
+    EXPECT_EQ(editor->Window(), nullptr);
+}
+
+TEST_F(AccrualEditTest, BuilderEwpAndTheCloseRule) {
+    auto editor = openEditor("B", 22, "North");
+    auto& w = *editor->Window();
+    EXPECT_EQ(w.caption(), "Builder Accrual Edit");
+    EXPECT_EQ(editor->Plan()->ID(), 4);
+    EXPECT_EQ(w.Text1[9]->Text(), "300");
+    EXPECT_EQ(w.Text1[7]->Text(), "99.9%");
+    testsupport::ExpectCaptionsFit(&w);
+    testsupport::SaveScreenshot(&w, "fAccrualEdit_builder");
+
+    w.Text1[10]->setText("1200.6");
+    w.Text1[11]->setText("");
+    bool cancel = false;
+    editor->TextBox_Validate(10, cancel);
+    EXPECT_EQ(w.Text1[11]->Text(), "0");
+    EXPECT_EQ(w.Text1[9]->Text(), "1,201");
+
+    // 99.9% with a total: refused for a user who may save.
+    script().answerMsgBox(forms::vbOK);
+    EXPECT_FALSE(w.Unload());
+    EXPECT_EQ(script().last().prompt, "Allocations must total 100%");
+    // Cancel closes without the check and without saving.
+    editor->setCancel(true);
+    EXPECT_TRUE(w.Unload());
+    EXPECT_EQ(count("SELECT EWP_Average FROM AccrualHeaders WHERE ID = 4"), 300);
+}
+
+TEST_F(AccrualEditTest, SwitchingPlansSavesTheHeaderAndKeepsEachEstimateDate) {
+    auto editor = openEditor("B", 22, "North");
+    auto& w = *editor->Window();
+    w.Text1[10]->setText("1200.6");
+    w.Text1[11]->setText("");
+    w.lstLists[0]->setListIndex(1);   // the older plan; plan 4 is saved first
+    EXPECT_EQ(editor->Plan()->ID(), 3);
+    EXPECT_EQ(text("SELECT EWP_Average FROM AccrualHeaders WHERE ID = 4"), "1201");
+    EXPECT_EQ(text("SELECT EWP_LVL FROM AccrualHeaders WHERE ID = 4"), "0");
+    // Plan 4 had no estimate date and still has none.
+    EXPECT_EQ(text("SELECT EstimateDate FROM AccrualHeaders WHERE ID = 4"), "NULL");
+    // Plan 3 keeps its own date, not the one the hidden picker showed before.
+    w.Text1[5]->setText("changed");
+    w.lstLists[0]->setListIndex(0);
+    EXPECT_EQ(text("SELECT Notes FROM AccrualHeaders WHERE ID = 3"), "changed");
+    EXPECT_EQ(text("SELECT EstimateDate FROM AccrualHeaders WHERE ID = 4"), "NULL");
+    editor->setCancel(true);
+    w.Unload();
+}
+
+TEST_F(AccrualEditTest, TimePeriodOfAStoredPlanCannotChange) {
+    auto editor = openEditor("R", 4, "Boston");
+    auto& w = *editor->Window();
+    w.Text1[2]->setText("2010");
+    script().answerMsgBox(forms::vbOK);
+    bool cancel = false;
+    editor->TextBox_Validate(2, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(w.Text1[2]->Text(), "2009");
+    EXPECT_EQ(script().last().prompt,
+              "Cannot change the time period.  Suggest creating a new accrual for the new time period.");
+    w.Unload();
+    EXPECT_EQ(text("SELECT TimePeriod FROM AccrualHeaders WHERE ID = 2"), "2009");
+}
+
+TEST_F(AccrualEditTest, AddAccrualAdjustmentAllocationAndDelete) {
+    auto editor = openEditor("R", 4, "Boston");
+    auto& w = *editor->Window();
+    w.cmdButton[2]->click();   // Add Accrual
+    EXPECT_EQ(editor->Plan()->ID(), 0);
+    EXPECT_EQ(w.Text1[0]->Text().rfind("New Accrual ", 0), 0u);
+    w.cmdButton[3]->click();   // Add Adj. stores the header first
+    const int32_t id = editor->Plan()->ID();
+    EXPECT_GT(id, 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AccrualDetails WHERE HeaderID = " + std::to_string(id)), 1);
+    w.cmdButton[4]->click();   // Add Allocation
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AccrualAllocations WHERE HeaderID = " + std::to_string(id)), 1);
+    EXPECT_EQ(w.VSFlexGrid1[1]->Rows(), 2);
+
+    // Deleting a line through the pop-up menu shows the same plan again, though it was added
+    // after the history was read.
+    w.setFocusedGrid(w.VSFlexGrid1[0]);
+    w.VSFlexGrid1[0]->setRow(1);
+    script().answerMsgBox(forms::vbYes);
+    w.mnuEditDelete->trigger();
+    EXPECT_EQ(editor->Plan()->ID(), id);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AccrualDetails WHERE HeaderID = " + std::to_string(id)), 0);
+    EXPECT_EQ(w.lstLists[0]->ListCount(), 3);
+
+    // Delete removes the whole plan with its lines and shows the newest one left.
+    script().answerMsgBox(forms::vbYes);
+    w.cmdButton[6]->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AccrualHeaders WHERE ID = " + std::to_string(id)), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AccrualAllocations WHERE HeaderID = " + std::to_string(id)), 0);
+    EXPECT_EQ(editor->Plan()->ID(), 2);
+    w.Unload();
+}
+
+TEST_F(AccrualEditTest, CopySavesTheShownPlanFirst) {
+    auto editor = openEditor("R", 4, "Boston");
+    auto& w = *editor->Window();
+    w.Text1[5]->setText("edited before the copy");
+    whenModal([this](QWidget* modal) {
+        auto* box = modal->findChild<controls::TextBox*>();
+        ASSERT_NE(box, nullptr);
+        box->setText("2010");
+        click(modal->findChild<QPushButton*>("OKButton"));
+    });
+    w.mnuEditCopy->trigger();
+    EXPECT_EQ(w.lstLists[0]->ListCount(), 3);
+    EXPECT_EQ(editor->Plan()->TimePeriod(), "2010");
+    EXPECT_EQ(text("SELECT Notes FROM AccrualHeaders WHERE ID = 2"), "edited before the copy");
+    EXPECT_EQ(editor->Plan()->Notes().toString(), "edited before the copy");
+    w.Unload();
+}
+
+TEST_F(AccrualEditTest, CellEditsStampTheirLineAndTheListsStayExclusive) {
+    auto editor = openEditor("R", 4, "Boston");
+    auto& w = *editor->Window();
+    controls::Grid* lines = w.VSFlexGrid1[0];
+    typeInto(lines, 1, 5, "3000");
+    EXPECT_EQ(w.Text1[6]->Text(), "175");
+    EXPECT_TRUE(basic::IsDate(lines->CellValue(1, 9)));
+    EXPECT_EQ(count("SELECT TransactionAmount FROM AccrualDetails WHERE ID = 1"), 3000);
+    lines->setTextMatrix(1, 3, "1");
+    editor->VSGrid_ComboCloseUp(0, 1, 4);
+    EXPECT_EQ(lines->TextMatrix(1, 3), "");
+    w.Unload();
+}
+
+TEST_F(AccrualEditTest, UserWhoMayNotSaveClosesFreelyAndWritesNothing) {
+    for (int32_t mask : {kAuditor, kReadOnly}) {
+        signIn(mask);
+        auto editor = openEditor("B", 22, "North");
+        auto& w = *editor->Window();
+        EXPECT_TRUE(w.Text1[0]->Locked());
+        EXPECT_FALSE(w.cmdButton[2]->isEnabled());
+        EXPECT_FALSE(w.cmdButton[3]->isEnabled());
+        w.Text1[0]->setText("typed");
+        EXPECT_TRUE(w.Unload());   // 99.9% allocated, but this user cannot change it
+        EXPECT_EQ(text("SELECT Description FROM AccrualHeaders WHERE ID = 4"), "Builder current");
+    }
+}
+
+TEST_F(AccrualEditTest, DataEntryGetsNoPopupMenu) {
+    signIn(kDataEntry);
+    auto editor = openEditor("R", 4, "Boston");
+    auto& w = *editor->Window();
+    EXPECT_TRUE(w.cmdButton[6]->isEnabled());
+    EXPECT_FALSE(w.Rights().popupMenu);
+    w.setFocusedGrid(w.VSFlexGrid1[0]);
+    w.VSFlexGrid1[0]->setRow(1);
+    w.mnuEditDelete->trigger();   // reached all the same: nothing happens
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AccrualDetails WHERE HeaderID = 2"), 2);
+    w.Unload();
+}
+
+TEST_F(AccrualEditTest, RegisteredRetailerCommandsOpenTheWindows) {
+    RegisterAreas();
+    ASSERT_TRUE(fRetailEdit::Linked().accrualPlans);
+    ASSERT_TRUE(fRetailEdit::Linked().yearlyAccruals);
+    {
+        auto& editor = forms::Default<fRetailEdit>();
+        EXPECT_TRUE(editor.mnuToolsAccrualsEdit->isEnabled());
+        EXPECT_TRUE(editor.tbar->button("EditAccrual")->isEnabled());
+        // The hidden View Accrual follows the selection; it no longer waits for this area.
+        EXPECT_NE(editor.mnuEditAccrual->toolTip().toStdString(), "This area is not available yet.");
+        editor.Unload();
+    }
+    fRetailEdit::Linked().accrualPlans("R", 4, "Boston");
+    bool found = false;
+    for (forms::Form* f : forms::LoadedForms())
+        if (f->caption() == "Retailer Accrual Edit") {
+            found = true;
+            f->Unload();
+        }
+    EXPECT_TRUE(found);
+    whenModal([](QWidget* modal) {
+        EXPECT_EQ(modal->windowTitle().toStdString(), "Retail Accrual");
+        click(modal->findChild<QPushButton*>("OKButton"));
+    });
+    fRetailEdit::Linked().yearlyAccruals(4);
+}
+
+TEST_F(AccrualEditTest, ALineAnotherEditorChangedKeepsTheTypedValue) {
+    auto first = openEditor("R", 4, "Boston");
+    auto second = openEditor("R", 4, "Boston");
+    // The second editor stores its quantity after the first has read the line.
+    typeInto(second->Window()->VSFlexGrid1[0], 1, 5, "4000");
+    EXPECT_EQ(count("SELECT TransactionAmount FROM AccrualDetails WHERE ID = 1"), 4000);
+
+    controls::Grid& grid = *first->Window()->VSFlexGrid1[0];
+    script().answerMsgBox(forms::vbOK);
+    grid.Select(1, 5);
+    if (!grid.IsEditing()) grid.EditCell();
+    grid.setEditText("5000");
+    EXPECT_FALSE(grid.FinishEditing(false));
+    EXPECT_EQ(script().last().prompt,
+              "Row cannot be located for updating. Some values may have been changed since it was last read.");
+    EXPECT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.EditText(), "5000");
+    EXPECT_EQ(count("SELECT TransactionAmount FROM AccrualDetails WHERE ID = 1"), 4000);
+    grid.FinishEditing(true);
+    first->Window()->Unload();
+    second->Window()->Unload();
+}
+
+// The header statements the editor's steps send: only changed fields, and none for a refused step.
+TEST_F(AccrualEditTest, WhatTheStepsWrite) {
+    auto headerWrites = [](const datatest::RecordingRunner& sent) {
+        std::vector<std::string> writes;
+        for (const auto& t : sent.texts())
+            if (t.rfind("UPDATE AccrualHeaders", 0) == 0 || t.rfind("INSERT INTO AccrualHeaders", 0) == 0)
+                writes.push_back(t);
+        return writes;
+    };
+    auto editor = openEditor("B", 22, "North");
+    auto& w = *editor->Window();
+    {
+        // A builder's EWP figures, written when another plan is chosen.
+        datatest::RecordingRunner sent;
+        w.Text1[10]->setText("1200.6");
+        w.Text1[11]->setText("");
+        w.lstLists[0]->setListIndex(1);
+        const auto writes = headerWrites(sent);
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_NE(writes[0].find("EWP_Average = 1201"), std::string::npos) << writes[0];
+        EXPECT_NE(writes[0].find("EWP_Orlin_Pexa = 1200.6"), std::string::npos) << writes[0];
+        EXPECT_EQ(writes[0].find("EstimateDate"), std::string::npos) << writes[0];
+        EXPECT_EQ(writes[0].find("Description"), std::string::npos) << writes[0];
+    }
+    {
+        // Switching back without a change writes nothing.
+        datatest::RecordingRunner sent;
+        w.lstLists[0]->setListIndex(0);
+        EXPECT_TRUE(headerWrites(sent).empty());
+    }
+    {
+        // The refused change of the time period writes nothing, also on the next switch.
+        datatest::RecordingRunner sent;
+        w.Text1[2]->setText("2011");
+        script().answerMsgBox(forms::vbOK);
+        w.lstLists[0]->setListIndex(1);
+        EXPECT_TRUE(headerWrites(sent).empty());
+    }
+    {
+        // Add Accrual and OK: one insert of the new plan for the current year.
+        datatest::RecordingRunner sent;
+        w.cmdButton[2]->click();
+        // Unallocated, but without lines: it closes.
+        w.cmdButton[0]->click();
+        const auto writes = headerWrites(sent);
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_EQ(writes[0].rfind("INSERT INTO AccrualHeaders", 0), 0u);
+        EXPECT_NE(writes[0].find("New Accrual "), std::string::npos) << writes[0];
+    }
+}
+
+// ---- the yearly windows ----
+
+class YearlyAccrualTest : public AccrualsTest {};
+
+TEST_F(YearlyAccrualTest, InsertAndDeleteRoundTrip) {
+    run("INSERT INTO RetailerRegionAccrual (RetailerRegionID, RetailerRegionAccrualYear, RetailerRegionAccrualAmt) "
+        "VALUES (4, 2008, 1500)");
+    auto* w = new fRetailAccrual();
+    w->Load();
+    w->setRetailerRegionID(4);
+    EXPECT_EQ(w->grdAccrual->Rows(), 2);
+    testsupport::ExpectCaptionsFit(w);
+    testsupport::SaveScreenshot(w, "fRetailAccrual");
+    // A year the region has, with a bad amount: both messages, the year first; then a new year.
+    whenModal([this](QWidget* modal) {
+        auto* add = dynamic_cast<accruals::fRegionAccrualAdd*>(modal);
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->caption(), "Dialog Caption");
+        testsupport::ExpectCaptionsFit(add);
+        testsupport::SaveScreenshot(add, "fRetailAccrualAdd");
+        add->dtYear->setValue(basic::Variant(basic::Date::fromParts(2008, 6, 1)));
+        add->txtAmount->setText("abc");
+        script().answerMsgBox(forms::vbOK);
+        click(add->OKButton);
+        EXPECT_EQ(script().last().prompt,
+                  "That Year already exists for this Retailer, please enter a different year.\r\n"
+                  "Please enter a valid Amount.\r\n");
+        EXPECT_EQ(script().last().title, "Validation Errors");
+        add->dtYear->setValue(basic::Variant(basic::Date::fromParts(2010, 6, 1)));
+        add->txtAmount->setText("12.34");
+        click(add->OKButton);
+    });
+    w->cmdInsert->click();
+    EXPECT_EQ(w->grdAccrual->Rows(), 3);
+    EXPECT_EQ(text("SELECT RetailerRegionAccrualAmt FROM RetailerRegionAccrual WHERE RetailerRegionAccrualYear = 2010"),
+              "12.34");
+    // Delete answered Yes removes the current row.
+    w->grdAccrual->setRow(1);
+    script().answerMsgBox(forms::vbYes);
+    w->cmdDelete->click();
+    EXPECT_EQ(w->grdAccrual->Rows(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionAccrual WHERE RetailerRegionID = 4"), 1);
+    w->Unload();
+}
+
+TEST_F(YearlyAccrualTest, BuilderWindowNewestFirstAndItsDialog) {
+    run("INSERT INTO BuilderRegionAccrual (BuilderRegionID, BuilderRegionAccrualYear, BuilderRegionAccrualAmt) "
+        "VALUES (22, 2007, 700), (22, 2009, 900)");
+    auto* w = new fBuilderAccrual();
+    w->Load();
+    w->setBuilderRegionID(22);
+    EXPECT_EQ(w->caption(), "Builder Accrual");
+    EXPECT_EQ(w->grdAccrual->TextMatrix(1, 1), "2009");
+    testsupport::ExpectCaptionsFit(w);
+    testsupport::SaveScreenshot(w, "fBuilderAccrual");
+    whenModal([this](QWidget* modal) {
+        auto* add = dynamic_cast<accruals::fRegionAccrualAdd*>(modal);
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->caption(), "Add Accrual");
+        testsupport::ExpectCaptionsFit(add);
+        testsupport::SaveScreenshot(add, "fBuilderAccrualAdd");
+        click(add->CancelButton);
+    });
+    w->cmdInsert->click();
+    EXPECT_EQ(w->grdAccrual->Rows(), 3);
+    w->Unload();
+}
+
+}  // namespace
