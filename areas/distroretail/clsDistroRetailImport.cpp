@@ -237,11 +237,21 @@ void clsDistroRetailImport::ImportSheets() {
     }
 }
 
+clsDistroRetailImport::RowKind clsDistroRetailImport::rowKind(workbook::Worksheet& sheet, int32_t row) const {
+    auto total = sheet.Cells(row, state_.LastColumn());
+    if (total.Text().empty()) return RowKind::End;
+    if (basic::CCur(FrameWork::ConvertType(total.Value(), kCurrencyType)) == basic::Currency()) return RowKind::Nothing;
+    return RowKind::Amounts;
+}
+
+void clsDistroRetailImport::collectRowFailure(int32_t row, const basic::Error& e) {
+    collect("ReadLine: Couldn't interpret data for row " + std::to_string(row) + " -- skipping this row.\r\nThe Error Was: " +
+            errorText(e));
+}
+
 bool clsDistroRetailImport::ReadLine(workbook::Worksheet& sheet, int32_t row) {
     try {
-        auto total = sheet.Cells(row, state_.LastColumn());
-        if (total.Text().empty()) return false;
-        if (basic::CCur(FrameWork::ConvertType(total.Value(), kCurrencyType)) == basic::Currency()) return true;
+        if (const RowKind kind = rowKind(sheet, row); kind != RowKind::Amounts) return kind == RowKind::Nothing;
         const int32_t regionID = basic::CLng(sheet.Cells(row, 1).Value());
         // A row is stored whole or not at all: its relation and every amount in one unit.
         UnitOfWork uow;
@@ -264,17 +274,14 @@ bool clsDistroRetailImport::ReadLine(workbook::Worksheet& sheet, int32_t row) {
         rowsStored_ += stored;
         return true;
     } catch (const basic::Error& e) {
-        collect("ReadLine: Couldn't interpret data for row " + std::to_string(row) + " -- skipping this row.\r\nThe Error Was: " +
-                errorText(e));
+        collectRowFailure(row, e);
         return true;
     }
 }
 
 bool clsDistroRetailImport::ReadLineTotals(workbook::Worksheet& sheet, int32_t sheetNumber, int32_t row) {
     try {
-        auto total = sheet.Cells(row, state_.LastColumn());
-        if (total.Text().empty()) return false;
-        if (basic::CCur(FrameWork::ConvertType(total.Value(), kCurrencyType)) == basic::Currency()) return true;
+        if (const RowKind kind = rowKind(sheet, row); kind != RowKind::Amounts) return kind == RowKind::Nothing;
         basic::CLng(sheet.Cells(row, 1).Value());   // a key that is no number fails the row, as on import
         for (int32_t column = distroretail::kFirstProductColumn; column <= state_.LastProductColumn(); ++column) {
             auto cell = sheet.Cells(row, column);
@@ -285,8 +292,7 @@ bool clsDistroRetailImport::ReadLineTotals(workbook::Worksheet& sheet, int32_t s
         }
         return true;
     } catch (const basic::Error& e) {
-        collect("ReadLine: Couldn't interpret data for row " + std::to_string(row) + " -- skipping this row.\r\nThe Error Was: " +
-                errorText(e));
+        collectRowFailure(row, e);
         return true;
     }
 }
