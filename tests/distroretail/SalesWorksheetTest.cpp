@@ -327,6 +327,24 @@ TEST_F(SalesWorksheetTest, AFileThatIsNoWorksheetIsSaidAndTheProgramRunsOn) {
     }
 }
 
+// A worksheet saved again by LibreOffice reads as the engine wrote it: names, totals, amounts.
+TEST_F(SalesWorksheetTest, AWorksheetSavedByLibreOfficeImportsTheSame) {
+    LEDGRA_SOFFICE_OR_SKIP(soffice);
+    const std::string exported = exportedAndFilled("Acme.xlsx");
+    convert(soffice, exported, "xlsx:Calc MS Excel 2007 XML", folder() / "lo");
+    const fs::path saved = folder() / "lo" / "Acme.xlsx";
+    ASSERT_TRUE(fs::exists(saved));
+    clsDistroRetailImport import;
+    ImportScript answers = answering({6, 6});
+    script().answerMsgBox(forms::vbNo);
+    EXPECT_GT(importDirectly(import, saved.string(), answers), 0);
+    EXPECT_FALSE(import.HasErrors()) << import.ErrorMessages()[0];
+    EXPECT_EQ(salesRows(), 3);
+    EXPECT_EQ(salesRows("RetailerRegionSalesAmt = 30 AND ProductTypeID = 1"), 1);
+    EXPECT_EQ(named(*Workbook::open(saved.string())->Worksheets(std::string_view("Ajax Wholesale")), "PrevImportText"),
+              "(File Imported)");
+}
+
 // A worksheet saved as .xls by LibreOffice: its names are given back, its marks and serial go
 // to the .xlsx beside it (or "(2)" when the exported .xlsx lies there), the .xls is untouched.
 TEST_F(SalesWorksheetTest, AnXlsWorksheetIsImportedAndItsMarksGoToAnXlsxBesideIt) {
