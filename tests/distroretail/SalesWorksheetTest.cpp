@@ -183,7 +183,7 @@ TEST_F(SalesWorksheetTest, WindowExportsAndImportsAndASecondWorkbookWarnsOfDupli
     for (const auto& row : answers.report) {
         if (row[0] != "S") continue;
         ++subtotals;
-        for (size_t c = 4; c < row.size(); ++c) EXPECT_EQ(basic::CDbl(Variant(row[c])), 0.0) << row[1] << " column " << c;
+        for (size_t c = 3; c < row.size(); ++c) EXPECT_EQ(basic::CDbl(Variant(row[c])), 0.0) << row[1] << " column " << c;
     }
     EXPECT_EQ(subtotals, 2);
     auto marked = Workbook::open(path);
@@ -269,6 +269,28 @@ TEST_F(SalesWorksheetTest, ImportEdgeCases) {
             EXPECT_FALSE(import.HasImportDuplicates());
         }
     }
+}
+
+// A product heading the month's summary has no column for (the product was renamed since the
+// export) reads as nothing in the database instead of failing the report, and the import.
+TEST_F(SalesWorksheetTest, AProductTheSummaryLacksReadsAsNothing) {
+    const std::string path = exportedAndFilled("Acme.xlsx");
+    run("UPDATE Product SET ProductDesc = 'Plomax-Lam 2' WHERE ProductTypeID = 2");
+    clsDistroRetailImport import;
+    ImportScript answers = answering({6, 6});
+    script().answerMsgBox(forms::vbNo);
+    importDirectly(import, path, answers);
+    EXPECT_FALSE(import.HasErrors()) << import.ErrorMessages()[0];
+    ASSERT_TRUE(answers.reportShown);
+    // Ajax's Plomax-Lam: 50 in the workbook, none under that heading in the database.
+    bool seen = false;
+    for (const auto& row : answers.report)
+        if (row[0] == "S" && (row[1] + row[2]).find("11") != std::string::npos) {
+            seen = true;
+            EXPECT_EQ(basic::CDbl(Variant(row[3])), 0.0);    // Orlin-Joist Sales
+            EXPECT_EQ(basic::CDbl(Variant(row[4])), 50.0);   // Plomax-Lam
+        }
+    EXPECT_TRUE(seen);
 }
 
 // A posted run's rows survive the rollback of a later run of the same workbook, and a rollback
