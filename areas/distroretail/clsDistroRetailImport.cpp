@@ -237,44 +237,63 @@ void clsDistroRetailImport::ImportSheets() {
     }
 }
 
+clsDistroRetailImport::RowKind clsDistroRetailImport::rowKind(workbook::Worksheet& sheet, int32_t row) const {
+    auto total = sheet.Cells(row, state_.LastColumn());
+    if (total.Text().empty()) return RowKind::End;
+    if (basic::CCur(FrameWork::ConvertType(total.Value(), kCurrencyType)) == basic::Currency()) return RowKind::Nothing;
+    return RowKind::Amounts;
+}
+
+void clsDistroRetailImport::collectRowFailure(int32_t row, const basic::Error& e) {
+    collect("ReadLine: Couldn't interpret data for row " + std::to_string(row) + " -- skipping this row.\r\nThe Error Was: " +
+            errorText(e));
+}
+
 bool clsDistroRetailImport::ReadLine(workbook::Worksheet& sheet, int32_t row) {
     try {
-        auto total = sheet.Cells(row, state_.LastColumn());
-        if (total.Text().empty()) return false;
-        if (basic::CCur(FrameWork::ConvertType(total.Value(), kCurrencyType)) == basic::Currency()) return true;
+        if (const RowKind kind = rowKind(sheet, row); kind != RowKind::Amounts) return kind == RowKind::Nothing;
         const int32_t regionID = basic::CLng(sheet.Cells(row, 1).Value());
-        // A row is stored whole or not at all: its relation and every amount in one unit.
+        // One transaction per row keeps a large import quick. What a row stored before one of
+        // its amounts failed (its relation, the amounts to its left) stays: the window rolls the
+        // batch back once any row has failed, and the relation is wanted anyway.
         UnitOfWork uow;
-        auto relation = gDB().GetDistributorRetailerRegion(distributorRegionID_, regionID);
-        relation->UpdateRow();
         int32_t stored = 0;
-        for (int32_t column = distroretail::kFirstProductColumn; column <= state_.LastProductColumn(); ++column) {
-            auto cell = sheet.Cells(row, column);
-            const Variant value = cell.Value();
-            if (cell.Text().empty() || !basic::IsNumeric(value)) continue;
-            auto sales = gDB().CreateRetailerRegionSalesFromDistroRetail(*relation);
-            sales->setProductTypeID(basic::CLng(master_->Cells(1, column).Value()));
-            sales->setRetailerRegionSalesDate(basic::CDate(Variant(purchaseDate_)));
-            sales->setRetailerRegionSalesAmt(basic::CCur(value));
-            sales->setRetailerSalesBatchID(batchID_);
-            sales->AddRow();
-            ++stored;
+        auto keep = [&] {
+            uow.Commit();
+            rowsStored_ += stored;
+        };
+        try {
+            auto relation = gDB().GetDistributorRetailerRegion(distributorRegionID_, regionID);
+            relation->UpdateRow();
+            for (int32_t column = distroretail::kFirstProductColumn; column <= state_.LastProductColumn(); ++column) {
+                auto cell = sheet.Cells(row, column);
+                const Variant value = cell.Value();
+                if (cell.Text().empty() || !basic::IsNumeric(value)) continue;
+                auto sales = gDB().CreateRetailerRegionSalesFromDistroRetail(*relation);
+                sales->setProductTypeID(basic::CLng(master_->Cells(1, column).Value()));
+                sales->setRetailerRegionSalesDate(basic::CDate(Variant(purchaseDate_)));
+                sales->setRetailerRegionSalesAmt(basic::CCur(value));
+                sales->setRetailerSalesBatchID(batchID_);
+                sales->AddRow();
+                ++stored;
+            }
+        } catch (const basic::Error&) {
+            // Kept where the transaction still stands (a value that did not convert); a unit a
+            // database refusal has spoilt rolls back instead.
+            try { keep(); } catch (...) {}
+            throw;
         }
-        uow.Commit();
-        rowsStored_ += stored;
+        keep();
         return true;
     } catch (const basic::Error& e) {
-        collect("ReadLine: Couldn't interpret data for row " + std::to_string(row) + " -- skipping this row.\r\nThe Error Was: " +
-                errorText(e));
+        collectRowFailure(row, e);
         return true;
     }
 }
 
 bool clsDistroRetailImport::ReadLineTotals(workbook::Worksheet& sheet, int32_t sheetNumber, int32_t row) {
     try {
-        auto total = sheet.Cells(row, state_.LastColumn());
-        if (total.Text().empty()) return false;
-        if (basic::CCur(FrameWork::ConvertType(total.Value(), kCurrencyType)) == basic::Currency()) return true;
+        if (const RowKind kind = rowKind(sheet, row); kind != RowKind::Amounts) return kind == RowKind::Nothing;
         basic::CLng(sheet.Cells(row, 1).Value());   // a key that is no number fails the row, as on import
         for (int32_t column = distroretail::kFirstProductColumn; column <= state_.LastProductColumn(); ++column) {
             auto cell = sheet.Cells(row, column);
@@ -285,8 +304,7 @@ bool clsDistroRetailImport::ReadLineTotals(workbook::Worksheet& sheet, int32_t s
         }
         return true;
     } catch (const basic::Error& e) {
-        collect("ReadLine: Couldn't interpret data for row " + std::to_string(row) + " -- skipping this row.\r\nThe Error Was: " +
-                errorText(e));
+        collectRowFailure(row, e);
         return true;
     }
 }

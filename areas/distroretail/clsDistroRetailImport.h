@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/basic/Error.h"
 #include "platform/basic/Variant.h"
 #include "reports/clsGeneratorState.h"
 
@@ -69,6 +70,11 @@ private:
     void ConfirmVersion();
     int32_t GetLastProductColumn();
     void ImportSheets();
+    // A store row: the end of the sheet (its Total is empty), nothing to take (a total of 0)
+    // or amounts.
+    enum class RowKind { End, Nothing, Amounts };
+    RowKind rowKind(workbook::Worksheet& sheet, int32_t row) const;
+    void collectRowFailure(int32_t row, const basic::Error& e);
     bool ReadLine(workbook::Worksheet& sheet, int32_t row);
     void ShowValidationReport();
     bool ReadLineTotals(workbook::Worksheet& sheet, int32_t sheetNumber, int32_t row);

@@ -43,7 +43,7 @@ std::shared_ptr<clsRetailerRegion> fDistroRetail::GetTopRetailerFromTree(control
 
 void fDistroRetail::mnuEditPayments_Click() {
     try {
-        if (!Linked().payments) return;
+        if (!rights_.payments || !Linked().payments) return;
         controls::Node* node = tvDistroRetail->SelectedItem();
         if (!node) {
             forms::MsgBox("Please select a Retailer first.", forms::vbInformation, "View Payment", this);

@@ -11,6 +11,9 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/DatePicker.h"
 #include "platform/forms/Dialogs.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
+#include "shell/clsPermission.h"
 #include "ui/LedgraForm.h"
 #include "ui/WindowLayout.h"
 
@@ -68,6 +71,8 @@ void fDistroRetailSalesAdd::setDistroRetailID(int32_t id) {
 
 void fDistroRetailSalesAdd::OKButton_Click() {
     try {
+        // The window hides Insert from such a user; the dialog stores nothing for one either.
+        if (!distroretail::DistroRetailRightsFor(*gAppSetting().Permissions()).editSales) return;
         if (distroRetailID_ == 0) {
             forms::MsgBox("Error: DistroRetailID = 0, can't save this record.", forms::vbCritical, "Error", this);
             return;

@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr int kDivisions = 19, kStoresPerDivision = 104;   // 1 + 19 + 19 × 104 = 2,000 regions
+// 1 + 19 + 19 × 104 + 4 stores right below the retailer = 2,000 regions.
+constexpr int kDivisions = 19, kStoresPerDivision = 104, kStoresOfTheRetailer = 4;
 constexpr int kDistributors = 5, kProducts = 10;
 
 std::string scratchFolder() {
@@ -32,11 +33,14 @@ std::string scratchFolder() {
     return dir;
 }
 
-// Saves where it is told, answers every question No (the report shows imported sheets only).
+// Saves where it is told, replacing the last run's file; answers every other question No (the
+// report shows the imported sheets only).
 class Answers : public forms::DialogProvider {
 public:
     std::string savePath;
-    int messageBox(const std::string&, int, const std::string&, QWidget*) override { return forms::vbNo; }
+    int messageBox(const std::string& prompt, int, const std::string&, QWidget*) override {
+        return prompt.find("Do you want to replace it?") != std::string::npos ? forms::vbYes : forms::vbNo;
+    }
     std::string inputBox(const std::string&, const std::string&, const std::string&, bool& cancelled) override {
         cancelled = true;
         return "";
@@ -71,6 +75,12 @@ std::shared_ptr<clsDB> installGateway() {
                             "Attributes, RetailerStoreState, RetailerStoreNo, DivisionID) VALUES (?, ?, 'Store', 4, 'MA', ?, ?)",
                             {store, division, std::to_string(store), division});
         }
+    }
+    for (int k = 0; k < kStoresOfTheRetailer; ++k) {
+        const int store = ++id;
+        s.executeNative("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionParentID, RetailerRegionDesc, "
+                        "Attributes, RetailerStoreState, RetailerStoreNo) VALUES (?, 1, 'Store', 4, 'TX', ?)",
+                        {store, std::to_string(store)});
     }
     for (int d = 0; d < kDistributors; ++d) {
         s.executeNative("INSERT INTO DistributorRegion (DistributorRegionID, DistributorRegionName) VALUES (?, ?)",

@@ -73,8 +73,12 @@ void Toolbar::fitButton(QAction* a) {
     // A button with an image and no caption is as wide as its image, not as a captioned one.
     auto* tool = qobject_cast<QToolButton*>(widgetForAction(a));
     if (!tool) return;
+    // A captioned one keeps its caption beside the image where the bar asks for that: under the
+    // image it would not fit a one-line bar.
+    const bool beside = toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
     tool->setToolButtonStyle(a->text().isEmpty() && !a->icon().isNull() ? Qt::ToolButtonIconOnly
-                                                                        : Qt::ToolButtonTextUnderIcon);
+                             : beside                                    ? Qt::ToolButtonTextBesideIcon
+                                                                         : Qt::ToolButtonTextUnderIcon);
 }
 
 CoolBar::CoolBar(QWidget* parent) : QFrame(parent) {

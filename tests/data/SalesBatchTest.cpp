@@ -155,3 +155,24 @@ TEST_F(SalesBatchTest, CheckSummaryOfAMonth) {
     EXPECT_TRUE(startsWith(errorOf([&] { db.GetRetailerSalesImportCheckSummary("x", 0); }).source(),
                            "[clsDB_GetRetailerSalesImportCheckSummary]"));
 }
+
+// The distributor-retailer tree's rows, one per relation: the relation's top-level retailer,
+// its distributor, then the related region; the inactive store flagged "N".
+TEST_F(SalesBatchTest, TreeRowsOfTheRelations) {
+    db.setConnection(cs);
+    auto& exec = *db.DBExec();
+    const std::string table = exec.RunSPReturnString(
+        "RetailDistroTreeSub",
+        {exec.BuildParamArrayElement("@retval", ado::adVarChar, 20, Variant(), ado::adParamOutput),
+         exec.BuildParamArrayElement("@List_Options", ado::adInteger, 4, Variant(int32_t{1}), ado::adParamInput)});
+    std::vector<std::string> rows;
+    for (auto rs = exec.RunSQLReturnRS("SELECT * FROM " + table, {}); !rs->EOF_(); rs->MoveNext()) {
+        std::string line;
+        for (int32_t f = 0; f < 12; ++f) line += basic::CStr(rs->Fields(Variant(f)).Value()) + (f == 11 ? "" : "|");
+        rows.push_back(line);
+    }
+    exec.ExecSQL("DROP TABLE " + table);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Acme|1|R|Y|Dist Five|5|D|Y|Store|3|R|Y",
+                                              "Acme|1|R|Y|Dist Six|6|D|Y|Acme East|2|R|Y",
+                                              "Acme|1|R|Y|KPX|4|D|Y|Store|3|R|Y"}));
+}

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "DistroRetailFixture.h"
 #include "app/Areas.h"
@@ -82,6 +83,17 @@ TEST_F(DistroRetailWindowTest, WhatEachUserMaySeeAndDo) {
     EXPECT_TRUE(w.txtNotes->Locked());
     EXPECT_EQ(w.grdSales->Editable(), controls::geNone);
     EXPECT_TRUE(w.txtDistName->Locked());
+    // A hidden command is no guard: its handler refuses as well, and New Sales stores nothing.
+    bool paymentsOpened = false;
+    fDistroRetail::Linked().payments = [&](const std::shared_ptr<clsRetailerRegion>&) { paymentsOpened = true; };
+    w.mnuEditPayments_Click();
+    EXPECT_FALSE(paymentsOpened);
+    auto& dialog = forms::Default<fDistroRetailSalesAdd>();
+    dialog.setDistroRetailID(relationID(11, 1));
+    dialog.cboProduct->setListIndex(0);
+    dialog.txtAmount->setText("5");
+    dialog.OKButton_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales"), 0);
 }
 
 TEST_F(DistroRetailWindowTest, RelationOfANode) {
@@ -217,6 +229,10 @@ TEST_F(DistroRetailWindowTest, SalesAreAddedEditedAndDeleted) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales WHERE RetailerRegionSalesAmt = 25"), 1);
 
     testsupport::ExpectCaptionsFit(&w);
+    // Save shows its caption beside its image: under it, the one-line bar would cut it off.
+    auto* save = qobject_cast<QToolButton*>(w.tbar->widgetForAction(w.tbar->button("Save")));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     testsupport::SaveScreenshot(&w, "fDistroRetail");
 
     // Delete asks, then takes the current row away.

@@ -2,6 +2,7 @@
 // by LibreOffice; the import of filled sheets as sales rows of the workbook's batch with its
 // validation report; the import's edge cases, an .xls worksheet, and the mends around it.
 #include <QPushButton>
+#include <sqlite3.h>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "areas/distroretail/clsDistroRetailExport.h"
 #include "areas/distroretail/clsDistroRetailImport.h"
 #include "areas/distroretail/fDistroRetail.h"
+#include "data/SQLExec.h"
 #include "data/clsDB.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/TreeView.h"
@@ -183,7 +185,7 @@ TEST_F(SalesWorksheetTest, WindowExportsAndImportsAndASecondWorkbookWarnsOfDupli
     for (const auto& row : answers.report) {
         if (row[0] != "S") continue;
         ++subtotals;
-        for (size_t c = 4; c < row.size(); ++c) EXPECT_EQ(basic::CDbl(Variant(row[c])), 0.0) << row[1] << " column " << c;
+        for (size_t c = 3; c < row.size(); ++c) EXPECT_EQ(basic::CDbl(Variant(row[c])), 0.0) << row[1] << " column " << c;
     }
     EXPECT_EQ(subtotals, 2);
     auto marked = Workbook::open(path);
@@ -233,6 +235,9 @@ TEST_F(SalesWorksheetTest, ImportEdgeCases) {
         {"a purchase date that is no date", [&](Workbook& b) { master(b)->Range("PurchaseDate").setValue(Variant("'someday")); },
          {forms::vbNo}, {6, 6}, 0, "ReadLine: Couldn't interpret data for row 7 -- skipping this row.", true},
         {"a text amount", [&](Workbook& b) { ajax(b)->Cells(7, 8).setValue(Variant("'lots")); }, {forms::vbNo}, {6, 6}, 3, "", true},
+        // Boston's 100 of Orlin-Joist is stored before its Plomax-Lam fails, and stays.
+        {"a product key that is no number", [&](Workbook& b) { master(b)->Cells(1, 7).setValue(Variant("'x")); },
+         {forms::vbNo}, {6, 6}, 2, "ReadLine: Couldn't interpret data for row 7 -- skipping this row.", true},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -246,12 +251,16 @@ TEST_F(SalesWorksheetTest, ImportEdgeCases) {
             book->Save();
         }
         for (int answer : c.msgAnswers) script().answerMsgBox(answer);
+        // A row the import reads stores its relation first, even when its amounts then fail.
+        const std::string boltPortland = "DistributorRetailerRegion WHERE DistributorRegionID = 16 AND RetailerRegionID = 6";
+        run("DELETE FROM " + boltPortland);
         clsDistroRetailImport import;
         ImportScript answers = answering(c.sheetAnswers);
         const int batch = importDirectly(import, path, answers);
         EXPECT_EQ(batch > 0, c.batch);
         EXPECT_EQ(salesRows(), c.rows);
         EXPECT_EQ(import.RecordCount(), c.rows);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM " + boltPortland), c.sheetAnswers.size() > 1 ? 1 : 0);
         if (*c.firstMessage) {
             ASSERT_TRUE(import.HasErrors());
             EXPECT_EQ(import.ErrorMessages()[0].rfind(c.firstMessage, 0), 0u) << import.ErrorMessages()[0];
@@ -269,6 +278,56 @@ TEST_F(SalesWorksheetTest, ImportEdgeCases) {
             EXPECT_FALSE(import.HasImportDuplicates());
         }
     }
+}
+
+// A batch the database gave no identity is none: the import stops before writing a row.
+TEST_F(SalesWorksheetTest, ABatchWithoutAnIdentityCancelsTheImport) {
+    const std::string path = exportedAndFilled("Acme.xlsx");
+    {
+        auto book = Workbook::open(path);
+        book->Worksheets(std::string_view("Master"))->Range("VersionID").setValue(Variant("'1.0.0:nosuchserial"));
+        book->Save();
+    }
+    // The insert is dropped, so no row is affected and the gateway answers -1. A trigger is
+    // no statement of the program's own dialect: it goes to the file directly.
+    const std::string connection = gDB().DBExec()->ConnectString();
+    ASSERT_EQ(connection.rfind("sqlite:", 0), 0u) << connection;
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(connection.substr(7).c_str(), &file), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(file, "CREATE TRIGGER NoBatch BEFORE INSERT ON RetailerSalesBatches BEGIN SELECT RAISE(IGNORE); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(file);
+    script().answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
+    clsDistroRetailImport import;
+    ImportScript answers = answering({6, 6});
+    EXPECT_EQ(importDirectly(import, path, answers), 0);
+    EXPECT_EQ(script().asked().back().prompt, "Cannot find or obtain a serial number.  Import cancelled.");
+    EXPECT_TRUE(answers.sheetsOffered.empty());
+    EXPECT_EQ(salesRows(), 0);
+    EXPECT_EQ(named(*Workbook::open(path)->Worksheets(std::string_view("Master")), "VersionID"), "1.0.0:nosuchserial");
+}
+
+// A product heading the month's summary has no column for (the product was renamed since the
+// export) reads as nothing in the database instead of failing the report, and the import.
+TEST_F(SalesWorksheetTest, AProductTheSummaryLacksReadsAsNothing) {
+    const std::string path = exportedAndFilled("Acme.xlsx");
+    run("UPDATE Product SET ProductDesc = 'Plomax-Lam 2' WHERE ProductTypeID = 2");
+    clsDistroRetailImport import;
+    ImportScript answers = answering({6, 6});
+    script().answerMsgBox(forms::vbNo);
+    importDirectly(import, path, answers);
+    EXPECT_FALSE(import.HasErrors()) << import.ErrorMessages()[0];
+    ASSERT_TRUE(answers.reportShown);
+    // Ajax's Plomax-Lam: 50 in the workbook, none under that heading in the database.
+    bool seen = false;
+    for (const auto& row : answers.report)
+        if (row[0] == "S" && (row[1] + row[2]).find("11") != std::string::npos) {
+            seen = true;
+            EXPECT_EQ(basic::CDbl(Variant(row[3])), 0.0);    // Orlin-Joist Sales
+            EXPECT_EQ(basic::CDbl(Variant(row[4])), 50.0);   // Plomax-Lam
+        }
+    EXPECT_TRUE(seen);
 }
 
 // A posted run's rows survive the rollback of a later run of the same workbook, and a rollback
@@ -325,6 +384,24 @@ TEST_F(SalesWorksheetTest, AFileThatIsNoWorksheetIsSaidAndTheProgramRunsOn) {
         EXPECT_EQ(shown.rfind("Critical Error in clsDistroRetailImport.ExcelFile: [", 0), 0u) << shown;
         EXPECT_TRUE(window.isVisible());
     }
+}
+
+// A worksheet saved again by LibreOffice reads as the engine wrote it: names, totals, amounts.
+TEST_F(SalesWorksheetTest, AWorksheetSavedByLibreOfficeImportsTheSame) {
+    LEDGRA_SOFFICE_OR_SKIP(soffice);
+    const std::string exported = exportedAndFilled("Acme.xlsx");
+    convert(soffice, exported, "xlsx:Calc MS Excel 2007 XML", folder() / "lo");
+    const fs::path saved = folder() / "lo" / "Acme.xlsx";
+    ASSERT_TRUE(fs::exists(saved));
+    clsDistroRetailImport import;
+    ImportScript answers = answering({6, 6});
+    script().answerMsgBox(forms::vbNo);
+    EXPECT_GT(importDirectly(import, saved.string(), answers), 0);
+    EXPECT_FALSE(import.HasErrors()) << import.ErrorMessages()[0];
+    EXPECT_EQ(salesRows(), 3);
+    EXPECT_EQ(salesRows("RetailerRegionSalesAmt = 30 AND ProductTypeID = 1"), 1);
+    EXPECT_EQ(named(*Workbook::open(saved.string())->Worksheets(std::string_view("Ajax Wholesale")), "PrevImportText"),
+              "(File Imported)");
 }
 
 // A worksheet saved as .xls by LibreOffice: its names are given back, its marks and serial go
