@@ -19,6 +19,8 @@ void clsDBTree::setFieldQuery(std::string text) { fieldQuery_ = dbtree_detail::w
 void clsDBTree::setGeneration(int16_t generation) {
     generation_ = generation;
     if (generation == 0) seen_.clear();
+    parentsOf_ = 0;
+    parents_.clear();
 }
 
 std::string clsDBTree::buildClause(int16_t generation) const {
@@ -35,9 +37,52 @@ std::string clsDBTree::GenerationSQL(int16_t generation) const {
     return fieldQuery_ + buildClause(static_cast<int16_t>(generation - 1)) + fieldOrder_;
 }
 
+namespace {
+
+// The IDs as the inside of an IN list; NULL, which matches nothing, when there are none.
+std::string idList(const std::vector<int32_t>& ids) {
+    if (ids.empty()) return "NULL";
+    std::string text;
+    for (int32_t id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
+    return text;
+}
+
+}  // namespace
+
+std::vector<int32_t> clsDBTree::keysOf(const std::string& sql) const {
+    std::vector<int32_t> keys;
+    auto rs = exec_->RunSQLReturnRS(sql, {});
+    if (rs->State() != ado::adStateOpen || (rs->BOF() && rs->EOF_())) return keys;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const basic::Variant& key = rs->Fields(basic::Variant(int32_t{0})).Value();
+        if (basic::IsNumeric(key)) keys.push_back(key.toLong());
+    }
+    return keys;
+}
+
+std::vector<int32_t> clsDBTree::parentKeys(int16_t generation) const {
+    // The IDs the nested clause of GenerationSQL would give, read one level at a time: a
+    // statement that nests a subquery per level overflows the parser of the embedded database
+    // about ten levels down. The IDs of the generation before are kept, so a reading in order
+    // runs one query per level here.
+    int16_t from = (parentsOf_ >= 1 && parentsOf_ < generation) ? parentsOf_ : 0;
+    std::vector<int32_t> ids = from > 0 ? parents_ : std::vector<int32_t>{};
+    for (int16_t g = static_cast<int16_t>(from + 1); g <= generation; ++g)
+        ids = g == 1 ? keysOf(baseQuery_) : keysOf(recurQuery_ + idList(ids) + ")");
+    return ids;
+}
+
 std::shared_ptr<ado::Recordset> clsDBTree::Execute() {
     try {
-        auto rs = exec_->RunSQLReturnRS_RW(GenerationSQL(generation_), {});
+        std::vector<int32_t> parents;
+        std::string sql;
+        if (generation_ <= 0) {
+            sql = GenerationSQL(generation_);
+        } else {
+            parents = parentKeys(generation_);
+            sql = fieldQuery_ + idList(parents) + ")" + fieldOrder_;
+        }
+        auto rs = exec_->RunSQLReturnRS_RW(sql, {});
         // A region met again in a later generation means the parent links loop: every
         // generation from here on would be non-empty.
         std::vector<int32_t> keys;
@@ -56,6 +101,10 @@ std::shared_ptr<ado::Recordset> clsDBTree::Execute() {
             rs->MoveFirst();
         }
         seen_.insert(keys.begin(), keys.end());
+        if (generation_ >= 1) {
+            parents_ = std::move(parents);
+            parentsOf_ = generation_;
+        }
         ++generation_;
         return rs;
     } catch (...) { basic::Reraise("[clsDBTree_Execute]"); }

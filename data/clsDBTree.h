@@ -1,6 +1,7 @@
 #pragma once
-// Reading a customer hierarchy (rows that name their parent) one generation at a time, one
-// query per generation, and flattening it into pre-order.
+// Reading a customer hierarchy (rows that name their parent) one generation at a time, and
+// flattening it into pre-order. Each generation's query names its parents' IDs, read the
+// generation before, so no statement grows with the depth of the hierarchy.
 //
 //   clsDBTree          builds and runs the query of generation 0 (the roots), 1, 2, … one
 //                      per Execute; readers stop at the first recordset without rows.
@@ -46,16 +47,22 @@ public:
     // The rows of the current generation (client-side, updatable); then the generation goes up.
     std::shared_ptr<ado::Recordset> Execute();
 
-    // The SQL text Execute sends for a generation (for the readers' tests and tools).
+    // The SQL text of a generation as one statement (for the readers' tests and tools).
+    // Execute sends the same query with the IDs of the parents, read one generation at a
+    // time, in place of the nested subqueries, so that a deep hierarchy reads as a flat one.
     std::string GenerationSQL(int16_t generation) const;
 
 private:
     std::string buildClause(int16_t generation) const;
+    std::vector<int32_t> keysOf(const std::string& sql) const;
+    std::vector<int32_t> parentKeys(int16_t generation) const;
 
     std::shared_ptr<SQLExec> exec_ = std::make_shared<SQLExec>();
     std::string baseQuery_, recurQuery_, baseFieldQuery_, fieldQuery_, baseOrder_, fieldOrder_;
     int16_t generation_ = 0;
     std::set<int32_t> seen_;   // keys read in the generations so far
+    std::vector<int32_t> parents_;   // the parents' IDs of generation parentsOf_ (0: none kept)
+    int16_t parentsOf_ = 0;
 };
 
 class clsDBTreeNode : public basic::Object {

@@ -9,6 +9,7 @@
 #include "BuilderFixture.h"
 #include "app/Areas.h"
 #include "areas/builders/fBuilderEdit.h"
+#include "areas/programs/fTieredRebateProgram.h"
 #include "data/clsBuilderRegion.h"
 #include "platform/controls/CodeCombo.h"
 #include "platform/controls/Toolbar.h"
@@ -248,6 +249,8 @@ TEST_F(BuilderEditWindowTest, BuildersButtonOpensTheEditorOncePerRun) {
     EXPECT_FALSE(editor->tbar->button("EditAddress")->isEnabled());
     EXPECT_EQ(editor->tbar->button("EditAddress")->toolTip().toStdString(), "This area is not available yet.");
     EXPECT_EQ(panel->mousePointer(), forms::vbArrow);
+    // And the program editor's Add Base Type opens the New Base Amount dialog.
+    EXPECT_TRUE(bool(fTieredRebateProgram::Linked().newBaseType));
 }
 
 TEST_F(BuilderEditWindowTest, Pictures) {

@@ -10,6 +10,7 @@
 #include "data/clsBuilderRegion.h"
 #include "platform/controls/TreeView.h"
 #include "platform/workbook/Workbook.h"
+#include "platform/workbook/formula/Formula.h"
 #include "support/TestFolder.h"
 
 using namespace buildertest;
@@ -67,18 +68,20 @@ TEST_F(BuilderImportTest, ParentPointersNameSheetRows) {
         {Variant("Ivy"), n, n, n, n, Variant(10.0)},            // 11
         {Variant("Juniper"), n, n, n, n, Variant(40.0)},        // 12: below the data
         {Variant(0.0), n, n, n, Variant("a note")},             // 13: named 0
+        {Variant("Larch"), formula::makeError(formula::ErrorCode::NA), n, n, n, Variant(3.0)},   // 14: unreadable
+        {Variant("Maple"), n, n, n, n, Variant(14.0)},          // 15: under the skipped row
     });
     clsBuilderImport importer;
-    EXPECT_EQ(import(importer, path), 11);
+    EXPECT_EQ(import(importer, path), 13);
     EXPECT_EQ(script().asked().front().title, "Select Import XLS");
     EXPECT_EQ(script().asked().front().filters.front().patterns, "*.xlsx;*.xls");
-    EXPECT_EQ(builders(), 5 + 11);
+    EXPECT_EQ(builders(), 5 + 12);
     const std::string aspen = idOf("Aspen Homes");
     struct Case { const char* name; std::string parent; };
     const Case cases[] = {{"Aspen Homes", "-"}, {"Birch Homes", aspen},      {"Cedar Homes", idOf("Fir Homes")},
                           {"Dogwood", "-"},     {"Elm", "-"},               {"Fir Homes", idOf("Dogwood")},
                           {"Gum", "-"},         {"Hazel", idOf("Ivy")},     {"Ivy", "-"},
-                          {"Juniper", "-"},     {"0", "-"}};
+                          {"Juniper", "-"},     {"0", "-"},                 {"Maple", "-"}};
     for (const Case& c : cases) EXPECT_EQ(parentOf(c.name), c.parent) << c.name;
     EXPECT_EQ(text("SELECT ContractTerms FROM BuilderRegion WHERE BuilderRegionID = " + aspen), "net 30");
     EXPECT_EQ(text("SELECT BuilderMarket FROM BuilderRegion WHERE BuilderRegionID = " + aspen), "Denver");
@@ -86,12 +89,16 @@ TEST_F(BuilderImportTest, ParentPointersNameSheetRows) {
     EXPECT_EQ(text("SELECT BuilderRegionNote FROM BuilderRegion WHERE BuilderRegionID = " + aspen), "first");
     EXPECT_EQ(text("SELECT ISNULL(ContractTerms, '-') FROM BuilderRegion WHERE BuilderRegionName = 'Elm'"), "-");
     EXPECT_EQ(messages(importer), (std::vector<std::string>{
+                                      "Row #14 could not be parsed; it was skipped.",
                                       "Couldn't resolve parent pointer for Row 6 - Parent Pointer must be numeric.",
                                       "Couldn't resolve parent pointer for Row 7, Can't create relationship.",
                                       "Couldn't resolve parent pointer for Row 9 - a Builder cannot be its own parent.",
                                       "Couldn't resolve parent pointer for Row 11 - a Builder cannot be its own parent.",
                                       "Couldn't resolve parent pointer for Row 12, Can't create relationship.",
+                                      "Couldn't resolve parent pointer for Row 14 - Element does not exist!",
+                                      "Couldn't resolve parent pointer for Row 15, Can't create relationship.",
                                   }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegion WHERE BuilderRegionName = 'Larch'"), 0);
 }
 
 TEST_F(BuilderImportTest, WhereTheDataEnd) {

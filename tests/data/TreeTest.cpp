@@ -405,3 +405,44 @@ TEST_F(RegionTreeTest, BuilderFlatStringListsTheSubtreeInPreorder) {
     EXPECT_TRUE(startsWith(errorOf([&] { db.GetDistributorTreePreorderTraversal(0); }).source(),
                            "[clsDB_GetDistributorTreePreorderTraversal][clsDB_GetDistributorTree]"));
 }
+
+TEST_F(RegionTreeTest, DeepChainsReadToTheBottomInEveryTree) {
+    // Chains 24 levels deep, each region the parent of the next: the retailer, distributor and
+    // builder trees each read every level, in order, whatever the depth. The builder chain
+    // carries an inactive region at level 16, whose whole branch an active-only read hides.
+    const int depth = 24, inactive = 16;
+    struct Chain { const char* table; const char* columns; };
+    const Chain chains[] = {
+        {"RetailerRegion", "(RetailerRegionID, RetailerRegionParentID, RetailerRegionDesc, Attributes)"},
+        {"DistributorRegion", "(DistributorRegionID, DistributorRegionParentID, DistributorRegionName, Attributes)"},
+        {"BuilderRegion", "(BuilderRegionID, BuilderRegionParentID, BuilderRegionName, Attributes)"},
+    };
+    for (const auto& c : chains)
+        for (int level = 0; level < depth; ++level) {
+            const int id = 1000 + level;
+            run(std::string("INSERT INTO ") + c.table + " " + c.columns + " VALUES (" + std::to_string(id) + ", " +
+                (level == 0 ? std::string("NULL") : std::to_string(id - 1)) + ", 'L" + std::to_string(level) + "', " +
+                (level == inactive ? "4096" : "0") + ")");
+        }
+    std::string expected;
+    for (int level = 0; level < depth; ++level) expected += (level ? ", " : "") + std::to_string(1000 + level);
+
+    EXPECT_EQ(db.GetRetailerRegionTree_FlatString(1000), expected);
+    EXPECT_EQ(db.GetBuilderTree_FlatString(1000), expected);
+    auto distributors = db.GetDistributorTreePreorderTraversal(1000);
+    ASSERT_TRUE(distributors);
+    int count = 0;
+    for (const auto& node : *distributors) {
+        if (!node) break;
+        EXPECT_EQ(node->Depth(), count);
+        EXPECT_EQ(node->ID(), 1000 + count);
+        ++count;
+    }
+    EXPECT_EQ(count, depth);
+
+    auto active = db.GetBuilderTree(1000, 0x10000);
+    for (int level = 0; level < inactive; ++level)
+        EXPECT_EQ(generation(*active, "BuilderRegionName"), (std::vector<std::string>{"L" + std::to_string(level)}));
+    EXPECT_TRUE(generation(*active, "BuilderRegionName").empty());
+    EXPECT_TRUE(generation(*active, "BuilderRegionName").empty());
+}

@@ -43,8 +43,9 @@ TEST_F(TreeFillersTest, BuilderTreeGenerationByGeneration) {
     EXPECT_EQ(tree->node("TVR25")->SelectedImage(), "Open");
     EXPECT_EQ(tree->SelectedItem(), tree->nodeAt(1));
     EXPECT_EQ(tree->SelectedItem()->Key(), "TVR21");
-    // The repair, then three generations and the empty fourth.
-    EXPECT_EQ(log.texts().size(), 5u);
+    // The repair, the roots, then for the second, third and (empty) fourth generation the IDs
+    // of its parents and its rows.
+    EXPECT_EQ(log.texts().size(), 8u);
 
     // A filter no region passes leaves the tree empty and selects nothing.
     tree->Clear();
