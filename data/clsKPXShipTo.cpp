@@ -49,10 +49,16 @@ bool clsKPXShipTo::FindRetailerRegionMatch(const std::string& retailerIDs, std::
         std::string criteria;
         // The store number goes in as its plain decimal text: a cell such as "1,234" reads as a
         // number, and its own text would change the statement. Store numbers are texts ("12a"),
-        // so it is compared as one: a number against them fails on the first that is no number.
-        if (CriteriaExists(StoreNo()) && basic::IsNumeric(StoreNo()))
-            criteria += " RetailerStoreNo = " +
-                        util_.SQLFormatChar(basic::Variant(util_.SQLFormatNumber(StoreNo(), false)), false) + " AND ";
+        // so it is compared as one (a number against them fails on the first that is no number),
+        // with leading zeros dropped on both sides: the workbook's 7 is the store numbered "07".
+        if (CriteriaExists(StoreNo()) && basic::IsNumeric(StoreNo())) {
+            std::string number = util_.SQLFormatNumber(StoreNo(), false);
+            const size_t digits = number.find_first_not_of('0');
+            number.erase(0, digits == std::string::npos ? number.size() : digits);
+            criteria += " REPLACE(LTRIM(REPLACE(RetailerStoreNo, '0', ' ')), ' ', '0') = " +
+                        util_.SQLFormatChar(basic::Variant(number), false) + " AND ";
+            if (number.empty()) criteria += " LTRIM(RetailerStoreNo) <> '' AND ";   // store 0, not a blank one
+        }
         if (CriteriaExists(StoreLocation()))
             criteria += " soundex(RetailerRegionDesc) = soundex(" + util_.SQLFormatChar(StoreLocation(), false) + ") AND ";
         if (CriteriaExists(State()))

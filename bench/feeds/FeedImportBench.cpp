@@ -1,8 +1,8 @@
 // The KPX imports at scale, on the offscreen platform with every dialog answered: a generated
 // 50,000-line sales workbook against 5,000 ship-tos and 1,000 products (lines per second for
-// the whole import, the time split into reading, ship-to search, storing, audit and save; the
-// same workbook as an .xls beside it, made by LibreOffice when it is installed), and a
-// 5,000-row ship-to list.
+// the whole import, the time split into opening, reading, ship-to search, storing, audit and
+// save; the same workbook as an .xls beside it, made by LibreOffice when it is installed), and
+// a 5,000-row ship-to list.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -132,7 +132,7 @@ void timeSalesImport(benchmark::State& state, const std::string& prepared) {
         lines = importer.KPXSalesCollection().Count();
         if (!importer.BatchDetails()) state.SkipWithError(importer.Exceptions().back()->Message().c_str());
         const auto& t = importer.Times();
-        total.reading += t.reading, total.shipToSearch += t.shipToSearch, total.storing += t.storing;
+        total.opening += t.opening, total.reading += t.reading, total.shipToSearch += t.shipToSearch, total.storing += t.storing;
         total.audit += t.audit, total.save += t.save;
         SetProgramGateway(nullptr);
         state.ResumeTiming();
@@ -142,6 +142,7 @@ void timeSalesImport(benchmark::State& state, const std::string& prepared) {
     auto seconds = [&](std::chrono::nanoseconds d) { return std::chrono::duration<double>(d).count() / runs; };
     state.counters["lines"] = double(lines);
     state.counters["lines/s"] = benchmark::Counter(double(lines) * runs, benchmark::Counter::kIsRate);
+    state.counters["opening_s"] = seconds(total.opening);
     state.counters["reading_s"] = seconds(total.reading);
     state.counters["shipto_s"] = seconds(total.shipToSearch);
     state.counters["storing_s"] = seconds(total.storing);

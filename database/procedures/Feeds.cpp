@@ -104,15 +104,28 @@ const char* const kKpxSalesColumns = "ActivityDate, Warehouse, Customer, Product
 // The values of the named parameters, in order; a Null text of a column that holds '' for none
 // goes in as ''.
 std::vector<basic::Variant> valuesOf(Call& call, const std::vector<Parameter>& parameters,
-                                     std::initializer_list<std::string_view> emptyForNull = {}) {
+                                     const std::vector<std::string>& emptyForNull = {}) {
     std::vector<basic::Variant> values;
     for (const auto& p : parameters) {
         basic::Variant v = call[p.name];
-        for (auto name : emptyForNull)
+        for (const auto& name : emptyForNull)
             if (name == p.name && v.isNull()) v = basic::Variant("");
         values.push_back(v);
     }
     return values;
+}
+
+// The update procedure of a row whose add procedure takes `values`: the key first, then the
+// same values; `sql` sets them in their order and ends "WHERE <key> = ?".
+void registerUpdateRow(const std::string& name, const std::vector<Parameter>& values, const Parameter& key,
+                       const std::vector<std::string>& emptyForNull, const std::string& sql) {
+    auto withKey = values;
+    withKey.insert(withKey.begin(), key);
+    Register({name, withKey, [values, key, emptyForNull, sql](Call& call) {
+                  auto arguments = valuesOf(call, values, emptyForNull);
+                  arguments.push_back(call[key.name]);
+                  call.execute(sql, arguments);
+              }});
 }
 
 // Every insert reports its one row and names the new row's identity for the caller.
@@ -123,7 +136,7 @@ void insertedOne(Call& call) {
 
 void registerKpxSales() {
     const auto values = kpxSalesValues();
-    const std::initializer_list<std::string_view> texts = {"@ShipToName", "@ShipToCity", "@ShipToState"};
+    const std::vector<std::string> texts = {"@ShipToName", "@ShipToCity", "@ShipToState"};
     Register({"KPXSalesAddRow", values, [values, texts](Call& call) {
                   call.execute(std::string("INSERT INTO KPXSales (") + kKpxSalesColumns +
                                    ", Imported, Deleted, SuperGroup, BuyingGroup, SalesRegion) "
@@ -131,16 +144,10 @@ void registerKpxSales() {
                                valuesOf(call, values, texts));
                   insertedOne(call);
               }});
-    auto withID = values;
-    withID.insert(withID.begin(), {"@KPXSalesID", ado::adInteger, 4});
-    Register({"KPXSalesUpdateRow", withID, [values, texts](Call& call) {
-                  auto arguments = valuesOf(call, values, texts);
-                  arguments.push_back(call["@KPXSalesID"]);
-                  call.execute("UPDATE KPXSales SET ActivityDate = ?, Warehouse = ?, Customer = ?, ProductSize = ?, "
-                               "ProductDesc = ?, SalesAmt = ?, KPXShipToID = ?, MajorMinorID = ?, ShipToName = ?, "
-                               "ShipToCity = ?, ShipToState = ?, ImportShipToID = ?, BatchID = ? WHERE KPXSalesID = ?",
-                               arguments);
-              }});
+    registerUpdateRow("KPXSalesUpdateRow", values, {"@KPXSalesID", ado::adInteger, 4}, texts,
+                      "UPDATE KPXSales SET ActivityDate = ?, Warehouse = ?, Customer = ?, ProductSize = ?, "
+                      "ProductDesc = ?, SalesAmt = ?, KPXShipToID = ?, MajorMinorID = ?, ShipToName = ?, "
+                      "ShipToCity = ?, ShipToState = ?, ImportShipToID = ?, BatchID = ? WHERE KPXSalesID = ?");
 }
 
 void registerKpxBatches() {
@@ -154,14 +161,8 @@ void registerKpxBatches() {
                                arguments);
                   insertedOne(call);
               }});
-    auto withID = totals;
-    withID.insert(withID.begin(), {"@BatchID", ado::adInteger, 4});
-    Register({"KPXBatchUpdateRow", withID, [totals](Call& call) {
-                  auto arguments = valuesOf(call, totals, {"@Filename"});
-                  arguments.push_back(call["@BatchID"]);
-                  call.execute("UPDATE KPXBatch SET Filename = ?, TotalRows = ?, TotalSales = ? WHERE BatchID = ?",
-                               arguments);
-              }});
+    registerUpdateRow("KPXBatchUpdateRow", totals, {"@BatchID", ado::adInteger, 4}, {"@Filename"},
+                      "UPDATE KPXBatch SET Filename = ?, TotalRows = ?, TotalSales = ? WHERE BatchID = ?");
 }
 
 void registerKpxShipTos() {
@@ -193,16 +194,9 @@ void registerKpxShipTos() {
                                arguments);
                   insertedOne(call);
               }});
-    auto withID = values;
-    withID.insert(withID.begin(), {"@KPXShipToID", ado::adInteger, 4});
-    Register({"KPXShipToUpdateRow", withID, [values](Call& call) {
-                  auto arguments = valuesOf(call, values, {"@RetailerName"});
-                  arguments.push_back(call["@KPXShipToID"]);
-                  call.execute("UPDATE KPXShipTo SET RetailerName = ?, ShipToID = ?, Branch = ?, StoreNo = ?, "
-                               "StoreLocation = ?, State = ?, RetailerRegionID = ?, ErrorCategory = ?, ErrorMessage = ? "
-                               "WHERE KPXShipToID = ?",
-                               arguments);
-              }});
+    registerUpdateRow("KPXShipToUpdateRow", values, {"@KPXShipToID", ado::adInteger, 4}, {"@RetailerName"},
+                      "UPDATE KPXShipTo SET RetailerName = ?, ShipToID = ?, Branch = ?, StoreNo = ?, StoreLocation = ?, "
+                      "State = ?, RetailerRegionID = ?, ErrorCategory = ?, ErrorMessage = ? WHERE KPXShipToID = ?");
 }
 
 // A product is written by number whether or not it is there (an upsert): KPX products into
@@ -218,21 +212,21 @@ void registerKpxProducts() {
                   const basic::Variant id = call["@MajorMinorID"], type = call["@ProductTypeID"];
                   const basic::Variant desc = call["@KPXProductDesc"].isNull() ? basic::Variant("") : call["@KPXProductDesc"];
                   const std::string source = call["@DataSource"].isNull() ? "KPX" : basic::CStr(call["@DataSource"]);
-                  long written = 0;
+                  // Updated by number, or inserted when there was none.
+                  auto upsert = [&](const std::string& update, const std::vector<basic::Variant>& updateValues,
+                                    const std::string& insert, const std::vector<basic::Variant>& insertValues) {
+                      if (call.execute(update, updateValues).rowsAffected <= 0) call.execute(insert, insertValues);
+                  };
                   if (basic::EqualsNoCase(source, "KPX")) {
-                      written = call.execute("UPDATE KPXProduct SET KPXProductDesc = ?, ProductTypeID = ? WHERE MajorMinorID = ?",
-                                             {desc, type, id}).rowsAffected;
-                      if (written <= 0)
-                          call.execute("INSERT INTO KPXProduct (MajorMinorID, KPXProductDesc, ProductTypeID) VALUES (?, ?, ?)",
-                                       {id, desc, type});
+                      upsert("UPDATE KPXProduct SET KPXProductDesc = ?, ProductTypeID = ? WHERE MajorMinorID = ?",
+                             {desc, type, id},
+                             "INSERT INTO KPXProduct (MajorMinorID, KPXProductDesc, ProductTypeID) VALUES (?, ?, ?)",
+                             {id, desc, type});
                   } else if (basic::EqualsNoCase(source, "ROV")) {
-                      written = call.execute("UPDATE ROVProduct SET ProductDesc = ?, Item = ?, ProductTypeID = ? "
-                                             "WHERE MajorMinorID = ?",
-                                             {desc, call["@Item"], type, id}).rowsAffected;
-                      if (written <= 0)
-                          call.execute("INSERT INTO ROVProduct (MajorMinorID, ProductDesc, Item, ProductTypeID) "
-                                       "VALUES (?, ?, ?, ?)",
-                                       {id, desc, call["@Item"], type});
+                      upsert("UPDATE ROVProduct SET ProductDesc = ?, Item = ?, ProductTypeID = ? WHERE MajorMinorID = ?",
+                             {desc, call["@Item"], type, id},
+                             "INSERT INTO ROVProduct (MajorMinorID, ProductDesc, Item, ProductTypeID) VALUES (?, ?, ?, ?)",
+                             {id, desc, call["@Item"], type});
                   } else {
                       basic::Raise(kFeedUnknownSource, "KPXProductAddRow",
                                    "The data source \"" + source + "\" is neither KPX nor ROV.");

@@ -33,19 +33,18 @@ void Collection::Add(const Variant& item, std::optional<std::string> key, const 
     size_t at = items_.size();
     if (!before.isMissing()) at = indexOf(before);
     else if (!after.isMissing()) at = indexOf(after) + 1;
+    if (key) keys_.insert(LCase(*key));
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), Entry{item, std::move(key)});
 }
 
 void Collection::Remove(const Variant& indexOrKey) {
-    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(indexOf(indexOrKey)));
+    const auto at = items_.begin() + static_cast<std::ptrdiff_t>(indexOf(indexOrKey));
+    if (at->key) keys_.erase(LCase(*at->key));
+    items_.erase(at);
 }
 
 Variant Collection::Item(const Variant& indexOrKey) const { return items_[indexOf(indexOrKey)].value; }
 
-bool Collection::Exists(std::string_view key) const {
-    for (const Entry& e : items_)
-        if (e.key && EqualsNoCase(*e.key, key)) return true;
-    return false;
-}
+bool Collection::Exists(std::string_view key) const { return keys_.count(LCase(key)) > 0; }
 
 }  // namespace basic

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/basic/Variant.h"
@@ -22,12 +23,18 @@ public:
     Variant Item(const Variant& indexOrKey) const;
     bool Exists(std::string_view key) const;
     long Count() const { return static_cast<long>(items_.size()); }
-    void Clear() { items_.clear(); }
+    void Clear() {
+        items_.clear();
+        keys_.clear();
+    }
 
 private:
     struct Entry { Variant value; std::optional<std::string> key; };
     size_t indexOf(const Variant& indexOrKey) const;
     std::vector<Entry> items_;
+    // The keys in lower case, so that adding one (a duplicate test) and Exists need no walk
+    // through the items: an import keeps tens of thousands of records by key.
+    std::unordered_set<std::string> keys_;
 };
 
 }  // namespace basic

@@ -393,7 +393,19 @@ TEST_F(FeedRecordsTest, FindRetailerRegionMatch) {
     sent.clear();
     EXPECT_TRUE(numbered->FindRetailerRegionMatch("3, 4", status));
     EXPECT_EQ(status, "Matched to Retailer 3");
-    EXPECT_NE(sent.last().find(" RetailerStoreNo = '12' "), std::string::npos) << sent.last();
+    EXPECT_NE(sent.last().find("RetailerStoreNo, '0', ' ')), ' ', '0') = '12' "), std::string::npos) << sent.last();
+    // Leading zeros on either side do not count: the workbook's 7 finds the store "07", and
+    // "007" finds it too; 70 does not.
+    run("UPDATE RetailerRegion SET RetailerStoreNo = '07' WHERE RetailerRegionID = 3");
+    run("UPDATE RetailerRegion SET RetailerStoreNo = '' WHERE RetailerRegionID = 4");
+    const std::pair<Variant, bool> padded[] = {
+        {Variant(int32_t{7}), true}, {Variant("007"), true}, {Variant("70"), false}, {Variant(int32_t{0}), false}};
+    for (const auto& [storeNo, found] : padded) {
+        SCOPED_TRACE(basic::CStr(storeNo));
+        auto seven = db.CreateKPXShipTo();
+        seven->setStoreNo(storeNo);
+        EXPECT_EQ(seven->FindRetailerRegionMatch("3, 4", status), found);
+    }
     // A list that holds more than IDs never reaches the statement.
     auto other = db.CreateKPXShipTo();
     other->setState(Variant("WA"));

@@ -215,6 +215,28 @@ TEST_F(SalesImportTest, AuditGrouping) {
     EXPECT_EQ(sheet->Cells(2, 2).Value(), Variant("1,234"));
 }
 
+// The six kinds of exception: their numbers and names, and one row and message behind the
+// interface and the class.
+TEST(KPXExceptionKinds, NumbersNamesAndSharedFields) {
+    const std::vector<std::shared_ptr<IKPXException>> kinds = {
+        std::make_shared<clsKPXExceptionCritical>(),   std::make_shared<clsKPXExceptionValidate>(),
+        std::make_shared<clsKPXExceptionMatchRoot>(),  std::make_shared<clsKPXExceptionMatchStore>(),
+        std::make_shared<clsKPXExceptionMatchShipto>(), std::make_shared<clsKPXExceptionMatchProduct>()};
+    const char* names[] = {"Critical", "Validation", "Root Match", "Store Match", "Shipto Match", "Product Match"};
+    for (int32_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(kinds[i]->ExceptionType(), i);
+        EXPECT_EQ(kinds[i]->ExceptionTypeString(), names[i]);
+        EXPECT_EQ(kinds[i]->RowID(), 0);
+        EXPECT_EQ(kinds[i]->Message(), "");
+    }
+    auto store = std::static_pointer_cast<clsKPXExceptionMatchStore>(kinds[3]);
+    kinds[3]->setMessage("via the interface");
+    EXPECT_EQ(store->LocalMessage(), "via the interface");
+    store->setLocalRowID(12);
+    EXPECT_EQ(kinds[3]->RowID(), 12);
+    EXPECT_FALSE(store->kpxShipTo());
+}
+
 TEST_F(SalesImportTest, RefusalsLeaveNothingBehind) {
     // Cancelled.
     clsKPXSalesImport cancelled;

@@ -86,7 +86,12 @@ void clsKPXSalesImport::Import(forms::Form* caller, clsProgBarMgr* progress) {
         feeds::Advance(progress);
         std::string path;
         if (chooseWorkbook(caller, path, book) == Opened::Yes) {
-            if (feeds::AlreadyImported(*book, path)) {
+            bool imported = false;
+            {
+                Timed t(times_.opening);
+                imported = feeds::AlreadyImported(*book, path);
+            }
+            if (imported) {
                 pointer.release();
                 forms::MsgBox("This Workbook has already been imported.  To avoid creating duplicate sales records, it "
                               "cannot be imported again.",
@@ -128,6 +133,7 @@ clsKPXSalesImport::Opened clsKPXSalesImport::chooseWorkbook(forms::Form* caller,
             return Opened::Ended;
         }
         try {
+            Timed t(times_.opening);
             book = workbook::Workbook::open(path);
         } catch (...) { basic::Reraise("[clsKPXSalesImport_OpenWorkbook]"); }
         if (book) return Opened::Yes;
@@ -231,7 +237,10 @@ void clsKPXSalesImport::ImportRow(workbook::Worksheet& sheet, int32_t row) {
             Timed t(times_.shipToSearch);
             shipToID = GetKPXShipToID(v.warehouse, v.shipToNumber, v.shipToName, v.city, v.state, v.column8);
         }
-        auto line = gDB().CreateKPXSales();
+        // A copy of the factory's new line: bound to the same database without opening a test
+        // connection for each of tens of thousands of lines.
+        if (!blankLine_) blankLine_ = gDB().CreateKPXSales();
+        auto line = std::make_shared<clsKPXSales>(*blankLine_);
         line->setKPXShipToID(shipToID);
         line->setImportShipToID(v.importShipTo);
         line->setActivityDate(v.activityDate);

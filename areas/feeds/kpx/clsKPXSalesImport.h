@@ -39,10 +39,11 @@ using KPXSalesList = RecordList<clsKPXSales>;
 
 namespace feeds {
 
-// Where an import spent its time (for the benchmark): reading the sheet, the ship-to search,
-// storing lines and batch, the audit sheet, and saving with the commit.
+// Where an import spent its time (for the benchmark): opening the workbook (with the test for
+// an earlier import), reading the sheet, the ship-to search, storing lines and batch, the audit
+// sheet, and saving with the commit.
 struct SalesImportTimes {
-    std::chrono::nanoseconds reading{}, shipToSearch{}, storing{}, audit{}, save{};
+    std::chrono::nanoseconds opening{}, reading{}, shipToSearch{}, storing{}, audit{}, save{};
 };
 
 // The text written into column 12 of a stored row.
@@ -88,6 +89,7 @@ private:
     KPXExceptions exceptions_;
     KPXSalesList lines_;
     std::shared_ptr<clsKPXBatch> batch_;
+    std::shared_ptr<clsKPXSales> blankLine_;   // the factory's new line, copied for each row
     std::unordered_set<int32_t> products_;
     std::string savedPath_;
     feeds::SalesImportTimes times_;
