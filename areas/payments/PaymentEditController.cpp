@@ -10,6 +10,7 @@
 #include "platform/forms/Dialogs.h"
 #include "shell/Shell.h"
 #include "shell/clsAppSetting.h"
+#include "ui/ScopedState.h"
 #include "shell/clsPermission.h"
 #include "ui/GridGeneric.h"
 
@@ -69,7 +70,7 @@ int32_t PaymentEditController::currentID(const controls::Grid& grid, const std::
 void PaymentEditController::refill(controls::Grid& grid, bool& busy, std::shared_ptr<ado::Recordset>& held,
                                    const std::function<std::shared_ptr<ado::Recordset>()>& read, const char* tag) {
     if (busy) return;
-    busy = true;
+    ui::LoadingFlag filling(busy);
     try {
         const long row = grid.Row(), col = grid.Col();
         held = read();
@@ -77,11 +78,7 @@ void PaymentEditController::refill(controls::Grid& grid, bool& busy, std::shared
         fitColumns(grid);
         if (row >= grid.FixedRows() && row < grid.Rows() && col >= grid.FixedCols() && col < grid.Cols())
             grid.Select(row, col);
-        busy = false;
-    } catch (...) {
-        busy = false;
-        basic::Reraise(tag);
-    }
+    } catch (...) { basic::Reraise(tag); }
 }
 
 void PaymentEditController::showTotals() {

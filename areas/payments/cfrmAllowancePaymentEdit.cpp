@@ -17,6 +17,7 @@
 #include "ui/GridGeneric.h"
 #include "ui/LedgraForm.h"
 #include "ui/LedgraGrid.h"
+#include "ui/ScopedState.h"
 
 namespace {
 const char* const kPaymentHeadings =
@@ -132,7 +133,7 @@ int32_t cfrmAllowancePaymentEdit::GetCurrentMillAllocPaymentID() const {
 void cfrmAllowancePaymentEdit::PopulatePayments() {
     auto& g = *frm_->grdPayments;
     if (fillingPayments_) return;
-    fillingPayments_ = true;
+    ui::LoadingFlag filling(fillingPayments_);
     try {
         const long row = g.Row(), col = g.Col(), top = g.TopRow();
         if (!payments_ || changed_) {
@@ -147,17 +148,13 @@ void cfrmAllowancePaymentEdit::PopulatePayments() {
         g.setFormatString(kPaymentHeadings);
         fitColumns(g);
         if (top >= 0 && top < g.Rows()) g.setTopRow(top);
-        fillingPayments_ = false;
-    } catch (...) {
-        fillingPayments_ = false;
-        basic::Reraise("[cfrmAllowancePaymentEdit_PopulatePayments]");
-    }
+    } catch (...) { basic::Reraise("[cfrmAllowancePaymentEdit_PopulatePayments]"); }
 }
 
 void cfrmAllowancePaymentEdit::PopulatePaymentAdjustments(int32_t paymentID) {
     auto& g = *frm_->grdPaymentAdj;
     if (fillingDetails_) return;
-    fillingDetails_ = true;
+    ui::LoadingFlag filling(fillingDetails_);
     try {
         const long row = g.Row(), col = g.Col();
         if (details_) details_->Close();
@@ -167,17 +164,13 @@ void cfrmAllowancePaymentEdit::PopulatePaymentAdjustments(int32_t paymentID) {
         fitColumns(g);
         if (row >= g.FixedRows() && row < g.Rows() && col >= g.FixedCols() && col < g.Cols()) g.Select(row, col);
         if (g.Row() == 0 && g.Rows() > 1) g.Select(g.FixedRows(), g.Col() < g.FixedCols() ? g.FixedCols() : g.Col());
-        fillingDetails_ = false;
-    } catch (...) {
-        fillingDetails_ = false;
-        basic::Reraise("[cfrmAllowancePaymentEdit_PopulatePaymentAdjustments]");
-    }
+    } catch (...) { basic::Reraise("[cfrmAllowancePaymentEdit_PopulatePaymentAdjustments]"); }
 }
 
 void cfrmAllowancePaymentEdit::PopulateMillAlloc(int32_t detailID) {
     auto& g = *frm_->grdMillAlloc;
     if (fillingAllocations_) return;
-    fillingAllocations_ = true;
+    ui::LoadingFlag filling(fillingAllocations_);
     try {
         const long row = g.Row(), col = g.Col();
         if (allocations_) allocations_->Close();
@@ -187,11 +180,7 @@ void cfrmAllowancePaymentEdit::PopulateMillAlloc(int32_t detailID) {
         fitColumns(g);
         // The cursor stays on the cell the user moved to, which is what refilled the grid.
         if (row >= g.FixedRows() && row < g.Rows() && col >= g.FixedCols() && col < g.Cols()) g.Select(row, col);
-        fillingAllocations_ = false;
-    } catch (...) {
-        fillingAllocations_ = false;
-        basic::Reraise("[cfrmAllowancePaymentEdit_PopulateMillAlloc]");
-    }
+    } catch (...) { basic::Reraise("[cfrmAllowancePaymentEdit_PopulateMillAlloc]"); }
 }
 
 void cfrmAllowancePaymentEdit::FormatPaymentsGrid() {
