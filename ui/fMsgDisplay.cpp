@@ -1,6 +1,8 @@
 #include "ui/fMsgDisplay.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
@@ -116,4 +118,19 @@ void fMsgDisplay::OKButton_Click() {
 void fMsgDisplay::CancelButton_Click() {
     formCancel_ = true;
     Hide();
+}
+
+std::optional<std::string> AskNewTimePeriod() {
+    QPointer<fMsgDisplay> dialog = new fMsgDisplay();
+    dialog->Load();
+    dialog->PopulateForm(1, "Input New Time Period", "", "", "", "");
+    const int digits = QFontMetrics(dialog->Text1[0]->font()).horizontalAdvance("9999");
+    dialog->resize(2 * dialog->OKButton->width() + 2 * digits, 4 * dialog->OKButton->height());
+    dialog->ShowModal();
+    if (!dialog) return std::nullopt;
+    const std::string period = dialog->Text1[0]->Text();
+    const bool cancelled = dialog->FormCancel();
+    dialog->Unload();
+    if (cancelled) return std::nullopt;
+    return period;
 }

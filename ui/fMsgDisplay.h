@@ -5,6 +5,7 @@
 // OK and Cancel, and its caller reads FormCancel (and the text fields) and unloads it.
 // Resizing moves the buttons with the right edge and stretches the list and text fields.
 #include <QRect>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,3 +48,8 @@ private:
     QSize design_;
     int listTop_ = 0, listHeight_ = 0, fieldWidth_ = 0, okLeft_ = 0, cancelBelowOK_ = 0;
 };
+
+// "Input New Time Period", the question before a record is copied into another period: one
+// empty field, sized for a four-digit period and the two buttons. The text as entered, or
+// nothing when the user cancels.
+std::optional<std::string> AskNewTimePeriod();

@@ -1,8 +1,6 @@
 #include "areas/accruals/cfrmAccrualEdit.h"
 
-#include <QFontMetrics>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <functional>
 #include <map>
@@ -15,6 +13,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/TreeView.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
 #include "shell/Shell.h"
@@ -26,6 +25,11 @@
 #include "ui/LedgraForm.h"
 #include "ui/LedgraGrid.h"
 #include "ui/fMsgDisplay.h"
+#include "ui/BuilderTree.h"
+#include "ui/CustomerTreeFill.h"
+#include "ui/DistroRetailTree.h"
+#include "ui/DistroTree.h"
+#include "ui/TreeViewMaint.h"
 
 namespace {
 
@@ -64,6 +68,8 @@ void cfrmAccrualEdit::HandleEvent(const std::string& name, forms::EventArgs& a) 
         {"Menu_Click",
          [](auto& c, auto& a) { c.Menu_Click(a.values.empty() ? std::string() : a.values[0].toString()); }},
         {"Clone", [](auto& c, auto&) { c.Clone(); }},
+        {"TreeView_NodeClick",
+         [](auto& c, auto& a) { c.TreeView_NodeClick(a.values.empty() ? std::string() : a.values[0].toString()); }},
     };
     auto it = members.find(name);
     if (it == members.end()) basic::Raise(438, "[" + className() + "]", "Object doesn't support this property or method");
@@ -119,6 +125,63 @@ void cfrmAccrualEdit::Prepare(const std::string& regionTypeCode, int32_t regionI
 void cfrmAccrualEdit::Form_OpenWith(const std::string& regionTypeCode, int32_t regionID, const std::string& regionName) {
     Prepare(regionTypeCode, regionID, regionName);
     if (regionID != 0) frm_->Show();
+}
+
+void cfrmAccrualEdit::setRegionTypeCode(const std::string& regionTypeCode) {
+    try {
+        if (regionTypeCode.empty()) return;
+        // The code first, so the window loads with the caption and boxes of its kind.
+        regionTypeCode_ = regionTypeCode;
+        auto& w = window();
+        w.ShowCustomerTree();
+        PopulateTree();
+        w.Show();
+    } catch (...) { basic::Reraise("[cfrmAccrualEdit_RegionTypeCode]"); }
+}
+
+void cfrmAccrualEdit::PopulateTree() {
+    try {
+        controls::TreeView& tree = *frm_->tvCustomers;
+        tree.Clear();
+        if (regionTypeCode_ == "B") {
+            BuilderTree::BuilderPopulateTree(tree, "Closed", "Open", -1);
+        } else if (regionTypeCode_ == "R") {
+            auto reader = gDB().GetRetailerRegionTree(0, 0, false, "");
+            ui_detail::AddTreeGenerations(tree, *reader, {"RetailerRegionID", "RetailerRegionDesc", "RetailerRegionParentID"},
+                                          [](int32_t id) { return TreeViewMaint::GetKeyString(id, false); }, "Closed",
+                                          "Open", nullptr);
+        } else if (regionTypeCode_ == "D") {
+            DistroTree::DistroPopulateTree(tree, "Closed", "Open", -1);
+        } else if (regionTypeCode_ == "C") {
+            DistroRetailTree::RetailDistroTreePopulate(tree, false);
+        }
+        if (tree.NodeCount() > 0) tree.setSelectedItem(tree.nodeAt(1));
+    } catch (...) { basic::Reraise("[cfrmAccrualEdit_PopulateTree]"); }
+}
+
+bool cfrmAccrualEdit::ConfirmChange() {
+    try {
+        // Only a user who may save has changes worth asking about.
+        if (!rights_.save || !plan_ || !ValidatePlan() || !plan_->HasChanged()) return false;
+        const int answer = forms::MsgBox("Do you want to save your current changes?  (Otherwise changes will be lost.)",
+                                         forms::vbYesNoCancel, "Confirm Change", frm_.get());
+        if (answer == forms::vbCancel) return true;
+        if (answer == forms::vbYes) Save();
+        return false;
+    } catch (...) { basic::Reraise("[cfrmAccrualEdit_ConfirmChange]"); }
+}
+
+void cfrmAccrualEdit::TreeView_NodeClick(const std::string& nodeKey) {
+    try {
+        controls::TreeView& tree = *frm_->tvCustomers;
+        if (ConfirmChange()) {
+            if (auto* shown = TreeViewMaint::TreeViewGetNode(tree, shownNodeKey_)) tree.setSelectedItem(shown);
+            return;
+        }
+        shownNodeKey_ = nodeKey;
+        loading_ = true;
+        PopulateHistory(TreeViewMaint::GetNodeKey(nodeKey));
+    } catch (...) { FrameWork::ReportFatalError("[cfrmAccrualEdit_TreeView_NodeClick]"); }
 }
 
 void cfrmAccrualEdit::PopulateHistory(int32_t regionID) {
@@ -411,25 +474,14 @@ void cfrmAccrualEdit::Menu_Click(const std::string& menuName) {
 
 void cfrmAccrualEdit::Clone() {
     try {
-        auto& w = *frm_.get();
         if (!rights_.popupMenu || !plan_ || plan_->ID() == 0) return;
         // Header edits not yet saved belong to the copy.
         Save();
-        QPointer<fMsgDisplay> dialog = new fMsgDisplay();
-        dialog->Load();
-        dialog->PopulateForm(1, "Input New Time Period", "", "", "", "");
-        const int digits = QFontMetrics(dialog->Text1[0]->font()).horizontalAdvance("9999");
-        dialog->resize(2 * dialog->OKButton->width() + 2 * digits, 4 * dialog->OKButton->height());
-        dialog->ShowModal();
-        if (!dialog) return;
-        const std::string period = dialog->Text1[0]->Text();
-        const bool cancelled = dialog->FormCancel();
-        dialog->Unload();
-        if (cancelled) return;
-        if (!plan_->Clone(period)) return;
+        const auto period = AskNewTimePeriod();
+        if (!period) return;
+        if (!plan_->Clone(*period)) return;
         loading_ = true;
         PopulateHistory(plan_->RegionID());
-        (void)w;
     } catch (...) { FrameWork::ReportFatalError("[cfrmAccrualEdit_Clone]"); }
 }
 

@@ -41,6 +41,12 @@ public:
     void Prepare(const std::string& regionTypeCode, int32_t regionID, const std::string& regionName);
     // Prepare, then shows the window modeless.
     void Form_OpenWith(const std::string& regionTypeCode, int32_t regionID, const std::string& regionName);
+    // Customer-tree mode: instead of naming one customer, the caller sets the kind ("B"
+    // builders, "R" retailers, "D" distributors, "C" retailers with their distributors) and the
+    // user picks the customer in the tree. An empty code is ignored.
+    void setRegionTypeCode(const std::string& regionTypeCode);
+    // A customer picked in the tree, by its node's key; asks about unsaved changes first.
+    void TreeView_NodeClick(const std::string& nodeKey);
     void ListBox_Click(int16_t index);
     void TextBox_Validate(int16_t index, bool& cancel);
     void Form_Load();
@@ -67,6 +73,9 @@ private:
     bool ValidatePlan();
     void PopulateForm();
     void PopulateGrid();
+    void PopulateTree();
+    // Asks whether to save a changed plan before another customer's is shown; true to cancel.
+    bool ConfirmChange();
     // The history again, with the plan `planID` selected (the newest when it is not listed).
     void ShowPlanAgain(int32_t planID);
 
@@ -74,6 +83,7 @@ private:
     forms::OwnedWindow<fAccrualEdit> frm_;
     std::shared_ptr<clsAccrual> plan_;
     std::string regionTypeCode_;
+    std::string shownNodeKey_;   // customer-tree mode: the node of the shown plan's customer
     bool loading_ = true;
     bool cancel_ = false;
     accruals::AccrualEditRights rights_;

@@ -9,6 +9,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/TreeView.h"
 #include "platform/controls/grid/Grid.h"
 #include "shell/Shell.h"
 #include "shell/clsAppSetting.h"
@@ -34,6 +35,10 @@ QLabel* label(QWidget* parent, const char* text, int index, int left, int top) {
 
 // The four boxes every user only reads: the totals, the customer and the EWP Program sum.
 bool alwaysReadOnly(size_t index) { return index == 6 || index == 7 || index == 8 || index == 9; }
+
+constexpr int kClientWidth = 8025, kClientHeight = 8460;
+// The customer tree's column on the left, in customer-tree mode.
+constexpr int kTreeWidth = 3120;
 
 }  // namespace
 
@@ -88,7 +93,12 @@ fAccrualEdit::fAccrualEdit() {
     cmdButton[0] = ui_detail::ButtonAt(this, "OK", "cmdButton_0", 6780, 7920, 1095);
     cmdButton[5]->hide();
     cmdButton[1]->hide();
-    setFixedClientSizeTwips(8025, 8460);
+    setFixedClientSizeTwips(kClientWidth, kClientHeight);
+
+    for (const char* key : {"Closed", "Open"}) imlToolbarIcons.Add(key, controls::ImageList::Standard().Icon(key));
+    tvCustomers = placed<controls::TreeView>(this, "tvCustomers", 120, 120, kTreeWidth - 240, kClientHeight - 240);
+    tvCustomers->setImageList(&imlToolbarIcons);
+    tvCustomers->hide();
 
     for (size_t i : {3u, 4u, 6u, 7u, 8u, 9u}) Text1[i]->setLocked(true);
     for (size_t i : {6u, 7u, 9u}) Text1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -161,6 +171,12 @@ void fAccrualEdit::wireEvents() {
         connect(g, &controls::Grid::Click, this, [this, g] { focusedGrid_ = g; });
         connect(g, &controls::Grid::AfterRowColChange, this, [this, g](long, long, long, long) { focusedGrid_ = g; });
     }
+    connect(tvCustomers, &controls::TreeView::NodeClick, this, [this](controls::Node* node) {
+        if (!node) return;
+        forms::EventArgs a;
+        a.values = {basic::Variant(node->Key())};
+        raise("[fAccrualEdit_tvCustomers_NodeClick]", "TreeView_NodeClick", a);
+    });
     connect(mnuEditDelete, &QAction::triggered, this, [this] {
         forms::EventArgs a;
         a.values = {basic::Variant(std::string("mnuEditDelete"))};
@@ -170,6 +186,17 @@ void fAccrualEdit::wireEvents() {
         forms::EventArgs a;
         raise("[fAccrualEdit_mnuEditCopy_Click]", "Clone", a);
     });
+}
+
+void fAccrualEdit::ShowCustomerTree() {
+    if (customerTree_) return;
+    customerTree_ = true;
+    const int shift = ui_detail::Px(kTreeWidth);
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != tvCustomers) child->move(child->x() + shift, child->y());
+    Text1[8]->hide();
+    tvCustomers->show();
+    setFixedClientSizeTwips(kClientWidth + kTreeWidth, kClientHeight);
 }
 
 void fAccrualEdit::OpenPopup(controls::Grid* grid) {

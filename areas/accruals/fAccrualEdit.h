@@ -8,10 +8,11 @@
 // CommandButton_Click (index), ListBox_Click (index), TextBox_Validate (index, cancel),
 // VSGrid_AfterEdit / VSGrid_CellChanged (index; values row, col), VSGrid_ComboCloseUp (index;
 // values row, col), VSGrid_DataError (index; values number, description), Menu_Click (values
-// the menu's name), Clone.
+// the menu's name), Clone, TreeView_NodeClick (values the node's key).
 #include <array>
 
 #include "areas/accruals/AccrualRules.h"
+#include "platform/controls/ImageList.h"
 #include "platform/forms/Form.h"
 
 class QAction;
@@ -23,6 +24,7 @@ class DTPicker;
 class Grid;
 class ListBox;
 class TextBox;
+class TreeView;
 }  // namespace controls
 
 class fAccrualEdit : public forms::Form {
@@ -36,6 +38,9 @@ public:
     std::array<controls::ListBox*, 1> lstLists{};
     std::array<controls::Grid*, 2> VSFlexGrid1{};
     controls::DTPicker* dtDate = nullptr;
+    // The customer tree, hidden until a caller picks the customer there instead of naming one.
+    controls::TreeView* tvCustomers = nullptr;
+    controls::ImageList imlToolbarIcons;
     QMenu* mnuEdit = nullptr;
     QAction* mnuEditDelete = nullptr;
     QAction* mnuEditFiller = nullptr;
@@ -49,6 +54,9 @@ public:
     // without the pop-up menu.
     void OpenPopup(controls::Grid* grid);
     const accruals::AccrualEditRights& Rights() const { return rights_; }
+    // Shows the customer tree in place of the customer's name: the window grows on its left
+    // by the tree's width. Once only.
+    void ShowCustomerTree();
 
 protected:
     void Form_Load() override;
@@ -63,4 +71,5 @@ private:
 
     accruals::AccrualEditRights rights_;
     controls::Grid* focusedGrid_ = nullptr;
+    bool customerTree_ = false;
 };

@@ -1,7 +1,6 @@
 // The program editor's commands: programs and tiers inserted, renamed, deleted and copied, the
 // assignment dialog, the notes, a new base type, and the right-click menus.
 #include <QAction>
-#include <QFontMetrics>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -160,24 +159,14 @@ void fTieredRebateProgram::mnuEditDeleteProgram_Click() {
 void fTieredRebateProgram::mnuEditCopy_Click() {
     try {
         if (!programs::EditorCommandsFor(rights_, State()).copyProgram) return;
-        QPointer<fMsgDisplay> dialog = new fMsgDisplay();
-        dialog->Load();
-        dialog->PopulateForm(1, "Input New Time Period", "", "", "", "");
-        // Room for the buttons and a four-digit period.
-        const int digits = QFontMetrics(dialog->Text1[0]->font()).horizontalAdvance("9999");
-        dialog->resize(2 * dialog->OKButton->width() + 2 * digits, 4 * dialog->OKButton->height());
-        dialog->ShowModal();
-        if (!dialog) return;
-        const std::string period = dialog->Text1[0]->Text();
-        const bool cancelled = dialog->FormCancel();
-        dialog->Unload();
-        if (cancelled) return;
-        const std::string problems = programs::TimePeriodProblems(period);
+        const auto period = AskNewTimePeriod();
+        if (!period) return;
+        const std::string problems = programs::TimePeriodProblems(*period);
         if (!problems.empty()) {
             forms::MsgBox(problems, forms::vbInformation | forms::vbOKOnly, "Validation Error", this);
             return;
         }
-        program_->Clone(period);
+        program_->Clone(*period);
     } catch (...) { reportFatal("[fTieredRebateProgram_mnuEditCopy_Click]"); }
 }
 

@@ -10,16 +10,19 @@
 #include "areas/accruals/cfrmAccrualEdit.h"
 #include "areas/accruals/fAccrualEdit.h"
 #include "areas/accruals/fRegionAccrual.h"
+#include "areas/builders/fBuilderEdit.h"
 #include "areas/customers/fRetailEdit.h"
 #include "data/clsAccrual.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/Toolbar.h"
+#include "platform/controls/TreeView.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
 #include "support/Screenshot.h"
 #include "data/RecordingRunner.h"
+#include "support/TreeSteps.h"
 #include "support/WindowTest.h"
 
 using namespace accrualtest;
@@ -234,6 +237,76 @@ TEST_F(AccrualEditTest, RegisteredRetailerCommandsOpenTheWindows) {
         click(modal->findChild<QPushButton*>("OKButton"));
     });
     fRetailEdit::Linked().yearlyAccruals(4);
+}
+
+TEST_F(AccrualEditTest, RegisteredBuilderCommandsOpenTheWindows) {
+    RegisterAreas();
+    auto& editor = forms::Default<fBuilderEdit>();
+    editor.Show();
+    testsupport::ClickNode(editor.tvBuilder, "TVR22");
+    for (QAction* command : {editor.mnuToolsEditAccruals, editor.tbar->button("EditAccruals")}) {
+        EXPECT_TRUE(command->isEnabled());
+        command->trigger();
+        int open = 0;
+        for (forms::Form* f : forms::LoadedForms())
+            if (f->caption() == "Builder Accrual Edit") {
+                ++open;
+                auto& plans = static_cast<fAccrualEdit&>(*f);
+                EXPECT_EQ(plans.lstLists[0]->ListCount(), 2);
+                plans.cmdButton[1]->click();   // Cancel: closes without the allocation check
+            }
+        EXPECT_EQ(open, 1);
+    }
+    whenModal([](QWidget* modal) {
+        EXPECT_EQ(modal->windowTitle().toStdString(), "Builder Accrual");
+        click(modal->findChild<QPushButton*>("OKButton"));
+    });
+    editor.mnuEditAccrual->trigger();
+    editor.Unload();
+}
+
+// Customer-tree mode: the customer is picked in the tree; switching with unsaved changes asks
+// first, and Cancel keeps the shown customer selected.
+TEST_F(AccrualEditTest, CustomerTreeModePicksTheCustomer) {
+    auto editor = std::make_shared<cfrmAccrualEdit>();
+    editor->setConnectString(cs);
+    editor->setRegionTypeCode("B");
+    auto& w = *editor->Window();
+    EXPECT_EQ(w.caption(), "Builder Accrual Edit");
+    EXPECT_TRUE(w.tvCustomers->isVisible());
+    EXPECT_FALSE(w.Text1[8]->isVisible());
+    ASSERT_GT(w.tvCustomers->NodeCount(), 0);
+    EXPECT_NE(w.tvCustomers->SelectedItem(), nullptr);
+    testsupport::ClickNode(w.tvCustomers, "TVR22");
+    EXPECT_EQ(editor->Plan()->ID(), 4);
+    EXPECT_EQ(w.lstLists[0]->ListCount(), 2);
+    testsupport::ExpectCaptionsFit(&w);
+    testsupport::SaveScreenshot(&w, "fAccrualEdit_customerTree");
+
+    w.Text1[0]->setText("Renamed");
+    script().answerMsgBox(forms::vbCancel);
+    testsupport::ClickNode(w.tvCustomers, "TVR21");
+    EXPECT_EQ(script().last().prompt, "Do you want to save your current changes?  (Otherwise changes will be lost.)");
+    EXPECT_EQ(script().last().title, "Confirm Change");
+    EXPECT_EQ(w.tvCustomers->SelectedItem()->Key(), "TVR22");
+    EXPECT_EQ(editor->Plan()->ID(), 4);
+
+    script().answerMsgBox(forms::vbYes);
+    testsupport::ClickNode(w.tvCustomers, "TVR21");
+    EXPECT_EQ(text("SELECT Description FROM AccrualHeaders WHERE ID = 4"), "Renamed");
+    EXPECT_EQ(editor->Plan()->RegionID(), 21);
+    editor->setCancel(true);
+    w.Unload();
+
+    // A retailer tree reads the retailer hierarchy and keys its nodes as the retailer trees do.
+    auto retail = std::make_shared<cfrmAccrualEdit>();
+    retail->setConnectString(cs);
+    retail->setRegionTypeCode("R");
+    auto& r = *retail->Window();
+    EXPECT_EQ(r.caption(), "Retailer Accrual Edit");
+    testsupport::ClickNode(r.tvCustomers, "TVP4");
+    EXPECT_EQ(retail->Plan()->ID(), 2);
+    r.Unload();
 }
 
 TEST_F(AccrualEditTest, ALineAnotherEditorChangedKeepsTheTypedValue) {
