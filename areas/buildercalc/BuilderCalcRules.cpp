@@ -63,7 +63,10 @@ Currency LineRebate(const Variant& activity, const Variant& factor, Currency ext
 }
 
 bool LineTerminated(const Variant& termDate, const basic::Date& periodEnd) {
-    if (termDate.isNull() || termDate.isEmpty() || !basic::IsDate(termDate)) return true;
+    // A line of the builder's own base amount has no program, so nothing ends it.
+    if (termDate.isNull() || termDate.isEmpty() || (termDate.varType() == basic::vbString && basic::CStr(termDate).empty()))
+        return false;
+    if (!basic::IsDate(termDate)) return true;
     return basic::CDate(termDate).datePart() < periodEnd.datePart();
 }
 

@@ -82,7 +82,8 @@ enum Column : long {
 };
 
 // Only Check, Activity and Notes take edits, and only on a line whose program ends on or after
-// the period's end (an empty or unreadable termination counts as the earliest date).
+// the period's end (a termination that is no date counts as the earliest date). A line without
+// a program (the builder's own base amount) never ends.
 bool LineTerminated(const basic::Variant& termDate, const basic::Date& periodEnd);
 bool ActivityCellEditable(long column, const basic::Variant& termDate, const basic::Date& periodEnd);
 

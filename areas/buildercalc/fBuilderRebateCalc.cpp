@@ -91,12 +91,17 @@ fBuilderRebateCalc::fBuilderRebateCalc() {
     txtTotalAllocation = lockedBox("txtTotalAllocation", 2160, 5370, 1575);
     lblBuilderRebate.Add(2, LabelLeftOf(this, "Calculated Allocation:", 2160, 5370, 1455, 315));
     txtDifference.Add(1, lockedBox("txtDifference(1)", 5160, 5370, 1575));
-    lblBuilderRebate.Add(3, LabelLeftOf(this, "Difference:", 5160, 5370, 975, 315));
-    QFont bold = lblBuilderRebate[3]->font();
+    QFont bold = font();
     bold.setBold(true);
-    lblBuilderRebate[3]->setFont(bold);
-    lblBuilderRebate[3]->resize(lblBuilderRebate[3]->sizeHint().width(), lblBuilderRebate[3]->height());
-    lblBuilderRebate[3]->move(Px(5160 - 45) - lblBuilderRebate[3]->width(), lblBuilderRebate[3]->y());
+    // A bold label left of its box, as wide as its bold text needs.
+    auto boldLeftOf = [this, &bold](const char* text, int right, int top, int width) {
+        auto* label = LabelLeftOf(this, text, right, top, width, 315);
+        label->setFont(bold);
+        const int pixels = std::max(Px(width), label->sizeHint().width());
+        label->setGeometry(Px(right - 45) - pixels, Px(top), pixels, Px(315));
+        return label;
+    };
+    lblBuilderRebate.Add(3, boldLeftOf("Difference:", 5160, 5370, 975));
 
     lblBuilderRebate.Add(4, LabelAt(this, "Mill Allocations:", kMillLeft, 5760, 255));
     lblBuilderRebate.Add(18, LabelAt(this, "Adjustments:", kAdjLeft, 5760, 255));
@@ -106,8 +111,7 @@ fBuilderRebateCalc::fBuilderRebateCalc() {
     txtTotalRebate = lockedBox("txtTotalRebate", 7605, 7815, 1575);
     txtTotalRebate->setFont(bold);
     txtDifference.Add(0, lockedBox("txtDifference(0)", 9165, 7815, 1575));
-    lblBuilderRebate.Add(19, LabelLeftOf(this, "Total Rebate:", 7605, 7815, 1215, 315));
-    lblBuilderRebate[19]->setFont(bold);
+    lblBuilderRebate.Add(19, boldLeftOf("Total Rebate:", 7605, 7815, 1215));
 
     // The calculation date: hidden, the moment the window was loaded.
     lblBuilderRebate.Add(1, LabelAt(this, "Calculatiion Date:", 120, 8310, 255));

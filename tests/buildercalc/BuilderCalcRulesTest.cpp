@@ -97,7 +97,7 @@ TEST(BuilderCalcRules, OnlyActivityNotesAndCheckOfRunningProgramsTakeEdits) {
     const Case cases[] = {
         {colActivity, endsLater, true},   {colNotes, endsLater, true},    {colCheck, endsLater, true},
         {colFactor, endsLater, false},    {colRebate, endsLater, false},  {colActivity, endsOnEnd, true},
-        {colActivity, endedBefore, false}, {colNotes, endedBefore, false}, {colActivity, Variant(), false},
+        {colActivity, endedBefore, false}, {colNotes, endedBefore, false}, {colActivity, Variant(), true},
         {colActivity, Variant("soon"), false},
     };
     for (const Case& c : cases)
