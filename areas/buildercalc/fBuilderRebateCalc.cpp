@@ -411,8 +411,10 @@ void fBuilderRebateCalc::ShadeTerminatedLines() {
     const basic::Date end = periodEnd();
     for (long row = grdRebate->FixedRows(); row < grdRebate->Rows(); ++row) {
         const bool ended = LineTerminated(grdRebate->CellValue(row, colTermDate), end);
+        // A cell without a colour of its own shows the grid's.
+        const int64_t own = grdRebate->CellBackColor(row, colTermDate);
         const auto colour = ended ? forms::OleColor(forms::vbApplicationWorkspace)
-                                  : forms::OleColor(grdRebate->CellBackColor(row, colTermDate));
+                                  : own < 0 ? grdRebate->BackColor() : forms::OleColor(own);
         grdRebate->setCellBackColor(row, colActivity, row, colActivity, colour);
     }
 }
