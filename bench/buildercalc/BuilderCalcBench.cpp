@@ -19,6 +19,9 @@
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Form.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
+#include "shell/clsPermission.h"
 
 namespace {
 
@@ -30,6 +33,8 @@ std::shared_ptr<clsDB> installGateway() {
     c.Open(cs);
     auto& s = c.session();
     s.begin();
+    s.executeNative("INSERT INTO UserPermissions (ID, Name, Permission) VALUES (901, 'Admin', 1288490189)");
+    s.executeNative("INSERT INTO Users (LoginID, Name, PermissionID) VALUES ('BENCH', 'Bench', 901)");
     s.executeNative("INSERT INTO BuilderRegion (BuilderRegionID, BuilderRegionName, Attributes) VALUES (1, 'Harbor Homes', 0)");
     for (int i = 2; i <= kChildren + 1; ++i)
         s.executeNative("INSERT INTO BuilderRegion (BuilderRegionID, BuilderRegionParentID, BuilderRegionName, Attributes) "
@@ -49,6 +54,9 @@ std::shared_ptr<clsDB> installGateway() {
     auto gateway = std::make_shared<clsDB>();
     gateway->setConnection(cs);
     SetProgramGateway(gateway);
+    SetAppSetting(std::make_unique<clsAppSetting>());
+    gAppSetting().Permissions()->setDBExec(gateway->DBExec());
+    gAppSetting().Permissions()->setLoginID("BENCH");
     return gateway;
 }
 
@@ -95,6 +103,7 @@ void BM_Calculate300Lines(benchmark::State& state) {
     benchsupport::OffscreenApplication();
     auto gateway = installGateway();
     auto* w = openCalculator(*gateway);
+    if (!w->Rights().calculate) state.SkipWithError("the user may not calculate");
     for (auto _ : state) w->cmdCalcRebate_Click();
     state.counters["lines"] = static_cast<double>(w->grdRebate->Rows() - 1);
     w->Unload();
@@ -118,8 +127,12 @@ void BM_NextSaves300LinesAndWritesTheWorkbook(benchmark::State& state) {
         state.ResumeTiming();
         w->cmdDone_Click();
         state.PauseTiming();
-        if (!w->PaymentSaved() || w->WorkbookPath().empty()) state.SkipWithError("the payment or the workbook was not written");
+        const bool written = w->PaymentSaved() && !w->WorkbookPath().empty();
         w->Unload();
+        if (!written) {
+            state.SkipWithError("the payment or the workbook was not written");
+            break;
+        }
         state.ResumeTiming();
     }
     forms::UnloadAllForms();
