@@ -366,3 +366,18 @@ TEST_F(CalcWindowTest, Picture) {
     testsupport::ExpectCaptionsFit(&w);
     testsupport::SaveScreenshot(&w, "fBuilderRebateCalc");
 }
+
+TEST_F(CalcWindowTest, AUserWhoMayChangeNothingNeitherCalculatesNorSaves) {
+    for (int32_t mask : {testsupport::kReadOnly, testsupport::kAuditor}) {
+        signIn(mask);
+        auto& w = open();
+        EXPECT_FALSE(w.cmdCalcRebate->isEnabled());
+        EXPECT_FALSE(w.cmdDone->isEnabled());
+        ASSERT_TRUE(enter(*w.grdRebate, 1, colActivity, "100"));
+        w.txtBuilderNote->setText("June");
+        w.cmdCalcRebate_Click();
+        w.cmdDone_Click();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 0);
+        window->Unload();
+    }
+}
