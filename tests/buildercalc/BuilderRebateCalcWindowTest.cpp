@@ -169,6 +169,18 @@ TEST_F(CalcWindowTest, CalculateAddsTheTieredPartsAndReusesItsHeader) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM RebatePaymentTrans"), 0);
 }
 
+TEST_F(CalcWindowTest, AHeaderACheckRequestActedOnKeepsIsNamedWhenTheWindowCloses) {
+    auto& w = open();
+    ASSERT_TRUE(enter(*w.grdRebate, 1, colActivity, "100"));
+    w.cmdCalcRebate_Click();
+    const std::string header = std::to_string(w.CalculationHeaderID());
+    run("INSERT INTO CheckRequests (BuilderRegionPaymentID, StatusPrinted) VALUES (" + header + ", 1)");
+    script().answerMsgBox(forms::vbOK);
+    window->Unload();
+    EXPECT_EQ(script().last().prompt, "Payment " + header + " was not deleted: a check request refers to it.");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 1);
+}
+
 TEST_F(CalcWindowTest, TotalsFollowTheCurrentBuildersGridsAndTheMillRemainder) {
     auto& w = open();
     choose(1);
