@@ -10,6 +10,7 @@
 
 #include "areas/accruals/cfrmAccrualEdit.h"
 #include "areas/accruals/fRegionAccrual.h"
+#include "areas/buildercalc/fBuilderRebateCalc.h"
 #include "areas/builders/fBuilderEdit.h"
 #include "areas/builders/fBuilderRebateAmtAdd.h"
 #include "areas/customers/fRetailEdit.h"
@@ -68,6 +69,19 @@ void registerBuilders() {
     fMain::RegisterArea("cmdBuilder", [] { forms::Default<fBuilderEdit>().Show(); });
     // The rebate program editor's Add Base Type: the New Base Amount dialog for a new type.
     fTieredRebateProgram::Linked().newBaseType = [] { builders::ShowNewBaseType(); };
+}
+
+// The builder rebate calculator, from the builder editor's Tools > "Calculate Rebate": a stored
+// copy of the builder handed over, shown once modally, then unloaded.
+void registerBuilderCalculator() {
+    fBuilderEdit::Linked().rebateCalculator = [](const std::shared_ptr<clsBuilderRegion>& builder) {
+        auto* window = new fBuilderRebateCalc();
+        window->Load();
+        window->setBuilderRegion(builder);
+        do window->ShowModal();
+        while (window->Button_State() == -1);
+        window->Unload();
+    };
 }
 
 void registerDistributors() {
@@ -161,6 +175,7 @@ void RegisterAreas() {
     registerRetailers();
     registerAccruals();
     registerBuilders();
+    registerBuilderCalculator();
     registerDistributors();
     registerDistroRetail();
     registerPrograms();

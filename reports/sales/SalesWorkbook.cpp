@@ -18,11 +18,11 @@ std::string CellAddress(int32_t row, int32_t column) { return ColumnLetters(colu
 
 std::string ColumnLetters(int32_t column) { return formula::columnLetters(column); }
 
-std::string SaveReportWorkbook(clsGeneratorState& state, QWidget* owner, bool retry) {
+std::string SaveReportWorkbook(clsGeneratorState& state, QWidget* owner, bool retry, const std::string& cancelledText) {
     const std::string answer = mDirTreeView::GetFileName_SaveWithFilter(
         "Save Report", owner, {{"Excel Workbook", "*.xls"}, {}}, clsGeneratorState::WorkbookFileName);
     if (answer.empty()) {
-        forms::MsgBox("Report cancelled.", forms::vbOKOnly, "Cancelled Operation");
+        forms::MsgBox(cancelledText, forms::vbOKOnly, "Cancelled Operation");
         return "";
     }
     const std::string written = clsGeneratorState::WorkbookFileName(answer);

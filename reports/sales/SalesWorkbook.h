@@ -27,8 +27,10 @@ std::string ColumnLetters(int32_t column);
 // The report save step: "Save Report" (an Excel workbook); a cancelled dialog says "Report
 // cancelled." and gives "". With retry the state's SaveResultWorkBookAs saves (offering Retry
 // while the file cannot be written; giving up there saves nothing and gives ""); without it
-// the workbook is saved once and a failure is raised. Returns the file written.
-std::string SaveReportWorkbook(clsGeneratorState& state, QWidget* owner, bool retry);
+// the workbook is saved once and a failure is raised. Returns the file written. A report whose
+// cancel reads otherwise gives its own text.
+std::string SaveReportWorkbook(clsGeneratorState& state, QWidget* owner, bool retry,
+                               const std::string& cancelledText = "Report cancelled.");
 
 // A report's work table, dropped on every way out of the run ("DROP TABLE name").
 struct WorkTableGuard {
