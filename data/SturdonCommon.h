@@ -48,6 +48,44 @@ inline int32_t wholeOf(const basic::Variant& v) { return FrameWork::ConvertType(
 // Text or Null as a record holds it: an empty text as Null.
 inline basic::Variant textOrNull(const basic::Variant& v) { return flagText(v).empty() ? basic::Variant::Null() : v; }
 
+// The change-flag setters: the flag goes on when the value's text differs from the held one's
+// (Null reading as ""), and stays on. A text or Null field holds an empty text as Null; a date
+// field holds a text that is no date as Null.
+inline void setFlaggedText(bool& flag, basic::Variant& field, const basic::Variant& value) {
+    if (flagText(value) != flagText(field)) flag = true;
+    field = textOrNull(value);
+}
+inline void setFlaggedDate(bool& flag, basic::Variant& field, const std::string& date) {
+    if (date != flagText(field)) flag = true;
+    field = basic::IsDate(basic::Variant(date)) ? basic::Variant(date) : basic::Variant::Null();
+}
+template <class T> void setFlagged(bool& flag, T& field, const T& value) {
+    if (value != field) flag = true;
+    field = value;
+}
+
+// Adds "column = value" to a SET list, a "," before every item but the first.
+inline void AppendSetClause(std::string& list, const std::string& column, const std::string& value) {
+    if (!list.empty()) list += ",";
+    list += column + " = " + value;
+}
+
+// The first column of the statement's row as money brought to cents; 0 when there is no row,
+// the sum is Null or the statement fails.
+inline basic::Currency SumOf(const SQLExec& exec, const std::string& sql) {
+    try {
+        const basic::Variant value = clsdb_detail::firstField(exec.ExecSimpleSQL(sql, false), basic::Variant(int32_t{0}));
+        if (!value.isEmpty()) return moneyOf(value).round(2);
+    } catch (...) {
+    }
+    return {};
+}
+
+// A record's Clear raises again with its tag in front of the description.
+[[noreturn]] inline void RaiseClearError(const basic::Error& e, const std::string& typeName) {
+    throw basic::Error(e.number(), e.source(), "[" + typeName + ".Clear]" + e.description());
+}
+
 // Raised by a save whose insert the command layer reported as no row: the record keeps ID 0,
 // so the user's entry is not lost behind an ID that names no row.
 [[noreturn]] inline void RaiseNoIdentity(const std::string& what) {

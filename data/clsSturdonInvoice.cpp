@@ -6,8 +6,6 @@ using basic::Currency;
 using basic::Variant;
 using sturdon_detail::flagText;
 using sturdon_detail::moneyOf;
-using sturdon_detail::wholeOf;
-using sturdon_detail::textOrNull;
 
 clsSturdonInvoice::clsSturdonInvoice() { Clear(); }
 
@@ -53,8 +51,7 @@ Currency clsSturdonInvoice::cell(Column column) const {
 void clsSturdonInvoice::setCell(Column column, Currency v) {
     const int32_t row = FindLine(planID_);
     if (row < 0) return;
-    if (v != lines_[row].cells[column]) lines_[row].changed[column] = true;
-    lines_[row].cells[column] = v;
+    sturdon_detail::setFlagged(lines_[row].changed[column], lines_[row].cells[column], v);
 }
 
 Currency clsSturdonInvoice::LineCell(int32_t row, Column column) const {
@@ -71,8 +68,7 @@ Currency clsSturdonInvoice::InvoiceAmount() const {
 std::string clsSturdonInvoice::StatementDate() const { return flagText(statementDate_); }
 
 void clsSturdonInvoice::setStatementDate(const std::string& date) {
-    if (date != flagText(statementDate_)) dateChanged_ = true;
-    statementDate_ = basic::IsDate(Variant(date)) ? Variant(date) : Variant::Null();
+    sturdon_detail::setFlaggedDate(dateChanged_, statementDate_, date);
 }
 
 void clsSturdonInvoice::setRegionID(int32_t id) {
@@ -81,8 +77,7 @@ void clsSturdonInvoice::setRegionID(int32_t id) {
 }
 
 void clsSturdonInvoice::setNotes(const Variant& value) {
-    if (flagText(value) != flagText(notes_)) notesChanged_ = true;
-    notes_ = flagText(value).empty() ? Variant::Null() : value;
+    sturdon_detail::setFlaggedText(notesChanged_, notes_, value);
 }
 
 void clsSturdonInvoice::setRegionTypeCode(const std::string& code) {
@@ -100,20 +95,14 @@ std::shared_ptr<ado::Recordset> clsSturdonInvoice::InvoiceList(int32_t regionID,
 }
 
 Currency clsSturdonInvoice::CustomerInvoiceTotal(int16_t scope, int32_t planID) {
-    Currency total;
-    try {
-        std::string sql = "SELECT SUM(il.Amount) AS InvoiceTotal FROM SturdonInvoiceLines AS il INNER JOIN "
-                          "SturdonInvoiceHeaders AS ih ON il.InvoiceHeaderID = ih.ID WHERE ih.RegionID = " +
-                          util_.SQLFormatNumber(Variant(regionID_), false) +
-                          " AND ih.RegionTypeCode = " + util_.SQLFormatChar(Variant(regionTypeCode_), false);
-        if (scope == 1) sql += " AND ih.ID = " + util_.SQLFormatChar(Variant(id_), false);
-        if (scope == 2) sql += " AND ih.ID <> " + util_.SQLFormatChar(Variant(id_), false);
-        if (planID != 0) sql += " AND il.SturdonPlanID = " + util_.SQLFormatChar(Variant(planID), false);
-        const Variant value = clsdb_detail::firstField(exec_->ExecSimpleSQL(sql, false), Variant(int32_t{0}));
-        if (!value.isEmpty()) total = moneyOf(value).round(2);
-    } catch (...) {
-    }
-    return total;
+    std::string sql = "SELECT SUM(il.Amount) AS InvoiceTotal FROM SturdonInvoiceLines AS il INNER JOIN "
+                      "SturdonInvoiceHeaders AS ih ON il.InvoiceHeaderID = ih.ID WHERE ih.RegionID = " +
+                      util_.SQLFormatNumber(Variant(regionID_), false) +
+                      " AND ih.RegionTypeCode = " + util_.SQLFormatChar(Variant(regionTypeCode_), false);
+    if (scope == 1) sql += " AND ih.ID = " + util_.SQLFormatChar(Variant(id_), false);
+    if (scope == 2) sql += " AND ih.ID <> " + util_.SQLFormatChar(Variant(id_), false);
+    if (planID != 0) sql += " AND il.SturdonPlanID = " + util_.SQLFormatChar(Variant(planID), false);
+    return sturdon_detail::SumOf(*exec_, sql);
 }
 
 void clsSturdonInvoice::Clear() {
@@ -124,9 +113,7 @@ void clsSturdonInvoice::Clear() {
         notes_ = Variant::Null();
         dateChanged_ = notesChanged_ = false;
         lines_.clear();
-    } catch (const basic::Error& e) {
-        throw basic::Error(e.number(), e.source(), "[" + typeName() + ".Clear]" + e.description());
-    }
+    } catch (const basic::Error& e) { sturdon_detail::RaiseClearError(e, typeName()); }
 }
 
 int32_t clsSturdonInvoice::AddRow() {
@@ -150,11 +137,6 @@ int32_t clsSturdonInvoice::AddLine(int32_t row) {
     } catch (...) { basic::Reraise("[" + typeName() + ".AddRow]"); }
 }
 
-void clsSturdonInvoice::AppendSetClause(std::string& list, const std::string& column, const std::string& value) {
-    if (!list.empty()) list += ",";
-    list += column + " = " + value;
-}
-
 void clsSturdonInvoice::UpdateRow() {
     try {
         if (id_ == 0) {
@@ -164,8 +146,8 @@ void clsSturdonInvoice::UpdateRow() {
             return;
         }
         std::string list;
-        if (dateChanged_) AppendSetClause(list, "StatementDate", util_.SQLFormatDate(statementDate_, true));
-        if (notesChanged_) AppendSetClause(list, "Notes", util_.SQLFormatChar(notes_, true));
+        if (dateChanged_) sturdon_detail::AppendSetClause(list, "StatementDate", util_.SQLFormatDate(statementDate_, true));
+        if (notesChanged_) sturdon_detail::AppendSetClause(list, "Notes", util_.SQLFormatChar(notes_, true));
         if (list.empty()) return;
         exec_->ExecSQL("UPDATE SturdonInvoiceHeaders SET " + list + " WHERE ID = " +
                        util_.SQLFormatChar(Variant(id_), false));
@@ -186,7 +168,7 @@ void clsSturdonInvoice::UpdateLine() {
             std::string list;
             for (const auto& [c, column] : {std::pair{colActualSavings, "ActualSavings"}, std::pair{colAmount, "Amount"},
                                             std::pair{colUnitsBuilt, "UnitsBuilt"}})
-                if (line.changed[c]) AppendSetClause(list, column, util_.SQLFormatNumber(Variant(line.cells[c]), false));
+                if (line.changed[c]) sturdon_detail::AppendSetClause(list, column, util_.SQLFormatNumber(Variant(line.cells[c]), false));
             if (list.empty()) continue;
             exec_->ExecSQL("UPDATE SturdonInvoiceLines SET " + list + ", LastModified = GETDATE() WHERE ID = " +
                            util_.SQLFormatNumber(Variant(line.cells[colID]), false));

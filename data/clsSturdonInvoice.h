@@ -91,7 +91,6 @@ private:
     basic::Currency cell(Column column) const;
     void setCell(Column column, basic::Currency v);
     void ReadNoteLength();
-    static void AppendSetClause(std::string& list, const std::string& column, const std::string& value);
 
     int32_t id_ = 0;
     int32_t planID_ = 0;

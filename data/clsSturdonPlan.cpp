@@ -45,25 +45,17 @@ void clsSturdonPlan::setID(int32_t id) {
     PopulatePlan(id);
 }
 
-void clsSturdonPlan::setMoney(int flag, Currency& field, Currency v) {
-    if (v != field) changed_[flag] = true;
-    field = v;
-}
+void clsSturdonPlan::setMoney(int flag, Currency& field, Currency v) { sturdon_detail::setFlagged(changed_[flag], field, v); }
 
-void clsSturdonPlan::setCount(int flag, int32_t& field, int32_t v) {
-    if (v != field) changed_[flag] = true;
-    field = v;
-}
+void clsSturdonPlan::setCount(int flag, int32_t& field, int32_t v) { sturdon_detail::setFlagged(changed_[flag], field, v); }
 
 void clsSturdonPlan::setText(int flag, Variant& field, const Variant& v) {
-    if (flagText(v) != flagText(field)) changed_[flag] = true;
-    field = textOrNull(v);
+    sturdon_detail::setFlaggedText(changed_[flag], field, v);
 }
 
 void clsSturdonPlan::setBaseCount(Currency v) {
-    const int32_t count = basic::CLng(Variant(v));   // half to even; beyond 32 bits raises 6
-    if (count != baseCount_) changed_[fBaseCount] = true;
-    baseCount_ = count;
+    // Half to even; beyond 32 bits raises 6.
+    sturdon_detail::setFlagged(changed_[fBaseCount], baseCount_, basic::CLng(Variant(v)));
 }
 
 void clsSturdonPlan::setReimbursementType(const std::string& type) {
@@ -77,13 +69,11 @@ void clsSturdonPlan::setReimbursementType(const std::string& type) {
 std::string clsSturdonPlan::AgreementDate() const { return flagText(agreementDate_); }
 
 void clsSturdonPlan::setAgreementDate(const std::string& date) {
-    if (date != flagText(agreementDate_)) changed_[fAgreementDate] = true;
-    agreementDate_ = basic::IsDate(Variant(date)) ? Variant(date) : Variant::Null();
+    sturdon_detail::setFlaggedDate(changed_[fAgreementDate], agreementDate_, date);
 }
 
 void clsSturdonPlan::setApplyToOtherPlans(bool v) {
-    if (v != applyToOtherPlans_) changed_[fApplyToOtherPlans] = true;
-    applyToOtherPlans_ = v;
+    sturdon_detail::setFlagged(changed_[fApplyToOtherPlans], applyToOtherPlans_, v);
 }
 
 std::string clsSturdonPlan::status() const { return flagText(status_); }
@@ -122,25 +112,18 @@ std::shared_ptr<ado::Recordset> clsSturdonPlan::PlanList(int32_t regionID, const
 }
 
 Currency clsSturdonPlan::CustomerPlanTotal(int16_t selector) {
-    Currency total;
-    try {
-        // A plan marked deleted is kept out of every list, and so out of the totals too.
-        std::string sql = "SELECT SUM(p.BaseCount * p.BaseAmount + p.ElevationCount * p.ElevationAmount "
-                          "+ p.OptionCount * p.OptionAmount + ISNULL(a.AdditionalCharges, 0)) AS PlanAmount "
-                          "FROM SturdonPlans as p LEFT JOIN (SELECT SturdonPlanID,  SUM(ISNULL(Amount, 0)) AS "
-                          "AdditionalCharges From SturdonAdditionalCharges GROUP BY SturdonPlanID) AS a "
-                          "ON a.SturdonPlanID = p.ID WHERE p.RegionID = " +
-                          util_.SQLFormatNumber(Variant(regionID_), false) +
-                          " AND p.RegionTypeCode = " + util_.SQLFormatChar(Variant(regionTypeCode_), false) +
-                          " AND ISNULL(p.Status, 'A') <> 'D'";
-        if (selector == 1) sql += " AND p.ID = " + util_.SQLFormatChar(Variant(id_), false);
-        if (selector == 2) sql += " AND p.ID <> " + util_.SQLFormatChar(Variant(id_), false);
-        auto rs = exec_->ExecSimpleSQL(sql, false);
-        const Variant value = clsdb_detail::firstField(rs, Variant(int32_t{0}));
-        if (!value.isEmpty()) total = moneyOf(value).round(2);
-    } catch (...) {
-    }
-    return total;
+    // A plan marked deleted is kept out of every list, and so out of the totals too.
+    std::string sql = "SELECT SUM(p.BaseCount * p.BaseAmount + p.ElevationCount * p.ElevationAmount "
+                      "+ p.OptionCount * p.OptionAmount + ISNULL(a.AdditionalCharges, 0)) AS PlanAmount "
+                      "FROM SturdonPlans as p LEFT JOIN (SELECT SturdonPlanID,  SUM(ISNULL(Amount, 0)) AS "
+                      "AdditionalCharges From SturdonAdditionalCharges GROUP BY SturdonPlanID) AS a "
+                      "ON a.SturdonPlanID = p.ID WHERE p.RegionID = " +
+                      util_.SQLFormatNumber(Variant(regionID_), false) +
+                      " AND p.RegionTypeCode = " + util_.SQLFormatChar(Variant(regionTypeCode_), false) +
+                      " AND ISNULL(p.Status, 'A') <> 'D'";
+    if (selector == 1) sql += " AND p.ID = " + util_.SQLFormatChar(Variant(id_), false);
+    if (selector == 2) sql += " AND p.ID <> " + util_.SQLFormatChar(Variant(id_), false);
+    return sturdon_detail::SumOf(*exec_, sql);
 }
 
 std::shared_ptr<ado::Recordset> clsSturdonPlan::AdditionalCharges(int32_t planID) {
@@ -174,9 +157,7 @@ void clsSturdonPlan::Clear() {
         applyToOtherPlans_ = false;
         status_ = Variant("A");
         changed_.fill(false);
-    } catch (const basic::Error& e) {
-        throw basic::Error(e.number(), e.source(), "[" + typeName() + ".Clear]" + e.description());
-    }
+    } catch (const basic::Error& e) { sturdon_detail::RaiseClearError(e, typeName()); }
 }
 
 std::string clsSturdonPlan::formatted(const std::string& column) const {
@@ -216,11 +197,6 @@ int32_t clsSturdonPlan::AddRow() {
     } catch (...) { basic::Reraise("[" + typeName() + ".AddRow]"); }
 }
 
-void clsSturdonPlan::AppendSetClause(std::string& list, const std::string& column, const std::string& value) {
-    if (!list.empty()) list += ",";
-    list += column + " = " + value;
-}
-
 void clsSturdonPlan::UpdateRow() {
     try {
         if (id_ == 0) {
@@ -242,7 +218,7 @@ void clsSturdonPlan::UpdateRow() {
             {16, "ApplyToOtherPlans"}, {17, "Status"}};
         std::string list;
         for (const auto& [flag, column] : columns)
-            if (changed_[flag]) AppendSetClause(list, column, formatted(column));
+            if (changed_[flag]) sturdon_detail::AppendSetClause(list, column, formatted(column));
         if (list.empty()) return;
         exec_->ExecSQL("UPDATE SturdonPlans SET " + list + ", LastModified = GETDATE() WHERE ID = " +
                        util_.SQLFormatChar(Variant(id_), false));

@@ -110,7 +110,6 @@ private:
     void setCount(int flag, int32_t& field, int32_t v);
     void setText(int flag, basic::Variant& field, const basic::Variant& v);
     void ReadNoteLengths();
-    static void AppendSetClause(std::string& list, const std::string& column, const std::string& value);
     // The 17 formatted values of the insert, by column name.
     std::string formatted(const std::string& column) const;
     int32_t planOrSelf(int32_t planID) const { return planID == -1 ? id_ : planID; }

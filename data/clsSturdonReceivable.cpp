@@ -6,8 +6,6 @@ using basic::Currency;
 using basic::Variant;
 using sturdon_detail::flagText;
 using sturdon_detail::moneyOf;
-using sturdon_detail::wholeOf;
-using sturdon_detail::textOrNull;
 
 clsSturdonReceivable::clsSturdonReceivable() { Clear(); }
 
@@ -17,15 +15,13 @@ void clsSturdonReceivable::setID(int32_t id) {
 }
 
 void clsSturdonReceivable::setAmount(Currency v) {
-    if (v != amount_) amountChanged_ = true;
-    amount_ = v;
+    sturdon_detail::setFlagged(amountChanged_, amount_, v);
 }
 
 std::string clsSturdonReceivable::ReceivedDate() const { return flagText(receivedDate_); }
 
 void clsSturdonReceivable::setReceivedDate(const std::string& date) {
-    if (date != flagText(receivedDate_)) dateChanged_ = true;
-    receivedDate_ = basic::IsDate(Variant(date)) ? Variant(date) : Variant::Null();
+    sturdon_detail::setFlaggedDate(dateChanged_, receivedDate_, date);
 }
 
 void clsSturdonReceivable::setRegionID(int32_t id) {
@@ -34,13 +30,11 @@ void clsSturdonReceivable::setRegionID(int32_t id) {
 }
 
 void clsSturdonReceivable::setNotes(const Variant& value) {
-    if (flagText(value) != flagText(notes_)) notesChanged_ = true;
-    notes_ = flagText(value).empty() ? Variant::Null() : value;
+    sturdon_detail::setFlaggedText(notesChanged_, notes_, value);
 }
 
 void clsSturdonReceivable::setCheckNumber(const Variant& value) {
-    if (flagText(value) != flagText(checkNumber_)) checkChanged_ = true;
-    checkNumber_ = flagText(value).empty() ? Variant::Null() : value;
+    sturdon_detail::setFlaggedText(checkChanged_, checkNumber_, value);
 }
 
 void clsSturdonReceivable::setRegionTypeCode(const std::string& code) {
@@ -61,9 +55,7 @@ void clsSturdonReceivable::Clear() {
         receivedDate_ = Variant(basic::Date::today());
         checkNumber_ = notes_ = Variant::Null();
         dateChanged_ = checkChanged_ = amountChanged_ = notesChanged_ = false;
-    } catch (const basic::Error& e) {
-        throw basic::Error(e.number(), e.source(), "[" + typeName() + ".Clear]" + e.description());
-    }
+    } catch (const basic::Error& e) { sturdon_detail::RaiseClearError(e, typeName()); }
 }
 
 int32_t clsSturdonReceivable::AddRow() {
@@ -87,11 +79,11 @@ void clsSturdonReceivable::UpdateRow() {
             return;
         }
         std::string list;
-        const auto append = [&list](const std::string& item) { list += (list.empty() ? "" : ",") + item; };
-        if (dateChanged_) append("PaymentDate = " + util_.SQLFormatDate(receivedDate_, false));
-        if (checkChanged_) append("CheckNumber = " + util_.SQLFormatChar(checkNumber_, true));
-        if (amountChanged_) append("Amount = " + util_.SQLFormatNumber(Variant(amount_), false));
-        if (notesChanged_) append("Notes = " + util_.SQLFormatChar(notes_, true));
+        using sturdon_detail::AppendSetClause;
+        if (dateChanged_) AppendSetClause(list, "PaymentDate", util_.SQLFormatDate(receivedDate_, false));
+        if (checkChanged_) AppendSetClause(list, "CheckNumber", util_.SQLFormatChar(checkNumber_, true));
+        if (amountChanged_) AppendSetClause(list, "Amount", util_.SQLFormatNumber(Variant(amount_), false));
+        if (notesChanged_) AppendSetClause(list, "Notes", util_.SQLFormatChar(notes_, true));
         if (list.empty()) return;
         exec_->ExecSQL("UPDATE SturdonPayments SET " + list + ", LastModified = GETDATE() WHERE ID = " +
                        util_.SQLFormatChar(Variant(id_), false));
@@ -124,23 +116,13 @@ void clsSturdonReceivable::PopulateReceipt(int32_t receiptID) {
     } catch (...) { basic::Reraise("[" + typeName() + ".PopulateReceipt]"); }
 }
 
-Currency clsSturdonReceivable::sumOf(const std::string& sql) {
-    Currency total;
-    try {
-        const Variant value = clsdb_detail::firstField(exec_->ExecSimpleSQL(sql, false), Variant(int32_t{0}));
-        if (!value.isEmpty()) total = FrameWork::ConvertType(value, basic::vbCurrency).toCurrency().round(2);
-    } catch (...) {
-    }
-    return total;
-}
-
 Currency clsSturdonReceivable::InvoiceTotal() {
-    return sumOf("SELECT SUM(Amount) AS InvoiceTotal FROM SturdonInvoiceLines WHERE InvoiceHeaderID = " +
+    return sturdon_detail::SumOf(*exec_, "SELECT SUM(Amount) AS InvoiceTotal FROM SturdonInvoiceLines WHERE InvoiceHeaderID = " +
                  util_.SQLFormatNumber(Variant(invoiceID_), false));
 }
 
 Currency clsSturdonReceivable::PaymentTotal() {
-    return sumOf("SELECT SUM(Amount) AS PaymentTotal FROM SturdonPayments WHERE InvoiceHeaderID = " +
+    return sturdon_detail::SumOf(*exec_, "SELECT SUM(Amount) AS PaymentTotal FROM SturdonPayments WHERE InvoiceHeaderID = " +
                  util_.SQLFormatNumber(Variant(invoiceID_), false));
 }
 
@@ -152,5 +134,5 @@ Currency clsSturdonReceivable::CustomerPaymentTotal(int16_t mode, int32_t invoic
     if (mode == 1) sql += " AND p.ID = " + util_.SQLFormatChar(Variant(id_), false);
     if (mode == 2) sql += " AND p.ID <> " + util_.SQLFormatChar(Variant(id_), false);
     if (invoiceID != 0) sql += " AND p.InvoiceHeaderID = " + util_.SQLFormatChar(Variant(invoiceID), false);
-    return sumOf(sql);
+    return sturdon_detail::SumOf(*exec_, sql);
 }

@@ -63,8 +63,6 @@ public:
     basic::Currency CustomerPaymentTotal(int16_t mode, int32_t invoiceID);
 
 private:
-    basic::Currency sumOf(const std::string& sql);
-
     int32_t id_ = 0;
     int32_t invoiceID_ = 0;
     int32_t regionID_ = 0;

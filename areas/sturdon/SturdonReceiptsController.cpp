@@ -60,6 +60,11 @@ void SturdonReceiptsController::PopulateTree() {
     } catch (...) { basic::Reraise("[" + className() + "_PopulateTree]"); }
 }
 
+void SturdonReceiptsController::Close(bool cancel) {
+    cancel_ = cancel;
+    frm_->Unload();
+}
+
 bool SturdonReceiptsController::ConfirmChange() {
     try {
         if (!(CanSave() && HasChanges())) return false;

@@ -37,6 +37,8 @@ public:
     const sturdon::SturdonRights& Rights() const { return rights_; }
     // Unloads the window (errors ignored), which lets go of the controller.
     void Release();
+    // OK (saves on closing) and Cancel (closes without saving).
+    void Close(bool cancel);
 
 protected:
     fSturdonReceipts& window();

@@ -1,3 +1,4 @@
+#include "areas/sturdon/SturdonWindowHelpers.h"
 #include "areas/sturdon/cfrmSturdonInvoicing.h"
 
 #include <QLabel>
@@ -42,16 +43,8 @@ void cfrmSturdonInvoicing::Form_Load() {
 
 void cfrmSturdonInvoicing::LoadCustomer(int32_t regionID) {
     auto& w = *frm_.get();
-    auto invoice = std::make_shared<clsSturdonInvoice>();
-    invoice->setConnectString(connectString_);
-    invoice->setRegionTypeCode(regionTypeCode_);
-    invoice->setRegionID(regionID);
-    invoice_ = invoice;
-    auto plan = std::make_shared<clsSturdonPlan>();
-    plan->setConnectString(connectString_);
-    plan->setRegionTypeCode(regionTypeCode_);
-    plan->setRegionID(regionID);
-    plan_ = plan;
+    invoice_ = sturdon_ui::BoundRecord<clsSturdonInvoice>(connectString_, regionTypeCode_, regionID);
+    plan_ = sturdon_ui::BoundRecord<clsSturdonPlan>(connectString_, regionTypeCode_, regionID);
     auto plans = plan_->PlanList(regionID, regionTypeCode_, true);
     FormsGeneric::LoadListBox(*w.lstLists[1], *plans, "ID", "Name");
     auto invoices = invoice_->InvoiceList(plan_->RegionID(), regionTypeCode_);
@@ -169,11 +162,8 @@ void cfrmSturdonInvoicing::CommandButton_Click(int16_t index) {
         if (!builderLoaded()) return;
         auto& w = *frm_.get();
         switch (index) {
-        case 0: w.Unload(); break;
-        case 1:
-            cancel_ = true;
-            w.Unload();
-            break;
+        case 0:
+        case 1: Close(index == 1); break;
         case 2: {
             if (!rights_.change) return;
             if (invoice_->ID() != 0) Save();
@@ -215,11 +205,6 @@ void cfrmSturdonInvoicing::CommandButton_Click(int16_t index) {
 void cfrmSturdonInvoicing::TextBox_Validate(int16_t index, bool& cancel) {
     try {
         auto& w = *frm_.get();
-        if (auto refused = sturdon::RefuseAmount(w.Text1[index]->Text())) {
-            forms::MsgBox(*refused, forms::vbExclamation, "Validation Error");
-            cancel = true;
-            return;
-        }
-        CalculateTotals();
+        if (!sturdon_ui::RefuseLeaving(sturdon::RefuseAmount(w.Text1[index]->Text()), cancel)) CalculateTotals();
     } catch (...) { FrameWork::ReportFatalError("[" + className() + ".TextBox_Validate]"); }
 }

@@ -1,3 +1,4 @@
+#include "areas/sturdon/SturdonWindowHelpers.h"
 #include "areas/sturdon/cfrmSturdonPlanSetup.h"
 
 #include <QAction>
@@ -150,11 +151,7 @@ void cfrmSturdonPlanSetup::fillPlanList() {
 }
 
 void cfrmSturdonPlanSetup::LoadCustomer(int32_t regionID) {
-    auto plan = std::make_shared<clsSturdonPlan>();
-    plan->setConnectString(connectString_);
-    plan->setRegionTypeCode(regionTypeCode_);
-    plan->setRegionID(regionID);
-    plan_ = plan;
+    plan_ = sturdon_ui::BoundRecord<clsSturdonPlan>(connectString_, regionTypeCode_, regionID);
     loading_ = true;
     fillPlanList();
     auto& list = *frm_->lstLists;
@@ -397,12 +394,8 @@ void cfrmSturdonPlanSetup::TextBox_Validate(int16_t index, bool& cancel) {
         auto& w = *frm_.get();
         const std::string text = w.Text1[index]->Text();
         const bool count = index == 3 || index == 6 || index == 9;
-        if (auto refused = count ? sturdon::RefuseCount(text) : sturdon::RefuseAmount(text)) {
-            forms::MsgBox(*refused, forms::vbExclamation, "Validation Error");
-            cancel = true;
-            return;
-        }
-        CalculateTotals();
+        if (!sturdon_ui::RefuseLeaving(count ? sturdon::RefuseCount(text) : sturdon::RefuseAmount(text), cancel))
+            CalculateTotals();
     } catch (...) { FrameWork::ReportFatalError("[" + className() + ".TextBox_Validate]"); }
 }
 

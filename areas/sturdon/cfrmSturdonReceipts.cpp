@@ -1,3 +1,4 @@
+#include "areas/sturdon/SturdonWindowHelpers.h"
 #include "areas/sturdon/cfrmSturdonReceipts.h"
 
 #include <QLabel>
@@ -58,16 +59,8 @@ void cfrmSturdonReceipts::Form_Load() {
 
 void cfrmSturdonReceipts::LoadCustomer(int32_t regionID) {
     auto& w = *frm_.get();
-    auto invoice = std::make_shared<clsSturdonInvoice>();
-    invoice->setConnectString(connectString_);
-    invoice->setRegionTypeCode(regionTypeCode_);
-    invoice->setRegionID(regionID);
-    invoice_ = invoice;
-    auto receipt = std::make_shared<clsSturdonReceivable>();
-    receipt->setConnectString(connectString_);
-    receipt->setRegionTypeCode(regionTypeCode_);
-    receipt->setRegionID(regionID);
-    receipt_ = receipt;
+    invoice_ = sturdon_ui::BoundRecord<clsSturdonInvoice>(connectString_, regionTypeCode_, regionID);
+    receipt_ = sturdon_ui::BoundRecord<clsSturdonReceivable>(connectString_, regionTypeCode_, regionID);
     auto invoices = invoice_->InvoiceList(regionID, regionTypeCode_);
     FormsGeneric::LoadListBox(*w.lstLists[0], *invoices, "ID", "InvoiceDesc");
     if (w.lstLists[0]->ListCount() > 0) w.lstLists[0]->setListIndex(0);
@@ -167,11 +160,8 @@ void cfrmSturdonReceipts::CommandButton_Click(int16_t index) {
         if (!builderLoaded()) return;
         auto& w = *frm_.get();
         switch (index) {
-        case 0: w.Unload(); break;
-        case 1:
-            cancel_ = true;
-            w.Unload();
-            break;
+        case 0:
+        case 1: Close(index == 1); break;
         case 2:
             if (!rights_.change || invoice_->ID() == 0) return;
             Save();
@@ -207,13 +197,7 @@ void cfrmSturdonReceipts::CommandButton_Click(int16_t index) {
 void cfrmSturdonReceipts::TextBox_Validate(int16_t index, bool& cancel) {
     try {
         auto& w = *frm_.get();
-        if (index == 3) {
-            if (auto refused = sturdon::RefuseAmount(w.Text1[3]->Text())) {
-                forms::MsgBox(*refused, forms::vbExclamation, "Validation Error");
-                cancel = true;
-                return;
-            }
-        }
+        if (index == 3 && sturdon_ui::RefuseLeaving(sturdon::RefuseAmount(w.Text1[3]->Text()), cancel)) return;
         CalculateTotals();
     } catch (...) { FrameWork::ReportFatalError("[" + className() + ".TextBox_Validate]"); }
 }

@@ -14,15 +14,15 @@
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/grid/Grid.h"
-#include "areas/sturdon/SturdonLayout.h"
+#include "areas/sturdon/SturdonWindowHelpers.h"
 #include "ui/WindowLayout.h"
 
 using ui_detail::PlaceTwips;
 using ui_detail::Px;
 
-using sturdon_layout::Align;
-using sturdon_layout::label;
-using sturdon_layout::placed;
+using sturdon_ui::Align;
+using sturdon_ui::label;
+using sturdon_ui::placed;
 
 fSturdonPlan::fSturdonPlan() {
     setObjectName("fSturdonPlan");

@@ -10,15 +10,15 @@
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/TreeView.h"
-#include "areas/sturdon/SturdonLayout.h"
+#include "areas/sturdon/SturdonWindowHelpers.h"
 #include "ui/WindowLayout.h"
 
 using ui_detail::PlaceTwips;
 using ui_detail::Px;
 
-using sturdon_layout::Align;
-using sturdon_layout::label;
-using sturdon_layout::placed;
+using sturdon_ui::Align;
+using sturdon_ui::label;
+using sturdon_ui::placed;
 
 fSturdonReceipts::fSturdonReceipts() {
     setObjectName("fSturdonReceipts");

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "SturdonFixture.h"
+#include "data/RecordingRunner.h"
+#include "platform/basic/Error.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/workbook/Workbook.h"
 #include "reports/sturdon/Report_Sturdon.h"
@@ -117,6 +119,9 @@ TEST_F(SturdonWorkbookTest, AStatementListsEveryPaymentByDate) {
         EXPECT_EQ(got, expected[i]) << "row " << 10 + i;
     }
     EXPECT_EQ(ws->Cells(11, 3).HorizontalAlignment(), workbook::xl::Right);
+    // Inserted rows take the formats of the line row above them.
+    EXPECT_EQ(ws->Cells(16, 9).NumberFormat(), "$#,##0.00");
+    EXPECT_EQ(ws->Cells(16, 8).NumberFormat(), "mm/dd/yyyy");
     // The footer's payments total after the inserted blocks.
     EXPECT_EQ(cell(*ws, 19, 8), "Payments:");
     EXPECT_EQ(cell(*ws, 19, 9), "515");
@@ -150,6 +155,25 @@ TEST_F(SturdonWorkbookTest, NothingToWriteSavesNothing) {
     script().answerSaveFile("").answerMsgBox(forms::vbOK);
     EXPECT_EQ(Report_Sturdon().CreateInvoice(21, "01/01/2005", "03/31/2005", LEDGRA_TEMPLATES_BUILT, nullptr), "");
     EXPECT_EQ(script().last().prompt, "Report cancelled.");
+}
+
+TEST_F(SturdonWorkbookTest, AFailureInARunSavesNothing) {
+    run("UPDATE SturdonPlans SET DateCreated = '2005-01-05', LastModified = '2005-01-05'");
+    datatest::RecordingRunner sent;
+    sent.failWhen("EXEC SturdonStatement");
+    script().answerMsgBox(forms::vbOK);
+    EXPECT_EQ(Report_Sturdon().CreateStatement(0, "01/01/2005", "03/31/2005", LEDGRA_TEMPLATES_BUILT, nullptr), "");
+    EXPECT_EQ(script().last().prompt.rfind("Report will not be generated.  An unexpected error occured: \n", 0), 0u)
+        << script().last().prompt;
+    for (const auto& asked : script().asked()) EXPECT_NE(asked.kind, testsupport::DialogKind::SaveFile);
+    // One region: the failure reaches the caller with the report's tag, and nothing is saved.
+    try {
+        Report_Sturdon().CreateStatement(21, "01/01/2005", "03/31/2005", LEDGRA_TEMPLATES_BUILT, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const basic::Error& e) {
+        EXPECT_EQ(e.source().rfind("[Report_Sturdon.CreateStatement][Report_Sturdon.GenerateStatement]", 0), 0u)
+            << e.source();
+    }
 }
 
 TEST(SturdonWorkbookRules, NamesNumbersAndQuarters) {
