@@ -22,6 +22,7 @@
 #include "areas/programs/Programs.h"
 #include "areas/programs/fTieredRebateProgram.h"
 #include "areas/rebates/RetailRebateWizard.h"
+#include "areas/sturdon/cfrmSturdonPlanSetup.h"
 #include "areas/reporting/fReports.h"
 #include "reports/ReportRuns.h"
 #include "reports/accruals/AccrualRuns.h"
@@ -123,6 +124,16 @@ void registerPayments() {
     });
 }
 
+// The Sturdon plan set-up from the builder editor's toolbar: a new modeless pair each time,
+// which the window keeps alive; it opens the invoicing and receipts windows itself.
+void registerSturdon() {
+    fBuilderEdit::Linked().sturdon = [] {
+        auto plans = std::make_shared<cfrmSturdonPlanSetup>();
+        plans->setConnectString(gDB().Connection());
+        plans->setRegionTypeCode("B");
+    };
+}
+
 // The retail rebate wizard: its steps joined to the mill allocation steps, and the workbook's
 // comparison columns made by option type.
 void registerRebates() { rebates::RegisterRetailRebateWizard(); }
@@ -180,6 +191,7 @@ void RegisterAreas() {
     registerDistroRetail();
     registerPrograms();
     registerPayments();
+    registerSturdon();
     registerRebates();
     registerReporting();
 }

@@ -24,6 +24,7 @@ void RegisterAll() {
         RegisterReports();
         RegisterSalesReports();
         RegisterFeeds();
+        RegisterSturdon();
     });
 }
 

@@ -29,6 +29,7 @@ void RegisterAccrualReports();  // AccrualReports.cpp: the retailer accrual stat
                                 // executive accrual summary and the mill accrual report (called by RegisterReports)
 void RegisterSalesReports();    // SalesReports.cpp: the retailer and builder sales rows, executive sales, margin analysis
 void RegisterFeeds();           // Feeds.cpp: deleting feed ship-tos and sales lines, booking the pending lines as sales
+void RegisterSturdon();         // Sturdon.cpp: guarded deletes of Sturdon plans and invoices, the statement rows
 
 // The counted other rebates of the retailer region given as the one '?': not the program
 // assignments (type 99), not inactive ones, by key. Every procedure that lists a region's

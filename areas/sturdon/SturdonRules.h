@@ -1,0 +1,59 @@
+#pragma once
+// The Sturdon windows' decisions, apart from the widgets: what a typed count or amount reads
+// as and when it is refused, the invoice line's totals and the receipt totals, and what the
+// user may do.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/basic/Currency.h"
+
+class clsPermission;
+
+namespace sturdon {
+
+// A user who may change data may store and delete plans, invoices and receipts.
+struct SturdonRights {
+    bool change = false;
+};
+SturdonRights SturdonRightsFor(const clsPermission& user);
+
+// A box's amount: its number, 0 for a text that is no number (or beyond the currency range).
+basic::Currency ReadMoney(const std::string& text);
+// A count box's whole number, 0 for anything else.
+int32_t ReadCount(const std::string& text);
+// Why leaving a box with this text is refused, or nothing: a count takes a whole number only
+// (an empty box reads 0), within 32 bits; an amount any text, but a number beyond the currency
+// range is refused.
+std::optional<std::string> RefuseCount(const std::string& text);
+std::optional<std::string> RefuseAmount(const std::string& text);
+// A value as its box shows it: plain decimal text ("1250", "12.5", "0").
+std::string MoneyText(basic::Currency value);
+
+// The figures of an invoice line.
+struct LineTotals {
+    basic::Currency total;     // the line's amount
+    basic::Currency applied;   // the part beyond what is left of the plan's amount; never negative
+    basic::Currency balance;   // what remains due over all plans; may be negative
+};
+// type "P": units x (factor x savings); any other type: units x factor. planTotal is this plan's
+// amount, allPlans every plan's, otherInvoices the line amounts of the builder's other invoices
+// and otherInvoicesOfPlan those of this plan.
+LineTotals InvoiceLineTotals(const std::string& type, basic::Currency factor, basic::Currency savings,
+                             basic::Currency units, basic::Currency planTotal, basic::Currency allPlans,
+                             basic::Currency otherInvoices, basic::Currency otherInvoicesOfPlan);
+
+// The receipts window's "Total:" (every receipt of the builder with the one shown) and
+// "Balance Due:" (every invoice less every receipt).
+struct ReceiptTotals {
+    basic::Currency total;
+    basic::Currency balance;
+};
+ReceiptTotals ReceiptTotalsFor(basic::Currency amount, basic::Currency otherReceipts, basic::Currency allInvoices);
+
+// The line of an invoice the window writes: only what the user changed (savings or units
+// compared with what the window showed), and nothing of an invoice that is locked.
+bool WriteInvoiceLine(bool locked, const std::string& shownSavings, const std::string& savings,
+                      const std::string& shownUnits, const std::string& units);
+
+}  // namespace sturdon

@@ -1,0 +1,210 @@
+#include "areas/sturdon/SturdonWindowHelpers.h"
+#include "areas/sturdon/cfrmSturdonInvoicing.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/FrameWork.h"
+#include "common/forms/FrameWorkForms.h"
+#include "data/clsSturdonInvoice.h"
+#include "data/clsSturdonPlan.h"
+#include "platform/ado/Ado.h"
+#include "platform/basic/Error.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/DatePicker.h"
+#include "platform/controls/ListBox.h"
+#include "platform/forms/Dialogs.h"
+#include "ui/FormsGeneric.h"
+
+using basic::Currency;
+using basic::Variant;
+using sturdon::MoneyText;
+using sturdon::ReadMoney;
+
+cfrmSturdonInvoicing::cfrmSturdonInvoicing()
+    : plan_(std::make_shared<clsSturdonPlan>()), invoice_(std::make_shared<clsSturdonInvoice>()) {}
+
+cfrmSturdonInvoicing::~cfrmSturdonInvoicing() = default;
+
+int32_t cfrmSturdonInvoicing::regionShown() const { return plan_->RegionID(); }
+
+bool cfrmSturdonInvoicing::HasChanges() const { return invoice_->HasChanged(); }
+
+void cfrmSturdonInvoicing::Form_Load() {
+    try {
+        auto& w = *frm_.get();
+        loading_ = true;
+        w.setCaption(w.caption() + " Invoicing");
+        for (int i : {0, 1, 2, 3, 4, 5, 7}) w.Text1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        readRights();
+        for (int i : {2, 3, 4}) w.cmdButton[i]->setEnabled(rights_.change);
+    } catch (...) { basic::Reraise("[" + className() + "_Form_Load]"); }
+}
+
+void cfrmSturdonInvoicing::LoadCustomer(int32_t regionID) {
+    auto& w = *frm_.get();
+    invoice_ = sturdon_ui::BoundRecord<clsSturdonInvoice>(connectString_, regionTypeCode_, regionID);
+    plan_ = sturdon_ui::BoundRecord<clsSturdonPlan>(connectString_, regionTypeCode_, regionID);
+    auto plans = plan_->PlanList(regionID, regionTypeCode_, true);
+    FormsGeneric::LoadListBox(*w.lstLists[1], *plans, "ID", "Name");
+    auto invoices = invoice_->InvoiceList(plan_->RegionID(), regionTypeCode_);
+    FormsGeneric::LoadListBox(*w.lstLists[0], *invoices, "ID", "InvoiceDesc");
+    if (w.lstLists[0]->ListCount() > 0) w.lstLists[0]->setListIndex(0);
+    if (w.lstLists[1]->ListCount() > 0) w.lstLists[1]->setListIndex(0);
+    else {
+        // No plan: the line boxes show nothing to bill.
+        loading_ = true;
+        PopulateForm();
+    }
+}
+
+void cfrmSturdonInvoicing::ListBox_Click(int16_t index) {
+    try {
+        auto& w = *frm_.get();
+        auto& list = *w.lstLists[index];
+        if (list.ListIndex() < 0) return;
+        Save();
+        if (index == 1) {
+            plan_->setID(list.ItemData(list.ListIndex()));
+            invoice_->setPlanID(plan_->ID());
+            loading_ = true;
+            PopulateForm();
+        } else if (index == 0) {
+            invoice_->setID(list.ItemData(list.ListIndex()));
+            if (invoice_->ID() != 0) {
+                loading_ = true;
+                PopulateForm();
+            }
+        }
+        setFormLocked(w.lstLists[0]->ListIndex() != 0 && w.lstLists[0]->ListCount() > 0);
+    } catch (...) { FrameWork::ReportFatalError("[" + className() + ".ListBox_Click]"); }
+}
+
+void cfrmSturdonInvoicing::setFormLocked(bool locked) {
+    auto& w = *frm_.get();
+    locked_ = locked;
+    w.Text1[0]->setLocked(locked);
+    w.Text1[2]->setLocked(locked);
+    w.dtDate->setEnabled(!locked);
+}
+
+void cfrmSturdonInvoicing::PopulateForm() {
+    try {
+        auto& w = *frm_.get();
+        if (basic::IsDate(Variant(invoice_->StatementDate())))
+            w.dtDate->setValue(basic::CDate(Variant(invoice_->StatementDate())));
+        w.Text1[0]->setText(MoneyText(plan_->ExpectedSavings()));
+        w.setNoteMaxLength(invoice_->MaxNoteLength());
+        const bool percent = plan_->ReimbursementType() == "P";
+        w.Text1[1]->setVisible(percent);
+        w.Label1[7]->setVisible(percent);
+        w.Label1[11]->setVisible(!percent);
+        w.Text1[7]->setVisible(!percent);
+        w.Text1[1]->setText(percent ? MoneyText(plan_->ReimbursementFactor()) : "0");
+        w.Text1[7]->setText(percent ? "0" : MoneyText(plan_->ReimbursementFactor()));
+        if (invoice_->ActualSavings() != Currency()) w.Text1[0]->setText(MoneyText(invoice_->ActualSavings()));
+        w.NoteBox->setText(FrameWork::ConvertType(invoice_->Notes(), basic::vbString).toString());
+        w.Text1[3]->setText(MoneyText(invoice_->Amount()));
+        w.Text1[2]->setText(MoneyText(invoice_->UnitsBuilt()));
+        shownSavings_ = w.Text1[0]->Text();
+        shownUnits_ = w.Text1[2]->Text();
+        CalculateTotals();
+        loading_ = false;
+    } catch (...) {
+        loading_ = false;
+        basic::Reraise("[" + className() + "_PopulateForm]");
+    }
+}
+
+void cfrmSturdonInvoicing::CalculateTotals() {
+    auto& w = *frm_.get();
+    const std::string type = plan_->ReimbursementType();
+    const auto totals = sturdon::InvoiceLineTotals(
+        type, ReadMoney(w.Text1[type == "P" ? 1 : 7]->Text()), ReadMoney(w.Text1[0]->Text()),
+        ReadMoney(w.Text1[2]->Text()), plan_->CustomerPlanTotal(1), plan_->CustomerPlanTotal(0),
+        invoice_->CustomerInvoiceTotal(2, 0), invoice_->CustomerInvoiceTotal(2, plan_->ID()));
+    w.Text1[3]->setText(MoneyText(totals.total));
+    w.Text1[4]->setText(MoneyText(totals.applied));
+    w.Text1[5]->setText(MoneyText(totals.balance));
+}
+
+bool cfrmSturdonInvoicing::CanSave() {
+    return invoice_ && frm_ && !regionTypeCode_.empty() && invoice_->RegionID() != 0 && !loading_ && rights_.change;
+}
+
+void cfrmSturdonInvoicing::Save() {
+    if (!invoice_ || !frm_) return;
+    auto& w = *frm_.get();
+    invoice_->setStatementDate(basic::CStr(Variant(w.dtDate->date())));
+    invoice_->setNotes(Variant(w.NoteBox->Text()));
+    // A line is written only when the user changed its savings or units, and never on an
+    // older (locked) invoice: browsing writes nothing.
+    if (sturdon::WriteInvoiceLine(locked_, shownSavings_, w.Text1[0]->Text(), shownUnits_, w.Text1[2]->Text())) {
+        invoice_->setActualSavings(ReadMoney(w.Text1[0]->Text()));
+        invoice_->setUnitsBuilt(ReadMoney(w.Text1[2]->Text()));
+        invoice_->setAmount(ReadMoney(w.Text1[3]->Text()));
+    }
+    if (CanSave() && invoice_->HasChanged()) {
+        invoice_->UpdateRow();
+        invoice_->UpdateLine();
+    }
+}
+
+void cfrmSturdonInvoicing::refillInvoices() {
+    auto& w = *frm_.get();
+    auto invoices = invoice_->InvoiceList(plan_->RegionID(), regionTypeCode_);
+    FormsGeneric::LoadListBox(*w.lstLists[0], *invoices, "ID", "InvoiceDesc");
+    if (w.lstLists[0]->ListCount() > 0) w.lstLists[0]->setListIndex(0);
+}
+
+void cfrmSturdonInvoicing::CommandButton_Click(int16_t index) {
+    try {
+        if (!builderLoaded()) return;
+        auto& w = *frm_.get();
+        switch (index) {
+        case 0:
+        case 1: Close(index == 1); break;
+        case 2: {
+            if (!rights_.change) return;
+            if (invoice_->ID() != 0) Save();
+            // Always a new header, dated as the picker shows, with the notes shown; then it is
+            // loaded with a zero line for every plan.
+            invoice_->Clear();
+            invoice_->setStatementDate(basic::CStr(Variant(w.dtDate->date())));
+            invoice_->setNotes(Variant(w.NoteBox->Text()));
+            invoice_->setPlanID(plan_->ID());
+            invoice_->UpdateRow();
+            const int32_t created = invoice_->ID();
+            auto invoices = invoice_->InvoiceList(plan_->RegionID(), regionTypeCode_);
+            FormsGeneric::LoadListBox(*w.lstLists[0], *invoices, "ID", "InvoiceDesc");
+            for (int i = 0; i < w.lstLists[0]->ListCount(); ++i)
+                if (w.lstLists[0]->ItemData(i) == created) {
+                    w.lstLists[0]->setListIndex(i);
+                    break;
+                }
+            break;
+        }
+        case 3:
+            if (!rights_.change) return;
+            Save();
+            break;
+        case 4:
+            if (!rights_.change) return;
+            if (invoice_->ID() != 0) Save();
+            if (forms::MsgBox("Are you sure you want to delete this Invoice?", forms::vbYesNo | forms::vbDefaultButton2) ==
+                forms::vbYes) {
+                if (!invoice_->DeleteRow()) forms::MsgBox("Cannot delete this Invoice.", forms::vbOKOnly);
+            }
+            refillInvoices();
+            break;
+        default: break;
+        }
+    } catch (...) { FrameWork::ReportFatalError("[" + className() + ".CommandButton_Click]"); }
+}
+
+void cfrmSturdonInvoicing::TextBox_Validate(int16_t index, bool& cancel) {
+    try {
+        auto& w = *frm_.get();
+        if (!sturdon_ui::RefuseLeaving(sturdon::RefuseAmount(w.Text1[index]->Text()), cancel)) CalculateTotals();
+    } catch (...) { FrameWork::ReportFatalError("[" + className() + ".TextBox_Validate]"); }
+}

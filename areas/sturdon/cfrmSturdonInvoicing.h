@@ -1,0 +1,47 @@
+#pragma once
+// The Sturdon invoicing window's controller: the chosen builder's invoices (newest first) and
+// active plans, and for the chosen invoice and plan the line's savings, units and total with
+// "Applied to other plans" and "Balance due all plans". Only the newest invoice's line boxes
+// are open; a line is written only when its savings or units were changed.
+#include <memory>
+#include <string>
+
+#include "areas/sturdon/SturdonReceiptsController.h"
+
+class clsSturdonInvoice;
+class clsSturdonPlan;
+
+class cfrmSturdonInvoicing : public SturdonReceiptsController {
+public:
+    cfrmSturdonInvoicing();
+    ~cfrmSturdonInvoicing() override;
+    std::string className() const override { return "cfrmSturdonInvoicing"; }
+
+    void Save() override;
+    void Form_Load() override;
+    void CommandButton_Click(int16_t index) override;
+    void ListBox_Click(int16_t index) override;
+    void TextBox_Validate(int16_t index, bool& cancel) override;
+    // Locks the savings and units boxes and the date of an older invoice.
+    void setFormLocked(bool locked);
+
+    clsSturdonInvoice* Invoice() const { return invoice_.get(); }
+    clsSturdonPlan* Plan() const { return plan_.get(); }
+
+protected:
+    int32_t regionShown() const override;
+    bool HasChanges() const override;
+    void LoadCustomer(int32_t regionID) override;
+    bool CanSave() override;
+
+private:
+    void PopulateForm();
+    void CalculateTotals();
+    void refillInvoices();
+
+    std::shared_ptr<clsSturdonPlan> plan_;
+    std::shared_ptr<clsSturdonInvoice> invoice_;
+    bool locked_ = false;
+    // What the savings and units boxes showed for the line, to tell the user's change.
+    std::string shownSavings_, shownUnits_;
+};

@@ -1,0 +1,78 @@
+#pragma once
+// The Sturdon plan set-up window's controller: the Sturdon builders' tree, the chosen
+// builder's plans, the shown plan (clsSturdonPlan) and its charges. It makes its window
+// (fSturdonPlan), which holds it until it unloads, so each opening is a new modeless pair:
+//
+//   auto plans = std::make_shared<cfrmSturdonPlanSetup>();
+//   plans->setConnectString(gDB().Connection());
+//   plans->setRegionTypeCode("B");      // fills the window and shows it modeless
+//
+// Closing by OK, the close box or the program's end saves the shown plan; Cancel does not.
+// The toolbar's Create Invoices and Record Payments open the other two windows on the builder
+// shown here.
+#include <memory>
+#include <string>
+
+#include "areas/sturdon/IfrmSturdonPlan.h"
+#include "areas/sturdon/SturdonRules.h"
+#include "areas/sturdon/fSturdonPlan.h"
+
+class clsSturdonPlan;
+namespace ado { class Recordset; }
+
+class cfrmSturdonPlanSetup : public IfrmSturdonPlan, public std::enable_shared_from_this<cfrmSturdonPlanSetup> {
+public:
+    cfrmSturdonPlanSetup();
+    ~cfrmSturdonPlanSetup() override;
+    std::string className() const override { return "cfrmSturdonPlanSetup"; }
+
+    void setConnectString(const std::string& connectString);
+    void setCancel(bool cancel) { cancel_ = cancel; }
+    // Fills the window (tree, first builder, its first plan) without showing it.
+    void Prepare(const std::string& regionTypeCode);
+    // Prepare, then shows the window modeless.
+    void setRegionTypeCode(const std::string& regionTypeCode);
+    void Save();
+
+    void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, int unloadMode) override;
+    void CommandButton_Click(int16_t index) override;
+    void Menu_Click(const std::string& menuName) override;
+    void ToolBarButton_Click(int16_t index) override;
+    void TreeView_NodeClick(const std::string& nodeKey) override;
+    void ListBox_Click() override;
+    void TextBox_Validate(int16_t index, bool& cancel) override;
+    void ComboBox_Validate(int16_t index, bool& cancel) override;
+    void VSGrid_CellChanged(int32_t row, int32_t col) override;
+
+    fSturdonPlan* Window() const { return frm_.get(); }
+    clsSturdonPlan* Plan() const { return plan_.get(); }
+    const sturdon::SturdonRights& Rights() const { return rights_; }
+    // Unloads the window (errors ignored), which lets go of the controller.
+    void Release();
+
+private:
+    fSturdonPlan& window();
+    void LoadCustomer(int32_t regionID);
+    int FindPlanListIndex(int32_t planID) const;
+    void CalculateTotals();
+    bool CanSave();
+    void PopulateTree();
+    void PopulateForm();
+    bool ConfirmChange();
+    void PopulateGrid();
+    void fillPlanList();
+    // The list filled again with the plan selected and shown.
+    void showPlan(int32_t planID);
+    // True when the builder is loaded; else the "Please select a Builder first." message.
+    bool builderLoaded();
+
+    std::string connectString_;
+    forms::OwnedWindow<fSturdonPlan> frm_;
+    std::shared_ptr<clsSturdonPlan> plan_;
+    std::shared_ptr<ado::Recordset> charges_;
+    std::string regionTypeCode_;
+    bool loading_ = true;
+    bool cancel_ = false;
+    sturdon::SturdonRights rights_;
+};

@@ -1,0 +1,374 @@
+// The three Sturdon windows offscreen on the fixture, driven as the user would: plans with
+// their charges, the change question, the status "Delete", invoices with their totals and the
+// lock of older ones, receipts with theirs, and a picture of each window.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "SturdonFixture.h"
+#include "app/Areas.h"
+#include "areas/builders/fBuilderEdit.h"
+#include "areas/sturdon/cfrmSturdonInvoicing.h"
+#include "areas/sturdon/cfrmSturdonPlanSetup.h"
+#include "areas/sturdon/cfrmSturdonReceipts.h"
+#include "data/clsSturdonInvoice.h"
+#include "data/clsSturdonPlan.h"
+#include "data/clsSturdonReceivable.h"
+#include "platform/ado/Ado.h"
+#include "platform/controls/CodeCombo.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/DatePicker.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/Toolbar.h"
+#include "platform/controls/TreeView.h"
+#include "platform/controls/grid/Grid.h"
+#include "platform/forms/Dialogs.h"
+#include "support/Screenshot.h"
+
+using basic::Currency;
+using basic::Variant;
+using sturdontest::SturdonTest;
+
+class SturdonWindowTest : public SturdonTest {
+protected:
+    std::shared_ptr<cfrmSturdonPlanSetup> openPlans() {
+        auto c = std::make_shared<cfrmSturdonPlanSetup>();
+        c->setConnectString(cs);
+        c->Prepare("B");
+        c->Window()->Show();
+        return c;
+    }
+    template <class C> std::shared_ptr<C> openOn(int32_t region) {
+        auto c = std::make_shared<C>();
+        c->setConnectString(cs);
+        c->setRegionToOpen(region);
+        c->Prepare("B");
+        c->Window()->Show();
+        return c;
+    }
+    // Types into a box and leaves it, as the user does (the validate runs).
+    template <class C> static void enter(C& controller, controls::TextBox* box, int16_t index, const std::string& text) {
+        box->setText(text);
+        bool cancel = false;
+        controller.TextBox_Validate(index, cancel);
+    }
+    // Types into a grid cell as the user does; false when the grid refused the value.
+    static bool typeInto(controls::Grid& grid, long row, long col, const std::string& text) {
+        grid.Select(row, col);
+        if (!grid.IsEditing()) grid.EditCell();
+        grid.setEditText(text);
+        return grid.FinishEditing(false);
+    }
+    static void picture(QWidget* w, const std::string& name) {
+        testsupport::ExpectCaptionsFit(w);
+        testsupport::SaveScreenshot(w, name);
+    }
+};
+
+TEST_F(SturdonWindowTest, APlanIsCreatedWithTwoChargesAndSaved) {
+    fillPlans();
+    auto c = openPlans();
+    auto& w = *c->Window();
+    EXPECT_EQ(w.caption(), "Sturdon Plan Setup");
+    ASSERT_EQ(w.tvCustomers->NodeCount(), 2);   // the two Sturdon builders
+    EXPECT_EQ(w.lstLists->ListCount(), 3);
+    EXPECT_EQ(w.Text1[0]->Text(), "Alpha");
+    EXPECT_EQ(w.Text1[5]->Text(), "2000");
+    EXPECT_EQ(w.grdLines->Rows(), 2);   // the heading and the charge
+    EXPECT_TRUE(w.tbar->button(7)->isVisible());
+    EXPECT_FALSE(w.tbar->button(1)->isVisible());
+
+    click(w.cmdButton[3]);   // New Plan
+    EXPECT_EQ(w.Text1[0]->Text(), "");
+    EXPECT_EQ(w.ZEVCboBox1[0]->Value(), Variant("A"));
+    w.Text1[0]->setText("Echo");
+    enter(*c, w.Text1[3], 3, "4");
+    enter(*c, w.Text1[4], 4, "0.135");
+    EXPECT_EQ(w.Text1[5]->Text(), "0.54");
+    w.ZEVCboBox1[1]->setValue(Variant("D"));
+    bool cancel = false;
+    c->ComboBox_Validate(1, cancel);
+    EXPECT_EQ(w.Label1[14]->text().toStdString(), "Reimbursement $:");
+    // Add Charge stores the new plan first, so both charges belong to it.
+    click(w.cmdButton[2]);
+    click(w.cmdButton[2]);
+    const int32_t id = c->Plan()->ID();
+    ASSERT_GT(id, 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonAdditionalCharges WHERE SturdonPlanID = " + std::to_string(id)), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonAdditionalCharges WHERE SturdonPlanID = 0"), 0);
+    EXPECT_EQ(w.grdLines->Rows(), 3);
+    EXPECT_TRUE(typeInto(*w.grdLines, 1, 2, "25"));
+    EXPECT_TRUE(typeInto(*w.grdLines, 2, 2, "75"));
+    EXPECT_TRUE(typeInto(*w.grdLines, 2, 3, "Permit"));
+    click(w.cmdButton[4]);   // Save
+    EXPECT_EQ(text("SELECT Name FROM SturdonPlans WHERE ID = " + std::to_string(id)), "Echo");
+    EXPECT_EQ(text("SELECT ReimbursementType FROM SturdonPlans WHERE ID = " + std::to_string(id)), "D");
+    EXPECT_EQ(count("SELECT SUM(Amount) FROM SturdonAdditionalCharges WHERE SturdonPlanID = " + std::to_string(id)), 100);
+    EXPECT_EQ(text("SELECT Notes FROM SturdonAdditionalCharges WHERE Amount = 75"), "Permit");
+    picture(&w, "fSturdonPlan_plan");
+
+    // OK saves the shown plan; the window goes with its controller.
+    w.Text1[0]->setText("Echo 2");
+    click(w.cmdButton[0]);
+    testsupport::ProcessEvents();
+    EXPECT_EQ(text("SELECT Name FROM SturdonPlans WHERE ID = " + std::to_string(id)), "Echo 2");
+}
+
+TEST_F(SturdonWindowTest, QuantitiesTakeWholeNumbersOnly) {
+    fillPlans();
+    auto c = openPlans();
+    auto& w = *c->Window();
+    for (const char* bad : {"2.5", "abc", "99999999999"}) {
+        w.Text1[3]->setText(bad);
+        script().answerMsgBox(forms::vbOK);
+        bool cancel = false;
+        c->TextBox_Validate(3, cancel);
+        EXPECT_TRUE(cancel) << bad;
+        EXPECT_EQ(script().last().title, "Validation Error");
+    }
+    enter(*c, w.Text1[3], 3, "3");
+    EXPECT_EQ(w.Text1[5]->Text(), "3000");
+    click(w.cmdButton[4]);
+    EXPECT_EQ(count("SELECT BaseCount FROM SturdonPlans WHERE ID = 1"), 3);
+}
+
+TEST_F(SturdonWindowTest, WithoutSturdonBuildersEveryButtonAsksForOne) {
+    run("UPDATE BuilderRegion SET Attributes = 0");
+    auto c = openPlans();
+    auto& w = *c->Window();
+    EXPECT_EQ(w.tvCustomers->NodeCount(), 0);
+    for (QPushButton* b : w.cmdButton) {
+        script().answerMsgBox(forms::vbOK);
+        click(b);
+        EXPECT_EQ(script().last().prompt, "Please select a Builder first.");
+    }
+    script().answerMsgBox(forms::vbOK);
+    c->ToolBarButton_Click(7);
+    EXPECT_TRUE(w.isLoaded());   // OK and Cancel did not close it
+    w.Unload(forms::vbFormControlMenu);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonPlans"), 0);
+}
+
+TEST_F(SturdonWindowTest, SwitchingBuilderAsksAboutUnsavedChanges) {
+    fillPlans();
+    run("INSERT INTO SturdonPlans (ID, Name, RegionID, RegionTypeCode, Status) VALUES (5, 'Summit One', 24, 'B', 'A')");
+    auto c = openPlans();
+    auto& w = *c->Window();
+    const std::string summit = w.tvCustomers->nodeAt(2)->Key();
+    ASSERT_EQ(c->Plan()->RegionID(), 21);
+
+    w.Text1[0]->setText("Alpha typed");
+    script().answerMsgBox(forms::vbCancel);
+    c->TreeView_NodeClick(summit);
+    EXPECT_EQ(script().last().title, "Confirm Change");
+    EXPECT_EQ(c->Plan()->RegionID(), 21);   // nothing loaded
+    script().answerMsgBox(forms::vbNo);
+    c->TreeView_NodeClick(summit);
+    EXPECT_EQ(c->Plan()->RegionID(), 24);
+    EXPECT_EQ(text("SELECT Name FROM SturdonPlans WHERE ID = 1"), "Alpha");
+    EXPECT_EQ(w.Text1[0]->Text(), "Summit One");
+
+    w.Text1[0]->setText("Summit typed");
+    script().answerMsgBox(forms::vbYes);
+    c->TreeView_NodeClick(w.tvCustomers->nodeAt(1)->Key());
+    EXPECT_EQ(text("SELECT Name FROM SturdonPlans WHERE ID = 5"), "Summit typed");
+    EXPECT_EQ(c->Plan()->RegionID(), 21);
+}
+
+TEST_F(SturdonWindowTest, StatusDeleteIsRefusedWhileInvoicesBillThePlan) {
+    fillPlans();
+    fillInvoices();
+    auto c = openPlans();
+    auto& w = *c->Window();
+    // Alpha is billed on invoice 7: refused at the save, nothing of it stored (the check runs
+    // again while the list shows the plan again).
+    w.Text1[0]->setText("Alpha renamed");
+    w.ZEVCboBox1[0]->setValue(Variant("D"));
+    script().answerMsgBox(forms::vbOK).answerMsgBox(forms::vbOK);
+    click(w.cmdButton[4]);
+    EXPECT_EQ(script().asked()[0].prompt, "Cannot delete this plan.  One or more invoices have already been created.");
+    EXPECT_EQ(text("SELECT Name FROM SturdonPlans WHERE ID = 1"), "Alpha");
+    EXPECT_EQ(w.ZEVCboBox1[0]->Value(), Variant("A"));   // shown as stored
+
+    // Bravo has no line: No stores nothing, Yes stores the status and the list drops it.
+    w.lstLists->setListIndex(1);
+    ASSERT_EQ(c->Plan()->ID(), 2);
+    w.ZEVCboBox1[0]->setValue(Variant("D"));
+    script().answerMsgBox(forms::vbNo).answerMsgBox(forms::vbNo);
+    click(w.cmdButton[4]);
+    EXPECT_EQ(text("SELECT Status FROM SturdonPlans WHERE ID = 2"), "NULL");
+    w.ZEVCboBox1[0]->setValue(Variant("D"));
+    script().answerMsgBox(forms::vbYes);
+    click(w.cmdButton[4]);
+    EXPECT_EQ(script().last().prompt, "Are you sure that you want to delete this Plan?");
+    EXPECT_EQ(text("SELECT Status FROM SturdonPlans WHERE ID = 2"), "D");
+    EXPECT_EQ(w.lstLists->ListCount(), 2);
+}
+
+TEST_F(SturdonWindowTest, DeletePlanShowsTheListAgain) {
+    fillPlans();
+    fillInvoices();
+    auto c = openPlans();
+    auto& w = *c->Window();
+    // Alpha is billed: the procedure keeps it.
+    script().answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
+    click(w.cmdButton[5]);
+    EXPECT_EQ(script().last().prompt, "Cannot delete this plan.");
+    w.lstLists->setListIndex(1);
+    script().answerMsgBox(forms::vbYes);
+    click(w.cmdButton[5]);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonPlans WHERE ID = 2"), 0);
+    EXPECT_EQ(w.lstLists->ListCount(), 2);
+    EXPECT_EQ(c->Plan()->ID(), 1);   // the first plan shown again
+    EXPECT_EQ(w.Text1[0]->Text(), "Alpha");
+}
+
+TEST_F(SturdonWindowTest, AChargeAnotherWindowChangedIsRefused) {
+    fillPlans();
+    auto c = openPlans();
+    auto& w = *c->Window();
+    ASSERT_EQ(w.grdLines->Rows(), 2);
+    run("UPDATE SturdonAdditionalCharges SET Amount = 999 WHERE ID = 1");
+    script().answerMsgBox(forms::vbOK);
+    EXPECT_FALSE(typeInto(*w.grdLines, 1, 2, "5"));
+    EXPECT_EQ(script().last().prompt,
+              "Row cannot be located for updating. Some values may have been changed since it was last read.");
+    EXPECT_TRUE(w.grdLines->IsEditing());   // the typed value is kept
+    EXPECT_EQ(w.grdLines->EditText(), "5");
+    EXPECT_EQ(count("SELECT Amount FROM SturdonAdditionalCharges WHERE ID = 1"), 999);
+    w.grdLines->FinishEditing(true);
+}
+
+TEST_F(SturdonWindowTest, InvoicingTotalsForPercentAndDollarPlans) {
+    fillPlans();
+    auto c = openOn<cfrmSturdonInvoicing>(21);
+    auto& w = *c->Window();
+    EXPECT_EQ(w.caption(), "Sturdon Invoicing");
+    EXPECT_EQ(w.lstLists[0]->ListCount(), 0);
+    // New Invoice always writes a header, even dated today with no notes.
+    click(w.cmdButton[2]);
+    ASSERT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceHeaders"), 1);
+    ASSERT_EQ(w.lstLists[0]->ListCount(), 1);
+    EXPECT_EQ(c->Invoice()->LineCount(), 3);
+
+    ASSERT_EQ(w.lstLists[1]->ListIndex(), 0);   // Alpha, percent
+    EXPECT_TRUE(w.Text1[1]->isVisible());
+    EXPECT_FALSE(w.Text1[7]->isVisible());
+    enter(*c, w.Text1[0], 0, "1000");
+    enter(*c, w.Text1[2], 2, "3");
+    EXPECT_EQ(w.Text1[3]->Text(), "150");
+    EXPECT_EQ(w.Text1[4]->Text(), "0");
+    EXPECT_EQ(w.Text1[5]->Text(), "4450");   // 4600 of plans less 150
+    picture(&w, "fSturdonReceipts_invoice_percent");
+
+    w.lstLists[1]->setListIndex(1);   // Bravo, dollars per model: the line above is stored on leaving
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceLines WHERE Amount = 150 AND UnitsBuilt = 3"), 1);
+    EXPECT_FALSE(w.Text1[1]->isVisible());
+    EXPECT_TRUE(w.Text1[7]->isVisible());
+    EXPECT_EQ(w.Text1[7]->Text(), "250");
+    enter(*c, w.Text1[2], 2, "3");
+    EXPECT_EQ(w.Text1[3]->Text(), "750");
+    // 4600 less the other invoices (none) less this line: the balance counts the shown line alone.
+    EXPECT_EQ(w.Text1[5]->Text(), "3850");
+    picture(&w, "fSturdonReceipts_invoice_dollars");
+    click(w.cmdButton[0]);   // OK saves
+    testsupport::ProcessEvents();
+    EXPECT_EQ(count("SELECT SUM(Amount) FROM SturdonInvoiceLines"), 900);
+}
+
+TEST_F(SturdonWindowTest, OlderInvoicesAreLockedAndBrowsingWritesNothing) {
+    fillPlans();
+    fillInvoices();
+    auto c = openOn<cfrmSturdonInvoicing>(21);
+    auto& w = *c->Window();
+    ASSERT_EQ(w.lstLists[0]->ListCount(), 2);
+    EXPECT_EQ(w.lstLists[0]->List(0), "000008 02/15/2005");
+    EXPECT_FALSE(w.Text1[2]->Locked());
+    // Invoice 8 has no lines: showing Alpha's expected savings writes nothing on leaving.
+    EXPECT_EQ(w.Text1[0]->Text(), "1000");
+    w.lstLists[1]->setListIndex(1);
+    w.lstLists[0]->setListIndex(1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceLines WHERE InvoiceHeaderID = 8"), 0);
+    EXPECT_TRUE(w.Text1[0]->Locked());
+    EXPECT_TRUE(w.Text1[2]->Locked());
+    EXPECT_FALSE(w.dtDate->isEnabled());
+    // The notes of a locked invoice still save; its line boxes write nothing.
+    w.Text1[2]->setText("9");
+    w.NoteBox->setText("Paid late");
+    click(w.cmdButton[3]);
+    EXPECT_EQ(text("SELECT Notes FROM SturdonInvoiceHeaders WHERE ID = 7"), "Paid late");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceLines WHERE InvoiceHeaderID = 7"), 1);
+
+    // Invoice 7 is paid by a receipt: the delete is refused and the list shown again.
+    script().answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
+    click(w.cmdButton[4]);
+    EXPECT_EQ(script().last().prompt, "Cannot delete this Invoice.");
+    EXPECT_EQ(w.lstLists[0]->ListIndex(), 0);
+    script().answerMsgBox(forms::vbYes);
+    click(w.cmdButton[4]);   // invoice 8 goes
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceHeaders"), 1);
+    click(w.cmdButton[1]);
+}
+
+TEST_F(SturdonWindowTest, ReceiptsShowTotalAndBalanceDue) {
+    fillPlans();
+    fillInvoices();
+    run("UPDATE SturdonInvoiceLines SET Amount = 1000");
+    auto c = openOn<cfrmSturdonReceipts>(21);
+    auto& w = *c->Window();
+    EXPECT_EQ(w.caption(), "Sturdon Payment Receipts");
+    EXPECT_EQ(w.cmdButton[2]->text().toStdString(), "New Paymnt");
+    w.lstLists[0]->setListIndex(1);   // invoice 7 with its receipt of 300
+    ASSERT_EQ(w.lstLists[1]->ListCount(), 1);
+    click(w.cmdButton[2]);   // a new receipt for invoice 7
+    EXPECT_EQ(w.Text1[3]->Text(), "0");
+    w.Text1[2]->setText("1002");
+    enter(*c, w.Text1[3], 3, "200");
+    EXPECT_EQ(w.Text1[4]->Text(), "500");
+    EXPECT_EQ(w.Text1[5]->Text(), "500");
+    picture(&w, "fSturdonReceipts_receipts");
+    click(w.cmdButton[3]);
+    EXPECT_EQ(count("SELECT Amount FROM SturdonPayments WHERE CheckNumber = '1002'"), 200);
+    EXPECT_EQ(count("SELECT InvoiceHeaderID FROM SturdonPayments WHERE CheckNumber = '1002'"), 7);
+}
+
+TEST_F(SturdonWindowTest, ABuilderWithoutInvoicesShowsNoReceipt) {
+    fillPlans();
+    fillInvoices();
+    auto c = openOn<cfrmSturdonReceipts>(21);
+    auto& w = *c->Window();
+    w.lstLists[0]->setListIndex(1);
+    ASSERT_EQ(w.Text1[2]->Text(), "1001");
+    c->TreeView_NodeClick(w.tvCustomers->nodeAt(2)->Key());   // Summit Builders: no invoice
+    EXPECT_EQ(w.lstLists[0]->ListCount(), 0);
+    EXPECT_EQ(w.lstLists[1]->ListCount(), 0);
+    EXPECT_EQ(w.Text1[2]->Text(), "");
+    EXPECT_FALSE(w.Text1[3]->isEnabled());
+    EXPECT_FALSE(w.NoteBox->isEnabled());
+    c->Window()->Unload(forms::vbFormControlMenu);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonPayments"), 1);
+}
+
+TEST_F(SturdonWindowTest, TheBuilderEditorOpensThePlansAndThePlansTheOtherWindows) {
+    fillPlans();
+    RegisterAreas();
+    ASSERT_TRUE(bool(fBuilderEdit::Linked().sturdon));
+    const size_t before = forms::LoadedForms().size();
+    fBuilderEdit::Linked().sturdon();
+    ASSERT_EQ(forms::LoadedForms().size(), before + 1);
+    auto* plans = dynamic_cast<fSturdonPlan*>(forms::LoadedForms().back());
+    ASSERT_NE(plans, nullptr);
+    auto controller = plans->controllerAs<cfrmSturdonPlanSetup>();
+    // The second builder chosen here is the one the invoicing window opens on.
+    controller->TreeView_NodeClick(plans->tvCustomers->nodeAt(2)->Key());
+    controller->ToolBarButton_Click(7);
+    auto* invoicing = dynamic_cast<fSturdonReceipts*>(forms::LoadedForms().back());
+    ASSERT_NE(invoicing, nullptr);
+    EXPECT_EQ(invoicing->tvCustomers->SelectedItem()->Text(), "Summit Builders");
+    controller->ToolBarButton_Click(8);
+    auto* receipts = dynamic_cast<fSturdonReceipts*>(forms::LoadedForms().back());
+    ASSERT_NE(receipts, invoicing);
+    EXPECT_EQ(receipts->caption(), "Sturdon Payment Receipts");
+}
