@@ -11,6 +11,7 @@
 #include "areas/accruals/cfrmAccrualEdit.h"
 #include "areas/accruals/fRegionAccrual.h"
 #include "areas/builders/fBuilderEdit.h"
+#include "areas/checkrequests/cfrmCheckRequest.h"
 #include "areas/builders/fBuilderRebateAmtAdd.h"
 #include "areas/customers/fRetailEdit.h"
 #include "areas/distributors/fDistroEdit.h"
@@ -109,6 +110,12 @@ void registerPayments() {
     });
 }
 
+// Check requests: each click opens a further window with a controller of its own, which its
+// window holds; the opener lets go at once.
+void registerCheckRequests() {
+    fMain::RegisterArea("cmdCheckRequest", [] { std::make_shared<cfrmCheckRequest>()->Open(); });
+}
+
 // The retail rebate wizard: its steps joined to the mill allocation steps, and the workbook's
 // comparison columns made by option type.
 void registerRebates() { rebates::RegisterRetailRebateWizard(); }
@@ -165,6 +172,7 @@ void RegisterAreas() {
     registerDistroRetail();
     registerPrograms();
     registerPayments();
+    registerCheckRequests();
     registerRebates();
     registerReporting();
 }
