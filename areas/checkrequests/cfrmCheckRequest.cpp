@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <set>
 
 #include "areas/checkrequests/VoucherFile.h"
@@ -42,6 +43,10 @@ bool ticked(const controls::Grid& g, long row, long col) {
 void fit(controls::Grid& g) {
     if (g.Cols() > 0) g.AutoSize(0, g.Cols() - 1);
 }
+
+// A column at least as wide as given, and as wide as its texts need: the program's font is
+// wider than the one the widths were chosen for.
+void widen(controls::Grid& g, long col, long twips) { g.setColWidth(col, std::max(twips, g.ColWidth(col))); }
 
 std::string listOf(const std::shared_ptr<ado::Recordset>& rs, const std::string& fields, const std::string& key) {
     const std::string list = controls::Grid::BuildComboList(*rs, fields, key);
@@ -176,10 +181,10 @@ void cfrmCheckRequest::SetGridHeadings() {
         for (int c = kSend; c <= kPaymentVerified; ++c) g.setColDataType(c, basic::vbBoolean);
         g.setColComboList(kPayee, vendorList(true));
         g.setColComboList(kPayMethod, "Check|EFT|JE");
-        fit(g);
-        g.setColWidth(kPayee, 1400);
-        g.setColWidth(kAmount, 700);
         g.setColFormat(kAmount, "Currency");
+        fit(g);
+        widen(g, kPayee, 1400);
+        widen(g, kAmount, 700);
         for (int c = kSend; c <= kRequestID; ++c) g.setColHidden(c, !rights_.showsColumn(c));
     } catch (...) { basic::Reraise("[cfrmCheckRequestSetGridHeadings]"); }
 }
@@ -231,8 +236,8 @@ void cfrmCheckRequest::SetGridHeadingsDetail() {
         fit(g);
         g.setColHidden(6, true);
         g.setColHidden(7, true);
-        g.setColWidth(0, 1000);
-        g.setColWidth(5, 800);
+        widen(g, 0, 1000);
+        widen(g, 5, 800);
     } catch (...) { basic::Reraise("[cfrmCheckRequestSetGridHeadingsDetail]"); }
 }
 
