@@ -28,6 +28,8 @@
 #include "shell/fMain.h"
 #include "support/Screenshot.h"
 #include "support/Soffice.h"
+#include "platform/controls/ListBox.h"
+#include "ui/fMsgDisplay.h"
 #include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
@@ -504,4 +506,27 @@ TEST_F(CheckRequestWindowTest, Pictures) {
     testsupport::ExpectCaptionsFit(vendors);
     testsupport::SaveScreenshot(vendors, "fCheckRequestVendorsMaint");
     vendors->Unload();
+}
+
+// A workbook that could not be made: its errors are shown in the message window and the
+// requests are not marked printed.
+TEST_F(CheckRequestWindowTest, APrintRunThatFailsShowsItsErrorsAndMarksNothing) {
+    fs::create_directories(path("no-templates"));
+    setenv("LEDGRA_TEMPLATES_DIR", path("no-templates").c_str(), 1);
+    gateway->CheckRequestGetNew();
+    run("UPDATE CheckRequests SET ActionPrint = 1 WHERE CheckRequestsID = 2");
+    auto c = open(kAdministrator, {});
+    std::vector<std::string> shown;
+    whenModal([&](QWidget* modal) {
+        auto* messages = qobject_cast<fMsgDisplay*>(modal);
+        ASSERT_NE(messages, nullptr);
+        for (int i = 0; i < messages->lstMsgs->ListCount(); ++i) shown.push_back(messages->lstMsgs->List(i));
+        messages->OKButton->click();
+    });
+    script().answerMsgBox(forms::vbYes);
+    click(c->Window()->cmdProcessSelected);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Critical Error while Creating Report: [", 0), 0u);
+    EXPECT_EQ(flags(2, "StatusPrinted,ActionPrint"), "0,1");
+    EXPECT_EQ(text("SELECT PrintedUserName FROM CheckRequests WHERE CheckRequestsID = 2"), "NULL");
 }
