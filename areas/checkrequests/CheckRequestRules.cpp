@@ -36,22 +36,19 @@ std::vector<int> TicksCleared(int col, bool nowTicked) {
 bool RefusesEdit(int col) { return col == kApprovalDate || col == kName || col == kAmount || col == kRequestID; }
 
 std::string StepQuestion(Step step, long n) {
-    const std::string count = std::to_string(n);
-    switch (step) {
-    case Step::Print:
-        return "There are " + count + " item(s) to be printed.  Click Yes to  print those items.  Click NO to hold "
-                                      "those items for future printing.";
-    case Step::Cancel:
-        return "There are " + count + " item(s) to be cancelled.  Click Yes to  cancel those items.  Click NO to hold "
-                                      "those items for future processing.";
-    case Step::Approve:
-        return "There are " + count + " item(s) to be approved.  Click Yes to  approve those items.  Click NO to hold "
-                                      "those items for future processing.";
-    case Step::Send:
-        return "There are " + count + " item(s) to be submitted to QRV for payment.  Click Yes to  submit those items "
-                                      "to QRV for payment.  Click NO to hold those items for future submission.";
-    }
-    return {};
+    // What is done to the items, what Yes does, and what they are held for.
+    struct Words {
+        const char *done, *action, *heldFor;
+    };
+    static const Words words[] = {
+        {"printed", "print those items", "future printing"},
+        {"cancelled", "cancel those items", "future processing"},
+        {"approved", "approve those items", "future processing"},
+        {"submitted to QRV for payment", "submit those items to QRV for payment", "future submission"},
+    };
+    const Words& w = words[static_cast<int>(step)];
+    return "There are " + std::to_string(n) + " item(s) to be " + w.done + ".  Click Yes to  " + w.action +
+           ".  Click NO to hold those items for " + w.heldFor + ".";
 }
 
 std::string StepTitle(Step step) { return step == Step::Send ? "Verify Payment" : "Verify Print"; }

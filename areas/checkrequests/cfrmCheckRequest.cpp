@@ -224,18 +224,29 @@ void cfrmCheckRequest::PopulateLowerGrids() {
     PopulateJournalEntryGrid();
 }
 
+namespace {
+
+// What both line grids show: their headings, the ledger lists (the affiliates as a list too
+// when `affiliates`), the currencies, the amount as money, and the two key columns hidden.
+void setUpLineGrid(controls::Grid& g, const char* headings, bool affiliates) {
+    g.setFormatString(headings);
+    g.setColComboList(1, listOf(gDB().GetGLBusinessUnits(), "MillName", "GLBusinessUnit"));
+    g.setColComboList(2, listOf(gDB().GetGLAccountNumbers(), "GLProductDesc", "GLAccountNumber"));
+    g.setColComboList(3, listOf(gDB().GetGLProduct(), "GLProductDesc", "GLProduct"));
+    if (affiliates) g.setColComboList(4, listOf(gDB().GetGLAffiliate(), "GLAffiliateDesc", "GLAffiliate"));
+    g.setColComboList(5, kCurrencies);
+    g.setColFormat(0, "Currency");
+    fit(g);
+    g.setColHidden(6, true);
+    g.setColHidden(7, true);
+}
+
+}  // namespace
+
 void cfrmCheckRequest::SetGridHeadingsDetail() {
     try {
         auto& g = *frm_->grdCheckRequestsDetail;
-        g.setFormatString(kDetailHeadings);
-        g.setColComboList(1, listOf(gDB().GetGLBusinessUnits(), "MillName", "GLBusinessUnit"));
-        g.setColComboList(2, listOf(gDB().GetGLAccountNumbers(), "GLProductDesc", "GLAccountNumber"));
-        g.setColComboList(3, listOf(gDB().GetGLProduct(), "GLProductDesc", "GLProduct"));
-        g.setColComboList(5, kCurrencies);
-        g.setColFormat(0, "Currency");
-        fit(g);
-        g.setColHidden(6, true);
-        g.setColHidden(7, true);
+        setUpLineGrid(g, kDetailHeadings, false);
         widen(g, 0, 1000);
         widen(g, 5, 800);
     } catch (...) { basic::Reraise("[cfrmCheckRequestSetGridHeadingsDetail]"); }
@@ -243,18 +254,8 @@ void cfrmCheckRequest::SetGridHeadingsDetail() {
 
 void cfrmCheckRequest::SetGridHeadingsJournalEntry() {
     try {
-        auto& g = *frm_->grdCheckRequestsJE;
-        g.setFormatString(kOffsetHeadings);
-        g.setColComboList(1, listOf(gDB().GetGLBusinessUnits(), "MillName", "GLBusinessUnit"));
-        g.setColComboList(2, listOf(gDB().GetGLAccountNumbers(), "GLProductDesc", "GLAccountNumber"));
-        g.setColComboList(3, listOf(gDB().GetGLProduct(), "GLProductDesc", "GLProduct"));
-        g.setColComboList(4, listOf(gDB().GetGLAffiliate(), "GLAffiliateDesc", "GLAffiliate"));
-        g.setColComboList(5, kCurrencies);
-        g.setColFormat(0, "Currency");
-        fit(g);
-        // Offset lines are never deleted here: the flag stays out of sight.
-        g.setColHidden(6, true);
-        g.setColHidden(7, true);
+        // Offset lines are never deleted here: their Deleted flag (column 6) stays out of sight.
+        setUpLineGrid(*frm_->grdCheckRequestsJE, kOffsetHeadings, true);
     } catch (...) { basic::Reraise("[cfrmCheckRequestSetGridHeadingsJournalEntry]"); }
 }
 
