@@ -530,3 +530,15 @@ TEST_F(CheckRequestWindowTest, APrintRunThatFailsShowsItsErrorsAndMarksNothing) 
     EXPECT_EQ(flags(2, "StatusPrinted,ActionPrint"), "0,1");
     EXPECT_EQ(text("SELECT PrintedUserName FROM CheckRequests WHERE CheckRequestsID = 2"), "NULL");
 }
+
+// One who may send but not approve sees the approved requests only, and the send column.
+TEST_F(CheckRequestWindowTest, ASenderWithoutTheApproveRightSeesApprovedRequestsOnly) {
+    gateway->CheckRequestGetNew();
+    run("UPDATE CheckRequests SET StatusApproved = 1 WHERE CheckRequestsID = 2");
+    auto c = open(kAdministrator, {"SendForPayment"});
+    auto& w = *c->Window();
+    EXPECT_EQ(listed(w), (std::vector<std::string>{"2"}));
+    std::string shown;
+    for (int col = kSend; col <= kPrint; ++col) shown += w.grdCheckRequests->ColHidden(col) ? '0' : '1';
+    EXPECT_EQ(shown, "11011");
+}
