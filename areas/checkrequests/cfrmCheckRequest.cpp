@@ -170,7 +170,12 @@ void cfrmCheckRequest::PopulateCheckRequestGrid() {
         GridSettings(g);
         SetGridHeadings();
         if (row >= g.FixedRows() && row < g.Rows() && col >= 0 && col < g.Cols()) g.Select(row, col);
-        else if (hasData(g)) g.Select(g.FixedRows(), kPrint);
+        else if (hasData(g)) {
+            // The first column shown, so the grid opens scrolled to its left edge.
+            long first = 0;
+            while (first < kRequestID && g.ColHidden(first)) ++first;
+            g.Select(g.FixedRows(), first);
+        }
     } catch (...) { basic::Reraise("[cfrmCheckRequest_PopulateCheckRequestGrid]"); }
 }
 
