@@ -12,6 +12,7 @@
 #include "areas/accruals/fRegionAccrual.h"
 #include "areas/buildercalc/fBuilderRebateCalc.h"
 #include "areas/builders/fBuilderEdit.h"
+#include "areas/checkrequests/cfrmCheckRequest.h"
 #include "areas/builders/fBuilderRebateAmtAdd.h"
 #include "areas/customers/fRetailEdit.h"
 #include "areas/distributors/fDistroEdit.h"
@@ -134,6 +135,12 @@ void registerSturdon() {
     };
 }
 
+// Check requests: each click opens a further window with a controller of its own, which its
+// window holds; the opener lets go at once.
+void registerCheckRequests() {
+    fMain::RegisterArea("cmdCheckRequest", [] { std::make_shared<cfrmCheckRequest>()->Open(); });
+}
+
 // The retail rebate wizard: its steps joined to the mill allocation steps, and the workbook's
 // comparison columns made by option type.
 void registerRebates() { rebates::RegisterRetailRebateWizard(); }
@@ -192,6 +199,7 @@ void RegisterAreas() {
     registerPrograms();
     registerPayments();
     registerSturdon();
+    registerCheckRequests();
     registerRebates();
     registerReporting();
 }

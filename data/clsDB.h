@@ -564,7 +564,7 @@ public:
     std::shared_ptr<ado::Recordset> GetCheckRequestsToCancel(const std::string& sIDsFromCheckRequestGrid);
     std::shared_ptr<ado::Recordset> GetCheckRequestsToApproveCount(const std::string& sIDsFromCheckRequestGrid);
     std::shared_ptr<ado::Recordset> GetCheckRequestCountOfItemsToSend(const std::string& sIDsFromCheckRequestGrid);
-    // One row per amount line of every request ready for the voucher file.
+    // One row per amount line of every request ready for the voucher file, the line's currency last.
     std::shared_ptr<ado::Recordset> GetCheckRequestsExportToQRV();
     // Open requests (read-write; the window relies on the 14 columns' order).
     std::shared_ptr<ado::Recordset> GetCheckRequestsGrid();

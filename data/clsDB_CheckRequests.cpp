@@ -111,12 +111,14 @@ std::shared_ptr<ado::Recordset> clsDB::GetCheckRequestCountOfItemsToSend(const s
 std::shared_ptr<ado::Recordset> clsDB::GetCheckRequestsExportToQRV() {
     try {
         // Every ready request, shown or not, ticked or not; the lines of one payment and payee together.
+        // Each line's currency comes last: the voucher file carries dollars only.
         return dbExec_->RunSQLReturnRS(
             "SELECT ChkReq.CheckRequestsID, ChkReq.RetailerRegionPaymentID, ChkReq.BuilderRegionPaymentID "
             ", ChkReq.SubmittedToAccountingForPayment, ChkReq.PayByEFTOrJEOrCheck "
             ", ChkReqDetail.Amount, ChkReqDetail.GLAccountBusinessUnit, ChkReqDetail.GLAccountNumber "
             ", ChkReqDetail.GLAccountProduct, ChkReqVendors.QRVPayeeID, ChkReqVendors.QRVAddressID "
             ", ChkReqVendors.QRVLocationID, ChkReq.PaymentNote, ChkReq.SpecialHandlingMessage"
+            ", ChkReqDetail.CurrencyTypeID"
             " FROM (CheckRequests AS ChkReq   INNER JOIN CheckRequestsDetail AS ChkReqDetail "
             "  ON ChkReq.CheckRequestsID = ChkReqDetail.CheckRequestsID)   INNER JOIN CheckRequestsVendors AS ChkReqVendors  "
             " ON ChkReq.CheckRequestVendorsID = ChkReqVendors.CheckRequestVendorsID WHERE " + readyForVoucher("ChkReq.") +

@@ -293,7 +293,7 @@ TEST_F(CheckRequestQueriesTest, ExportListOfReadyRequests) {
               "ChkReq.SubmittedToAccountingForPayment, ChkReq.PayByEFTOrJEOrCheck , ChkReqDetail.Amount, "
               "ChkReqDetail.GLAccountBusinessUnit, ChkReqDetail.GLAccountNumber , ChkReqDetail.GLAccountProduct, "
               "ChkReqVendors.QRVPayeeID, ChkReqVendors.QRVAddressID , ChkReqVendors.QRVLocationID, ChkReq.PaymentNote, "
-              "ChkReq.SpecialHandlingMessage FROM (CheckRequests AS ChkReq   INNER JOIN CheckRequestsDetail AS ChkReqDetail "
+              "ChkReq.SpecialHandlingMessage, ChkReqDetail.CurrencyTypeID FROM (CheckRequests AS ChkReq   INNER JOIN CheckRequestsDetail AS ChkReqDetail "
               "  ON ChkReq.CheckRequestsID = ChkReqDetail.CheckRequestsID)   INNER JOIN CheckRequestsVendors AS ChkReqVendors  "
               " ON ChkReq.CheckRequestVendorsID = ChkReqVendors.CheckRequestVendorsID WHERE ChkReq.StatusApproved = 1 AND "
               "ChkReq.StatusApprovedForPayment = 1 AND ChkReq.StatusBackToProcessing = 0 AND ChkReq.StatusCancelled = 0 AND "
@@ -306,7 +306,7 @@ TEST_F(CheckRequestQueriesTest, ExportListOfReadyRequests) {
     EXPECT_EQ(names(list), (Rows{"CheckRequestsID", "RetailerRegionPaymentID", "BuilderRegionPaymentID",
                                  "SubmittedToAccountingForPayment", "PayByEFTOrJEOrCheck", "Amount", "GLAccountBusinessUnit",
                                  "GLAccountNumber", "GLAccountProduct", "QRVPayeeID", "QRVAddressID", "QRVLocationID",
-                                 "PaymentNote", "SpecialHandlingMessage"}));
+                                 "PaymentNote", "SpecialHandlingMessage", "CurrencyTypeID"}));
     // One row per amount line; the builder payment's request first (no retailer payment).
     Rows lines = rows(list, {"CheckRequestsID", "Amount", "GLAccountBusinessUnit", "QRVPayeeID", "PaymentNote"});
     ASSERT_EQ(lines.size(), 4u);
