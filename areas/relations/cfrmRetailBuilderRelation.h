@@ -1,0 +1,28 @@
+#pragma once
+// One retailer region to builders (BuilderRetailerRegion rows), with notes; under each builder
+// the distributors related to the retailer. Reached from the retailer editor's hidden
+// "Edit Builders".
+#include "areas/relations/CustomerRelationController.h"
+
+class clsRetailerRegion;
+
+class cfrmRetailBuilderRelation : public CustomerRelationController {
+public:
+    std::string className() const override { return "cfrmRetailBuilderRelation"; }
+    void LoadData(const std::shared_ptr<basic::Object>& region) override;
+
+protected:
+    int32_t ownRegionID() const override;
+    std::string ownRegionName() const override;
+    void keepRegion(const std::shared_ptr<basic::Object>& region) override;
+    void fillTree(controls::TreeView& tree) override;
+    std::vector<std::string> storedKeys() override;
+    void loadNodeRelation(clsCustomerRelation& state) override;
+    void showState(const clsCustomerRelation& state) override;
+    void deleteRelation(const clsCustomerRelation& state) override;
+    void insertRelation(const clsCustomerRelation& state) override;
+    void updateRelation(const clsCustomerRelation& state) override;
+
+private:
+    std::shared_ptr<clsRetailerRegion> region_;
+};
