@@ -28,11 +28,4 @@ inline void AfterLabel(QLabel* first, QLabel* second, int leftTwips, int topTwip
     second->setGeometry(left, Px(topTwips), Px(widthTwips), Px(255));
 }
 
-// A label kept inside the window: moved left so that its text ends 60 twips before the edge.
-inline void KeepInside(QLabel* label, int windowWidthPixels) {
-    using ui_detail::Px;
-    const int need = label->sizeHint().width();
-    label->setGeometry(std::min(label->x(), windowWidthPixels - need - Px(60)), label->y(), need, label->height());
-}
-
 }  // namespace relations::layout

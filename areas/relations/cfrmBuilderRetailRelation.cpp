@@ -38,8 +38,6 @@ const char* const kRetailerTree =
 
 }  // namespace
 
-// The retailer tree's query, for the benchmark of its load.
-const char* BuilderRetailTreeQuery() { return kRetailerTree; }
 
 void cfrmBuilderRetailRelation::LoadData(const std::shared_ptr<basic::Object>& region) { Prepare(region); }
 

@@ -40,7 +40,6 @@ fCustomerRelation::fCustomerRelation() {
     setCancelButton(cmdCancel);
     Label2[1] = ui_detail::LabelAt(this, "Allocation (1 = 100%)", 4560, 1920, 255);
     Label2[1]->setObjectName("Label2_1");
-    relations::layout::KeepInside(Label2[1], Px(6375));
     txtAllocate = new controls::TextBox(this);
     txtAllocate->setObjectName("txtAllocate");
     PlaceTwips(txtAllocate, 5160, 2280, 975, 285);
@@ -62,6 +61,11 @@ fCustomerRelation::fCustomerRelation() {
     pbar->setObjectName("pbar");
     PlaceTwips(pbar, 60, 5820, 4335, 210);
     pbar->setVisible(false);
+
+    // The allocation's caption is wider in our font than the design allows: the column of buttons
+    // moves right and the window grows.
+    ui_detail::WidenFrom(this, Px(4500), Label2[1]->x() + Label2[1]->sizeHint().width() + Px(60) - width());
+    sbar->setGeometry(0, sbar->y(), width(), sbar->height());
 
     connect(tvCust, &controls::TreeView::NodeCheck, this, [this](controls::Node* n) { tvCust_NodeCheck(n); });
     connect(tvCust, &controls::TreeView::NodeClick, this, [this](controls::Node* n) { tvCust_NodeClick(n); });

@@ -93,10 +93,10 @@ void BM_DistroRetailDialogLoad10000(benchmark::State& state) {
 }
 BENCHMARK(BM_DistroRetailDialogLoad10000)->Unit(benchmark::kMillisecond);
 
-// One retailer of 10 divisions of 99 stores and itself: 1,000 regions.
+// One retailer of 9 divisions of 110 stores and itself: 1,000 regions.
 void BM_RetailDistroDialogOk1000(benchmark::State& state) {
     benchsupport::OffscreenApplication();
-    const std::string cs = retailerTree("relations_ok", 1, 10, 99);
+    const std::string cs = retailerTree("relations_ok", 1, 9, 110);
     auto gateway = installGateway(cs);
     for (auto _ : state) {
         state.PauseTiming();
