@@ -5,7 +5,9 @@
 #include "common/forms/FrameWorkForms.h"
 #include "data/SQLText.h"
 #include "data/UnitOfWork.h"
+#include "data/clsBuilderRegion.h"
 #include "data/clsDB.h"
+#include "data/clsRetailerRegion.h"
 #include "platform/ado/Ado.h"
 #include "platform/basic/Error.h"
 #include "platform/controls/TreeView.h"
@@ -169,8 +171,12 @@ void CustomerRelationController::fillFromQuery(controls::TreeView& tree, const s
 }
 
 void CustomerRelationController::fillFromProcedure(controls::TreeView& tree, const std::string& procedure,
-                                                   const SQLExec::ParamList& params) {
-    const std::string table = gDB().DBExec()->RunSPReturnString(procedure, params);
+                                                   const std::vector<std::pair<std::string, int32_t>>& inputs) {
+    auto& db = *gDB().DBExec();
+    SQLExec::ParamList params{db.BuildParamArrayElement("@retval", ado::adVarChar, 20, basic::Variant(), ado::adParamOutput)};
+    for (const auto& [name, value] : inputs)
+        params.push_back(db.BuildParamArrayElement(name, ado::adInteger, 4, basic::Variant(value), ado::adParamInput));
+    const std::string table = db.RunSPReturnString(procedure, params);
     // Dropped however the reading ends; a table a crash leaves is dropped as stale later.
     struct Drop {
         std::string name;
@@ -182,6 +188,29 @@ void CustomerRelationController::fillFromProcedure(controls::TreeView& tree, con
         }
     } drop{table};
     fillFromQuery(tree, FillPlaceholders("SELECT * FROM ? ", {table}));
+}
+
+std::vector<std::string> CustomerRelationController::keysOf(const std::string& sql) {
+    std::vector<std::string> keys;
+    auto rs = gDB().DBExec()->ExecSimpleSQL(sql, true);
+    for (; rs && !rs->EOF_(); rs->MoveNext()) keys.push_back(textField(*rs, "Key"));
+    return keys;
+}
+
+void CustomerRelationController::loadBuilderRetailerRow(clsCustomerRelation& state, int32_t builderID,
+                                                        int32_t retailerID, bool allocation) {
+    firstRow(FillPlaceholders("SELECT * FROM BuilderRetailerRegion AS brr WHERE brr.BuilderRegionID = ? "
+                              "AND brr.RetailerRegionID = ? AND ISNULL(brr.DistributorRegionID, 0) = ? ",
+                              {number(builderID), number(retailerID), number(state.DistributorRegionID())}),
+             [&](ado::Recordset& row) {
+                 const std::string notes = textField(row, "BuilderRetailerNotes");
+                 state.setNotes(0, notes);
+                 state.setNotes(1, notes);
+                 if (!allocation) return;
+                 const basic::Currency amount = amountField(row, "AllocatePercent");
+                 state.setAllocation(0, amount);
+                 state.setAllocation(1, amount);
+             });
 }
 
 void CustomerRelationController::firstRow(const std::string& sql, const std::function<void(ado::Recordset&)>& read) const {
@@ -207,11 +236,6 @@ std::string CustomerRelationController::textOrNull(const std::string& value) con
     return util_.SQLFormatChar(basic::Variant(value), true);
 }
 
-void CustomerRelationController::sayRefused(const std::vector<std::string>& nodeTexts) {
-    for (const std::string& text : nodeTexts)
-        forms::MsgBox("The record for " + text + " could not be deleted -- perhaps there is data associated with it?",
-                      forms::vbYesNo, "Can't Delete Record");
-}
 
 std::string CustomerRelationController::textField(ado::Recordset& row, const char* name) {
     const basic::Variant value = row.Fields(basic::Variant(std::string(name))).Value();
@@ -221,4 +245,16 @@ std::string CustomerRelationController::textField(ado::Recordset& row, const cha
 basic::Currency CustomerRelationController::amountField(ado::Recordset& row, const char* name) {
     const basic::Variant value = row.Fields(basic::Variant(std::string(name))).Value();
     return value.isNull() ? basic::Currency() : basic::CCur(value);
+}
+
+int32_t BuilderRelationController::ownRegionID() const { return region_ ? region_->BuilderRegionID() : 0; }
+std::string BuilderRelationController::ownRegionName() const { return region_ ? region_->BuilderRegionName() : ""; }
+void BuilderRelationController::keepRegion(const std::shared_ptr<basic::Object>& region) {
+    region_ = std::dynamic_pointer_cast<clsBuilderRegion>(region);
+}
+
+int32_t RetailerRelationController::ownRegionID() const { return region_ ? region_->RetailerRegionID() : 0; }
+std::string RetailerRelationController::ownRegionName() const { return region_ ? region_->RetailerRegionDesc() : ""; }
+void RetailerRelationController::keepRegion(const std::shared_ptr<basic::Object>& region) {
+    region_ = std::dynamic_pointer_cast<clsRetailerRegion>(region);
 }

@@ -20,7 +20,9 @@
 #include "data/SQLExec.h"
 #include "platform/basic/Collection.h"
 
+class clsBuilderRegion;
 class clsCustomerRelation;
+class clsRetailerRegion;
 namespace ado { class Recordset; }
 namespace controls { class TreeView; }
 
@@ -88,7 +90,13 @@ protected:
     // The tree from a query's rows, or from the work table a tree procedure fills; the work table
     // is dropped however the reading ends.
     void fillFromQuery(controls::TreeView& tree, const std::string& sql);
-    void fillFromProcedure(controls::TreeView& tree, const std::string& procedure, const SQLExec::ParamList& params);
+    // A tree procedure with "@retval" and whole-number inputs by name.
+    void fillFromProcedure(controls::TreeView& tree, const std::string& procedure,
+                           const std::vector<std::pair<std::string, int32_t>>& inputs);
+    // The first column of every row of a key query.
+    static std::vector<std::string> keysOf(const std::string& sql);
+    // A BuilderRetailerRegion row's notes (and allocation) into both slots of the state.
+    void loadBuilderRetailerRow(clsCustomerRelation& state, int32_t builderID, int32_t retailerID, bool allocation);
     // The first row of a query, handed to `read`; nothing without a row.
     void firstRow(const std::string& sql, const std::function<void(ado::Recordset&)>& read) const;
     // A statement with "?" places filled from the left.
@@ -99,12 +107,38 @@ protected:
     static std::string textField(ado::Recordset& row, const char* name);
     static basic::Currency amountField(ado::Recordset& row, const char* name);
     std::string tag(const char* member) const { return "[" + className() + "_" + member + "]"; }
-    // The refused deletes of a save, shown once the writes are done.
-    static void sayRefused(const std::vector<std::string>& nodeTexts);
 
     clsUtil util_;
     basic::Collection states_;
     forms::OwnedWindow<fCustomerRelation> frm_;
+};
+
+// The controllers of one builder region's relations and of one retailer region's: the region
+// LoadData is given, its ID and its name.
+class BuilderRelationController : public CustomerRelationController {
+public:
+    void LoadData(const std::shared_ptr<basic::Object>& region) override { Prepare(region); }
+
+protected:
+    int32_t ownRegionID() const override;
+    std::string ownRegionName() const override;
+    void keepRegion(const std::shared_ptr<basic::Object>& region) override;
+
+private:
+    std::shared_ptr<clsBuilderRegion> region_;
+};
+
+class RetailerRelationController : public CustomerRelationController {
+public:
+    void LoadData(const std::shared_ptr<basic::Object>& region) override { Prepare(region); }
+
+protected:
+    int32_t ownRegionID() const override;
+    std::string ownRegionName() const override;
+    void keepRegion(const std::shared_ptr<basic::Object>& region) override;
+
+private:
+    std::shared_ptr<clsRetailerRegion> region_;
 };
 
 namespace relations {

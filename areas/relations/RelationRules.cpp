@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/basic/Currency.h"
+#include "platform/forms/Dialogs.h"
 #include "ui/clsCustomerRelation.h"
 
 namespace relations {
@@ -84,6 +85,18 @@ basic::Currency AllocationOf(const std::string& text) {
     } catch (...) {
         return {};
     }
+}
+
+bool ConfirmCancel(bool changed) {
+    return !changed || forms::MsgBox("Are you sure you wish to cancel?  Your changes will be lost.", forms::vbYesNo,
+                                     "Confirm Cancel") != forms::vbNo;
+}
+
+void SayRefused(const std::vector<std::string>& nodeTexts, const std::string& about) {
+    for (const std::string& text : nodeTexts)
+        forms::MsgBox("The record for " + text + " could not be deleted -- perhaps there is data associated with " +
+                          about + "?",
+                      forms::vbYesNo, "Can't Delete Record");
 }
 
 }  // namespace relations

@@ -3,6 +3,7 @@
 // apply and the tests check as tables.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/basic/Variant.h"
 
@@ -58,5 +59,10 @@ std::string TextOf(const basic::Variant& value);
 
 // An allocation box's text as an amount: empty or non-numeric text gives 0.
 basic::Currency AllocationOf(const std::string& text);
+
+// The messages the relation windows share: Cancel's confirmation when something changed (true:
+// the window may close), and the deletes the database refused, once each, naming the node.
+bool ConfirmCancel(bool changed);
+void SayRefused(const std::vector<std::string>& nodeTexts, const std::string& about = "it");
 
 }  // namespace relations

@@ -39,28 +39,15 @@ const char* const kRetailerTree =
 }  // namespace
 
 
-void cfrmBuilderRetailRelation::LoadData(const std::shared_ptr<basic::Object>& region) { Prepare(region); }
-
-int32_t cfrmBuilderRetailRelation::ownRegionID() const { return region_ ? region_->BuilderRegionID() : 0; }
-std::string cfrmBuilderRetailRelation::ownRegionName() const { return region_ ? region_->BuilderRegionName() : ""; }
-
-void cfrmBuilderRetailRelation::keepRegion(const std::shared_ptr<basic::Object>& region) {
-    region_ = std::dynamic_pointer_cast<clsBuilderRegion>(region);
-}
-
 void cfrmBuilderRetailRelation::fillTree(controls::TreeView& tree) { fillFromQuery(tree, kRetailerTree); }
 
 std::vector<std::string> cfrmBuilderRetailRelation::storedKeys() {
-    std::vector<std::string> keys;
-    auto rs = gDB().DBExec()->ExecSimpleSQL(
+    return keysOf(
         basic::Replace("SELECT 'R' + CAST(brr.RetailerRegionID AS VARCHAR(50))  + CASE ISNULL(r.RetailerRegionParentID, 0) "
                        "WHEN 0 THEN '' ELSE '.' + 'R' + CAST(r.RetailerRegionParentID AS VARCHAR(50)) END AS [Key] "
                        "FROM dbo.BuilderRetailerRegion AS brr LEFT JOIN Retailers_V AS r on r.RetailerRegionID = "
                        "brr.RetailerRegionID WHERE brr.BuilderRegionID = @BuilderID ",
-                       "@BuilderID", std::to_string(ownRegionID())),
-        true);
-    for (; rs && !rs->EOF_(); rs->MoveNext()) keys.push_back(textField(*rs, "Key"));
-    return keys;
+                       "@BuilderID", std::to_string(ownRegionID())));
 }
 
 // A store's node carries its whole ancestry, its stored key only the store and its parent.
@@ -72,18 +59,7 @@ std::string cfrmBuilderRetailRelation::nodeKeyFor(const controls::TreeView& tree
 
 void cfrmBuilderRetailRelation::loadNodeRelation(clsCustomerRelation& state) {
     try {
-        firstRow(FillPlaceholders("SELECT * FROM BuilderRetailerRegion AS brr WHERE brr.BuilderRegionID = ? AND "
-                                  "brr.RetailerRegionID = ? AND ISNULL(brr.DistributorRegionID, 0) = ? ",
-                                  {number(ownRegionID()), number(state.RetailerRegionID()),
-                                   number(state.DistributorRegionID())}),
-                 [&](ado::Recordset& row) {
-                     const std::string notes = textField(row, "BuilderRetailerNotes");
-                     state.setNotes(0, notes);
-                     state.setNotes(1, notes);
-                     const basic::Currency allocation = amountField(row, "AllocatePercent");
-                     state.setAllocation(0, allocation);
-                     state.setAllocation(1, allocation);
-                 });
+        loadBuilderRetailerRow(state, ownRegionID(), state.RetailerRegionID(), true);
     } catch (...) { basic::Reraise(tag("LoadNodeRelation")); }
 }
 

@@ -4,17 +4,12 @@
 // builder editor's "Edit Retailers".
 #include "areas/relations/CustomerRelationController.h"
 
-class clsBuilderRegion;
-
-class cfrmBuilderRetailRelation : public CustomerRelationController {
+class cfrmBuilderRetailRelation : public BuilderRelationController {
 public:
     std::string className() const override { return "cfrmBuilderRetailRelation"; }
-    void LoadData(const std::shared_ptr<basic::Object>& region) override;
     void txtAllocateChange(controls::Node* n, basic::Currency dAllocation) override;
+
 protected:
-    int32_t ownRegionID() const override;
-    std::string ownRegionName() const override;
-    void keepRegion(const std::shared_ptr<basic::Object>& region) override;
     void fillTree(controls::TreeView& tree) override;
     std::vector<std::string> storedKeys() override;
     void loadNodeRelation(clsCustomerRelation& state) override;
@@ -24,6 +19,4 @@ protected:
     void updateRelation(const clsCustomerRelation& state) override;
     std::string nodeKeyFor(const controls::TreeView& tree, const std::string& storedKey) const override;
     bool asksApplyToAll() const override { return true; }
-private:
-    std::shared_ptr<clsBuilderRegion> region_;
 };

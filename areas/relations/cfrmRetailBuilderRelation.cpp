@@ -10,51 +10,21 @@
 #include "platform/controls/TreeView.h"
 #include "ui/clsCustomerRelation.h"
 
-void cfrmRetailBuilderRelation::LoadData(const std::shared_ptr<basic::Object>& region) { Prepare(region); }
-
-int32_t cfrmRetailBuilderRelation::ownRegionID() const { return region_ ? region_->RetailerRegionID() : 0; }
-std::string cfrmRetailBuilderRelation::ownRegionName() const { return region_ ? region_->RetailerRegionDesc() : ""; }
-
-void cfrmRetailBuilderRelation::keepRegion(const std::shared_ptr<basic::Object>& region) {
-    region_ = std::dynamic_pointer_cast<clsRetailerRegion>(region);
-}
-
 // Every builder region as a root, the retailer's distributors below each.
 void cfrmRetailBuilderRelation::fillTree(controls::TreeView& tree) {
-    auto& db = *gDB().DBExec();
-    fillFromProcedure(tree, "TreeBuilderRetailerDistributor",
-                      {db.BuildParamArrayElement("@retval", ado::adVarChar, 20, basic::Variant(), ado::adParamOutput),
-                       db.BuildParamArrayElement("@BuilderRegionID", ado::adInteger, 4, basic::Variant(int32_t{0}),
-                                                 ado::adParamInput),
-                       db.BuildParamArrayElement("@RetailerRegionID", ado::adInteger, 4,
-                                                 basic::Variant(ownRegionID()), ado::adParamInput)});
+    fillFromProcedure(tree, "TreeBuilderRetailerDistributor", {{"@BuilderRegionID", 0}, {"@RetailerRegionID", ownRegionID()}});
 }
 
 std::vector<std::string> cfrmRetailBuilderRelation::storedKeys() {
-    std::vector<std::string> keys;
-    auto rs = gDB().DBExec()->ExecSimpleSQL(
+    return keysOf(
         basic::Replace("SELECT 'B' + CAST(brr.BuilderRegionID AS VARCHAR(50)) AS [Key] "
                        "FROM dbo.BuilderRetailerRegion AS brr WHERE brr.RetailerRegionID = @RetailerID ",
-                       "@RetailerID", std::to_string(ownRegionID())),
-        true);
-    for (; rs && !rs->EOF_(); rs->MoveNext()) keys.push_back(textField(*rs, "Key"));
-    return keys;
+                       "@RetailerID", std::to_string(ownRegionID())));
 }
 
 void cfrmRetailBuilderRelation::loadNodeRelation(clsCustomerRelation& state) {
     try {
-        firstRow(FillPlaceholders("SELECT * FROM BuilderRetailerRegion AS brr WHERE brr.BuilderRegionID = ? "
-                                  "AND brr.RetailerRegionID = ? AND ISNULL(brr.DistributorRegionID, 0) = ? ",
-                                  {number(state.BuilderRegionID()), number(ownRegionID()),
-                                   number(state.DistributorRegionID())}),
-                 [&](ado::Recordset& row) {
-                     const std::string notes = textField(row, "BuilderRetailerNotes");
-                     state.setNotes(0, notes);
-                     state.setNotes(1, notes);
-                     const basic::Currency allocation = amountField(row, "AllocatePercent");
-                     state.setAllocation(0, allocation);
-                     state.setAllocation(1, allocation);
-                 });
+        loadBuilderRetailerRow(state, state.BuilderRegionID(), ownRegionID(), true);
     } catch (...) { basic::Reraise(tag("LoadNodeRelation")); }
 }
 

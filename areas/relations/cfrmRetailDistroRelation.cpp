@@ -14,29 +14,15 @@
 #include "platform/forms/Dialogs.h"
 #include "ui/clsCustomerRelation.h"
 
-void cfrmRetailDistroRelation::LoadData(const std::shared_ptr<basic::Object>& region) { Prepare(region); }
-
-int32_t cfrmRetailDistroRelation::ownRegionID() const { return region_ ? region_->RetailerRegionID() : 0; }
-std::string cfrmRetailDistroRelation::ownRegionName() const { return region_ ? region_->RetailerRegionDesc() : ""; }
-
-void cfrmRetailDistroRelation::keepRegion(const std::shared_ptr<basic::Object>& region) {
-    region_ = std::dynamic_pointer_cast<clsRetailerRegion>(region);
-}
-
 // Every distributor with its branches.
 void cfrmRetailDistroRelation::fillTree(controls::TreeView& tree) {
-    auto& db = *gDB().DBExec();
-    fillFromProcedure(tree, "DistroRetailTreeSub",
-                      {db.BuildParamArrayElement("@retval", ado::adVarChar, 20, basic::Variant(), ado::adParamOutput),
-                       db.BuildParamArrayElement("@RetailerRegionID", ado::adInteger, 4,
-                                                 basic::Variant(ownRegionID()), ado::adParamInput)});
+    fillFromProcedure(tree, "DistroRetailTreeSub", {{"@RetailerRegionID", ownRegionID()}});
 }
 
 // One key per stored distributor that is not hidden (bit 0x1000 of the relation's Attributes):
 // "D" and the ID, with "." "D" and the parent's ID for a branch.
 std::vector<std::string> cfrmRetailDistroRelation::storedKeys() {
-    std::vector<std::string> keys;
-    auto rs = gDB().DBExec()->ExecSimpleSQL(
+    return keysOf(
         basic::Replace("SELECT 'D' + CAST(brr.DistributorRegionID AS VARCHAR(50)) AS [Key] "
                        "FROM dbo.DistributorRetailerRegion AS brr "
                        "LEFT JOIN Distributors_V AS d ON d.DistributorRegionID = brr.DistributorRegionID "
@@ -49,10 +35,7 @@ std::vector<std::string> cfrmRetailDistroRelation::storedKeys() {
                        "INNER JOIN Distributors_V AS d ON d.DistributorRegionID = brr.DistributorRegionID "
                        "WHERE brr.RetailerRegionID = @RetailerID "
                        "  AND d.DistributorRegionParentID IS NOT NULL AND (ISNULL(brr.Attributes, 0) & 0x1000) = 0",
-                       "@RetailerID", std::to_string(ownRegionID())),
-        true);
-    for (; rs && !rs->EOF_(); rs->MoveNext()) keys.push_back(textField(*rs, "Key"));
-    return keys;
+                       "@RetailerID", std::to_string(ownRegionID())));
 }
 
 void cfrmRetailDistroRelation::loadNodeRelation(clsCustomerRelation& state) {
@@ -159,7 +142,7 @@ bool cfrmRetailDistroRelation::SaveRelationship() {
             }
             uow.Commit();
         }
-        sayRefused(refused);
+        relations::SayRefused(refused);
         return true;
     } catch (...) { basic::Reraise(tag("SaveRelationship")); }
 }

@@ -6,17 +6,12 @@
 // "Edit Distributors".
 #include "areas/relations/CustomerRelationController.h"
 
-class clsRetailerRegion;
-
-class cfrmRetailDistroRelation : public CustomerRelationController {
+class cfrmRetailDistroRelation : public RetailerRelationController {
 public:
     std::string className() const override { return "cfrmRetailDistroRelation"; }
-    void LoadData(const std::shared_ptr<basic::Object>& region) override;
     bool SaveRelationship() override;
+
 protected:
-    int32_t ownRegionID() const override;
-    std::string ownRegionName() const override;
-    void keepRegion(const std::shared_ptr<basic::Object>& region) override;
     void fillTree(controls::TreeView& tree) override;
     std::vector<std::string> storedKeys() override;
     void loadNodeRelation(clsCustomerRelation& state) override;
@@ -25,6 +20,4 @@ protected:
     void insertRelation(const clsCustomerRelation& state) override;
     void updateRelation(const clsCustomerRelation& state) override;
     bool asksApplyToAll() const override { return true; }
-private:
-    std::shared_ptr<clsRetailerRegion> region_;
 };

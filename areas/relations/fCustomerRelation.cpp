@@ -168,10 +168,7 @@ void fCustomerRelation::cmdOK_Click() {
 
 void fCustomerRelation::cmdCancel_Click() {
     try {
-        if ((treeChanged_ || textChanged_) &&
-            forms::MsgBox("Are you sure you wish to cancel?  Your changes will be lost.", forms::vbYesNo,
-                          "Confirm Cancel") == forms::vbNo)
-            return;
+        if (!relations::ConfirmCancel(treeChanged_ || textChanged_)) return;
         formCancel_ = true;
         Hide();
     } catch (...) { FrameWork::ReportFatalError("[fCustomerRelation_cmdCancel_Click]"); }

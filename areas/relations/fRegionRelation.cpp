@@ -297,10 +297,7 @@ void fRegionRelation::cmdOK_Click() {
                 pbar->setVisible(false);
             }
         }
-        for (const std::string& text : refused)
-            forms::MsgBox("The record for " + text + " could not be deleted -- perhaps there is data associated with " +
-                              kind_.refusedAbout + "?",
-                          forms::vbYesNo, "Can't Delete Record");
+        relations::SayRefused(refused, kind_.refusedAbout);
         Hide();
     } catch (...) {
         setMousePointer(forms::vbDefault);
@@ -310,10 +307,7 @@ void fRegionRelation::cmdOK_Click() {
 
 void fRegionRelation::cmdCancel_Click() {
     try {
-        if ((textChanged_ || checksChanged_) &&
-            forms::MsgBox("Are you sure you wish to cancel?  Your changes will be lost.", forms::vbYesNo,
-                          "Confirm Cancel") == forms::vbNo)
-            return;
+        if (!relations::ConfirmCancel(textChanged_ || checksChanged_)) return;
         cancelled_ = true;
         Hide();
     } catch (...) { FrameWork::ReportFatalError(tag("cmdCancel_Click")); }
