@@ -62,9 +62,9 @@ fCustomerRelation::fCustomerRelation() {
     PlaceTwips(pbar, 60, 5820, 4335, 210);
     pbar->setVisible(false);
 
-    // The allocation's caption is wider in our font than the design allows: the column of buttons
-    // moves right and the window grows.
-    ui_detail::WidenFrom(this, Px(4500), Label2[1]->x() + Label2[1]->sizeHint().width() + Px(60) - width());
+    // The allocation's caption is wider in our font than the design allows: it keeps its place,
+    // the buttons and the allocation box move right and the window grows.
+    ui_detail::WidenFrom(this, Px(5000), Label2[1]->x() + Label2[1]->sizeHint().width() + Px(60) - width());
     sbar->setGeometry(0, sbar->y(), width(), sbar->height());
 
     connect(tvCust, &controls::TreeView::NodeCheck, this, [this](controls::Node* n) { tvCust_NodeCheck(n); });
