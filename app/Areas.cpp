@@ -23,6 +23,7 @@
 #include "areas/programs/Programs.h"
 #include "areas/programs/fTieredRebateProgram.h"
 #include "areas/rebates/RetailRebateWizard.h"
+#include "areas/relations/Relations.h"
 #include "areas/sturdon/cfrmSturdonPlanSetup.h"
 #include "areas/reporting/fReports.h"
 #include "reports/ReportRuns.h"
@@ -141,6 +142,21 @@ void registerCheckRequests() {
     fMain::RegisterArea("cmdCheckRequest", [] { std::make_shared<cfrmCheckRequest>()->Open(); });
 }
 
+// Customer addresses and relations: the editors' address and relation entries, and the older
+// dialogs of the distributor-retailer tree and the distributor editor.
+void registerRelations() {
+    fRetailEdit::Linked().address = relations::EditAddress;
+    fBuilderEdit::Linked().address = relations::EditAddress;
+    fDistroEdit::Linked().address = relations::EditAddress;
+    fRetailEdit::Linked().distributorRelations = relations::EditRetailerDistributors;
+    fRetailEdit::Linked().builderRelations = relations::EditRetailerBuilders;
+    fBuilderEdit::Linked().retailerRelations = relations::EditBuilderRetailers;
+    fBuilderEdit::Linked().distributorRelations = relations::EditBuilderDistributors;
+    fDistroRetail::Linked().distributorRelations = relations::EditDistributorRetailersOlder;
+    fDistroRetail::Linked().retailerRelations = relations::EditRetailerDistributorsOlder;
+    fDistroEdit::Linked().retailerRelations = relations::EditDistributorRetailersOlder;
+}
+
 // The retail rebate wizard: its steps joined to the mill allocation steps, and the workbook's
 // comparison columns made by option type.
 void registerRebates() { rebates::RegisterRetailRebateWizard(); }
@@ -200,6 +216,7 @@ void RegisterAreas() {
     registerPayments();
     registerSturdon();
     registerCheckRequests();
+    registerRelations();
     registerRebates();
     registerReporting();
 }

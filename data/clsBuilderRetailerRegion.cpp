@@ -19,8 +19,11 @@ std::string clsBuilderRetailerRegion::updateSQL() const {
 // statements already sent stay.
 bool clsBuilderRetailerRegion::deleteAllowed() {
     const std::string id = std::to_string(id_);
+    // Each column is filled only where the actual lacks it: a relation saved without a
+    // distributor must not blank the distributor an actual already carries.
     exec_->ExecSQL(basic::Replace(
-        "UPDATE BuilderActual SET RetailerRegionID = drr.RetailerRegionID, DistributorRegionID = drr.DistributorRegionID "
+        "UPDATE BuilderActual SET RetailerRegionID = ISNULL(rrs.RetailerRegionID, drr.RetailerRegionID), "
+        "DistributorRegionID = ISNULL(rrs.DistributorRegionID, drr.DistributorRegionID) "
         "FROM BuilderActual AS rrs, BuilderRetailerRegion AS drr WHERE drr.BuilderRetailID = rrs.BuilderRetailID AND "
         "rrs.BuilderRetailID = @BuilderRetailID AND (rrs.RetailerRegionID IS NULL OR rrs.DistributorRegionID IS NULL)",
         "@BuilderRetailID", id));

@@ -209,6 +209,11 @@ public:
     // The IDs of the builder's tree in pre-order, the root first, joined by ", ". Raises
     // kGatewayArgumentError when rootID names no top-level builder (or there is none).
     std::string GetBuilderTree_FlatString(int32_t rootID);
+    // Any region of a tree ("R" retailers, "D" distributors, "B" builders) and every region below
+    // it, in pre-order (the region first, children by name); empty when there is no such region.
+    // Unlike the traversals above it starts from a region at any level. Another code raises
+    // kGatewayArgumentError.
+    std::vector<int32_t> GetRegionSubtree(const std::string& regionTypeCode, int32_t regionID);
 
     // ---- retailer regions (clsDB_Retailers.cpp) ----
     // Every row and column of RetailerRegion (client-side, read-write).

@@ -5,6 +5,11 @@
 
 #include "platform/basic/Strings.h"
 
+#include <array>
+#include <functional>
+#include <map>
+#include <set>
+
 namespace {
 
 // The attribute filter every generation of a tree carries: -1 none; with bit 0x10000, which
@@ -184,4 +189,40 @@ std::string clsDB::GetBuilderTree_FlatString(int32_t rootID) {
                                                 : std::string("There is no builder."));
         return ids;
     } catch (...) { basic::Reraise("[clsDB_GetBuilderTree_FlatString]"); }
+}
+
+std::vector<int32_t> clsDB::GetRegionSubtree(const std::string& regionTypeCode, int32_t regionID) {
+    try {
+        static const std::map<std::string, std::array<const char*, 4>> trees{
+            {"R", {"RetailerRegion", "RetailerRegionID", "RetailerRegionParentID", "RetailerRegionDesc"}},
+            {"D", {"DistributorRegion", "DistributorRegionID", "DistributorRegionParentID", "DistributorRegionName"}},
+            {"B", {"BuilderRegion", "BuilderRegionID", "BuilderRegionParentID", "BuilderRegionName"}}};
+        const auto tree = trees.find(regionTypeCode);
+        if (tree == trees.end())
+            clsdb_detail::raiseGuard("GetRegionSubtree", "Region type code '" + regionTypeCode + "' is not R, D or B.");
+        const auto& [table, key, parent, name] = tree->second;
+        // One read of the whole table and a walk in memory: a tree of ten thousand regions is
+        // one statement instead of one per generation.
+        std::map<int32_t, std::vector<int32_t>> children;
+        bool found = false;
+        clsdb_detail::forEachRow(
+            simple(std::string("SELECT ") + key + ", " + parent + " FROM " + table + " ORDER BY " + name + ", " + key),
+            [&](ado::Recordset& row) {
+                const int32_t id = static_cast<int32_t>(row.Fields(basic::Variant(int32_t{0})).Value().toLong());
+                const basic::Variant up = row.Fields(basic::Variant(int32_t{1})).Value();
+                if (id == regionID) found = true;
+                if (!up.isNull() && up.toLong() != id) children[static_cast<int32_t>(up.toLong())].push_back(id);
+            });
+        std::vector<int32_t> ids;
+        if (!found) return ids;
+        std::set<int32_t> seen;
+        std::function<void(int32_t)> walk = [&](int32_t id) {
+            if (!seen.insert(id).second) return;   // parent links that loop
+            ids.push_back(id);
+            if (auto it = children.find(id); it != children.end())
+                for (int32_t child : it->second) walk(child);
+        };
+        walk(regionID);
+        return ids;
+    } catch (...) { basic::Reraise("[clsDB_GetRegionSubtree]"); }
 }

@@ -257,6 +257,89 @@ const char* const kDistributorColumns =
     "d.DistributorRegionState, d.CustomerRegion, d.DistributorRegionNote, d.ZTN_CustID, d.ZTN_Address_Seq_Num, "
     "d.RegionMarketID, d.Attributes";
 
+// The active flag of a relation tree's group: "Y", or "N" when bit 0x1000 marks the region inactive.
+std::string activeFlag(const std::string& alias) {
+    return "CASE WHEN (COALESCE(" + alias + ".Attributes, 0) & 4096) = 0 THEN 'Y' ELSE 'N' END";
+}
+
+// The columns of a relation tree's work table: `groups` groups of text, ID, type letter and
+// active flag (Text1, ID1, Type1, Active1, Text2 …).
+std::vector<std::pair<std::string, std::string>> treeColumns(int groups) {
+    std::vector<std::pair<std::string, std::string>> columns;
+    for (int g = 1; g <= groups; ++g)
+        for (const auto& [name, type] : {std::pair{"Text", "VARCHAR(255)"}, std::pair{"ID", "INTEGER"},
+                                         std::pair{"Type", "VARCHAR(1)"}, std::pair{"Active", "VARCHAR(1)"}})
+            columns.emplace_back(std::string(name) + std::to_string(g), type);
+    return columns;
+}
+
+std::string treeInsert(const std::string& table, int groups) {
+    std::string names;
+    for (const auto& column : treeColumns(groups)) names += (names.empty() ? "" : ", ") + column.first;
+    return "INSERT INTO " + table + " (" + names + ") ";
+}
+
+void registerRelationTrees() {
+    // Every distributor for the relation windows' tree: the top-level ones as roots, their
+    // branches (and theirs) below them. Inactive ones are listed too, so that every stored
+    // relation has a node. Rows by root name and ID, then by branch name.
+    Register({"DistroRetailTreeSub",
+              {{"@retval", ado::adVarChar, 20, ado::adParamOutput},
+               {"@RetailerRegionID", ado::adInteger, 4, ado::adParamInput, basic::Variant(int32_t{0})}},
+              [](Call& call) {
+                  const std::string table = call.createWorkTable(treeColumns(3));
+                  const std::string isRoot = "(t.DistributorRegionParentID IS NULL OR "
+                                             "t.DistributorRegionParentID = t.DistributorRegionID)";
+                  const auto group = [](const std::string& alias, bool branch) {
+                      return (branch ? "dbo.udf_ProperNameFromID(" + alias + ".DistributorRegionID, 'D')"
+                                     : alias + ".DistributorRegionName") +
+                             ", " + alias + ".DistributorRegionID, 'D', " + activeFlag(alias);
+                  };
+                  call.execute(treeInsert(table, 3) +
+                               "SELECT " + group("t", false) + ", NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL "
+                               "FROM DistributorRegion AS t WHERE " + isRoot +
+                               " UNION ALL SELECT " + group("t", false) + ", " + group("b", true) +
+                               ", NULL, NULL, NULL, NULL FROM DistributorRegion AS b "
+                               "INNER JOIN DistributorRegion AS t ON t.DistributorRegionID = b.DistributorRegionParentID "
+                               "WHERE b.DistributorRegionID <> t.DistributorRegionID AND " + isRoot +
+                               " UNION ALL SELECT " + group("t", false) + ", " + group("b", true) + ", " + group("s", true) +
+                               " FROM DistributorRegion AS s "
+                               "INNER JOIN DistributorRegion AS b ON b.DistributorRegionID = s.DistributorRegionParentID "
+                               "INNER JOIN DistributorRegion AS t ON t.DistributorRegionID = b.DistributorRegionParentID "
+                               "WHERE s.DistributorRegionID <> b.DistributorRegionID "
+                               "AND b.DistributorRegionID <> t.DistributorRegionID AND " + isRoot +
+                               " ORDER BY 1, 2, 5, 9");
+                  call.setOutput("@retval", basic::Variant(table));
+              }});
+
+    // Every builder region (whatever its level) as a root keyed by its own ID, with the
+    // distributors related to the retailer below each. @BuilderRegionID above 0 keeps that
+    // builder region alone. Rows by builder name and ID, then by distributor name.
+    Register({"TreeBuilderRetailerDistributor",
+              {{"@retval", ado::adVarChar, 20, ado::adParamOutput},
+               {"@BuilderRegionID", ado::adInteger, 4, ado::adParamInput, basic::Variant(int32_t{0})},
+               {"@RetailerRegionID", ado::adInteger, 4, ado::adParamInput, basic::Variant(int32_t{0})}},
+              [](Call& call) {
+                  const std::string table = call.createWorkTable(treeColumns(2));
+                  const basic::Variant& builder = call["@BuilderRegionID"];
+                  const basic::Variant& retailer = call["@RetailerRegionID"];
+                  const int32_t builderID = builder.isNull() ? 0 : static_cast<int32_t>(builder.toLong());
+                  call.execute(treeInsert(table, 2) +
+                                   "SELECT b.BuilderRegionName, b.BuilderRegionID, 'B', " + activeFlag("b") +
+                                   ", dbo.udf_ProperNameFromID(d.DistributorRegionID, 'D'), d.DistributorRegionID, "
+                                   "CASE WHEN d.DistributorRegionID IS NULL THEN NULL ELSE 'D' END, "
+                                   "CASE WHEN d.DistributorRegionID IS NULL THEN NULL ELSE " + activeFlag("d") + " END "
+                                   "FROM BuilderRegion AS b "
+                                   "LEFT JOIN DistributorRegion AS d ON d.DistributorRegionID IN "
+                                   "(SELECT drr.DistributorRegionID FROM DistributorRetailerRegion AS drr "
+                                   "WHERE drr.RetailerRegionID = ?) "
+                                   "WHERE (? <= 0 OR b.BuilderRegionID = ?) ORDER BY 1, 2, 5",
+                               {retailer.isNull() ? basic::Variant(int32_t{0}) : retailer, basic::Variant(builderID),
+                                basic::Variant(builderID)});
+                  call.setOutput("@retval", basic::Variant(table));
+              }});
+}
+
 void registerRegionLists() {
     // Without a retailer: the retailer-distributor pairs for the distributor-retailer tree, one
     // row per DistributorRetailerRegion row and one row with a Null distributor for each
@@ -308,17 +391,9 @@ void registerRegionLists() {
                {"@DistributorRegionID", ado::adInteger, 4, ado::adParamInput, basic::Variant(int32_t{0})},
                {"@List_Options", ado::adInteger, 4, ado::adParamInput, basic::Variant(int32_t{0})}},
               [](Call& call) {
-                  std::vector<std::pair<std::string, std::string>> columns;
-                  for (const char* group : {"1", "2", "3"})
-                      for (const auto& [name, type] : {std::pair{"Text", "VARCHAR(255)"}, std::pair{"ID", "INTEGER"},
-                                                       std::pair{"Type", "VARCHAR(1)"}, std::pair{"Active", "VARCHAR(1)"}})
-                          columns.emplace_back(std::string(name) + group, type);
-                  const std::string table = call.createWorkTable(columns);
-                  const auto flag = [](const std::string& alias) {
-                      return "CASE WHEN (COALESCE(" + alias + ".Attributes, 0) & 4096) = 0 THEN 'Y' ELSE 'N' END";
-                  };
-                  const std::string into = "INSERT INTO " + table + " (Text1, ID1, Type1, Active1, Text2, ID2, Type2, "
-                                           "Active2, Text3, ID3, Type3, Active3) ";
+                  const std::string table = call.createWorkTable(treeColumns(3));
+                  const auto flag = activeFlag;
+                  const std::string into = treeInsert(table, 3);
                   const basic::Variant& options = call["@List_Options"];
                   if (!options.isNull() && options.toLong() == 1) {
                       call.execute(into +
@@ -393,6 +468,7 @@ void RegisterCustomers() {
     registerRetailerCoefficients();
     registerProjectedVolumes();
     registerRegionLists();
+    registerRelationTrees();
 }
 
 }  // namespace procedures

@@ -244,10 +244,9 @@ TEST_F(BuilderEditWindowTest, BuildersButtonOpensTheEditorOncePerRun) {
     click(panel->cmdBuilder);
     EXPECT_EQ(forms::Find<fBuilderEdit>(), editor);
     EXPECT_EQ(editor->CurrentBuilder()->BuilderRegionID(), 24);
-    // The program's wiring fills the rebate programs; the payments wait for their area.
+    // The program's wiring fills the rebate programs and the address dialog.
     EXPECT_TRUE(editor->mnuToolTieredRebatesAdd->isEnabled());
-    EXPECT_FALSE(editor->tbar->button("EditAddress")->isEnabled());
-    EXPECT_EQ(editor->tbar->button("EditAddress")->toolTip().toStdString(), "This area is not available yet.");
+    EXPECT_TRUE(editor->tbar->button("EditAddress")->isEnabled());
     EXPECT_EQ(panel->mousePointer(), forms::vbArrow);
     // And the program editor's Add Base Type opens the New Base Amount dialog.
     EXPECT_TRUE(bool(fTieredRebateProgram::Linked().newBaseType));

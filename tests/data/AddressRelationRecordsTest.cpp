@@ -208,8 +208,8 @@ TEST_F(AddressRelationRecordsTest, RelationNeverStoredStillDetachesForIDZero) {
     EXPECT_TRUE(record->DeleteRow());
     EXPECT_EQ(sent.texts(),
               (std::vector<std::string>{
-                  "UPDATE BuilderActual SET RetailerRegionID = drr.RetailerRegionID, DistributorRegionID = "
-                  "drr.DistributorRegionID FROM BuilderActual AS rrs, BuilderRetailerRegion AS drr WHERE drr.BuilderRetailID "
+                  "UPDATE BuilderActual SET RetailerRegionID = ISNULL(rrs.RetailerRegionID, drr.RetailerRegionID), "
+                  "DistributorRegionID = ISNULL(rrs.DistributorRegionID, drr.DistributorRegionID) FROM BuilderActual AS rrs, BuilderRetailerRegion AS drr WHERE drr.BuilderRetailID "
                   "= rrs.BuilderRetailID AND rrs.BuilderRetailID = 0 AND (rrs.RetailerRegionID IS NULL OR "
                   "rrs.DistributorRegionID IS NULL)",
                   "UPDATE BuilderActual SET BuilderRetailID = NULL WHERE RetailerRegionID IS NOT NULL AND DistributorRegionID "

@@ -104,6 +104,11 @@ TEST_F(BuilderQueriesTest, TreesOfTheFixture) {
     // The first child (by name) with its grandchild, then the second child.
     EXPECT_EQ(db.GetBuilderTree_FlatString(1), "1, 6, 5, 2");
     EXPECT_EQ(db.GetBuilderTree_FlatString(4), "4");
+    // Any region's subtree, a branch's included; none for a region that is not there.
+    EXPECT_EQ(db.GetRegionSubtree("B", 1), (std::vector<int32_t>{1, 6, 5, 2}));
+    EXPECT_EQ(db.GetRegionSubtree("B", 6), (std::vector<int32_t>{6, 5}));
+    EXPECT_TRUE(db.GetRegionSubtree("B", 999).empty());
+    EXPECT_EQ(errorOf([&] { db.GetRegionSubtree("X", 1); }).number(), kGatewayArgumentError);
 }
 
 // ---- re-parenting ----

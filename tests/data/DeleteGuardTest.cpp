@@ -175,6 +175,8 @@ TEST_F(DeleteGuardTest, BuilderRetailerRelationDetachesItsActualsFirst) {
         {"an actual that has both already", "NULL", {"12, 5"}, 0, true, "12/5/NULL;"},
         {"an actual the relation cannot complete", "NULL", {"NULL, NULL"}, 1, false, "12/NULL/{B};"},
         {"two of them", "NULL", {"NULL, NULL", "NULL, NULL"}, 2, false, "12/NULL/{B};12/NULL/{B};"},
+        // A relation without a distributor leaves the distributor an actual has in place.
+        {"an actual with a distributor and no retailer", "NULL", {"NULL, 5"}, 0, true, "12/5/NULL;"},
     };
     for (const auto& c : cases) {
         run("DELETE FROM BuilderActual");

@@ -316,10 +316,10 @@ TEST_F(DistroRetailWindowTest, AGridEditOfARowAnotherUserChangedIsRefusedAndKept
 TEST_F(DistroRetailWindowTest, TheMainPanelOpensItAndLinkedWindowsWaitForTheirAreas) {
     RegisterAreas();
     auto& w = openWindow();
-    // The payments area fills its entry; the wizard's and the relations' are still empty.
+    // The payments and relations areas fill their entries; the wizard's is still empty.
     EXPECT_TRUE(w.mnuEditPayments->isEnabled());
     EXPECT_FALSE(w.mnuToolsRebate->isEnabled());
-    EXPECT_FALSE(w.tbar->button("Relation")->isEnabled());
+    EXPECT_TRUE(w.tbar->button("Relation")->isEnabled());
     closeAll();
     fDistroRetail::Linked().payments = {};
     auto& bare = openWindow();
