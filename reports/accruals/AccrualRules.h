@@ -14,7 +14,9 @@ namespace accruals {
 
 // The file a split summary saves a group's workbook under: the kept name with ".xls" added
 // when its file-name part has no extension, then " " + the group text put in front of that
-// extension (folders are left alone). An empty group text keeps the name.
+// extension (folders are left alone). The group text loses the characters a file name cannot
+// hold ("/", "\", ":" and the like become "-"), so it never leads out of the chosen folder;
+// an empty group text keeps the name.
 std::string GroupFileName(const std::string& keptName, const std::string& groupText, bool oneWorkbookPerGroup);
 
 // The summary's sort choice, from the Reports window's sort options 1 to 3.
