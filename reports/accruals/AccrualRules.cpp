@@ -54,6 +54,11 @@ int32_t SubtotalAuxOffset(int32_t rowOffset) {
     return rowOffset >= 0 && rowOffset < 8 ? offsets[rowOffset] : 54;
 }
 
+int32_t BuilderSubtotalAuxOffset(int32_t rowOffset) {
+    static const int32_t offsets[] = {10, 21, 22, 21, 30, 38, 46, 54};
+    return rowOffset >= 0 && rowOffset < 8 ? offsets[rowOffset] : 54;
+}
+
 int32_t AccumulateColumn(int32_t column, double amount) { return amount > 0 ? column : column + 1; }
 
 bool CheckedValueDiffers(const basic::Variant& previous, const basic::Variant& value) {

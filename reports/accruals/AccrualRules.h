@@ -37,6 +37,8 @@ MillStep NextMillStep(bool planAtEnd, bool paidAtEnd, const std::string& planNam
 // The working-column offset of a subtotal row: 10, 22, 23, 21, 30, 38, 46, 54 for row offsets
 // 0 to 7, 54 from 8 on.
 int32_t SubtotalAuxOffset(int32_t rowOffset);
+// The builder summary's: 10, 21, 22, 21, 30, 38, 46, 54 for row offsets 0 to 7, 54 from 8 on.
+int32_t BuilderSubtotalAuxOffset(int32_t rowOffset);
 
 // The column AccumulateValue adds an amount into: the given one for an amount above 0, the
 // next one otherwise.

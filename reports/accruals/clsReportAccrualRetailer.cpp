@@ -7,11 +7,10 @@
 #include "data/clsDB.h"
 #include "platform/ado/Ado.h"
 #include "platform/basic/Strings.h"
-#include "platform/forms/Dialogs.h"
 #include "reports/ExcelGeneric.h"
 #include "reports/Report_Simple.h"
+#include "reports/accruals/AccrualBlocks.h"
 #include "reports/accruals/AccrualRules.h"
-#include "ui/mDirTreeView.h"
 
 using basic::Variant;
 
@@ -120,14 +119,7 @@ std::string clsReportAccrualRetailer::address(int32_t row, int32_t column) const
 
 void clsReportAccrualRetailer::InsertRowsBelow(int32_t row, int32_t count, const std::vector<int32_t>& keepColumns,
                                                int32_t sourceRow) {
-    sheet_->Rows(row + 1, row + count).Insert(workbook::xl::Down);
-    if (sourceRow > row) sourceRow += count;
-    for (int32_t i = 1; i <= count; ++i) {
-        sheet_->Rows(row).Copy(sheet_->Rows(row + i));
-        sheet_->Rows(row + i).ClearContents();
-        sheet_->Rows(row + i).setPageBreak(workbook::xl::PageBreakNone);
-        for (int32_t column : keepColumns) cell(sourceRow ? sourceRow : row, column).Copy(cell(row + i, column));
-    }
+    accruals::InsertRowsBelow(*sheet_, row, count, keepColumns, sourceRow);
 }
 
 std::string clsReportAccrualRetailer::CloseWorkBook(IReportCriteria& fCaller) {
@@ -157,20 +149,8 @@ void clsReportAccrualRetailer::ReleaseWorkBook() {
 
 std::string clsReportAccrualRetailer::SaveWorkbook(IReportCriteria& fCaller) {
     try {
-        if (keptName_.empty())
-            keptName_ = mDirTreeView::GetFileName_SaveWithFilter(
-                "Save Report", fCaller.OwnerWindow(), {{"Excel Workbook", "*.xls"}, {}}, [this](const std::string& chosen) {
-                    return clsGeneratorState::WorkbookFileName(accruals::GroupFileName(chosen, groupText_, perGroup_));
-                });
-        if (keptName_.empty()) {
-            forms::MsgBox("Report cancelled.", forms::vbOKOnly, "Cancelled Operation");
-            return "";
-        }
-        // A split run keeps one name with an extension, each group's name put in front of it.
-        keptName_ = accruals::GroupFileName(keptName_, "", perGroup_);
-        const std::string saveName = accruals::GroupFileName(keptName_, groupText_, perGroup_);
-        if (!state_ || !state_->SaveResultWorkBookAs(saveName)) return "";
-        return clsGeneratorState::WorkbookFileName(saveName);
+        if (!state_) return "";
+        return accruals::SaveKeptWorkbook(*state_, keptName_, groupText_, perGroup_, fCaller.OwnerWindow());
     } catch (...) { basic::Reraise("[clsReportAccrualRetailer_SaveWorkbook]"); }
 }
 

@@ -74,6 +74,7 @@ public:
     workbook::Worksheet& sheet() { return *sheet_; }
     const std::shared_ptr<workbook::Worksheet>& sheetPtr() const { return sheet_; }
     workbook::Workbook& book() { return *book_; }
+    workbook::Application& application() { return *application_; }
     bool isOpen() const { return book_ != nullptr; }
 
 private:
