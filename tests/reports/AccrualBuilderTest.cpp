@@ -181,3 +181,177 @@ TEST_F(AccrualBuilderProcedures, TheExecutiveRecordsetsMeetBuilderByBuilder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AccrualBuilder, DetailBlocksAreNumberedOnePerPageForNoneOneAndThreePlans) {
+    struct Case {
+        int region, manager;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {{9999, 0, {}}, {22, 0, {"adams Homes"}}, {0, 33, {"Abbot Homes", "Baker Build", "Harbor Homes"}}};
+    for (const auto& c : cases) {
+        accrualtest::Criteria criteria;
+        criteria.region = c.region;
+        criteria.manager = c.manager;
+        const std::string name = "builder" + std::to_string(c.names.size());
+        const std::string path = runReport(criteria, name);
+        // The detail workbook keeps the name as chosen (as a workbook).
+        ASSERT_EQ(path, out(name + ".xlsx"));
+        auto ws = reopen(path);
+        EXPECT_EQ(ws->Name(), "Builder");
+        EXPECT_EQ(ws->PageSetup().CenterHeader(), "From 1/1/2009 to 12/31/2009");
+        // Harbor's four plan lines take a row more than the block prepares.
+        std::vector<int32_t> starts, breaks;
+        int row = 4;
+        for (const auto& n : c.names) {
+            starts.push_back(row);
+            row += n == "Harbor Homes" ? 15 : 14;
+        }
+        for (size_t i = 1; i < starts.size(); ++i) breaks.push_back(starts[i]);
+        EXPECT_EQ(ws->HPageBreaks(), breaks) << c.names.size();
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            EXPECT_EQ(cellText(*ws, starts[i], 1), c.names[i]);
+            const int last = (i + 1 < starts.size() ? starts[i + 1] : row) - 1;
+            EXPECT_EQ(number(*ws, last, 1), double(i + 1)) << c.names[i];
+        }
+        EXPECT_EQ(cellText(*ws, row, 1), "");
+        // The print area ends four columns before the block's last; none without a plan.
+        EXPECT_EQ(ws->PageSetup().PrintArea(), c.names.empty() ? "" : "$A$1:$M$" + std::to_string(row - 1));
+        EXPECT_EQ(workTables(), 0);
+    }
+}
+
+TEST_F(AccrualBuilder, ADetailBlockShowsSalesPaymentsMillsAndPlanLines) {
+    accrualtest::Criteria criteria;
+    criteria.region = 21;
+    auto ws = reopen(runReport(criteria, "harbor.xlsx"));
+    EXPECT_EQ(cellText(*ws, 4, 1), "Harbor Homes");
+    EXPECT_EQ(cellText(*ws, 6, 1), "Ann Field");
+    EXPECT_EQ(cellText(*ws, 7, 1), "Rita Sales");
+    EXPECT_EQ(cellText(*ws, 8, 1), "Harbor plan");
+    EXPECT_EQ(ws->Cells(4, 11).Text(), "06/30/2011");
+    // Payments down the quarters (the credit stays out), their total the base of the shares.
+    const double payments[] = {75, 25, 0, 0};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(number(*ws, 6 + k, 3), payments[k]) << k;
+    EXPECT_EQ(number(*ws, 10, 3), 100);
+    // Sales by group: I with its factors as percentages, II's 1.25 in dollars, III without factor.
+    EXPECT_EQ(number(*ws, 6, 4), 500);
+    EXPECT_EQ(ws->Cells(6, 5).Text(), "10.0%");
+    EXPECT_EQ(ws->Cells(7, 5).Text(), "20.0%");
+    EXPECT_EQ(number(*ws, 9, 6), 50);
+    EXPECT_EQ(ws->Cells(9, 7).Text(), "$1.25");
+    EXPECT_EQ(number(*ws, 8, 8), 100);
+    EXPECT_EQ(cellText(*ws, 8, 9), "");
+    // Mills: Alder paid 75 with two adjustments of 5, each payment counted once (85 of 100);
+    // birch 25; the plan percent is not shown in the detail.
+    EXPECT_EQ(cellText(*ws, 6, 12), "Alder Mill");
+    EXPECT_EQ(ws->Cells(6, 13).Text(), "85.0%");
+    EXPECT_EQ(cellText(*ws, 7, 12), "birch Mill");
+    EXPECT_EQ(ws->Cells(7, 13).Text(), "25.0%");
+    EXPECT_EQ(cellText(*ws, 8, 12), "");
+    // The plans' EWP average and the year before's actual amounts of the builder itself.
+    EXPECT_EQ(number(*ws, 11, 3), 12);
+    EXPECT_EQ(number(*ws, 12, 3), 700);
+    // The plan lines, the fourth in a row of its own; totals that match the template stay black.
+    EXPECT_EQ(reporttest::rowTexts(*ws, 15, 10), (std::vector<std::string>{"", "", "100", "1", "", "", "", "", "", "100"}));
+    EXPECT_EQ(ws->Cells(16, 6).Text(), "50.0%");
+    EXPECT_EQ(number(*ws, 17, 7), 50);
+    EXPECT_EQ(number(*ws, 18, 8), 40);
+    EXPECT_EQ(number(*ws, 18, 9), 2);
+    for (int r = 15; r <= 18; ++r) {
+        EXPECT_NE(ws->Cells(r, 10).Font().Color(), 255) << r;
+        EXPECT_NE(number(*ws, r, 10), 0) << r;
+    }
+    EXPECT_EQ(number(*ws, 18, 1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AccrualBuilder, TheSummaryFillsPagesAndEndsWithTheReportSummary) {
+    accrualtest::Criteria criteria;
+    criteria.summary = 1;
+    const std::string path = runReport(criteria, "summary");
+    ASSERT_EQ(path, out("summary.xlsx"));
+    auto ws = reopen(path);
+    EXPECT_EQ(ws->Name(), "Builder Summary");
+    EXPECT_EQ(ws->Cells(1, 4).NumberFormat(), ";;;");
+    // Three blocks to a page: Harbor starts the second page, the summary follows it.
+    const std::pair<int, std::string> names[] = {
+        {6, "Abbot Homes"}, {22, "adams Homes"}, {38, "Baker Build"}, {54, "Harbor Homes"}, {70, "Report Summary"}};
+    for (const auto& [row, name] : names) EXPECT_EQ(cellText(*ws, row, 1), name) << row;
+    EXPECT_EQ(ws->HPageBreaks(), (std::vector<int32_t>{54}));
+    EXPECT_EQ(ws->PageSetup().PrintArea(), "$A$1:$L$84");
+    // Harbor's group line: the fourth group's amount times its factor among the positive ones.
+    EXPECT_EQ(number(*ws, 54, 4), 100);
+    EXPECT_EQ(cellText(*ws, 54, 5), "1");
+    EXPECT_EQ(number(*ws, 54, 9), 80);
+    EXPECT_EQ(number(*ws, 54, 11), 330);
+    // Its quarters: the groups III and IV as accruals (a factor of 0 counting as 1), the
+    // adjustments and credits by sign on the first quarter's row, the payments down.
+    EXPECT_EQ(number(*ws, 59, 8), 100);
+    EXPECT_EQ(number(*ws, 57, 10), 40);
+    EXPECT_EQ(number(*ws, 57, 11), -15);
+    EXPECT_EQ(number(*ws, 57, 12), 75);
+    EXPECT_EQ(number(*ws, 61, 12), 100);
+    EXPECT_EQ(number(*ws, 62, 12), 230);
+    // Its mills with their plan percent, and their working formulas.
+    EXPECT_EQ(cellText(*ws, 62, 1), "Alder Mill");
+    EXPECT_EQ(ws->Cells(62, 2).Text(), "85.0%");
+    EXPECT_EQ(cellText(*ws, 63, 1), "birch Mill");
+    EXPECT_EQ(ws->Cells(63, 3).Text(), "100.0%");
+
+    // The summary: sums over every block, a weighted factor, the payments by quarter, and each
+    // mill met in the run with its share of the payments and of the accruals.
+    EXPECT_EQ(ws->Cells(70, 4).Formula(), "=SUM(N6:N69)");
+    EXPECT_EQ(number(*ws, 70, 4), 1100);
+    EXPECT_EQ(ws->Cells(70, 5).Formula(), "=IF(D70=0,0,SUM(O6:O69)/D70)");
+    EXPECT_NEAR(number(*ws, 70, 5), 200.0 / 1100, 1e-9);
+    EXPECT_EQ(number(*ws, 70, 11), 490);
+    EXPECT_EQ(number(*ws, 71, 2), 12);
+    EXPECT_EQ(number(*ws, 72, 2), 700);
+    EXPECT_EQ(number(*ws, 73, 4), 500);
+    EXPECT_EQ(number(*ws, 73, 12), 115);
+    EXPECT_EQ(number(*ws, 77, 12), 140);
+    EXPECT_EQ(cellText(*ws, 78, 1), "birch Mill");
+    EXPECT_EQ(cellText(*ws, 79, 1), "Alder Mill");
+    EXPECT_EQ(ws->Cells(78, 2).Formula(), "=SUM(BO6:BO69)/(L70-L78)");
+    EXPECT_NEAR(number(*ws, 78, 2), 65.0 / 140, 1e-9);
+    EXPECT_NEAR(number(*ws, 79, 2), 85.0 / 140, 1e-9);
+    EXPECT_NEAR(number(*ws, 78, 3), 430.0 / 490, 1e-9);
+    EXPECT_EQ(workTables(), 0);
+}
+
+TEST_F(AccrualBuilder, SortedByFtmEachGroupGoesToAWorkbookOfItsOwn) {
+    accrualtest::Criteria criteria;
+    criteria.summary = 1;
+    criteria.sort = 1;
+    fs::create_directories(out("my.reports"));
+    const std::string path = runReport(criteria, "my.reports/accruals");
+    // Three FTMs, three workbooks under the one name chosen, the last returned; a dot in the
+    // folder changes nothing.
+    EXPECT_EQ(path, out("my.reports/accruals Dee Park.xlsx"));
+    for (const auto& [file, first] : {std::pair{"accruals Ann Field.xlsx", "Abbot Homes"},
+                                      std::pair{"accruals Cal Hill.xlsx", "adams Homes"},
+                                      std::pair{"accruals Dee Park.xlsx", "Baker Build"}}) {
+        ASSERT_TRUE(fs::exists(out(std::string("my.reports/") + file))) << file;
+        auto ws = reopen(out(std::string("my.reports/") + file));
+        EXPECT_EQ(cellText(*ws, 6, 1), first) << file;
+    }
+    // Ann Field's: Abbot and Harbor, then their summary; the mills met so far in the later ones.
+    auto ann = reopen(out("my.reports/accruals Ann Field.xlsx"));
+    EXPECT_EQ(cellText(*ann, 22, 1), "Harbor Homes");
+    EXPECT_EQ(cellText(*ann, 38, 1), "Report Summary");
+    auto dee = reopen(out("my.reports/accruals Dee Park.xlsx"));
+    EXPECT_EQ(cellText(*dee, 22, 1), "Report Summary");
+    EXPECT_EQ(cellText(*dee, 30, 1), "Alder Mill");
+    EXPECT_EQ(cellText(*dee, 31, 1), "birch Mill");
+    size_t dialogs = 0;
+    for (const auto& asked : script().asked()) dialogs += asked.title == "Save Report";
+    EXPECT_EQ(dialogs, 1u);
+    EXPECT_EQ(workTables(), 0);
+}
+
+}  // namespace
