@@ -355,3 +355,45 @@ TEST_F(AccrualBuilder, SortedByFtmEachGroupGoesToAWorkbookOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AccrualBuilder, TheExecutiveSummariesMeetEachBuilderUnderItsKey) {
+    accrualtest::Criteria criteria;
+    criteria.exec = 1;
+    criteria.summary = 1;
+    criteria.region = 21;   // no part of the executive forms
+    auto ws = reopen(runReport(criteria, "exec.xlsx"));
+    EXPECT_EQ(cellText(*ws, 1, 1), "Builder Accrual Executive Summary");
+    // Three lines per builder, names in mixed case each with its own figures and mills; no
+    // warning that the recordsets do not match.
+    for (const auto& asked : script().asked()) EXPECT_EQ(asked.prompt.find("do not match"), std::string::npos);
+    const std::string builders[] = {"Abbot Homes", "adams Homes", "Baker Build", "Harbor Homes"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(cellText(*ws, 5 + 3 * i, 1), builders[i]) << i;
+    EXPECT_EQ(reporttest::rowTexts(*ws, 14, 8),
+              (std::vector<std::string>{"Harbor Homes", "Ann Field", "Rita Sales", "12", "700", "950", "330", "90"}));
+    EXPECT_EQ(cellText(*ws, 14, 9), "");
+    EXPECT_EQ(cellText(*ws, 4, 10), "Alder Mill");
+    EXPECT_EQ(cellText(*ws, 4, 11), "birch Mill");
+    EXPECT_EQ(number(*ws, 15, 11), 330);
+    EXPECT_EQ(number(*ws, 16, 10), 85);
+    EXPECT_EQ(number(*ws, 10, 11), 40);
+    // The print area reaches six rows below the last line.
+    EXPECT_EQ(ws->PageSetup().PrintArea().substr(ws->PageSetup().PrintArea().rfind('$') + 1), "22");
+
+    // The accrual summary: one line each, the group columns and both mill sets along it, the
+    // row under the mills' heading filled right.
+    criteria.summary = 0;
+    auto line = reopen(runReport(criteria, "exec-accrual.xlsx"));
+    EXPECT_EQ(workTables(), 0);
+    for (const auto& asked : script().asked()) EXPECT_EQ(asked.prompt.find("do not match"), std::string::npos);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(cellText(*line, 4 + i, 1), builders[i]) << i;
+    EXPECT_EQ(reporttest::rowTexts(*line, 7, 21),
+              (std::vector<std::string>{"Harbor Homes", "Ann Field", "Rita Sales", "12", "700", "950", "330", "90", "100",
+                                        "1", "200", "0.5", "50", "40", "2", "330", "0", "330", "85", "25", ""}));
+    const auto headings = reporttest::rowTexts(*line, 3, 21);
+    EXPECT_EQ(std::vector<std::string>(headings.begin() + 15, headings.end()),
+              (std::vector<std::string>{"Group total", "Alder Mill", "birch Mill", "Alder Mill", "birch Mill", ""}));
+}
+
+}  // namespace
