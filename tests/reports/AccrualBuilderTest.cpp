@@ -397,3 +397,141 @@ TEST_F(AccrualBuilder, TheExecutiveSummariesMeetEachBuilderUnderItsKey) {
 }
 
 }  // namespace
+
+// ---- the incentive request forms ----
+
+namespace {
+
+class IncentiveForms : public AccrualBuilder {
+protected:
+    // The forms a run files below the test's folder, as relative paths.
+    std::vector<std::string> forms() const {
+        std::vector<std::string> out;
+        for (const auto& entry : fs::recursive_directory_iterator(dir))
+            if (entry.path().extension() == ".xlsx") out.push_back(fs::relative(entry.path(), dir).string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(IncentiveForms, OneFormPerQualifyingCustomerInItsManagersFolders) {
+    struct Case {
+        int mode, region, manager;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        // Every top-level builder with a plan of the year before; a manager without an RSM adds one level.
+        {1, 0, 0, {"Cal Hill/Forms adams Homes.xlsx", "Rita Sales/Ann Field/Forms Abbot Homes.xlsx",
+                   "Rita Sales/Ann Field/Forms Harbor Homes.xlsx", "Rita Sales/Dee Park/Forms Baker Build.xlsx"}},
+        {1, 21, 0, {"Rita Sales/Ann Field/Forms Harbor Homes.xlsx"}},
+        {1, 24, 0, {}},   // not at the root of its tree
+        {2, 0, 35, {"Cal Hill/Forms Bolt Supply.xlsx"}},
+        {2, 101, 31, {"Rita Sales/Ann Field/Forms Acme Lumber.xlsx"}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& f : forms()) fs::remove(dir / f);
+        accrualtest::Criteria criteria;
+        criteria.region = c.region;
+        criteria.manager = c.manager;
+        criteria.year = basic::DateSerial(2010, 1, 1);
+        if (!c.files.empty()) script().answerSaveFile(out("Forms"));
+        EXPECT_EQ(reports::RunIncentiveRequest(c.mode, criteria), "");
+        EXPECT_EQ(forms(), c.files) << c.mode << "/" << c.region << "/" << c.manager;
+    }
+}
+
+TEST_F(IncentiveForms, AFormShowsTheCustomerItsSplitNumbersAndItsMillsShares) {
+    accrualtest::Criteria criteria;
+    criteria.region = 21;
+    criteria.year = basic::DateSerial(2010, 6, 1);
+    script().answerSaveFile(out("Forms.xls"));
+    reports::RunIncentiveRequest(1, criteria);
+    auto book = workbook::Workbook::open(out("Rita Sales/Ann Field/Forms Harbor Homes.xlsx"));
+    // The retailers' sheet is gone; the form is dated today.
+    EXPECT_EQ(book->WorksheetCount(), 1);
+    auto ws = book->Worksheets("Builder");
+    EXPECT_EQ(ws->Cells(1, 1).Value(), Variant(basic::Date::today()));
+    EXPECT_EQ(cellText(*ws, 3, 1), "2010 Builder Incentive Request");
+    EXPECT_EQ(cellText(*ws, 5, 3), "Harbor Homes");
+    EXPECT_EQ(cellText(*ws, 6, 3), "Hal Port");
+    EXPECT_EQ(cellText(*ws, 9, 3), "GA");
+    EXPECT_EQ(cellText(*ws, 10, 3), "478");
+    EXPECT_EQ(cellText(*ws, 10, 5), "555-0101");
+    EXPECT_EQ(cellText(*ws, 11, 5), "555-0102");
+    EXPECT_EQ(cellText(*ws, 12, 3), "hal@harbor.test");
+    // Alder's allocation payment of 75 with two adjustments of 5 counts once: 85 of 110.
+    EXPECT_EQ(cellText(*ws, 16, 1), "Alder Mill");
+    EXPECT_EQ(ws->Cells(16, 8).Text(), "77%");
+    EXPECT_EQ(cellText(*ws, 17, 1), "birch Mill");
+    EXPECT_EQ(ws->Cells(17, 8).Text(), "23%");
+    EXPECT_EQ(cellText(*ws, 18, 1), "");
+}
+
+TEST(IncentiveRules, PhoneNumbersAndFormNames) {
+    struct Phone {
+        std::string text, area, number;
+    };
+    const Phone phones[] = {
+        {"(478) 555-0101", "478", "555-0101"}, {"478-555-0101", "478", "555-0101"}, {"555-0101", "", "555-0101"},
+        {"5550101", "", "555-0101"},           {"478.555.0101", "478", "555.0101"}, {"4785550101", "", ""},
+        {"", "", ""},                          {"478-555-0101 x12", "", ""},        {"555 010", "", ""},
+    };
+    for (const auto& p : phones) {
+        std::string area = "x", number = "x";
+        clsReportIncentiveRequest::SplitPhoneNumber(p.text, area, number);
+        EXPECT_EQ(area, p.area) << p.text;
+        EXPECT_EQ(number, p.number) << p.text;
+    }
+    struct Name {
+        std::string kept, rsm, ftm, customer, saved;
+    };
+    const Name names[] = {
+        {"/f/Forms.xls", "Rita Sales", "Ann Field", "Harbor Homes", "/f/Rita Sales/Ann Field/Forms Harbor Homes.xls"},
+        {"/f/Forms.xls", "", "Cal Hill", "adams", "/f/Cal Hill/Forms adams.xls"},
+        {"/my.f/Forms.xls", "R", "F", "", "/my.f/R/F/Forms.xls"},
+        {"/f/Forms.xls", "..", ".", "A", "/f/Forms A.xls"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(clsReportIncentiveRequest::FormFileName(n.kept, n.rsm, n.ftm, n.customer), n.saved) << n.kept;
+}
+
+TEST(AccrualBuilderRules, SummaryOffsetsAndTheAlternateFormats) {
+    const int32_t offsets[] = {10, 21, 22, 21, 30, 38, 46, 54, 54};
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(accruals::BuilderSubtotalAuxOffset(k), offsets[k]) << k;
+    auto book = workbook::Workbook::create();
+    auto ws = book->Worksheets(1);
+    struct Case {
+        Variant value;
+        std::string decimal, text, format;
+    };
+    const Case cases[] = {
+        {Variant(0.035), "", "3.5%", "#.0#%"},
+        {Variant(2.0), "", "2", "General"},
+        {Variant(0.0), "", "", "General"},
+        {Variant(1.25), "$#,##0.0#;[Red]$#,##0.0#", "$1.25", "$#,##0.0#;[Red]$#,##0.0#"},
+        {Variant(1.25), "", "1", "#,###"},
+    };
+    int row = 1;
+    for (const auto& c : cases) {
+        auto cell = ws->Cells(row++, 1);
+        EXPECT_EQ(ExcelGeneric::SetRangeAlternateFormat(cell, c.value, "#,###", "#.0#%", c.decimal), c.text) << c.text;
+        EXPECT_EQ(cell.NumberFormat(), c.format) << c.text;
+    }
+}
+
+// ---- LibreOffice as judge ----
+
+TEST_F(AccrualBuilder, LibreOfficeComputesWhatTheEngineComputesOnASavedSummary) {
+    LEDGRA_SOFFICE_OR_SKIP(soffice);
+    accrualtest::Criteria criteria;
+    criteria.summary = 1;
+    auto book = workbook::Workbook::open(runReport(criteria, "judged.xlsx"));
+    // The expiration dates are no computed values, and LibreOffice writes them as text.
+    auto ws = book->Worksheets("Builder Summary");
+    for (int32_t r = 1; r <= ws->UsedRange().LastRow(); ++r)
+        if (std::holds_alternative<basic::Date>(ws->Cells(r, 3).Value().storage())) ws->Cells(r, 3).ClearContents();
+    fs::create_directories(dir / "judge");
+    EXPECT_GT(formula_test::compareWithLibreOffice(*book, soffice, dir / "judge"), 100);
+}
+
+}  // namespace
