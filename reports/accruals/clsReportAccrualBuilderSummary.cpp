@@ -37,7 +37,6 @@ void clsReportAccrualBuilder::PopulateAccrualSummary(const std::string& sTemplat
         if (!sort.groupColumn.empty() && !rs->EOF_()) groupText_ = cells::textOf((*rs)(sort.groupColumn));
 
         int32_t k = 0, l = 0, m = g_.nameRow, lastInserted = 0;
-        const bool empty = rs->EOF_();
         while (!rs->EOF_()) {
             const int32_t planID = cells::longOf((*rs)("ID"));
             const int32_t regionID = cells::longOf((*rs)("RegionID"));
@@ -94,8 +93,7 @@ void clsReportAccrualBuilder::PopulateAccrualSummary(const std::string& sTemplat
             if (rs->EOF_()) lastInserted = PopulateSubtotals(l, k >= perPage);
         }
         book_.state().setLastColumn(g_.areaColumn + g_.areaColumns - 1);
-        // An empty report prints the template's empty block.
-        book_.state().setLastRow(empty ? g_.nameRow + H - 1 : l + H - 2 + lastInserted);
+        book_.state().setLastRow(l + H - 2 + lastInserted);
         rs->Close();
         workTables_.clear();
     } catch (...) { basic::Reraise("[clsReportAccrualBuilder_PopulateAccrualSummary]"); }

@@ -324,6 +324,19 @@ TEST_F(AccrualBuilder, TheSummaryFillsPagesAndEndsWithTheReportSummary) {
     EXPECT_EQ(workTables(), 0);
 }
 
+TEST_F(AccrualBuilder, AnEmptySummaryWritesNoBlockAndStillDropsItsTable) {
+    accrualtest::Criteria criteria;
+    criteria.summary = 1;
+    criteria.region = 9999;
+    auto ws = reopen(runReport(criteria, "empty.xlsx"));
+    EXPECT_EQ(cellText(*ws, 6, 1), "");
+    EXPECT_EQ(cellText(*ws, 22, 1), "");
+    EXPECT_EQ(ws->Cells(1, 4).NumberFormat(), ";;;");
+    // The cursors as if the summary began at row 0.
+    EXPECT_EQ(ws->PageSetup().PrintArea(), "$A$1:$L$14");
+    EXPECT_EQ(workTables(), 0);
+}
+
 TEST_F(AccrualBuilder, SortedByFtmEachGroupGoesToAWorkbookOfItsOwn) {
     accrualtest::Criteria criteria;
     criteria.summary = 1;
