@@ -199,6 +199,10 @@ void registerReporting() {
     // The retailer accrual statements and the mill accrual report.
     reports::RegisterReportRun(24, reports::RunAccrualRetailer);
     reports::RegisterMillAllocationRun(reports::RunAccrualMills);
+    // The builder accrual statements and the incentive request forms of builders and retailers.
+    reports::RegisterReportRun(6, reports::RunAccrualBuilder);
+    reports::RegisterReportRun(7, [](IReportCriteria& c) { return reports::RunIncentiveRequest(1, c); });
+    reports::RegisterReportRun(25, [](IReportCriteria& c) { return reports::RunIncentiveRequest(2, c); });
     registerSalesReports();
 }
 

@@ -1,7 +1,9 @@
 // The retailer accrual summary statement over 1,000 retailer plans, each with three plan lines,
-// two mills, four quarterly payments with their mill allocations and four quarters of sales:
-// the blocks and cells written per second and the time of the whole run (the procedures and
-// queries, the fill, the save).
+// two mills, four quarterly payments with their mill allocations and four quarters of sales,
+// and the builder accrual summary over 1,000 builder plans shaped alike (actual amounts for
+// sales): the blocks and cells written per second and the time of the whole run (the
+// procedures and queries, the fill, the save). And the incentive request forms of the 200
+// top-level builders among them: forms per second.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,13 +17,16 @@
 #include "database/sqlite/Sqlite.h"
 #include "platform/ado/Ado.h"
 #include "platform/workbook/Workbook.h"
+#include "reports/accruals/clsReportAccrualBuilder.h"
 #include "reports/accruals/clsReportAccrualRetailer.h"
+#include "reports/accruals/clsReportIncentiveRequest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kPlans = 1000;
+constexpr int kTopBuilders = 200;   // the other builders lie below them
 
 struct SummaryCriteria : IReportCriteria {
     int32_t RegionID() const override { return 0; }
@@ -97,6 +102,42 @@ struct Fixture {
                      id + ", '" + ends[q] + "', 2500)");
             }
         }
+        // The builders: the first 200 at the roots, each with four below it; a plan each.
+        exec("INSERT INTO FieldTechnicalManagers (ManagerID, ManagerName, ManagerTypeCode, RSM_ID) VALUES (1, 'Rita Sales', 'R', 0)");
+        exec("INSERT INTO FieldTechnicalManagers (ManagerID, ManagerName, ManagerTypeCode, RSM_ID) VALUES (2, 'Ann Field', 'F', 1)");
+        exec("INSERT INTO BuilderRebateBaseType (BuilderRebateBaseTypeID, BuilderRebateBaseDesc, AccrualGroupingID) VALUES (61, 'Model', 5)");
+        for (int p = 1; p <= kPlans; ++p) {
+            const std::string id = std::to_string(p), plan = std::to_string(kPlans + p);
+            const std::string parent = p <= kTopBuilders ? "NULL" : std::to_string(1 + p % kTopBuilders);
+            exec("INSERT INTO BuilderRegion (BuilderRegionID, BuilderRegionName, BuilderRegionParentID, ManagerID) VALUES (" +
+                 id + ", 'Builder " + id + "', " + parent + ", 2)");
+            exec("INSERT INTO CustomerAddresses (RegionID, RegionTypeCode, Contact, City, State, Phone) VALUES (" + id +
+                 ", 'B', 'Contact " + id + "', 'Macon', 'GA', '(478) 555-0101')");
+            exec("INSERT INTO AccrualHeaders (ID, Description, RegionID, RegionTypeCode, TimePeriod, EWP_Average) VALUES (" +
+                 plan + ", 'Plan " + id + "', " + id + ", 'B', '2009', 12)");
+            for (int g = 5; g <= 7; ++g)
+                exec("INSERT INTO AccrualDetails (HeaderID, GroupingID, TransactionAmount, TransactionFactor) VALUES (" + plan +
+                     ", " + std::to_string(g) + ", " + std::to_string(1000 * g + p) + ", 0.05)");
+            const int m1 = 1 + p % 8, m2 = 1 + (p + 3) % 8;
+            exec("INSERT INTO AccrualAllocations (HeaderID, MillID, AccrualPercent) VALUES (" + plan + ", " +
+                 std::to_string(m1) + ", 0.7)");
+            exec("INSERT INTO AccrualAllocations (HeaderID, MillID, AccrualPercent) VALUES (" + plan + ", " +
+                 std::to_string(m2) + ", 0.3)");
+            const char* ends[] = {"2009-03-31", "2009-06-30", "2009-09-30", "2009-12-31"};
+            const char* starts[] = {"2009-01-01", "2009-04-01", "2009-07-01", "2009-10-01"};
+            for (int q = 0; q < 4; ++q) {
+                const std::string payment = std::to_string(p * 4 + q);
+                exec("INSERT INTO BuilderRegionPayment (BuilderRegionPaymentID, BuilderRegionID, BuilderRegionPaymentAmt, "
+                     "PeriodStartDate, PeriodEndDate) VALUES (" + payment + ", " + id + ", 100, '" + starts[q] + "', '" +
+                     ends[q] + "')");
+                exec("INSERT INTO BuilderMillAllocPayment (BuilderRegionPaymentID, MillID, RebateAmt) VALUES (" + payment +
+                     ", " + std::to_string(m1) + ", 70)");
+                exec("INSERT INTO BuilderMillAllocPayment (BuilderRegionPaymentID, MillID, RebateAmt) VALUES (" + payment +
+                     ", " + std::to_string(m2) + ", 30)");
+                exec("INSERT INTO BuilderActual (BuilderRegionID, BuilderAmtTypeID, ActualAmt, ActualDate, BuilderAmtFactor) "
+                     "VALUES (" + id + ", 61, 2500, '" + ends[q] + "', 0.1)");
+            }
+        }
         s.commit();
         c.Close();
         gateway = std::make_shared<clsDB>();
@@ -117,9 +158,9 @@ Fixture& fixture() {
 }
 
 // Cells holding a value or a formula on the saved summary's sheet.
-long cellsWritten(const std::string& path) {
+long cellsWritten(const std::string& path, const std::string& sheet) {
     auto book = workbook::Workbook::open(path);
-    auto ws = book->Worksheets("Retail Summary");
+    auto ws = book->Worksheets(sheet);
     const workbook::Range used = ws->UsedRange();
     long count = 0;
     for (int32_t r = 1; r <= used.LastRow(); ++r)
@@ -137,7 +178,7 @@ void BM_AccrualSummaryWholeRun(benchmark::State& state) {
         clsReportAccrualRetailer report;
         const std::string path = report.CreateReport("1/1/2009", "12/31/2009", criteria.TemplateFolder(), criteria);
         state.PauseTiming();
-        cells = cellsWritten(path);
+        cells = cellsWritten(path, "Retail Summary");
         state.ResumeTiming();
     }
     state.counters["blocks/s"] =
@@ -147,5 +188,40 @@ void BM_AccrualSummaryWholeRun(benchmark::State& state) {
     state.counters["cells"] = double(cells);
 }
 BENCHMARK(BM_AccrualSummaryWholeRun)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The builder summary's whole run: the procedures and queries, 1,000 blocks and the Report
+// Summary, the save.
+void BM_BuilderAccrualSummaryWholeRun(benchmark::State& state) {
+    fixture();
+    long cells = 0;
+    for (auto _ : state) {
+        SummaryCriteria criteria;
+        clsReportAccrualBuilder report;
+        const std::string path = report.CreateReport("1/1/2009", "12/31/2009", criteria.TemplateFolder(), criteria);
+        state.PauseTiming();
+        cells = cellsWritten(path, "Builder Summary");
+        state.ResumeTiming();
+    }
+    state.counters["blocks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kPlans, benchmark::Counter::kIsRate);
+    state.counters["cells/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * double(cells), benchmark::Counter::kIsRate);
+    state.counters["cells"] = double(cells);
+}
+BENCHMARK(BM_BuilderAccrualSummaryWholeRun)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The incentive request forms of the 200 top-level builders with a plan of the year before, each
+// saved in its managers' folders.
+void BM_IncentiveForms(benchmark::State& state) {
+    fixture();
+    for (auto _ : state) {
+        SummaryCriteria criteria;
+        clsReportIncentiveRequest report;
+        report.CreateReport("1/1/2010", 1, criteria.TemplateFolder(), criteria);
+    }
+    state.counters["forms/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kTopBuilders, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_IncentiveForms)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

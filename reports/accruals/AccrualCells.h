@@ -15,6 +15,11 @@ constexpr int32_t kDouble = 5;
 constexpr int32_t kCurrency = 6;
 constexpr int32_t kString = 8;
 
+// The formats of the statements' amounts, fractions and dollar factors.
+constexpr const char* kWholeFormat = "#,###";
+constexpr const char* kPercentFormat = "#.0#%";
+constexpr const char* kDollarFormat = "$#,##0.0#;[Red]$#,##0.0#";
+
 inline int32_t longOf(const basic::Variant& v) { return basic::CLng(FrameWork::ConvertType(v, kLong)); }
 inline double doubleOf(const basic::Variant& v, int32_t type = kCurrency) {
     return basic::CDbl(FrameWork::ConvertType(v, type));

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/FrameWork.h"
+#include "common/clsUtil.h"
 #include "platform/basic/Strings.h"
 #include "reports/IReportCriteria.h"
 #include "reports/accruals/AccrualCells.h"
@@ -20,9 +21,11 @@ std::string GroupFileName(const std::string& keptName, const std::string& groupT
     if (dot == std::string::npos) {
         name += ".xls";
     }
-    if (groupText.empty()) return name;
+    // A group text is a manager's name as typed: it names a file, never a folder.
+    const std::string group = clsUtil().CleanseFileName(groupText, "-");
+    if (group.empty()) return name;
     dot = name.rfind('.');
-    return name.substr(0, dot) + " " + groupText + name.substr(dot);
+    return name.substr(0, dot) + " " + group + name.substr(dot);
 }
 
 SortChoice SummarySort(const IReportCriteria& criteria) {
@@ -48,6 +51,11 @@ MillStep NextMillStep(bool planAtEnd, bool paidAtEnd, const std::string& planNam
 
 int32_t SubtotalAuxOffset(int32_t rowOffset) {
     static const int32_t offsets[] = {10, 22, 23, 21, 30, 38, 46, 54};
+    return rowOffset >= 0 && rowOffset < 8 ? offsets[rowOffset] : 54;
+}
+
+int32_t BuilderSubtotalAuxOffset(int32_t rowOffset) {
+    static const int32_t offsets[] = {10, 21, 22, 21, 30, 38, 46, 54};
     return rowOffset >= 0 && rowOffset < 8 ? offsets[rowOffset] : 54;
 }
 

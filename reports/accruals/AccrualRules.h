@@ -14,7 +14,9 @@ namespace accruals {
 
 // The file a split summary saves a group's workbook under: the kept name with ".xls" added
 // when its file-name part has no extension, then " " + the group text put in front of that
-// extension (folders are left alone). An empty group text keeps the name.
+// extension (folders are left alone). The group text loses the characters a file name cannot
+// hold ("/", "\", ":" and the like become "-"), so it never leads out of the chosen folder;
+// an empty group text keeps the name.
 std::string GroupFileName(const std::string& keptName, const std::string& groupText, bool oneWorkbookPerGroup);
 
 // The summary's sort choice, from the Reports window's sort options 1 to 3.
@@ -35,6 +37,8 @@ MillStep NextMillStep(bool planAtEnd, bool paidAtEnd, const std::string& planNam
 // The working-column offset of a subtotal row: 10, 22, 23, 21, 30, 38, 46, 54 for row offsets
 // 0 to 7, 54 from 8 on.
 int32_t SubtotalAuxOffset(int32_t rowOffset);
+// The builder summary's: 10, 21, 22, 21, 30, 38, 46, 54 for row offsets 0 to 7, 54 from 8 on.
+int32_t BuilderSubtotalAuxOffset(int32_t rowOffset);
 
 // The column AccumulateValue adds an amount into: the given one for an amount above 0, the
 // next one otherwise.

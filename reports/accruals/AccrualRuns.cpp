@@ -1,8 +1,10 @@
 #include "reports/accruals/AccrualRuns.h"
 
 #include "platform/basic/Variant.h"
+#include "reports/accruals/clsReportAccrualBuilder.h"
 #include "reports/accruals/clsReportAccrualMills.h"
 #include "reports/accruals/clsReportAccrualRetailer.h"
+#include "reports/accruals/clsReportIncentiveRequest.h"
 
 namespace reports {
 
@@ -25,6 +27,17 @@ std::string RunAccrualMills(IReportCriteria& criteria) {
     }
     return report.CreateReport(dateText(criteria.PeriodStart()), dateText(criteria.PeriodEnd()), criteria.TemplateFolder(),
                                criteria);
+}
+
+std::string RunAccrualBuilder(IReportCriteria& criteria) {
+    clsReportAccrualBuilder report;
+    return report.CreateReport(dateText(criteria.PeriodStart()), dateText(criteria.PeriodEnd()), criteria.TemplateFolder(),
+                               criteria);
+}
+
+std::string RunIncentiveRequest(int32_t mode, IReportCriteria& criteria) {
+    clsReportIncentiveRequest report;
+    return report.CreateReport(dateText(criteria.ReportYear()), mode, criteria.TemplateFolder(), criteria);
 }
 
 }  // namespace reports

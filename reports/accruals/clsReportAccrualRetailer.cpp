@@ -7,11 +7,10 @@
 #include "data/clsDB.h"
 #include "platform/ado/Ado.h"
 #include "platform/basic/Strings.h"
-#include "platform/forms/Dialogs.h"
 #include "reports/ExcelGeneric.h"
 #include "reports/Report_Simple.h"
+#include "reports/accruals/AccrualBlocks.h"
 #include "reports/accruals/AccrualRules.h"
-#include "ui/mDirTreeView.h"
 
 using basic::Variant;
 
@@ -30,7 +29,7 @@ std::string clsReportAccrualRetailer::CreateReport(const std::string& StartDate,
         bool speedUp = false;
         ~Cleanup() {
             try {
-                if (speedUp && report.application_) ExcelGeneric::SpeedUpExcel(*report.application_, true, true);
+                if (speedUp && report.book_.isOpen()) ExcelGeneric::SpeedUpExcel(report.book_.application(), true, true);
             } catch (...) {
                 // Restoring settings on the way out of a failed run: nothing more to do.
             }
@@ -46,7 +45,7 @@ std::string clsReportAccrualRetailer::CreateReport(const std::string& StartDate,
         managerID_ = fCaller.ManagerID();
         if (fCaller.ExecSummary() == 1) return CreateExecSummary(sTemplateDir, fCaller);
         OpenWorkBook(sTemplateDir, fCaller);
-        ExcelGeneric::SpeedUpExcel(*application_, false, true);
+        ExcelGeneric::SpeedUpExcel(book_.application(), false, true);
         cleanup.speedUp = true;
         if (fCaller.Summary() == 1) {
             perGroup_ = true;
@@ -54,7 +53,7 @@ std::string clsReportAccrualRetailer::CreateReport(const std::string& StartDate,
         } else {
             PopulateAccrualDetail();
         }
-        ExcelGeneric::SpeedUpExcel(*application_, true, true);
+        ExcelGeneric::SpeedUpExcel(book_.application(), true, true);
         cleanup.speedUp = false;
         return CloseWorkBook(fCaller);
     } catch (...) { basic::Reraise("[clsReportAccrualRetailer_CreateReport]"); }
@@ -62,23 +61,13 @@ std::string clsReportAccrualRetailer::CreateReport(const std::string& StartDate,
 
 void clsReportAccrualRetailer::OpenWorkBook(const std::string& sTemplateDir, IReportCriteria& fCaller) {
     try {
-        state_ = std::make_shared<clsGeneratorState>();
-        application_ = std::make_unique<workbook::Application>();
-        application_->setDisplayAlerts(false);
         const bool summary = fCaller.Summary() == 1;
         if (summary) summaryLayout_ = true;
-        const std::string name = summary ? "AccrualRetailerSummary.xlt" : "AccrualRetailerDetail.xlt";
-        workbook_ = application_->Workbooks().Add(workbook::TemplateFile(sTemplateDir + "/" + name));
-        state_->setResultWorkBook(workbook_);
-        sheet_ = workbook_->Worksheets(summary ? "Retail Summary" : "Retailer");
-        const workbook::Range nameCell = sheet_->Range("Customer_Name");
-        state_->setLastRow(nameCell.Row());
-        state_->setLastColumn(nameCell.Column());
-        format_ = std::make_shared<clsExcelWorksheetFormat>();
-        format_->setTargetWorksheet(sheet_);
-        auto pageSetup = sheet_->PageSetup();
-        pageSetup.setCenterHeader(
-            basic::Replace(pageSetup.CenterHeader(), "[Report Period]", "From " + startDate_ + " to " + endDate_));
+        book_.Open(sTemplateDir, summary ? "AccrualRetailerSummary.xlt" : "AccrualRetailerDetail.xlt",
+                   summary ? "Retail Summary" : "Retailer", "From " + startDate_ + " to " + endDate_);
+        state_ = book_.statePtr();
+        format_ = book_.formatPtr();
+        sheet_ = book_.sheetPtr();
         readGeometry();
     } catch (...) { basic::Reraise("[clsReportAccrualRetailer_OpenWorkBook]"); }
 }
@@ -120,14 +109,7 @@ std::string clsReportAccrualRetailer::address(int32_t row, int32_t column) const
 
 void clsReportAccrualRetailer::InsertRowsBelow(int32_t row, int32_t count, const std::vector<int32_t>& keepColumns,
                                                int32_t sourceRow) {
-    sheet_->Rows(row + 1, row + count).Insert(workbook::xl::Down);
-    if (sourceRow > row) sourceRow += count;
-    for (int32_t i = 1; i <= count; ++i) {
-        sheet_->Rows(row).Copy(sheet_->Rows(row + i));
-        sheet_->Rows(row + i).ClearContents();
-        sheet_->Rows(row + i).setPageBreak(workbook::xl::PageBreakNone);
-        for (int32_t column : keepColumns) cell(sourceRow ? sourceRow : row, column).Copy(cell(row + i, column));
-    }
+    accruals::InsertRowsBelow(*sheet_, row, count, keepColumns, sourceRow);
 }
 
 std::string clsReportAccrualRetailer::CloseWorkBook(IReportCriteria& fCaller) {
@@ -139,38 +121,16 @@ std::string clsReportAccrualRetailer::CloseWorkBook(IReportCriteria& fCaller) {
 }
 
 void clsReportAccrualRetailer::ReleaseWorkBook() {
-    try {
-        format_.reset();
-        sheet_.reset();
-        if (workbook_) workbook_->Close(false);
-        workbook_.reset();
-        if (state_) state_->setResultWorkBook(nullptr);
-        if (application_) {
-            application_->setDisplayAlerts(false);
-            application_->Quit();
-        }
-        application_.reset();
-    } catch (...) {
-        // Closing what is left of a run: nothing more to do about a failure.
-    }
+    format_.reset();
+    sheet_.reset();
+    state_.reset();
+    book_.Close();
 }
 
 std::string clsReportAccrualRetailer::SaveWorkbook(IReportCriteria& fCaller) {
     try {
-        if (keptName_.empty())
-            keptName_ = mDirTreeView::GetFileName_SaveWithFilter(
-                "Save Report", fCaller.OwnerWindow(), {{"Excel Workbook", "*.xls"}, {}}, [this](const std::string& chosen) {
-                    return clsGeneratorState::WorkbookFileName(accruals::GroupFileName(chosen, groupText_, perGroup_));
-                });
-        if (keptName_.empty()) {
-            forms::MsgBox("Report cancelled.", forms::vbOKOnly, "Cancelled Operation");
-            return "";
-        }
-        // A split run keeps one name with an extension, each group's name put in front of it.
-        keptName_ = accruals::GroupFileName(keptName_, "", perGroup_);
-        const std::string saveName = accruals::GroupFileName(keptName_, groupText_, perGroup_);
-        if (!state_ || !state_->SaveResultWorkBookAs(saveName)) return "";
-        return clsGeneratorState::WorkbookFileName(saveName);
+        if (!state_) return "";
+        return accruals::SaveKeptWorkbook(*state_, keptName_, groupText_, perGroup_, fCaller.OwnerWindow());
     } catch (...) { basic::Reraise("[clsReportAccrualRetailer_SaveWorkbook]"); }
 }
 

@@ -24,6 +24,7 @@
 #include "reports/IReportSimple.h"
 #include "reports/clsExcelWorksheetFormat.h"
 #include "reports/clsGeneratorState.h"
+#include "reports/sales/SalesWorkbook.h"
 
 namespace ado { class Recordset; }
 
@@ -135,10 +136,11 @@ private:
 
     std::string startDate_, endDate_;
     int32_t regionID_ = 0, managerID_ = 0;
+    // The open statement workbook; state_, format_ and sheet_ are its (or, in the rules' tests,
+    // a bare sheet's).
+    reports::sales::ReportWorkbook book_;
     std::shared_ptr<clsGeneratorState> state_;
     std::shared_ptr<clsExcelWorksheetFormat> format_;
-    std::unique_ptr<workbook::Application> application_;
-    std::shared_ptr<workbook::Workbook> workbook_;
     std::shared_ptr<workbook::Worksheet> sheet_;
     clsUtil util_;
     clsDateUtil dateUtil_;

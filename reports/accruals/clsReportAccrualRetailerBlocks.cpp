@@ -9,6 +9,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/basic/Strings.h"
 #include "reports/ExcelGeneric.h"
+#include "reports/accruals/AccrualBlocks.h"
 #include "reports/accruals/AccrualCells.h"
 #include "reports/accruals/AccrualRules.h"
 #include "reports/accruals/clsReportAccrualRetailer.h"
@@ -178,29 +179,13 @@ void clsReportAccrualRetailer::PopulateMillAllocationPercent(int32_t planID, int
 bool clsReportAccrualRetailer::GetNextMillAllocation(ado::Recordset& plan, ado::Recordset& paid,
                                                      const Variant& totalPayments, std::string& millName,
                                                      Variant& paidShare, Variant& planPercent, bool& realMill) {
-    paidShare = Variant(basic::Currency());
-    planPercent = Variant(basic::Currency());
-    realMill = true;
-    if (plan.EOF_() && paid.EOF_()) return false;
-    auto nameOf = [](ado::Recordset& rs) { return rs.EOF_() ? std::string() : basic::CStr(FrameWork::ConvertType(rs("MillName"), 8)); };
-    const accruals::MillStep step = accruals::NextMillStep(plan.EOF_(), paid.EOF_(), nameOf(plan), nameOf(paid));
-    auto percentOf = [&] { return Variant(basic::Currency::fromDouble(Numbers::VarToDouble(plan("AllocationPercent")))); };
-    if (step == accruals::MillStep::PlanOnly) {
-        millName = nameOf(plan);
-        planPercent = percentOf();
-        plan.MoveNext();
-        return true;
-    }
-    millName = nameOf(paid);
-    realMill = basic::CStr(FrameWork::ConvertType(paid("IsRealMill"), 8)) == "Y";
-    if (step == accruals::MillStep::Both) planPercent = percentOf();
-    const double total = basic::CDbl(totalPayments);
-    if (total != 0)
-        paidShare = Variant(basic::Currency::fromDouble(
-            (Numbers::VarToDouble(paid("AllocationAmount")) + Numbers::VarToDouble(paid("AdjustmentAmount"))) / total));
-    paid.MoveNext();
-    if (step == accruals::MillStep::Both) plan.MoveNext();
-    return true;
+    accruals::MillAllocation mill;
+    const bool more = accruals::NextMillAllocation(plan, paid, basic::CDbl(totalPayments), true, mill);
+    millName = mill.name;
+    paidShare = mill.paidShare;
+    planPercent = mill.planPercent;
+    realMill = mill.realMill;
+    return more;
 }
 
 void clsReportAccrualRetailer::PopulatePayments(int32_t regionID, int32_t row) {
@@ -288,14 +273,10 @@ void clsReportAccrualRetailer::PopulatePriorYearSales(int32_t regionID, int32_t 
 
 void clsReportAccrualRetailer::SetCheckedValue(int32_t row, int32_t column, const Variant& value,
                                                const std::string& format, int32_t typeCode) {
-    workbook::Range target = cell(row, column);
-    if (accruals::CheckedValueDiffers(target.Value(), value)) target.Font().setColor(255);
-    target.setValue(Variant(basic::Format(FrameWork::ConvertType(value, typeCode), format)));
+    accruals::SetCheckedValue(cell(row, column), value, format, typeCode);
 }
 
 void clsReportAccrualRetailer::AccumulateValue(int32_t row, int32_t column, const Variant& value,
                                                const std::string& /*format*/, int32_t typeCode) {
-    const Variant x = FrameWork::ConvertType(value, typeCode);
-    workbook::Range target = cell(row, accruals::AccumulateColumn(column, basic::CDbl(x)));
-    target.setValue(ExcelGeneric::AddValues(target.Value(), x, typeCode));
+    accruals::AddSignedValue(*sheet_, row, column, value, typeCode);
 }

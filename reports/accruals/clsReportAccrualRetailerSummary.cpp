@@ -8,6 +8,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/basic/Strings.h"
 #include "reports/ExcelGeneric.h"
+#include "reports/accruals/AccrualBlocks.h"
 #include "reports/accruals/AccrualCells.h"
 #include "reports/accruals/AccrualRules.h"
 #include "reports/accruals/clsReportAccrualRetailer.h"
@@ -25,10 +26,7 @@ void clsReportAccrualRetailer::PopulateAccrualSummary(const std::string& sTempla
         const accruals::SortChoice sort = accruals::SummarySort(fCaller);
         if (sort.groupColumn.empty()) perGroup_ = false;
         // The accrual working columns lie past the paid ones of every mill there is.
-        millAccrualOffset_ =
-            std::max<int32_t>(6, basic::CLng(FrameWork::ConvertType(
-                                     gDB().DBExec()->ExecSimpleSQL("SELECT COUNT(*) AS Mills FROM Mill", false)->Fields("Mills").Value(),
-                                     cells::kLong)));
+        millAccrualOffset_ = accruals::MillAccrualOffset();
 
         const std::string table = accrualWorkTable(1, sort.orderBy);
         auto rs = gDB().DBExec()->RunSQLReturnRS_RW("SELECT * FROM " + table);

@@ -75,7 +75,10 @@ public:
     clsExcelWorksheetFormat& format() { return *format_; }
     workbook::Worksheet& sheet() { return *sheet_; }
     const std::shared_ptr<workbook::Worksheet>& sheetPtr() const { return sheet_; }
+    const std::shared_ptr<clsGeneratorState>& statePtr() const { return state_; }
+    const std::shared_ptr<clsExcelWorksheetFormat>& formatPtr() const { return format_; }
     workbook::Workbook& book() { return *book_; }
+    workbook::Application& application() { return *application_; }
     bool isOpen() const { return book_ != nullptr; }
 
 private:

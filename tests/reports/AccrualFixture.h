@@ -4,12 +4,29 @@
 // adjustments, sales, a builder plan and builder mill payments; and a stand-in for the Reports
 // window's criteria.
 #include <string>
+#include <vector>
 
 #include "ReportEngineSupport.h"
+#include "platform/ado/Ado.h"
 #include "platform/basic/Date.h"
 #include "reports/IReportCriteria.h"
 
 namespace accrualtest {
+
+// The rows a recordset gives, each field as text ("NULL" for Null).
+inline std::vector<std::vector<std::string>> rowsOf(ado::Recordset& rs) {
+    std::vector<std::vector<std::string>> out;
+    if (!rs.BOF() && !rs.EOF_()) rs.MoveFirst();
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        std::vector<std::string> row;
+        for (long i = 0; i < rs.Fields().Count(); ++i) {
+            const basic::Variant v = rs.Fields(basic::Variant(int32_t(i))).Value();
+            row.push_back(v.isNull() ? "NULL" : basic::CStr(v));
+        }
+        out.push_back(row);
+    }
+    return out;
+}
 
 // What the Reports window would answer, set by the test.
 struct Criteria : IReportCriteria {

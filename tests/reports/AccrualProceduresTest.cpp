@@ -13,20 +13,7 @@ namespace {
 
 class AccrualProcedures : public accrualtest::AccrualTest {
 protected:
-    // The rows a statement gives, each field as text.
-    static std::vector<Row> rowsOf(ado::Recordset& rs) {
-        std::vector<Row> out;
-        if (!rs.BOF() && !rs.EOF_()) rs.MoveFirst();
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            Row row;
-            for (long i = 0; i < rs.Fields().Count(); ++i) {
-                const Variant v = rs.Fields(Variant(int32_t(i))).Value();
-                row.push_back(v.isNull() ? "NULL" : basic::CStr(v));
-            }
-            out.push_back(row);
-        }
-        return out;
-    }
+    static std::vector<Row> rowsOf(ado::Recordset& rs) { return accrualtest::rowsOf(rs); }
     std::vector<Row> rows(const std::string& sql) { return rowsOf(*gDB().DBExec()->ExecSimpleSQL(sql, false)); }
     // ReportRetailerAccrual's work table, read and dropped.
     std::vector<Row> accrual(int region, int manager, int summary, int orderBy) {

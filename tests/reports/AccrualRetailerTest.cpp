@@ -357,6 +357,10 @@ TEST(AccrualRules, GroupFileNames) {
         {"/my.reports/Accruals.xls", "SMITH", true, "/my.reports/Accruals SMITH.xls"},
         {"/my.reports/Accruals", "SMITH", true, "/my.reports/Accruals SMITH.xls"},
         {"C:\\My.Reports\\Accruals.xls", "JONES", true, "C:\\My.Reports\\Accruals JONES.xls"},
+        // A manager's name is no path: its separators cannot lead out of the chosen folder.
+        {"/r/Accruals.xls", "../../etc/Smith", true, "/r/Accruals ..-..-etc-Smith.xls"},
+        {"/r/Accruals.xls", "Smith\\Jones: East", true, "/r/Accruals Smith-Jones- East.xls"},
+        {"/r/Accruals.xls", " / ", true, "/r/Accruals -.xls"},
     };
     for (const auto& c : cases) EXPECT_EQ(accruals::GroupFileName(c.kept, c.group, c.perGroup), c.saved) << c.kept;
 }
