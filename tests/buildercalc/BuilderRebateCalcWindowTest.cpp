@@ -169,6 +169,39 @@ TEST_F(CalcWindowTest, CalculateAddsTheTieredPartsAndReusesItsHeader) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM RebatePaymentTrans"), 0);
 }
 
+TEST_F(CalcWindowTest, ANewPeriodEndLeavesAnotherPaymentsHeaderAlone) {
+    // A payment an earlier window left for 31 May, with R's transaction under it.
+    run("INSERT INTO BuilderRegionPayment (BuilderRegionID, BuilderRegionPaymentDate, BuilderRegionPaymentAmt, "
+        "BuilderRegionPaymentNote) VALUES (21, '31-May-2009', 0, 'Volume R')");
+    const std::string earlier = std::to_string(count("SELECT MAX(BuilderRegionPaymentID) FROM BuilderRegionPayment"));
+    run("INSERT INTO RebatePaymentTrans (RegionPaymentID, RegionID, RegionTypeCode, RebateProgramID, RebatePaymentAmt, "
+        "RebateBaseValue) VALUES (" + earlier + ", 21, 'B', " + std::to_string(programR) + ", 7, 70)");
+    auto& w = open();
+    ASSERT_TRUE(enter(*w.grdRebate, 1, colActivity, "100"));
+    w.cmdCalcRebate_Click();
+    const int32_t june = w.CalculationHeaderID();
+    ASSERT_GT(june, 0);
+
+    w.dtPeriodDates[0]->setValue(Variant(basic::Date::fromParts(2009, 5, 1)));
+    w.dtPeriodDates[1]->setValue(Variant(basic::Date::fromParts(2009, 5, 31)));
+    w.dtPeriodDates_Validate();
+    w.cmdCalcRebate_Click();
+    // May's calculation has a header of its own; June's, which nothing uses now, is gone.
+    EXPECT_NE(w.CalculationHeaderID(), june);
+    EXPECT_NE(std::to_string(w.CalculationHeaderID()), earlier);
+    EXPECT_EQ(w.PaymentID(), w.CalculationHeaderID());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment WHERE BuilderRegionPaymentID = " + std::to_string(june)), 0);
+    const std::string earlierTrans = "SELECT COUNT(*) FROM RebatePaymentTrans WHERE RegionPaymentID = " + earlier +
+                                     " AND RebatePaymentAmt = 7 AND RebateBaseValue = 70";
+    EXPECT_EQ(count(earlierTrans), 1);
+
+    // Leaving takes the window's header away and keeps the earlier payment as it was.
+    window->Unload();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RebatePaymentTrans"), 1);
+    EXPECT_EQ(count(earlierTrans), 1);
+}
+
 TEST_F(CalcWindowTest, AHeaderACheckRequestActedOnKeepsIsNamedWhenTheWindowCloses) {
     auto& w = open();
     ASSERT_TRUE(enter(*w.grdRebate, 1, colActivity, "100"));
