@@ -353,6 +353,28 @@ TEST_F(CalcWindowTest, EveryCheckOfNextInItsOrderAndNothingWritten) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 0);
 }
 
+TEST_F(CalcWindowTest, ANumberNoAmountCanHoldEndsNothing) {
+    auto& w = open();
+    auto& g = *w.grdRebate;
+    ASSERT_TRUE(enter(g, 1, colActivity, "100"));
+    ASSERT_TRUE(enter(g, 2, colActivity, "1e20"));
+    EXPECT_EQ(g.CellValue(2, colRebate), Variant(basic::Currency()));
+    g.Select(1, colActivity);
+    w.ComputeCalculatedRebate();
+    ASSERT_TRUE(enter(visibleAdjustments(), 1, 2, "1e20"));
+    ASSERT_TRUE(enter(visibleAdjustments(), 1, 3, "typo"));
+    EXPECT_FALSE(enter(visibleMills(), 1, 3, "1e20"));
+    EXPECT_EQ(w.txtTotalRebate->Text(), MoneyText(basic::Currency::fromDouble(5)));
+    w.txtBuilderNote->setText("June");
+    script().answerMsgBox(forms::vbOK);
+    w.cmdDone_Click();
+    EXPECT_EQ(script().last().title, "Validation");
+    EXPECT_EQ(script().last().prompt, std::string("Harbor Homes Adjustment Row # 1") + kAdjustmentNumber + "\r\n" +
+                                          kUnbalanced + "\r\n");
+    EXPECT_TRUE(window && window->isLoaded());
+    EXPECT_FALSE(w.PaymentSaved());
+}
+
 TEST_F(CalcWindowTest, AFailingSaveLeavesNoneOfItsRows) {
     auto& w = open();
     auto& g = *w.grdRebate;
