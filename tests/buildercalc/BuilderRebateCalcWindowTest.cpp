@@ -16,9 +16,11 @@
 #include "data/RecordingRunner.h"
 #include "platform/controls/CodeCombo.h"
 #include "platform/controls/DatePicker.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/grid/Grid.h"
 #include "support/AreaTest.h"
 #include "support/Screenshot.h"
+#include "ui/fMsgDisplay.h"
 
 using namespace buildercalc;
 using basic::Variant;
@@ -335,6 +337,28 @@ TEST_F(CalcWindowTest, NextSavesThePaymentWithItsRowsAndWritesTheWorkbook) {
     // The calculation's header stays with the saved payment.
     window->Unload();
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 2);
+}
+
+TEST_F(CalcWindowTest, AWorkbookThatFailsIsReportedAndNotOffered) {
+    auto& w = open();
+    ASSERT_TRUE(enter(*w.grdRebate, 4, colActivity, "8"));   // a plain line: 1.00, nothing to allocate
+    w.txtBuilderNote->setText("June");
+    const std::string empty = folder().string();
+    setenv("LEDGRA_TEMPLATES_DIR", empty.c_str(), 1);   // no template there
+    std::vector<std::string> listed;
+    whenModal([&](QWidget* modal) {
+        auto* list = qobject_cast<fMsgDisplay*>(modal);
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->lstMsgs->ListCount(); ++i) listed.push_back(list->lstMsgs->List(i));
+        click(list->OKButton);
+    });
+    w.cmdDone_Click();
+    // The payment stays saved; the run's message is shown, and no file is offered for opening.
+    EXPECT_TRUE(w.PaymentSaved());
+    EXPECT_EQ(w.WorkbookPath(), "");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].rfind("Critical Error while Creating Report: [", 0), 0u) << listed[0];
+    for (const auto& asked : script().asked()) EXPECT_NE(asked.prompt, "Report Created -- Open the report in Excel now?");
 }
 
 TEST_F(CalcWindowTest, EveryCheckOfNextInItsOrderAndNothingWritten) {
