@@ -66,11 +66,12 @@ protected:
         return id;
     }
 
-    fBuilderRebateCalc& open() {
+    fBuilderRebateCalc& open(basic::Date begin = basic::Date::fromParts(2009, 6, 1),
+                             basic::Date end = basic::Date::fromParts(2009, 6, 30)) {
         window = new fBuilderRebateCalc();
         window->Load();
-        window->dtPeriodDates[0]->setValue(Variant(basic::Date::fromParts(2009, 6, 1)));
-        window->dtPeriodDates[1]->setValue(Variant(basic::Date::fromParts(2009, 6, 30)));
+        window->dtPeriodDates[0]->setValue(Variant(begin));
+        window->dtPeriodDates[1]->setValue(Variant(end));
         window->setBuilderRegion(gDB().GetBuilderRegion(21));
         return *window;
     }
@@ -397,6 +398,28 @@ TEST_F(CalcWindowTest, ANumberNoAmountCanHoldEndsNothing) {
                                           kUnbalanced + "\r\n");
     EXPECT_TRUE(window && window->isLoaded());
     EXPECT_FALSE(w.PaymentSaved());
+}
+
+TEST_F(CalcWindowTest, AHeaderInsertGivingNoIDWritesNothingUnderIt) {
+    // 2010: no program is due, so only the builder's own line is there, and no calculation
+    // inserts a header of its own.
+    auto& w = open(basic::Date::fromParts(2010, 3, 1), basic::Date::fromParts(2010, 3, 31));
+    auto& g = *w.grdRebate;
+    ASSERT_EQ(g.Rows(), 2);
+    ASSERT_TRUE(enter(g, 1, colActivity, "8"));   // the own line: 1.00
+    w.txtBuilderNote->setText("March");
+    ASSERT_TRUE(enter(visibleAdjustments(), 1, 3, "noted"));
+    ASSERT_TRUE(enter(visibleMills(), 1, 1, "1"));
+    datatest::RecordingRunner sent;
+    sent.skipWhen("exec BuilderRegionPaymentAddRow");   // the database ignores the header's insert
+    script().answerMsgBox(forms::vbOK);
+    w.cmdDone_Click();
+    EXPECT_EQ(script().last().prompt, "Error: Couldn't create Payment Record!");
+    EXPECT_EQ(script().last().title, "Critical Error");
+    EXPECT_FALSE(w.PaymentSaved());
+    for (const char* table : {"BuilderRegionPayment", "RebatePaymentTrans", "BuilderActual", "BuilderRegionPaymentAdjust",
+                              "BuilderMillAllocPayment"})
+        EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM ") + table), 0) << table;
 }
 
 TEST_F(CalcWindowTest, AFailingSaveLeavesNoneOfItsRows) {
