@@ -1,6 +1,7 @@
 #include "areas/buildercalc/BuilderCalcRules.h"
 
 #include "common/FrameWork.h"
+#include "platform/basic/Error.h"
 #include "platform/basic/Strings.h"
 #include "shell/clsPermission.h"
 
@@ -51,14 +52,20 @@ bool IsPlainTierCode(int32_t code) { return code == 0 || (code % 2 != 0 && code 
 
 std::string AtText(const std::string& desc) { return desc.find('%') != std::string::npos ? "@ %" : "@ $"; }
 
-Currency CurrencyOrZero(const Variant& value) {
-    if (value.isNull() || value.isEmpty() || !basic::IsNumeric(value)) return Currency();
-    return basic::CCur(value);
+bool IsMoney(const Variant& value) {
+    if (value.isNull() || value.isEmpty() || !basic::IsNumeric(value)) return false;
+    try {
+        basic::CCur(value);
+        return true;
+    } catch (const basic::Error&) {
+        return false;   // beyond the currency range
+    }
 }
 
+Currency CurrencyOrZero(const Variant& value) { return IsMoney(value) ? basic::CCur(value) : Currency(); }
+
 Currency LineRebate(const Variant& activity, const Variant& factor, Currency extra) {
-    auto number = [](const Variant& v) { return !v.isNull() && !v.isEmpty() && basic::IsNumeric(v); };
-    if (!number(activity) || !number(factor)) return Currency();
+    if (!IsMoney(activity) || !IsMoney(factor)) return Currency();
     return extra + (basic::CCur(activity) * basic::CCur(factor)).round(2);
 }
 
@@ -84,7 +91,7 @@ bool AddsEmptyRow(bool gridHasNewRow, const std::vector<std::string>& cellsFromC
 
 bool MillAmountAccepted(const std::string& entry, const std::string& cellText) {
     if (entry.empty()) return cellText.empty();
-    return basic::IsNumeric(Variant(entry));
+    return IsMoney(Variant(entry));
 }
 
 std::optional<Currency> MillRemainder(bool millPicked, bool zeroTyped, const std::string& amtText, Currency allocation,
@@ -103,7 +110,7 @@ std::string ValidationMessage(const SaveCheck& check) {
         if (a.value.empty()) continue;
         const std::string head = a.builderName + " Adjustment Row # " + std::to_string(a.rowNumber);
         if (a.note.empty()) add(head + kAdjustmentNote);
-        if (!basic::IsNumeric(Variant(a.value))) add(head + kAdjustmentNumber);
+        if (!IsMoney(Variant(a.value))) add(head + kAdjustmentNumber);
     }
     if (ReadMoney(check.totalDifference) != Currency() || ReadMoney(check.builderDifference) != Currency())
         add(kUnbalanced);

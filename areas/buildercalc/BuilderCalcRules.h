@@ -71,7 +71,11 @@ std::string AtText(const std::string& desc);
 // to even); 0 when either is no number.
 basic::Currency LineRebate(const basic::Variant& activity, const basic::Variant& factor, basic::Currency extra);
 
-// A number's currency value: anything that is no number reads 0.
+// A number a currency amount can hold. A number beyond that range ("1e20") counts as no number
+// in products, sums and checks, rather than overflowing in the middle of an edit.
+bool IsMoney(const basic::Variant& value);
+
+// A number's currency value: anything that is no number (or none a currency can hold) reads 0.
 basic::Currency CurrencyOrZero(const basic::Variant& value);
 
 // The activity grid's columns.
@@ -91,7 +95,7 @@ bool ActivityCellEditable(long column, const basic::Variant& termDate, const bas
 // every cell of the edited row from column 1 on, the Type column excepted, is filled.
 bool AddsEmptyRow(bool gridHasNewRow, const std::vector<std::string>& cellsFromColumn1, long typeColumn);
 
-// The mill grid's amount entry: a number, or empty while the cell holds nothing yet.
+// The mill grid's amount entry: a currency amount, or empty while the cell holds nothing yet.
 bool MillAmountAccepted(const std::string& entry, const std::string& cellText);
 
 // The Amt a mill row is given when its mill is picked or 0 is typed and its Amt reads 0: what

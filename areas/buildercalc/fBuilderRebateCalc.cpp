@@ -570,11 +570,19 @@ void fBuilderRebateCalc::calculate() {
         clsRebateProgram program;
         program.setRegionTypeCode("B");
         program.setRegionID(mBuilderRegion->BuilderRegionID());
-        // The window's first calculation asks for a header of its own; later ones find it again.
+        // The window's first calculation asks for a header of its own; later ones find it again
+        // by its date. A new period end must not find another payment's header of that date and
+        // rewrite its transactions: the header made for the old end, which no payment uses, goes
+        // (before the calculation, whose history would count it) and the new end gets its own.
+        const basic::Date end = periodEnd();
+        if (calcHeaderID_ > 0 && calcHeaderEnd_ != end) dropCalculationHeader();
         const bool newHeader = !mPaymentSaved && calcHeaderID_ == 0;
-        program.CalculateBuilderProgramRebate(periodEnd(), mRebateData, newHeader);
+        program.CalculateBuilderProgramRebate(end, mRebateData, newHeader);
         mPaymentID = program.PaymentID();
-        if (newHeader && mPaymentID > 0) calcHeaderID_ = mPaymentID;
+        if (newHeader && mPaymentID > 0) {
+            calcHeaderID_ = mPaymentID;
+            calcHeaderEnd_ = end;
+        }
         ComputeDollarsPerActivity(-1);
         ComputeCalculatedRebate();
     } catch (...) { basic::Reraise("[fBuilderRebateCalc_cmdCalcRebate_Click]"); }

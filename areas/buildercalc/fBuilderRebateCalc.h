@@ -142,6 +142,7 @@ private:
     int32_t mPaymentID = 0;
     bool mPaymentSaved = false;
     int32_t calcHeaderID_ = 0;
+    basic::Date calcHeaderEnd_;   // the period end that header was made for
     std::shared_ptr<clsBuilderRegionPaymentAdjust> mPaymentAdjust;
     std::shared_ptr<clsBuilderMillAllocPayment> mMillAllocPayment;
     long mReportRow = 0;

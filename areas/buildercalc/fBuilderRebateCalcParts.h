@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <string>
 
+#include "areas/buildercalc/BuilderCalcRules.h"
 #include "common/FrameWork.h"
 #include "platform/basic/Variant.h"
 #include "platform/controls/grid/Grid.h"
@@ -16,6 +17,7 @@ constexpr long kMill = 1, kMillType = 2, kMillAmt = 3;
 // A bottom grid's builder: the decimal text of its ID ("" while it serves none).
 inline std::string tagOf(const controls::Grid& grid) { return grid.property("tag").toString().toStdString(); }
 inline int32_t longOf(const basic::Variant& v) { return basic::CLng(FrameWork::ConvertType(v, basic::vbLong)); }
-inline bool isNumber(const basic::Variant& v) { return !v.isNull() && !v.isEmpty() && basic::IsNumeric(v); }
+// Only numbers a currency can hold take part in products and sums.
+inline bool isNumber(const basic::Variant& v) { return buildercalc::IsMoney(v); }
 
 }  // namespace buildercalc_detail

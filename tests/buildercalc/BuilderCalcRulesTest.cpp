@@ -83,6 +83,7 @@ TEST(BuilderCalcRules, LineRebates) {
         {Variant("100"), Variant(money(0.05)), 1.2345, 6.2345},  // the tiered part unrounded
         {Variant("100"), Variant(""), 3, 0},                     // no factor: nothing
         {Variant("abc"), Variant(money(0.05)), 3, 0},
+        {Variant("1e20"), Variant(money(0.05)), 3, 0},           // beyond any amount: no number
         {Variant(), Variant(money(0.05)), 0, 0},
     };
     for (const Case& c : cases)
@@ -119,6 +120,7 @@ TEST(BuilderCalcRules, ABottomGridGrowsOnceARowIsComplete) {
 TEST(BuilderCalcRules, MillAmountsAndTheRemainder) {
     EXPECT_TRUE(MillAmountAccepted("12.5", ""));
     EXPECT_FALSE(MillAmountAccepted("abc", ""));
+    EXPECT_FALSE(MillAmountAccepted("1e20", ""));
     EXPECT_TRUE(MillAmountAccepted("", ""));
     EXPECT_FALSE(MillAmountAccepted("", "300"));   // once entered it can be changed, not cleared
     const Currency allocation = money(1000), others = money(300);
@@ -166,6 +168,10 @@ TEST(BuilderCalcRules, EveryValidationMessageInItsOrder) {
     noDate.builderDifference = MoneyText(money(12));
     EXPECT_EQ(ValidationMessage(noDate),
               "Total Rebate does not match Total Allocation.\r\nBegin and end dates must be input.\r\n");
+    // A number no amount can hold is no number.
+    SaveCheck huge = ok;
+    huge.adjustments = {{"Harbor Homes", 1, "1e20", "typo"}};
+    EXPECT_EQ(ValidationMessage(huge), "Harbor Homes Adjustment Row # 1: Adjustment Amount must be a number.\r\n");
     // Less than half a cent shows as zero and passes.
     SaveCheck tiny = ok;
     tiny.totalDifference = MoneyText(money(0.004));

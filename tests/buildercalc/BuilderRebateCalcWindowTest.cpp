@@ -16,9 +16,11 @@
 #include "data/RecordingRunner.h"
 #include "platform/controls/CodeCombo.h"
 #include "platform/controls/DatePicker.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/grid/Grid.h"
 #include "support/AreaTest.h"
 #include "support/Screenshot.h"
+#include "ui/fMsgDisplay.h"
 
 using namespace buildercalc;
 using basic::Variant;
@@ -64,11 +66,12 @@ protected:
         return id;
     }
 
-    fBuilderRebateCalc& open() {
+    fBuilderRebateCalc& open(basic::Date begin = basic::Date::fromParts(2009, 6, 1),
+                             basic::Date end = basic::Date::fromParts(2009, 6, 30)) {
         window = new fBuilderRebateCalc();
         window->Load();
-        window->dtPeriodDates[0]->setValue(Variant(basic::Date::fromParts(2009, 6, 1)));
-        window->dtPeriodDates[1]->setValue(Variant(basic::Date::fromParts(2009, 6, 30)));
+        window->dtPeriodDates[0]->setValue(Variant(begin));
+        window->dtPeriodDates[1]->setValue(Variant(end));
         window->setBuilderRegion(gDB().GetBuilderRegion(21));
         return *window;
     }
@@ -167,6 +170,39 @@ TEST_F(CalcWindowTest, CalculateAddsTheTieredPartsAndReusesItsHeader) {
     window->Unload();
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM RebatePaymentTrans"), 0);
+}
+
+TEST_F(CalcWindowTest, ANewPeriodEndLeavesAnotherPaymentsHeaderAlone) {
+    // A payment an earlier window left for 31 May, with R's transaction under it.
+    run("INSERT INTO BuilderRegionPayment (BuilderRegionID, BuilderRegionPaymentDate, BuilderRegionPaymentAmt, "
+        "BuilderRegionPaymentNote) VALUES (21, '31-May-2009', 0, 'Volume R')");
+    const std::string earlier = std::to_string(count("SELECT MAX(BuilderRegionPaymentID) FROM BuilderRegionPayment"));
+    run("INSERT INTO RebatePaymentTrans (RegionPaymentID, RegionID, RegionTypeCode, RebateProgramID, RebatePaymentAmt, "
+        "RebateBaseValue) VALUES (" + earlier + ", 21, 'B', " + std::to_string(programR) + ", 7, 70)");
+    auto& w = open();
+    ASSERT_TRUE(enter(*w.grdRebate, 1, colActivity, "100"));
+    w.cmdCalcRebate_Click();
+    const int32_t june = w.CalculationHeaderID();
+    ASSERT_GT(june, 0);
+
+    w.dtPeriodDates[0]->setValue(Variant(basic::Date::fromParts(2009, 5, 1)));
+    w.dtPeriodDates[1]->setValue(Variant(basic::Date::fromParts(2009, 5, 31)));
+    w.dtPeriodDates_Validate();
+    w.cmdCalcRebate_Click();
+    // May's calculation has a header of its own; June's, which nothing uses now, is gone.
+    EXPECT_NE(w.CalculationHeaderID(), june);
+    EXPECT_NE(std::to_string(w.CalculationHeaderID()), earlier);
+    EXPECT_EQ(w.PaymentID(), w.CalculationHeaderID());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment WHERE BuilderRegionPaymentID = " + std::to_string(june)), 0);
+    const std::string earlierTrans = "SELECT COUNT(*) FROM RebatePaymentTrans WHERE RegionPaymentID = " + earlier +
+                                     " AND RebatePaymentAmt = 7 AND RebateBaseValue = 70";
+    EXPECT_EQ(count(earlierTrans), 1);
+
+    // Leaving takes the window's header away and keeps the earlier payment as it was.
+    window->Unload();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RebatePaymentTrans"), 1);
+    EXPECT_EQ(count(earlierTrans), 1);
 }
 
 TEST_F(CalcWindowTest, AHeaderACheckRequestActedOnKeepsIsNamedWhenTheWindowCloses) {
@@ -304,6 +340,28 @@ TEST_F(CalcWindowTest, NextSavesThePaymentWithItsRowsAndWritesTheWorkbook) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 2);
 }
 
+TEST_F(CalcWindowTest, AWorkbookThatFailsIsReportedAndNotOffered) {
+    auto& w = open();
+    ASSERT_TRUE(enter(*w.grdRebate, 4, colActivity, "8"));   // a plain line: 1.00, nothing to allocate
+    w.txtBuilderNote->setText("June");
+    const std::string empty = folder().string();
+    setenv("LEDGRA_TEMPLATES_DIR", empty.c_str(), 1);   // no template there
+    std::vector<std::string> listed;
+    whenModal([&](QWidget* modal) {
+        auto* list = qobject_cast<fMsgDisplay*>(modal);
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->lstMsgs->ListCount(); ++i) listed.push_back(list->lstMsgs->List(i));
+        click(list->OKButton);
+    });
+    w.cmdDone_Click();
+    // The payment stays saved; the run's message is shown, and no file is offered for opening.
+    EXPECT_TRUE(w.PaymentSaved());
+    EXPECT_EQ(w.WorkbookPath(), "");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].rfind("Critical Error while Creating Report: [", 0), 0u) << listed[0];
+    for (const auto& asked : script().asked()) EXPECT_NE(asked.prompt, "Report Created -- Open the report in Excel now?");
+}
+
 TEST_F(CalcWindowTest, EveryCheckOfNextInItsOrderAndNothingWritten) {
     auto& w = open();
     auto& adjust = visibleAdjustments();
@@ -318,6 +376,50 @@ TEST_F(CalcWindowTest, EveryCheckOfNextInItsOrderAndNothingWritten) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderActual"), 0);
     window->Unload();
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 0);
+}
+
+TEST_F(CalcWindowTest, ANumberNoAmountCanHoldEndsNothing) {
+    auto& w = open();
+    auto& g = *w.grdRebate;
+    ASSERT_TRUE(enter(g, 1, colActivity, "100"));
+    ASSERT_TRUE(enter(g, 2, colActivity, "1e20"));
+    EXPECT_EQ(g.CellValue(2, colRebate), Variant(basic::Currency()));
+    g.Select(1, colActivity);
+    w.ComputeCalculatedRebate();
+    ASSERT_TRUE(enter(visibleAdjustments(), 1, 2, "1e20"));
+    ASSERT_TRUE(enter(visibleAdjustments(), 1, 3, "typo"));
+    EXPECT_FALSE(enter(visibleMills(), 1, 3, "1e20"));
+    EXPECT_EQ(w.txtTotalRebate->Text(), MoneyText(basic::Currency::fromDouble(5)));
+    w.txtBuilderNote->setText("June");
+    script().answerMsgBox(forms::vbOK);
+    w.cmdDone_Click();
+    EXPECT_EQ(script().last().title, "Validation");
+    EXPECT_EQ(script().last().prompt, std::string("Harbor Homes Adjustment Row # 1") + kAdjustmentNumber + "\r\n" +
+                                          kUnbalanced + "\r\n");
+    EXPECT_TRUE(window && window->isLoaded());
+    EXPECT_FALSE(w.PaymentSaved());
+}
+
+TEST_F(CalcWindowTest, AHeaderInsertGivingNoIDWritesNothingUnderIt) {
+    // 2010: no program is due, so only the builder's own line is there, and no calculation
+    // inserts a header of its own.
+    auto& w = open(basic::Date::fromParts(2010, 3, 1), basic::Date::fromParts(2010, 3, 31));
+    auto& g = *w.grdRebate;
+    ASSERT_EQ(g.Rows(), 2);
+    ASSERT_TRUE(enter(g, 1, colActivity, "8"));   // the own line: 1.00
+    w.txtBuilderNote->setText("March");
+    ASSERT_TRUE(enter(visibleAdjustments(), 1, 3, "noted"));
+    ASSERT_TRUE(enter(visibleMills(), 1, 1, "1"));
+    datatest::RecordingRunner sent;
+    sent.skipWhen("exec BuilderRegionPaymentAddRow");   // the database ignores the header's insert
+    script().answerMsgBox(forms::vbOK);
+    w.cmdDone_Click();
+    EXPECT_EQ(script().last().prompt, "Error: Couldn't create Payment Record!");
+    EXPECT_EQ(script().last().title, "Critical Error");
+    EXPECT_FALSE(w.PaymentSaved());
+    for (const char* table : {"BuilderRegionPayment", "RebatePaymentTrans", "BuilderActual", "BuilderRegionPaymentAdjust",
+                              "BuilderMillAllocPayment"})
+        EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM ") + table), 0) << table;
 }
 
 TEST_F(CalcWindowTest, AFailingSaveLeavesNoneOfItsRows) {
