@@ -38,6 +38,12 @@ std::vector<std::string> cfrmRetailDistroRelation::storedKeys() {
                        "@RetailerID", std::to_string(ownRegionID())));
 }
 
+// A distributor on the third level is keyed with its whole ancestry, its stored key with its
+// parent only: without this its relation would show unticked and a tick would store the pair twice.
+std::string cfrmRetailDistroRelation::nodeKeyFor(const controls::TreeView& tree, const std::string& storedKey) const {
+    return nodeCarrying(tree, storedKey);
+}
+
 void cfrmRetailDistroRelation::loadNodeRelation(clsCustomerRelation& state) {
     try {
         firstRow(FillPlaceholders("SELECT * FROM DistributorRetailerRegion AS brr WHERE brr.RetailerRegionID = ? "
