@@ -29,8 +29,8 @@ bool StoredKeyMatches(const std::string& storedKey, const std::string& nodeKey) 
            nodeKey[storedKey.size()] == '.';
 }
 
-bool OlderDialogWrites(bool checkedAtLoad, bool checkedNow, bool textsChanged) {
-    return checkedAtLoad != checkedNow || (checkedNow && textsChanged);
+bool OlderDialogWrites(bool checkedAtLoad, bool reachedByTick, bool checkedNow, bool textsChanged) {
+    return checkedAtLoad != checkedNow || (checkedNow && (reachedByTick || textsChanged));
 }
 
 AddressArguments CheckAddressArguments(const std::string& regionTypeCode, const basic::Variant& regionID) {

@@ -30,10 +30,13 @@ Reallocation ReallocationFor(int removals, int additions);
 // ancestry, the stored key only the store and its parent).
 bool StoredKeyMatches(const std::string& storedKey, const std::string& nodeKey);
 
-// Which nodes OK of the older relation dialogs writes: a node whose tick the user changed, and a
-// ticked node whose texts the user changed. A node only shown, or an unticked one only typed
-// for, writes nothing (so the regions below keep the rows they have).
-bool OlderDialogWrites(bool checkedAtLoad, bool checkedNow, bool textsChanged);
+// Which nodes OK of the older relation dialogs writes: a node whose tick differs from the one it
+// had at loading; a ticked node that a tick reached (the user's own or one carried down from a
+// parent), even when it was ticked at loading, so that the regions below the one shown get it
+// too; and a ticked node whose texts the user changed. A node only shown, one ticked and
+// unticked again, and an unticked one only typed for write nothing, so the regions below keep
+// the rows they have.
+bool OlderDialogWrites(bool checkedAtLoad, bool reachedByTick, bool checkedNow, bool textsChanged);
 
 // The address dialog's arguments: the region type code must be exactly one of "B", "D", "R"
 // and the region ID a number other than 0. `message` says why they were refused.

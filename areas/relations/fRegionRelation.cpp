@@ -189,7 +189,7 @@ void fRegionRelation::NodeCheck(controls::Node* node) {
 void fRegionRelation::ChildrenCheck(controls::Node* node, bool checked) {
     try {
         node->setChecked(checked);
-        touch(node);
+        touch(node).reachedByTick = true;
         const int children = node->Children();
         controls::Node* child = node->Child();
         for (int i = 0; i < children && child; ++i, child = child->Next()) ChildrenCheck(child, checked);
@@ -269,7 +269,7 @@ void fRegionRelation::cmdOK_Click() {
         for (const Touched& t : touched_) {
             controls::Node* node = tree->findNode(t.key);
             const bool checked = node && node->Checked();
-            if (relations::OlderDialogWrites(t.checkedAtLoad, checked, !(t.edited == t.loaded)))
+            if (relations::OlderDialogWrites(t.checkedAtLoad, t.reachedByTick, checked, !(t.edited == t.loaded)))
                 writes.emplace_back(&t, checked);
         }
         std::vector<std::string> refused;
