@@ -8,8 +8,16 @@
 #include "platform/basic/Variant.h"
 
 class clsCustomerRelation;
+class clsPermission;
 
 namespace relations {
+
+// Who may write relations and addresses: a user who may change data and keeps customers (an
+// administrator, a data manager or a data-entry user). The editors open these windows only for
+// such a user; every handler that writes asks again, whatever opened the window.
+bool MayWriteRelations(const clsPermission& user);
+// The same for the signed-in user (none: false).
+bool SignedInUserMayWrite();
 
 // What OK sends for one node's state: a stored relation now unticked is deleted, a new ticked
 // one inserted (only when the edited region is a real one), any other changed state updated.

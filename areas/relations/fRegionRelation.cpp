@@ -98,6 +98,7 @@ void fRegionRelation::Form_Load() {
     try {
         FrameWork::FormCenter(*this);
         TreeViewMaint::SetTreeViewCheckboxes(*tree);
+        cmdOK->setEnabled(relations::SignedInUserMayWrite());
         touched_.clear();
         byKey_.clear();
         currentID_ = 0;
@@ -262,6 +263,7 @@ bool fRegionRelation::writeRelation(int32_t regionID, int32_t otherID, const Tex
 
 void fRegionRelation::cmdOK_Click() {
     try {
+        if (!relations::SignedInUserMayWrite()) return;
         if (currentID_ > 0) SaveRelationship();
         ui::BusyPointer busy(*this);
         // Only what the user changed: a node merely shown keeps every region's rows as they are.

@@ -4,7 +4,8 @@
 // them). Nothing is written while the dialog is open; OK writes, for the region shown and every
 // region below it, each node whose tick the user changed, each ticked node a tick reached and
 // each ticked node whose texts the user changed, in one unit of work, and then lists the
-// deletes the database refused. Cancel writes nothing. Four kinds share the dialog:
+// deletes the database refused. Cancel writes nothing. For a user who may not write, OK is
+// disabled and writes nothing. Four kinds share the dialog:
 //   fDistroRetailRelation   a distributor's retailers (terms and notes, a progress bar)
 //   fBuilderRetailRelation  a builder's retailers (notes)
 //   fRetailBuilderRelation  a retailer's builders (notes)
