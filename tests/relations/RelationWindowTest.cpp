@@ -154,6 +154,18 @@ TEST_F(RelationWindowTest, AThirdLevelDistributorsRelationShowsTickedAndCanBeRem
     EXPECT_EQ(distributorsOf(7), (Rows{"11|NULL|NULL|NULL|0"}));
 }
 
+TEST_F(RelationWindowTest, APairAnotherUserStoredMeanwhileTakesTheValuesAndIsNotStoredTwice) {
+    auto controller = prepared<cfrmRetailDistroRelation>(retailer(7));
+    auto& w = *controller->Window();
+    tick(w, "D16", true);
+    clickOn(w, "D16");
+    w.txtNotes->setText("mine");
+    relate(16, 7);   // another user, while the window is open
+    w.cmdOK_Click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(distributorsOf(7), (Rows{"11|NULL|NULL|NULL|0", "16|mine|NULL|1|0"}));
+}
+
 TEST_F(RelationWindowTest, TheReallocationQuestionGoesBackToTheWindowUnlessYes) {
     addSale(16, 1, 90);
     for (int answer : {forms::vbNo, forms::vbCancel, forms::vbYes}) {
