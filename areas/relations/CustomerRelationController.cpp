@@ -65,6 +65,12 @@ std::string CustomerRelationController::nodeKeyFor(const controls::TreeView& tre
     return found.empty() ? storedKey : found;
 }
 
+std::string CustomerRelationController::nodeCarrying(const controls::TreeView& tree, const std::string& storedKey) {
+    for (int i = 1; i <= tree.NodeCount(); ++i)
+        if (relations::StoredKeyMatches(storedKey, tree.nodeAt(i)->Key())) return tree.nodeAt(i)->Key();
+    return "";
+}
+
 void CustomerRelationController::LoadRelatedCustomers() {
     try {
         auto& tree = *frm_->tvCust;

@@ -72,6 +72,9 @@ protected:
     virtual std::vector<std::string> storedKeys() = 0;
     // The node a stored key stands for ("" for none): by default a node with exactly that key.
     virtual std::string nodeKeyFor(const controls::TreeView& tree, const std::string& storedKey) const;
+    // The first node whose key is the stored key or carries it before further ancestry: a key
+    // query names a region and its parent only, a third-level node's key its whole ancestry.
+    static std::string nodeCarrying(const controls::TreeView& tree, const std::string& storedKey);
     // Reads the node's stored row into both slots of the fields this relation keeps.
     virtual void loadNodeRelation(clsCustomerRelation& state) = 0;
     // Puts the state's values into the boxes this relation shows.

@@ -5,9 +5,21 @@
 
 #include "platform/basic/Currency.h"
 #include "platform/forms/Dialogs.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
+#include "shell/clsPermission.h"
 #include "ui/clsCustomerRelation.h"
 
 namespace relations {
+
+bool MayWriteRelations(const clsPermission& user) {
+    return user.MayChangeData() && (user.IsAdministrator() || user.IsDataManager() || user.IsDataEntry());
+}
+
+bool SignedInUserMayWrite() {
+    const auto& user = gAppSetting().Permissions();
+    return user && MayWriteRelations(*user);
+}
 
 SaveAction SaveActionFor(const clsCustomerRelation& state, int32_t ownRegionID) {
     if (state.SelectStatus() == clsCustomerRelation::Stored) return SaveAction::Delete;
@@ -29,8 +41,8 @@ bool StoredKeyMatches(const std::string& storedKey, const std::string& nodeKey) 
            nodeKey[storedKey.size()] == '.';
 }
 
-bool OlderDialogWrites(bool checkedAtLoad, bool checkedNow, bool textsChanged) {
-    return checkedAtLoad != checkedNow || (checkedNow && textsChanged);
+bool OlderDialogWrites(bool checkedAtLoad, bool reachedByTick, bool checkedNow, bool textsChanged) {
+    return checkedAtLoad != checkedNow || (checkedNow && (reachedByTick || textsChanged));
 }
 
 AddressArguments CheckAddressArguments(const std::string& regionTypeCode, const basic::Variant& regionID) {

@@ -8,8 +8,16 @@
 #include "platform/basic/Variant.h"
 
 class clsCustomerRelation;
+class clsPermission;
 
 namespace relations {
+
+// Who may write relations and addresses: a user who may change data and keeps customers (an
+// administrator, a data manager or a data-entry user). The editors open these windows only for
+// such a user; every handler that writes asks again, whatever opened the window.
+bool MayWriteRelations(const clsPermission& user);
+// The same for the signed-in user (none: false).
+bool SignedInUserMayWrite();
 
 // What OK sends for one node's state: a stored relation now unticked is deleted, a new ticked
 // one inserted (only when the edited region is a real one), any other changed state updated.
@@ -30,10 +38,13 @@ Reallocation ReallocationFor(int removals, int additions);
 // ancestry, the stored key only the store and its parent).
 bool StoredKeyMatches(const std::string& storedKey, const std::string& nodeKey);
 
-// Which nodes OK of the older relation dialogs writes: a node whose tick the user changed, and a
-// ticked node whose texts the user changed. A node only shown, or an unticked one only typed
-// for, writes nothing (so the regions below keep the rows they have).
-bool OlderDialogWrites(bool checkedAtLoad, bool checkedNow, bool textsChanged);
+// Which nodes OK of the older relation dialogs writes: a node whose tick differs from the one it
+// had at loading; a ticked node that a tick reached (the user's own or one carried down from a
+// parent), even when it was ticked at loading, so that the regions below the one shown get it
+// too; and a ticked node whose texts the user changed. A node only shown, one ticked and
+// unticked again, and an unticked one only typed for write nothing, so the regions below keep
+// the rows they have.
+bool OlderDialogWrites(bool checkedAtLoad, bool reachedByTick, bool checkedNow, bool textsChanged);
 
 // The address dialog's arguments: the region type code must be exactly one of "B", "D", "R"
 // and the region ID a number other than 0. `message` says why they were refused.

@@ -52,9 +52,7 @@ std::vector<std::string> cfrmBuilderRetailRelation::storedKeys() {
 
 // A store's node carries its whole ancestry, its stored key only the store and its parent.
 std::string cfrmBuilderRetailRelation::nodeKeyFor(const controls::TreeView& tree, const std::string& storedKey) const {
-    for (int i = 1; i <= tree.NodeCount(); ++i)
-        if (relations::StoredKeyMatches(storedKey, tree.nodeAt(i)->Key())) return tree.nodeAt(i)->Key();
-    return "";
+    return nodeCarrying(tree, storedKey);
 }
 
 void cfrmBuilderRetailRelation::loadNodeRelation(clsCustomerRelation& state) {

@@ -38,6 +38,12 @@ std::vector<std::string> cfrmRetailDistroRelation::storedKeys() {
                        "@RetailerID", std::to_string(ownRegionID())));
 }
 
+// A distributor on the third level is keyed with its whole ancestry, its stored key with its
+// parent only: without this its relation would show unticked and a tick would store the pair twice.
+std::string cfrmRetailDistroRelation::nodeKeyFor(const controls::TreeView& tree, const std::string& storedKey) const {
+    return nodeCarrying(tree, storedKey);
+}
+
 void cfrmRetailDistroRelation::loadNodeRelation(clsCustomerRelation& state) {
     try {
         firstRow(FillPlaceholders("SELECT * FROM DistributorRetailerRegion AS brr WHERE brr.RetailerRegionID = ? "
@@ -127,11 +133,13 @@ bool cfrmRetailDistroRelation::SaveRelationship() {
                     break;
                 }
                 case relations::SaveAction::Insert:
-                    // A pair stored but hidden (bit 0x1000) is shown again with the new values;
-                    // the pair has one row at most.
+                    // The pair has one row at most: a row already there (hidden by bit 0x1000, or
+                    // stored by another user since the window opened) takes the new values and is
+                    // shown again.
                     if (send("UPDATE DistributorRetailerRegion SET DistroRetailNotes = ?, ContractTerms = ?, "
-                             "AllocatePercent = ?, Attributes = Attributes - 4096 WHERE RetailerRegionID = ? AND "
-                             "DistributorRegionID = ? AND (ISNULL(Attributes, 0) & 4096) <> 0",
+                             "AllocatePercent = ?, Attributes = CASE WHEN (ISNULL(Attributes, 0) & 4096) <> 0 "
+                             "THEN Attributes - 4096 ELSE Attributes END WHERE RetailerRegionID = ? AND "
+                             "DistributorRegionID = ?",
                              {textOrNull(state->Notes()), textOrNull(state->Terms()), state->Allocation().toString(),
                               number(retailer), number(state->DistributorRegionID())}) == 0)
                         newRelation(retailer, *state)->AddRow();

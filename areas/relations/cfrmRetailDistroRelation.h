@@ -20,4 +20,5 @@ protected:
     void insertRelation(const clsCustomerRelation& state) override;
     void updateRelation(const clsCustomerRelation& state) override;
     bool asksApplyToAll() const override { return true; }
+    std::string nodeKeyFor(const controls::TreeView& tree, const std::string& storedKey) const override;
 };

@@ -59,6 +59,7 @@ void fCustomerAddress::Form_Load() {
         FrameWork::FormCenter(*this);
         for (controls::TextBox* box : {txtName, txtAddress, txtCity, txtState, txtZip, txtPhone, txtFax, txtContact, txtEmail})
             box->setText(std::string());
+        cmdOK->setEnabled(relations::SignedInUserMayWrite());
         LedgraForm::DisplayColors(*this);
     } catch (...) { FrameWork::ReportFatalError("[fCustomerAddress_Form_Load]"); }
 }
@@ -107,7 +108,7 @@ int32_t fCustomerAddress::GetCustomerAddressID(int32_t regionID, const std::stri
 
 void fCustomerAddress::cmdSave_Click(bool close) {
     try {
-        if (regionID_ > 0) {
+        if (regionID_ > 0 && relations::SignedInUserMayWrite()) {
             addressID_ = GetCustomerAddressID(regionID_, regionTypeCode_);
             record_->setCity(basic::Variant(txtCity->Text()));
             record_->setState(basic::Variant(txtState->Text()));
@@ -146,7 +147,8 @@ void fCustomerAddress::cmdCancel_Click() {
 void fCustomerAddress::Form_QueryUnload(bool&, int) {
     try {
         // Whatever else closes the dialog asks, changed or not; the save is then this closing.
-        if (!closing_ && forms::MsgBox("Do you want to save your current changes?  (Otherwise changes will be lost.)",
+        // A user who may not write is not asked.
+        if (!closing_ && relations::SignedInUserMayWrite() && forms::MsgBox("Do you want to save your current changes?  (Otherwise changes will be lost.)",
                                        forms::vbYesNo, "Customer Address") == forms::vbYes)
             cmdSave_Click(false);
     } catch (...) {

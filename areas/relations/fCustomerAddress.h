@@ -2,7 +2,8 @@
 // "Customer Address": the address of one customer (a distributor, retailer or builder region,
 // by its region type code and ID) in its row of CustomerAddresses. It never touches the field
 // technical manager the editors keep in the same row. OK saves, Cancel does not; any other
-// closing asks whether to save.
+// closing asks whether to save. For a user who may not write, OK is disabled and nothing is
+// saved or asked.
 //
 //   auto& dlg = forms::Default<fCustomerAddress>();
 //   if (dlg.PopulateForm("R", regionID, name)) dlg.ShowModal();

@@ -95,6 +95,7 @@ void fCustomerRelation::Form_Load() {
     try {
         FrameWork::FormCenter(*this);
         TreeViewMaint::SetTreeViewCheckboxes(*tvCust);
+        cmdOK->setEnabled(relations::SignedInUserMayWrite());
         formCancel_ = treeChanged_ = textChanged_ = false;
         LedgraForm::DisplayColors(*this);
     } catch (...) { FrameWork::ReportFatalError("[fCustomerRelation_Form_Load]"); }
@@ -151,6 +152,7 @@ void fCustomerRelation::textChange(Box box) {
 
 void fCustomerRelation::cmdOK_Click() {
     try {
+        if (!relations::SignedInUserMayWrite()) return;
         auto controller = parent();
         if (controller) {
             ui::BusyPointer busy(*this);

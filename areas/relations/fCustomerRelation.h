@@ -5,7 +5,8 @@
 // the controller it holds (IfrmCustomerRelation) and afterwards tells its creator whether the
 // user cancelled. Its captions stay as designed whatever controller is attached; only the
 // allocation box and its label hide while the retailer-to-distributors controller is attached.
-// It has no close box: OK saves through the controller and hides it, Cancel hides it.
+// It has no close box: OK saves through the controller and hides it, Cancel hides it. For a
+// user who may not write, OK is disabled and writes nothing.
 #include <array>
 #include <memory>
 #include <string>

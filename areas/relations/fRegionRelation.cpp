@@ -98,6 +98,7 @@ void fRegionRelation::Form_Load() {
     try {
         FrameWork::FormCenter(*this);
         TreeViewMaint::SetTreeViewCheckboxes(*tree);
+        cmdOK->setEnabled(relations::SignedInUserMayWrite());
         touched_.clear();
         byKey_.clear();
         currentID_ = 0;
@@ -189,7 +190,7 @@ void fRegionRelation::NodeCheck(controls::Node* node) {
 void fRegionRelation::ChildrenCheck(controls::Node* node, bool checked) {
     try {
         node->setChecked(checked);
-        touch(node);
+        touch(node).reachedByTick = true;
         const int children = node->Children();
         controls::Node* child = node->Child();
         for (int i = 0; i < children && child; ++i, child = child->Next()) ChildrenCheck(child, checked);
@@ -262,6 +263,7 @@ bool fRegionRelation::writeRelation(int32_t regionID, int32_t otherID, const Tex
 
 void fRegionRelation::cmdOK_Click() {
     try {
+        if (!relations::SignedInUserMayWrite()) return;
         if (currentID_ > 0) SaveRelationship();
         ui::BusyPointer busy(*this);
         // Only what the user changed: a node merely shown keeps every region's rows as they are.
@@ -269,7 +271,7 @@ void fRegionRelation::cmdOK_Click() {
         for (const Touched& t : touched_) {
             controls::Node* node = tree->findNode(t.key);
             const bool checked = node && node->Checked();
-            if (relations::OlderDialogWrites(t.checkedAtLoad, checked, !(t.edited == t.loaded)))
+            if (relations::OlderDialogWrites(t.checkedAtLoad, t.reachedByTick, checked, !(t.edited == t.loaded)))
                 writes.emplace_back(&t, checked);
         }
         std::vector<std::string> refused;

@@ -2,9 +2,10 @@
 // The older self-contained relation dialogs: one region on top, a check-box tree of every region
 // of another kind, and for the node shown its notes (and contract terms where the relation keeps
 // them). Nothing is written while the dialog is open; OK writes, for the region shown and every
-// region below it, each node whose tick the user changed and each ticked node whose texts the
-// user changed, in one unit of work, and then lists the deletes the database refused. Cancel
-// writes nothing. Four kinds share the dialog:
+// region below it, each node whose tick the user changed, each ticked node a tick reached and
+// each ticked node whose texts the user changed, in one unit of work, and then lists the
+// deletes the database refused. Cancel writes nothing. For a user who may not write, OK is
+// disabled and writes nothing. Four kinds share the dialog:
 //   fDistroRetailRelation   a distributor's retailers (terms and notes, a progress bar)
 //   fBuilderRetailRelation  a builder's retailers (notes)
 //   fRetailBuilderRelation  a retailer's builders (notes)
@@ -89,6 +90,7 @@ private:
         std::string key;
         int32_t otherID = 0;
         bool checkedAtLoad = false;
+        bool reachedByTick = false;   // a tick or untick reached the node
         Texts loaded, edited;
     };
 

@@ -76,6 +76,18 @@ TEST_F(OlderRelationDialogTest, ANodeOnlyShownWritesNothing) {
               (Rows{"11|1|NULL|NULL", "11|5|NULL|store's own", "11|7|NULL|NULL", "16|1|NULL|NULL"}));
 }
 
+TEST_F(OlderRelationDialogTest, ATickCarriedDownWritesEveryNodeItReachedTheTickedOnesToo) {
+    relate(11, 4);   // store 4 is Ajax's already, not its branches'
+    fDistroRetailRelation dialog;
+    dialog.Load();
+    dialog.LoadData(gDB().GetDistributorRegion(11));
+    EXPECT_TRUE(dialog.tree->node("TVP4")->Checked());
+    tick(dialog, "TVP2", true);   // Acme East with its stores 4 and 5: the branches get all three
+    dialog.cmdOK_Click();
+    EXPECT_EQ(pairs("RetailerRegionID IN (2, 4, 5) AND DistributorRegionID IN (11, 12, 13)"),
+              (Rows{"11|2||", "11|4|NULL|NULL", "11|5||", "12|2||", "12|4||", "12|5||", "13|2||", "13|4||", "13|5||"}));
+}
+
 TEST_F(OlderRelationDialogTest, DistributorToRetailersWritesForItsBranchesToo) {
     fDistroRetailRelation dialog;
     dialog.Load();

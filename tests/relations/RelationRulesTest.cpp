@@ -49,12 +49,21 @@ TEST(RelationRulesTest, StoredKeysMatchTheirNodeOrTheNodeOfTheWholeAncestry) {
 
 TEST(RelationRulesTest, OlderDialogsWriteOnlyWhatTheUserChanged) {
     struct Case {
-        bool atLoad, now, texts, writes;
+        bool atLoad, reachedByTick, now, texts, writes;
     };
-    const Case cases[] = {{false, false, false, false}, {true, true, false, false}, {false, true, false, true},
-                          {true, false, false, true},   {true, true, true, true},   {false, false, true, false}};
+    const Case cases[] = {
+        {false, false, false, false, false},   // only shown
+        {true, false, true, false, false},     // only shown, ticked
+        {false, false, false, true, false},    // typed for while unticked
+        {true, false, true, true, true},       // typed for while ticked
+        {false, true, true, false, true},      // ticked
+        {true, true, true, false, true},       // ticked again (or by its parent): the regions below get it
+        {true, true, false, false, true},      // unticked
+        {false, true, false, false, false},    // ticked and unticked again
+    };
     for (const auto& c : cases)
-        EXPECT_EQ(OlderDialogWrites(c.atLoad, c.now, c.texts), c.writes) << c.atLoad << c.now << c.texts;
+        EXPECT_EQ(OlderDialogWrites(c.atLoad, c.reachedByTick, c.now, c.texts), c.writes)
+            << c.atLoad << c.reachedByTick << c.now << c.texts;
 }
 
 TEST(RelationRulesTest, AddressArgumentsAreCheckedBeforeAnythingLoads) {

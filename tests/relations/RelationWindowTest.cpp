@@ -139,6 +139,33 @@ TEST_F(RelationWindowTest, ReplacingTheOneDistributorMovesTheRelationWithItsSale
               (Rows{before + "|16|250"}));
 }
 
+TEST_F(RelationWindowTest, AThirdLevelDistributorsRelationShowsTickedAndCanBeRemoved) {
+    run("INSERT INTO DistributorRegion (DistributorRegionID, DistributorRegionParentID, DistributorRegionName) "
+        "VALUES (14, 12, 'Ajax Tyler')");
+    relate(14, 7);
+    auto controller = prepared<cfrmRetailDistroRelation>(retailer(7));
+    auto& w = *controller->Window();
+    ASSERT_NE(w.tvCust->findNode("D14.D12.D11"), nullptr);
+    EXPECT_TRUE(w.tvCust->node("D14.D12.D11")->Checked());
+    tick(w, "D14.D12.D11", false);
+    script().answerMsgBox(forms::vbYes);   // Cannot reallocate sales correctly
+    w.cmdOK_Click();
+    EXPECT_EQ(script().last().prompt, "Cannot reallocate sales correctly.  Do you want to continue?");
+    EXPECT_EQ(distributorsOf(7), (Rows{"11|NULL|NULL|NULL|0"}));
+}
+
+TEST_F(RelationWindowTest, APairAnotherUserStoredMeanwhileTakesTheValuesAndIsNotStoredTwice) {
+    auto controller = prepared<cfrmRetailDistroRelation>(retailer(7));
+    auto& w = *controller->Window();
+    tick(w, "D16", true);
+    clickOn(w, "D16");
+    w.txtNotes->setText("mine");
+    relate(16, 7);   // another user, while the window is open
+    w.cmdOK_Click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(distributorsOf(7), (Rows{"11|NULL|NULL|NULL|0", "16|mine|NULL|1|0"}));
+}
+
 TEST_F(RelationWindowTest, TheReallocationQuestionGoesBackToTheWindowUnlessYes) {
     addSale(16, 1, 90);
     for (int answer : {forms::vbNo, forms::vbCancel, forms::vbYes}) {

@@ -11,11 +11,16 @@
 #include "areas/distroretail/fDistroRetail.h"
 #include "areas/relations/fCustomerAddress.h"
 #include "areas/relations/fCustomerRelation.h"
+#include "areas/relations/Relations.h"
+#include "areas/relations/RelationRules.h"
 #include "areas/relations/fRegionRelation.h"
 #include "data/clsBuilderRegion.h"
 #include "data/clsDB.h"
 #include "data/clsDistributorRegion.h"
 #include "data/clsRetailerRegion.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/TreeView.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "relations/RelationsFixture.h"
 
@@ -69,4 +74,51 @@ TEST_F(RelationsWiringTest, TheRelationEntriesOpenTheirWindows) {
     // Every window is gone afterwards: the next use starts afresh.
     for (forms::Form* f : forms::LoadedForms())
         EXPECT_EQ(dynamic_cast<fCustomerRelation*>(f), nullptr);
+}
+
+TEST_F(RelationsWiringTest, AUserWhoMayNotWriteSeesTheWindowsButOkWritesNothing) {
+    const std::pair<int32_t, bool> users[] = {{testsupport::kAdministrator, true}, {testsupport::kDataManager, true},
+                                              {testsupport::kDataEntry, true},     {testsupport::kAuditor, false},
+                                              {testsupport::kReadOnly, false}};
+    for (const auto& [mask, mayWrite] : users) {
+        signIn(mask);
+        EXPECT_EQ(relations::SignedInUserMayWrite(), mayWrite) << mask;
+    }
+    // The editors open none of them for such a user; whatever opens them, OK writes nothing.
+    const std::string relationRows = "SELECT COUNT(*) FROM DistributorRetailerRegion";
+    const long before = count(relationRows);
+    whenModal([this](QWidget* w) {
+        auto* address = dynamic_cast<fCustomerAddress*>(w);
+        ASSERT_NE(address, nullptr);
+        EXPECT_FALSE(address->cmdOK->isEnabled());
+        address->txtCity->setText("Nowhere");
+        address->cmdOK_Click();
+    });
+    relations::EditAddress("R", 7, "Bolt Supply");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CustomerAddresses WHERE RegionID = 7 AND RegionTypeCode = 'R'"), 0);
+    whenModal([this](QWidget* w) {
+        auto* window = dynamic_cast<fCustomerRelation*>(w);
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->cmdOK->isEnabled());
+        tick(*window, "D16", true);
+        window->cmdOK_Click();
+        EXPECT_TRUE(window->isVisible());
+        script().answerMsgBox(forms::vbYes);   // Are you sure you wish to cancel?
+        click(window->cmdCancel);
+    });
+    EXPECT_FALSE(relations::EditRetailerDistributors(gDB().GetRetailerRegion(7)));
+    whenModal([this](QWidget* w) {
+        auto* dialog = dynamic_cast<fRegionRelation*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->cmdOK->isEnabled());
+        controls::Node* node = dialog->tree->node("TVP16");
+        node->setChecked(true);
+        dialog->NodeCheck(node);
+        dialog->cmdOK_Click();
+        EXPECT_TRUE(dialog->isVisible());
+        script().answerMsgBox(forms::vbYes);
+        click(dialog->cmdCancel);
+    });
+    EXPECT_FALSE(relations::EditRetailerDistributorsOlder(gDB().GetRetailerRegion(7)));
+    EXPECT_EQ(count(relationRows), before);
 }
