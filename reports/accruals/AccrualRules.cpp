@@ -43,9 +43,10 @@ std::string SubgroupLabel(const basic::Variant& countryCode, const basic::Varian
 MillStep NextMillStep(bool planAtEnd, bool paidAtEnd, const std::string& planName, const std::string& paidName) {
     if (planAtEnd) return MillStep::PaidOnly;
     if (paidAtEnd) return MillStep::PlanOnly;
-    const std::string plan = basic::LCase(planName), paid = basic::LCase(paidName);
-    if (plan < paid) return MillStep::PlanOnly;
-    if (plan > paid) return MillStep::PaidOnly;
+    // As the database orders them: upper-cased, trailing blanks cut.
+    const int order = basic::CompareTextBlind(planName, paidName);
+    if (order < 0) return MillStep::PlanOnly;
+    if (order > 0) return MillStep::PaidOnly;
     return MillStep::Both;
 }
 

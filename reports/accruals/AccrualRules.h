@@ -30,7 +30,8 @@ SortChoice SummarySort(const IReportCriteria& criteria);
 std::string SubgroupLabel(const basic::Variant& countryCode, const basic::Variant& direct);
 
 // Which list the next mill of the merge comes from. Both lists are ordered by a database that
-// compares names without regard to case, so the names are compared the same way.
+// compares names upper-cased and without trailing blanks (basic::CompareTextBlind), so the names
+// are compared the same way: "Mill_B" sorts after "MillB" there, as it does here.
 enum class MillStep { PlanOnly, PaidOnly, Both };
 MillStep NextMillStep(bool planAtEnd, bool paidAtEnd, const std::string& planName, const std::string& paidName);
 

@@ -4,6 +4,8 @@
 // clsReportAccrualBuilderSummary.cpp.
 #include "reports/accruals/clsReportAccrualBuilder.h"
 
+#include <algorithm>
+
 #include "common/FrameWork.h"
 #include "common/Numbers.h"
 #include "data/clsDB.h"
@@ -372,6 +374,17 @@ void clsReportAccrualBuilder::PopulateExpirationDate(int32_t regionID, int32_t r
 
 // ---- the executive summaries ----
 
+namespace {
+// The last column of the mills' heading row (the row of Custom_HeadingsA_2) holding a heading;
+// the blank placeholders the template keeps for further mills hold none.
+int32_t lastHeadingColumn(workbook::Worksheet& ws) {
+    const int32_t row = ws.Range("Custom_HeadingsA_2").Row();
+    for (int32_t c = ws.UsedRange().LastColumn(); c > 1; --c)
+        if (!basic::Trim(cells::textOf(ws.Cells(row, c).Value())).empty()) return c;
+    return 1;
+}
+}  // namespace
+
 std::string clsReportAccrualBuilder::CreateExecSummary(const std::string& sTemplateDir, IReportCriteria& fCaller) {
     Report_Simple engine;
     engine.setParentObject(this);
@@ -396,13 +409,16 @@ std::string clsReportAccrualBuilder::CreateExecSummary(const std::string& sTempl
         templateName = "BuilderExecAccrualSummary.xlt";
     }
     engine.setUseGreenBarOutput(true);
-    const std::string result =
-        engine.CreateReport("B", templateName, "", Variant(startDate_), Variant(endDate_), sTemplateDir,
-                            fCaller.OwnerWindow(), "EXEC ReportExecBuilderAccrual @StartDate, @EndDate",
-                            {.QuerySQLb = second, .QuerySQLc = third});
+    engine.CreateReport("B", templateName, "", Variant(startDate_), Variant(endDate_), sTemplateDir, fCaller.OwnerWindow(),
+                        "EXEC ReportExecBuilderAccrual @StartDate, @EndDate",
+                        {.QuerySQLb = second, .QuerySQLc = third, .bNoClose = true});
     // The engine has read the work tables: they go now.
     workTables_.clear();
-    return result;
+    // One column per mill, as many as the period has, runs on past Customer_Area: the print
+    // area reaches the last mill's heading, so a printed summary leaves no mill out.
+    clsGeneratorState& state = *engine.GenStateObject();
+    state.setLastColumn(std::max(state.LastColumn(), lastHeadingColumn(*engine.TargetWorksheet())));
+    return engine.CloseWorkBook(fCaller.OwnerWindow());
 }
 
 void clsReportAccrualBuilder::CustomBeginReport(workbook::Worksheet& sht, clsExcelWorksheetFormat&, clsGeneratorState&,

@@ -409,6 +409,31 @@ TEST_F(AccrualBuilder, TheExecutiveSummariesMeetEachBuilderUnderItsKey) {
               (std::vector<std::string>{"Group total", "Alder Mill", "birch Mill", "Alder Mill", "birch Mill", ""}));
 }
 
+
+TEST_F(AccrualBuilder, TheExecutiveSummariesPrintEveryMillTheyList) {
+    // Nine mills in the period: Alder, birch and seven more on Abbot's plan.
+    for (int i = 1; i <= 7; ++i) {
+        run("INSERT INTO Mill (MillID, MillName, Attributes) VALUES (" + std::to_string(60 + i) + ", 'Mill " +
+            std::to_string(i) + "', 0)");
+        run("INSERT INTO AccrualAllocations (HeaderID, MillID, AccrualPercent) VALUES (9, " + std::to_string(60 + i) +
+            ", 0.1)");
+    }
+    accrualtest::Criteria criteria;
+    criteria.exec = 1;
+    criteria.summary = 1;
+    // The executive summary: the mills from J to R, past the seven columns the template prepares.
+    auto ws = reopen(runReport(criteria, "exec-nine.xlsx"));
+    EXPECT_EQ(cellText(*ws, 4, 18), "Mill 7");
+    const std::string area = ws->PageSetup().PrintArea();
+    EXPECT_EQ(area.substr(0, area.rfind('$')), "$A$1:$R");
+    // The executive accrual summary: accrued to the nine from Q to Y, paid from Z to AH.
+    criteria.summary = 0;
+    auto line = reopen(runReport(criteria, "exec-accrual-nine.xlsx"));
+    EXPECT_EQ(cellText(*line, 3, 34), "Mill 7");
+    const std::string lineArea = line->PageSetup().PrintArea();
+    EXPECT_EQ(lineArea.substr(0, lineArea.rfind('$')), "$A$1:$AH");
+}
+
 }  // namespace
 
 // ---- the incentive request forms ----

@@ -376,6 +376,9 @@ TEST(AccrualRules, TheMillMergeComparesNamesAsTheDatabaseOrdersThem) {
         {true, false, "", "Alder", MillStep::PaidOnly},     {false, true, "Alder", "", MillStep::PlanOnly},
         {false, false, "Alder", "birch", MillStep::PlanOnly}, {false, false, "birch", "Alder", MillStep::PaidOnly},
         {false, false, "BIRCH", "birch", MillStep::Both},     {false, false, "Birch", "alder", MillStep::PaidOnly},
+        // Upper-cased, "_" sorts after the letters; trailing blanks do not count.
+        {false, false, "Mill_B", "MillB", MillStep::PaidOnly}, {false, false, "millb", "Mill_B", MillStep::PlanOnly},
+        {false, false, "Alder ", "ALDER", MillStep::Both},
     };
     for (const auto& c : cases) EXPECT_EQ(accruals::NextMillStep(c.planEnd, c.paidEnd, c.plan, c.paid), c.step) << c.plan << "/" << c.paid;
 }
