@@ -116,6 +116,27 @@ TEST_F(SturdonWindowTest, APlanIsCreatedWithTwoChargesAndSaved) {
     EXPECT_EQ(text("SELECT Name FROM SturdonPlans WHERE ID = " + std::to_string(id)), "Echo 2");
 }
 
+TEST_F(SturdonWindowTest, ThePlanCaptionsStayClearOfTheTreeAndTheList) {
+    fillPlans();
+    auto c = openPlans();
+    auto& w = *c->Window();
+    // The captions beside the tree and the list start right of them.
+    for (QLabel* label : w.findChildren<QLabel*>()) {
+        if (!label->isVisible()) continue;
+        for (QWidget* left : std::initializer_list<QWidget*>{w.tvCustomers, w.lstLists}) {
+            const QRect g = left->geometry();
+            if (label->y() > g.top() && label->y() < g.bottom()) {
+                EXPECT_GT(label->x(), g.right()) << label->text().toStdString();
+            }
+        }
+    }
+    for (QWidget* control : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisible()) {
+            EXPECT_LE(control->geometry().right(), w.width()) << control->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(SturdonWindowTest, QuantitiesTakeWholeNumbersOnly) {
     fillPlans();
     auto c = openPlans();
