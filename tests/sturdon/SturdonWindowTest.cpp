@@ -137,6 +137,19 @@ TEST_F(SturdonWindowTest, ThePlanCaptionsStayClearOfTheTreeAndTheList) {
     }
 }
 
+TEST_F(SturdonWindowTest, ANewPlanListsNoCharges) {
+    fillPlans();
+    // A charge once kept under plan 0 belongs to no plan: a new plan never shows it.
+    run("INSERT INTO SturdonAdditionalCharges (ID, SturdonPlanID, Amount, Notes) VALUES (9, 0, 55, 'Nobody')");
+    auto c = openPlans();
+    auto& w = *c->Window();
+    ASSERT_EQ(w.grdLines->Rows(), 2);   // Alpha's charge
+    click(w.cmdButton[3]);   // New Plan
+    EXPECT_EQ(w.grdLines->Rows(), 1);
+    EXPECT_EQ(w.grdLines->TextMatrix(0, 2), "Amount");
+    EXPECT_TRUE(w.grdLines->ColHidden(0));
+}
+
 TEST_F(SturdonWindowTest, QuantitiesTakeWholeNumbersOnly) {
     fillPlans();
     auto c = openPlans();
