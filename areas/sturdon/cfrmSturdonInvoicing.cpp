@@ -122,7 +122,7 @@ void cfrmSturdonInvoicing::CalculateTotals() {
     const auto totals = sturdon::InvoiceLineTotals(
         type, ReadMoney(w.Text1[type == "P" ? 1 : 7]->Text()), ReadMoney(w.Text1[0]->Text()),
         ReadMoney(w.Text1[2]->Text()), plan_->CustomerPlanTotal(1), plan_->CustomerPlanTotal(0),
-        invoice_->CustomerInvoiceTotal(2, 0), invoice_->CustomerInvoiceTotal(2, plan_->ID()));
+        invoice_->CustomerInvoiceTotal(2, 0), invoice_->CustomerInvoiceTotal(2, plan_->ID()), invoice_->InvoiceAmount());
     w.Text1[3]->setText(MoneyText(totals.total));
     w.Text1[4]->setText(MoneyText(totals.applied));
     w.Text1[5]->setText(MoneyText(totals.balance));

@@ -304,9 +304,13 @@ TEST_F(SturdonWindowTest, InvoicingTotalsForPercentAndDollarPlans) {
     EXPECT_EQ(w.Text1[7]->Text(), "250");
     enter(*c, w.Text1[2], 2, "3");
     EXPECT_EQ(w.Text1[3]->Text(), "750");
-    // 4600 less the other invoices (none) less this line: the balance counts the shown line alone.
-    EXPECT_EQ(w.Text1[5]->Text(), "3850");
+    // 4600 less the other invoices (none), less Alpha's 150 on this invoice, less this line; the
+    // same whichever plan of the invoice is shown.
+    EXPECT_EQ(w.Text1[5]->Text(), "3700");
     picture(&w, "fSturdonReceipts_invoice_dollars");
+    w.lstLists[1]->setListIndex(0);   // back to Alpha: Bravo's 750 stored, the balance as before
+    EXPECT_EQ(w.Text1[3]->Text(), "150");
+    EXPECT_EQ(w.Text1[5]->Text(), "3700");
     click(w.cmdButton[0]);   // OK saves
     testsupport::ProcessEvents();
     EXPECT_EQ(count("SELECT SUM(Amount) FROM SturdonInvoiceLines"), 900);
