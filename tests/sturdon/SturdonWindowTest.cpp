@@ -13,6 +13,7 @@
 #include "areas/sturdon/cfrmSturdonInvoicing.h"
 #include "areas/sturdon/cfrmSturdonPlanSetup.h"
 #include "areas/sturdon/cfrmSturdonReceipts.h"
+#include "data/RecordingRunner.h"
 #include "data/clsSturdonInvoice.h"
 #include "data/clsSturdonPlan.h"
 #include "data/clsSturdonReceivable.h"
@@ -348,6 +349,46 @@ TEST_F(SturdonWindowTest, OlderInvoicesAreLockedAndBrowsingWritesNothing) {
     click(w.cmdButton[4]);   // invoice 8 goes
     EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceHeaders"), 1);
     click(w.cmdButton[1]);
+}
+
+TEST_F(SturdonWindowTest, AfterTheLastInvoiceIsDeletedNothingIsWrittenIntoIt) {
+    fillPlans();
+    auto c = openOn<cfrmSturdonInvoicing>(21);
+    auto& w = *c->Window();
+    click(w.cmdButton[2]);   // New Invoice
+    ASSERT_EQ(w.lstLists[0]->ListCount(), 1);
+    w.NoteBox->setText("Soon gone");
+    script().answerMsgBox(forms::vbYes);
+    click(w.cmdButton[4]);   // Delete: the builder's only invoice goes
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceHeaders"), 0);
+    EXPECT_EQ(w.lstLists[0]->ListCount(), 0);
+    EXPECT_EQ(w.NoteBox->Text(), "");
+    EXPECT_EQ(c->Invoice()->ID(), 0);
+    // Units typed now have no invoice to go to: no line of the deleted one appears.
+    enter(*c, w.Text1[2], 2, "3");
+    click(w.cmdButton[3]);
+    click(w.cmdButton[0]);
+    testsupport::ProcessEvents();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceLines"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceHeaders"), 0);
+}
+
+TEST_F(SturdonWindowTest, AnInvoiceWhoseLineFailsKeepsItsHeaderAsItWas) {
+    fillPlans();
+    fillInvoices();
+    auto c = openOn<cfrmSturdonInvoicing>(21);   // invoice 8, Alpha without a line
+    auto& w = *c->Window();
+    w.NoteBox->setText("Half stored?");
+    enter(*c, w.Text1[2], 2, "4");
+    datatest::RecordingRunner sent;
+    sent.failWhen("INSERT INTO SturdonInvoiceLines");
+    // Save: the line fails, and with it the notes; the report closes the window, whose save on
+    // closing fails the same way.
+    script().answerMsgBox(forms::vbOK).answerMsgBox(forms::vbOK);
+    click(w.cmdButton[3]);
+    EXPECT_EQ(script().asked().front().title, "Fatal Error!");
+    EXPECT_EQ(text("SELECT Notes FROM SturdonInvoiceHeaders WHERE ID = 8"), "NULL");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceLines WHERE InvoiceHeaderID = 8"), 0);
 }
 
 TEST_F(SturdonWindowTest, ReceiptsShowTotalAndBalanceDue) {
