@@ -408,9 +408,14 @@ TEST_F(SturdonWindowTest, ReceiptsShowTotalAndBalanceDue) {
     EXPECT_EQ(w.Text1[4]->Text(), "500");
     EXPECT_EQ(w.Text1[5]->Text(), "500");
     picture(&w, "fSturdonReceipts_receipts");
+    // The boxes take no more than the table holds.
+    EXPECT_EQ(w.Text1[2]->MaxLength(), 50);
+    w.NoteBox->setText(std::string(300, 'n'));
+    EXPECT_EQ(w.NoteBox->Text(), std::string(255, 'n'));
     click(w.cmdButton[3]);
     EXPECT_EQ(count("SELECT Amount FROM SturdonPayments WHERE CheckNumber = '1002'"), 200);
     EXPECT_EQ(count("SELECT InvoiceHeaderID FROM SturdonPayments WHERE CheckNumber = '1002'"), 7);
+    EXPECT_EQ(count("SELECT LEN(Notes) FROM SturdonPayments WHERE CheckNumber = '1002'"), 255);
 }
 
 TEST_F(SturdonWindowTest, ABuilderWithoutInvoicesShowsNoReceipt) {
