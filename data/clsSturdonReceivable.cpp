@@ -9,6 +9,12 @@ using sturdon_detail::moneyOf;
 
 clsSturdonReceivable::clsSturdonReceivable() { Clear(); }
 
+void clsSturdonReceivable::setConnectString(const std::string& connectString) {
+    exec_->setConnectString(connectString);
+    sturdon_detail::ReadDefinedSizes(*exec_, "SturdonPayments", {"CheckNumber", "Notes"},
+                                     {&maxCheckNumberLength_, &maxNoteLength_});
+}
+
 void clsSturdonReceivable::setID(int32_t id) {
     id_ = id;
     PopulateReceipt(id);

@@ -21,7 +21,12 @@ public:
     std::string typeName() const override { return "clsSturdonReceivable"; }
 
     bool HasChanged() const { return dateChanged_ || checkChanged_ || amountChanged_ || notesChanged_; }
-    void setConnectString(const std::string& connectString) { exec_->setConnectString(connectString); }
+    // Binds the own command layer (one test connection), then reads the sizes below.
+    void setConnectString(const std::string& connectString);
+    // The declared sizes of the check number and the notes, so a window takes no more than the
+    // table holds (0 until read; a size beyond 32767 is not taken).
+    int16_t MaxCheckNumberLength() const { return maxCheckNumberLength_; }
+    int16_t MaxNoteLength() const { return maxNoteLength_; }
     const std::string& ConnectString() const { return exec_->ConnectString(); }
     int32_t ID() const { return id_; }
     // Stores the ID and loads that receipt (PopulateReceipt).
@@ -72,6 +77,7 @@ private:
     basic::Variant checkNumber_;
     basic::Variant notes_;
     bool dateChanged_ = false, checkChanged_ = false, amountChanged_ = false, notesChanged_ = false;
+    int16_t maxCheckNumberLength_ = 0, maxNoteLength_ = 0;
     std::shared_ptr<SQLExec> exec_ = std::make_shared<SQLExec>();
     clsUtil util_;
 };

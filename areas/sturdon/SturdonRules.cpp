@@ -52,12 +52,12 @@ std::string MoneyText(Currency value) { return value.toString(); }
 
 LineTotals InvoiceLineTotals(const std::string& type, Currency factor, Currency savings, Currency units,
                              Currency planTotal, Currency allPlans, Currency otherInvoices,
-                             Currency otherInvoicesOfPlan) {
+                             Currency otherInvoicesOfPlan, Currency otherLines) {
     LineTotals t;
     t.total = (type == "P" ? units * (factor * savings) : units * factor).round(2);
     t.applied = ((otherInvoicesOfPlan + t.total) - planTotal).round(2);
     if (t.applied < Currency()) t.applied = Currency();
-    t.balance = ((allPlans - otherInvoices) - t.total).round(2);
+    t.balance = ((allPlans - otherInvoices - otherLines) - t.total).round(2);
     return t;
 }
 

@@ -37,11 +37,14 @@ struct LineTotals {
     basic::Currency balance;   // what remains due over all plans; may be negative
 };
 // type "P": units x (factor x savings); any other type: units x factor. planTotal is this plan's
-// amount, allPlans every plan's, otherInvoices the line amounts of the builder's other invoices
-// and otherInvoicesOfPlan those of this plan.
+// amount, allPlans every plan's, otherInvoices the line amounts of the builder's other invoices,
+// otherInvoicesOfPlan those of this plan, and otherLines the amounts of this invoice's lines
+// for the other plans: what is due over all plans is what every line billed leaves, whichever
+// plan of the invoice is shown.
 LineTotals InvoiceLineTotals(const std::string& type, basic::Currency factor, basic::Currency savings,
                              basic::Currency units, basic::Currency planTotal, basic::Currency allPlans,
-                             basic::Currency otherInvoices, basic::Currency otherInvoicesOfPlan);
+                             basic::Currency otherInvoices, basic::Currency otherInvoicesOfPlan,
+                             basic::Currency otherLines);
 
 // The receipts window's "Total:" (every receipt of the builder with the one shown) and
 // "Balance Due:" (every invoice less every receipt).

@@ -8,6 +8,7 @@
 #include "common/forms/FrameWorkForms.h"
 #include "data/clsSturdonInvoice.h"
 #include "data/clsSturdonPlan.h"
+#include "data/UnitOfWork.h"
 #include "platform/ado/Ado.h"
 #include "platform/basic/Error.h"
 #include "platform/controls/Controls.h"
@@ -122,7 +123,7 @@ void cfrmSturdonInvoicing::CalculateTotals() {
     const auto totals = sturdon::InvoiceLineTotals(
         type, ReadMoney(w.Text1[type == "P" ? 1 : 7]->Text()), ReadMoney(w.Text1[0]->Text()),
         ReadMoney(w.Text1[2]->Text()), plan_->CustomerPlanTotal(1), plan_->CustomerPlanTotal(0),
-        invoice_->CustomerInvoiceTotal(2, 0), invoice_->CustomerInvoiceTotal(2, plan_->ID()));
+        invoice_->CustomerInvoiceTotal(2, 0), invoice_->CustomerInvoiceTotal(2, plan_->ID()), invoice_->InvoiceAmount());
     w.Text1[3]->setText(MoneyText(totals.total));
     w.Text1[4]->setText(MoneyText(totals.applied));
     w.Text1[5]->setText(MoneyText(totals.balance));
@@ -145,8 +146,11 @@ void cfrmSturdonInvoicing::Save() {
         invoice_->setAmount(ReadMoney(w.Text1[3]->Text()));
     }
     if (CanSave() && invoice_->HasChanged()) {
+        // The header and its lines are stored together or not at all.
+        UnitOfWork unit;
         invoice_->UpdateRow();
         invoice_->UpdateLine();
+        unit.Commit();
     }
 }
 
@@ -154,7 +158,18 @@ void cfrmSturdonInvoicing::refillInvoices() {
     auto& w = *frm_.get();
     auto invoices = invoice_->InvoiceList(plan_->RegionID(), regionTypeCode_);
     FormsGeneric::LoadListBox(*w.lstLists[0], *invoices, "ID", "InvoiceDesc");
-    if (w.lstLists[0]->ListCount() > 0) w.lstLists[0]->setListIndex(0);
+    if (w.lstLists[0]->ListCount() > 0) {
+        w.lstLists[0]->setListIndex(0);
+        return;
+    }
+    // The builder's last invoice is gone: the window shows no invoice, so what is typed next
+    // starts a new one instead of going to rows that no longer exist.
+    if (invoice_->ID() == 0) return;
+    invoice_->Clear();
+    invoice_->setPlanID(plan_->ID());
+    setFormLocked(false);
+    loading_ = true;
+    PopulateForm();
 }
 
 void cfrmSturdonInvoicing::CommandButton_Click(int16_t index) {

@@ -206,8 +206,10 @@ void cfrmSturdonPlanSetup::PopulateGrid() {
         grid.setDataSource(nullptr);
         if (charges_ && charges_->State() == ado::adStateOpen) charges_->Close();   // the held one goes first
         grid.setFixedRows(1);
-        charges_ = plan_->AdditionalCharges(-1);
+        // A plan not stored yet has no charges: rows kept under plan 0 belong to no plan.
+        charges_ = plan_->ID() == 0 ? nullptr : plan_->AdditionalCharges(-1);
         grid.setDataSource(charges_);
+        if (!charges_) grid.setRows(grid.FixedRows());
         grid.setFormatString("Region ID|Plan ID|Amount|Notes|Date Created|Last Modified");
         for (long col : {0, 1, 4, 5}) grid.setColHidden(col, true);
         if (grid.Cols() > grid.FixedCols()) grid.AutoSize(grid.FixedCols(), grid.Cols() - 1);

@@ -124,6 +124,9 @@ void cfrmSturdonReceipts::PopulateForm() {
         w.Text1[2]->setText(FrameWork::ConvertType(receipt_->CheckNumber(), basic::vbString).toString());
         w.NoteBox->setText(FrameWork::ConvertType(receipt_->Notes(), basic::vbString).toString());
         w.Text1[3]->setText(MoneyText(receipt_->Amount()));
+        // No more than the table holds: a longer text would fail the save and end the program.
+        w.Text1[2]->setMaxLength(receipt_->MaxCheckNumberLength());
+        w.setNoteMaxLength(receipt_->MaxNoteLength());
         CalculateTotals();
         loading_ = false;
     } catch (...) {

@@ -104,6 +104,15 @@ fSturdonPlan::fSturdonPlan() {
         cmdButton[b.index] = ui_detail::ButtonAt(this, b.caption, ("cmdButton(" + std::to_string(b.index) + ")").c_str(),
                                                  b.left, 6600, 1215);
 
+    // A right-aligned caption grows to its left; where the widest of the fields' captions would
+    // reach into the tree, everything right of the tree moves right instead, keeping the
+    // design's gap of 45 twips, and the window grows by as much.
+    int leftmost = Label1[2]->x();
+    for (int i : {2, 3, 4, 14, 16}) leftmost = std::min(leftmost, Label1[i]->x());
+    const int extra = tvCustomers->x() + tvCustomers->width() + Px(45) - leftmost;
+    ui_detail::WidenFrom(this, leftmost, extra);
+    tbar->resize(width(), tbar->height());
+
     mnuEdit = new QMenu("Edit", this);
     mnuEdit->setObjectName("mnuEdit");
     mnuEditDelete = mnuEdit->addAction("Delete");

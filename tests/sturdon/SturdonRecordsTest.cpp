@@ -225,6 +225,8 @@ TEST_F(SturdonRecordsTest, AReceiptIsStoredThenUpdatedAndTotalled) {
     fillPlans();
     fillInvoices();
     auto receipt = bound<clsSturdonReceivable>();
+    EXPECT_EQ(receipt->MaxCheckNumberLength(), 50);
+    EXPECT_EQ(receipt->MaxNoteLength(), 255);
     receipt->setInvoiceID(7);
     receipt->setReceivedDate("03/01/2005");
     receipt->setCheckNumber(Variant(""));   // over Null: no change

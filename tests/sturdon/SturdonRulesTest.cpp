@@ -30,24 +30,26 @@ TEST(SturdonRules, CountsTakeWholeNumbersAndAmountsAnyText) {
 
 TEST(SturdonRules, InvoiceLineTotals) {
     const struct {
-        const char* type; double factor, savings, units, plan, all, others, othersOfPlan;
+        const char* type; double factor, savings, units, plan, all, others, othersOfPlan, otherLines;
         double total, applied, balance;
     } cases[] = {
         // A percent plan: 3 x (.05 x 1000); a dollars plan: 3 x 250.
-        {"P", 0.05, 1000, 3, 2100, 4600, 0, 0, 150, 0, 4450},
-        {"D", 250, 0, 3, 2000, 4600, 0, 0, 750, 0, 3850},
+        {"P", 0.05, 1000, 3, 2100, 4600, 0, 0, 0, 150, 0, 4450},
+        {"D", 250, 0, 3, 2000, 4600, 0, 0, 0, 750, 0, 3850},
+        // The same invoice bills 150 on another plan: the balance leaves that out too.
+        {"D", 250, 0, 3, 2000, 4600, 0, 0, 150, 750, 0, 3700},
         // Other invoices of the plan already bill its whole amount: all of it goes to others.
-        {"D", 250, 0, 3, 2000, 4600, 2000, 2000, 750, 750, 1850},
+        {"D", 250, 0, 3, 2000, 4600, 2000, 2000, 0, 750, 750, 1850},
         // Part of it.
-        {"D", 250, 0, 3, 2000, 4600, 1500, 1500, 750, 250, 2350},
+        {"D", 250, 0, 3, 2000, 4600, 1500, 1500, 0, 750, 250, 2350},
         // Beyond every plan: the balance goes negative.
-        {"D", 250, 0, 3, 500, 500, 0, 0, 750, 250, -250},
+        {"D", 250, 0, 3, 500, 500, 0, 0, 0, 750, 250, -250},
         // Rounded to cents, half to even.
-        {"D", 0.125, 0, 1, 0, 0, 0, 0, 0.12, 0.12, -0.12},
+        {"D", 0.125, 0, 1, 0, 0, 0, 0, 0, 0.12, 0.12, -0.12},
     };
     for (const auto& c : cases) {
         const auto t = InvoiceLineTotals(c.type, cash(c.factor), cash(c.savings), cash(c.units), cash(c.plan),
-                                         cash(c.all), cash(c.others), cash(c.othersOfPlan));
+                                         cash(c.all), cash(c.others), cash(c.othersOfPlan), cash(c.otherLines));
         EXPECT_EQ(t.total, cash(c.total)) << c.type << c.factor;
         EXPECT_EQ(t.applied, cash(c.applied)) << c.type << c.factor;
         EXPECT_EQ(t.balance, cash(c.balance)) << c.type << c.factor;

@@ -13,6 +13,7 @@
 #include "areas/sturdon/cfrmSturdonInvoicing.h"
 #include "areas/sturdon/cfrmSturdonPlanSetup.h"
 #include "areas/sturdon/cfrmSturdonReceipts.h"
+#include "data/RecordingRunner.h"
 #include "data/clsSturdonInvoice.h"
 #include "data/clsSturdonPlan.h"
 #include "data/clsSturdonReceivable.h"
@@ -114,6 +115,40 @@ TEST_F(SturdonWindowTest, APlanIsCreatedWithTwoChargesAndSaved) {
     click(w.cmdButton[0]);
     testsupport::ProcessEvents();
     EXPECT_EQ(text("SELECT Name FROM SturdonPlans WHERE ID = " + std::to_string(id)), "Echo 2");
+}
+
+TEST_F(SturdonWindowTest, ThePlanCaptionsStayClearOfTheTreeAndTheList) {
+    fillPlans();
+    auto c = openPlans();
+    auto& w = *c->Window();
+    // The captions beside the tree and the list start right of them.
+    for (QLabel* label : w.findChildren<QLabel*>()) {
+        if (!label->isVisible()) continue;
+        for (QWidget* left : std::initializer_list<QWidget*>{w.tvCustomers, w.lstLists}) {
+            const QRect g = left->geometry();
+            if (label->y() > g.top() && label->y() < g.bottom()) {
+                EXPECT_GT(label->x(), g.right()) << label->text().toStdString();
+            }
+        }
+    }
+    for (QWidget* control : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisible()) {
+            EXPECT_LE(control->geometry().right(), w.width()) << control->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(SturdonWindowTest, ANewPlanListsNoCharges) {
+    fillPlans();
+    // A charge once kept under plan 0 belongs to no plan: a new plan never shows it.
+    run("INSERT INTO SturdonAdditionalCharges (ID, SturdonPlanID, Amount, Notes) VALUES (9, 0, 55, 'Nobody')");
+    auto c = openPlans();
+    auto& w = *c->Window();
+    ASSERT_EQ(w.grdLines->Rows(), 2);   // Alpha's charge
+    click(w.cmdButton[3]);   // New Plan
+    EXPECT_EQ(w.grdLines->Rows(), 1);
+    EXPECT_EQ(w.grdLines->TextMatrix(0, 2), "Amount");
+    EXPECT_TRUE(w.grdLines->ColHidden(0));
 }
 
 TEST_F(SturdonWindowTest, QuantitiesTakeWholeNumbersOnly) {
@@ -270,9 +305,13 @@ TEST_F(SturdonWindowTest, InvoicingTotalsForPercentAndDollarPlans) {
     EXPECT_EQ(w.Text1[7]->Text(), "250");
     enter(*c, w.Text1[2], 2, "3");
     EXPECT_EQ(w.Text1[3]->Text(), "750");
-    // 4600 less the other invoices (none) less this line: the balance counts the shown line alone.
-    EXPECT_EQ(w.Text1[5]->Text(), "3850");
+    // 4600 less the other invoices (none), less Alpha's 150 on this invoice, less this line; the
+    // same whichever plan of the invoice is shown.
+    EXPECT_EQ(w.Text1[5]->Text(), "3700");
     picture(&w, "fSturdonReceipts_invoice_dollars");
+    w.lstLists[1]->setListIndex(0);   // back to Alpha: Bravo's 750 stored, the balance as before
+    EXPECT_EQ(w.Text1[3]->Text(), "150");
+    EXPECT_EQ(w.Text1[5]->Text(), "3700");
     click(w.cmdButton[0]);   // OK saves
     testsupport::ProcessEvents();
     EXPECT_EQ(count("SELECT SUM(Amount) FROM SturdonInvoiceLines"), 900);
@@ -312,6 +351,46 @@ TEST_F(SturdonWindowTest, OlderInvoicesAreLockedAndBrowsingWritesNothing) {
     click(w.cmdButton[1]);
 }
 
+TEST_F(SturdonWindowTest, AfterTheLastInvoiceIsDeletedNothingIsWrittenIntoIt) {
+    fillPlans();
+    auto c = openOn<cfrmSturdonInvoicing>(21);
+    auto& w = *c->Window();
+    click(w.cmdButton[2]);   // New Invoice
+    ASSERT_EQ(w.lstLists[0]->ListCount(), 1);
+    w.NoteBox->setText("Soon gone");
+    script().answerMsgBox(forms::vbYes);
+    click(w.cmdButton[4]);   // Delete: the builder's only invoice goes
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceHeaders"), 0);
+    EXPECT_EQ(w.lstLists[0]->ListCount(), 0);
+    EXPECT_EQ(w.NoteBox->Text(), "");
+    EXPECT_EQ(c->Invoice()->ID(), 0);
+    // Units typed now have no invoice to go to: no line of the deleted one appears.
+    enter(*c, w.Text1[2], 2, "3");
+    click(w.cmdButton[3]);
+    click(w.cmdButton[0]);
+    testsupport::ProcessEvents();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceLines"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceHeaders"), 0);
+}
+
+TEST_F(SturdonWindowTest, AnInvoiceWhoseLineFailsKeepsItsHeaderAsItWas) {
+    fillPlans();
+    fillInvoices();
+    auto c = openOn<cfrmSturdonInvoicing>(21);   // invoice 8, Alpha without a line
+    auto& w = *c->Window();
+    w.NoteBox->setText("Half stored?");
+    enter(*c, w.Text1[2], 2, "4");
+    datatest::RecordingRunner sent;
+    sent.failWhen("INSERT INTO SturdonInvoiceLines");
+    // Save: the line fails, and with it the notes; the report closes the window, whose save on
+    // closing fails the same way.
+    script().answerMsgBox(forms::vbOK).answerMsgBox(forms::vbOK);
+    click(w.cmdButton[3]);
+    EXPECT_EQ(script().asked().front().title, "Fatal Error!");
+    EXPECT_EQ(text("SELECT Notes FROM SturdonInvoiceHeaders WHERE ID = 8"), "NULL");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceLines WHERE InvoiceHeaderID = 8"), 0);
+}
+
 TEST_F(SturdonWindowTest, ReceiptsShowTotalAndBalanceDue) {
     fillPlans();
     fillInvoices();
@@ -329,9 +408,14 @@ TEST_F(SturdonWindowTest, ReceiptsShowTotalAndBalanceDue) {
     EXPECT_EQ(w.Text1[4]->Text(), "500");
     EXPECT_EQ(w.Text1[5]->Text(), "500");
     picture(&w, "fSturdonReceipts_receipts");
+    // The boxes take no more than the table holds.
+    EXPECT_EQ(w.Text1[2]->MaxLength(), 50);
+    w.NoteBox->setText(std::string(300, 'n'));
+    EXPECT_EQ(w.NoteBox->Text(), std::string(255, 'n'));
     click(w.cmdButton[3]);
     EXPECT_EQ(count("SELECT Amount FROM SturdonPayments WHERE CheckNumber = '1002'"), 200);
     EXPECT_EQ(count("SELECT InvoiceHeaderID FROM SturdonPayments WHERE CheckNumber = '1002'"), 7);
+    EXPECT_EQ(count("SELECT LEN(Notes) FROM SturdonPayments WHERE CheckNumber = '1002'"), 255);
 }
 
 TEST_F(SturdonWindowTest, ABuilderWithoutInvoicesShowsNoReceipt) {
