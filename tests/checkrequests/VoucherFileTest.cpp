@@ -110,6 +110,17 @@ TEST(VoucherFile, RequestsTheFileCannotCarryAreLeftOutWhole) {
         {"Canadian", row(5, Variant(1.0), Variant("1"), Variant("2"), Variant("3"), Variant("4"), null, null,
                          Variant("CAN")),
          "a line is in CAN, not USD"},
+        // Codes too wide for their fields would be cut into other codes.
+        {"long unit", row(5, Variant(1.0), Variant("123456"), Variant("2"), Variant("3"), Variant("4")),
+         "a line's GL business unit is longer than 5 characters"},
+        {"long account", row(5, Variant(1.0), Variant("1"), Variant("1234567"), Variant("3"), Variant("4")),
+         "a line's GL account is longer than 6 characters"},
+        {"long product", row(5, Variant(1.0), Variant("1"), Variant("2"), Variant("ABCDEFG"), Variant("4")),
+         "a line's GL product is longer than 6 characters"},
+        {"long payee", row(5, Variant(1.0), Variant("1"), Variant("2"), Variant("3"), Variant("123456789")),
+         "the payee's QRV payee ID is longer than 8 characters"},
+        {"huge amount", row(5, Variant(1e12), Variant("1"), Variant("2"), Variant("3"), Variant("4")),
+         "a line's amount is too large for the file"},
     };
     for (const Case& c : cases) {
         // Request 5's good line comes first; its bad line takes the whole request out.
@@ -134,6 +145,16 @@ TEST(VoucherFile, RequestsTheFileCannotCarryAreLeftOutWhole) {
     ASSERT_EQ(even.lines.size(), 2u);
     EXPECT_EQ(even.lines[0].substr(48, 15), "000000000000012");
     EXPECT_EQ(even.lines[1].substr(48, 15), "000000000000000");
+    // The widest codes and amount that fit are written whole.
+    const VoucherBatch widest = BuildVoucher(
+        {row(9, Variant(999999999999.99), Variant("CORP5"), Variant("999999"), Variant("ABCDEF"), Variant("12345678"))},
+        kRunDate);
+    ASSERT_EQ(widest.lines.size(), 1u);
+    EXPECT_EQ(widest.lines[0].substr(0, 5), "CORP5");
+    EXPECT_EQ(widest.lines[0].substr(37, 10), "12345678  ");
+    EXPECT_EQ(widest.lines[0].substr(289, 6), "999999");
+    EXPECT_EQ(widest.lines[0].substr(315, 6), "ABCDEF");
+    EXPECT_EQ(widest.lines[0].substr(347, 14), "99999999999999");
 }
 
 TEST(VoucherFile, TextsBecomeWindows1252WithBlanksForBreaks) {
