@@ -18,7 +18,9 @@ constexpr char32_t kHighControls[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char toByte(char32_t c) {
-    if (c == '\r' || c == '\n' || c == '\t') return ' ';
+    // Line breaks, tabs and every other control character (a NUL, a form feed, the end-of-file
+    // mark ^Z) would break the fixed-width line for the reader: a blank takes their place.
+    if (c < 0x20 || c == 0x7F) return ' ';
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
     for (int i = 0; i < 32; ++i)
         if (kHighControls[i] != 0 && kHighControls[i] == c) return static_cast<char>(0x80 + i);

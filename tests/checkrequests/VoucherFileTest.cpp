@@ -161,6 +161,7 @@ TEST(VoucherFile, TextsBecomeWindows1252WithBlanksForBreaks) {
     EXPECT_EQ(ToWindows1252("Caf\xC3\xA9 \xE2\x82\xAC 5"), "Caf\xE9 \x80 5");   // é and € have their bytes
     EXPECT_EQ(ToWindows1252("\xE4\xB8\xAD" "a\r\nb\tc"), "?a  b c");           // a character it lacks; breaks
     EXPECT_EQ(ToWindows1252("\xFF"), "?");                                       // not UTF-8 at all
+    EXPECT_EQ(ToWindows1252(std::string("a\0b\x0B\x0C\x1A\x7F" "c", 8)), "a b    c");   // other control characters
     const VoucherBatch batch =
         BuildVoucher({row(9, Variant(1.0), Variant("1"), Variant("2"), Variant("3"), Variant("4"),
                           Variant("line one\r\nline two \xE2\x98\x83"), Variant("\xC3\xBC" "ber\tall"))},
