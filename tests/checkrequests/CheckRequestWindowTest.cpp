@@ -453,6 +453,8 @@ TEST_F(CheckRequestWindowTest, TheVendorWindowEditsAddsAndCallsBackAWindowStillO
     EXPECT_EQ(g.Rows(), 4);
     EXPECT_TRUE(g.IsEditing());
     EXPECT_EQ(g.Col(), 0);
+    EXPECT_EQ(g.TextMatrix(g.Row(), 12),
+              text("SELECT CheckRequestVendorsID FROM CheckRequestsVendors WHERE VendorName IS NULL"));
     g.FinishEditing(true);
     // Closing rebuilds the payee list of the window still open.
     vendors->Unload();
