@@ -18,7 +18,9 @@ constexpr char32_t kHighControls[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char toByte(char32_t c) {
-    if (c == '\r' || c == '\n' || c == '\t') return ' ';
+    // Line breaks, tabs and every other control character (a NUL, a form feed, the end-of-file
+    // mark ^Z) would break the fixed-width line for the reader: a blank takes their place.
+    if (c < 0x20 || c == 0x7F) return ' ';
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
     for (int i = 0; i < 32; ++i)
         if (kHighControls[i] != 0 && kHighControls[i] == c) return static_cast<char>(0x80 + i);
@@ -47,8 +49,15 @@ std::string zeros(long long value, int digits) {
 std::string numeric(const basic::Variant& v, int digits) {
     if (v.isNull() || v.isEmpty()) return {};
     if (!basic::IsNumeric(v)) return text(v);
-    return zeros(static_cast<long long>(basic::Round(basic::CDbl(v))), digits);
+    const double whole = basic::Round(basic::CDbl(v));
+    // Beyond any field's width: kept as text, so it is seen as too long rather than overflowing.
+    if (std::fabs(whole) >= 1e15) return text(v);
+    return zeros(static_cast<long long>(whole), digits);
 }
+
+// A code wider than its field would be cut into another code: accounts payable would book the
+// line to a business unit, account, product or payee it does not belong to.
+bool tooWide(const basic::Variant& v, size_t width) { return numeric(v, static_cast<int>(width)).size() > width; }
 
 // The amount in cents, the nearest whole number (halves to even).
 long long cents(const basic::Variant& amount) {
@@ -112,6 +121,11 @@ std::string CannotCarry(const VoucherRow& r) {
     if (missing(r.account)) return "a line has no GL account";
     if (missing(r.product)) return "a line has no GL product";
     if (missing(r.payee)) return "the payee has no QRV payee ID";
+    if (cents(r.amount) >= 100000000000000LL) return "a line's amount is too large for the file";
+    if (tooWide(r.businessUnit, 5)) return "a line's GL business unit is longer than 5 characters";
+    if (tooWide(r.account, 6)) return "a line's GL account is longer than 6 characters";
+    if (tooWide(r.product, 6)) return "a line's GL product is longer than 6 characters";
+    if (tooWide(r.payee, 8)) return "the payee's QRV payee ID is longer than 8 characters";
     if (missing(r.currency) || basic::CStr(r.currency) != "USD")
         return "a line is in " + (missing(r.currency) ? std::string("no currency") : basic::CStr(r.currency)) +
                ", not USD";

@@ -39,7 +39,8 @@ struct VoucherBatch {
 std::vector<VoucherRow> ReadVoucherRows(ado::Recordset& exportList, const std::set<int32_t>& sent);
 
 // Why the file cannot carry this line ("" when it can): no amount, a negative amount, no
-// business unit, account, product or payee, a currency other than US dollars.
+// business unit, account, product or payee, a code or an amount too wide for its field (it
+// would be cut into another), a currency other than US dollars.
 std::string CannotCarry(const VoucherRow& row);
 
 // The lines of the file for a run on `runDate`. A request with any line the file cannot carry
@@ -50,8 +51,8 @@ std::string VoucherLine(const VoucherRow& row, long sequence, basic::Date runDat
 // The file's content: every line followed by CR LF.
 std::string VoucherFileText(const std::vector<std::string>& lines);
 
-// UTF-8 text as Windows-1252: a character the code page cannot hold becomes "?", a line break
-// or a tab a blank.
+// UTF-8 text as Windows-1252: a character the code page cannot hold becomes "?", a line break,
+// a tab or another control character a blank.
 std::string ToWindows1252(std::string_view utf8);
 
 // The message that names the requests left out of a file, one a line.

@@ -378,7 +378,8 @@ void cfrmCheckRequest::cmdAddJE_Click() {
 
 void cfrmCheckRequest::grdCheckRequests_BeforeEdit(int32_t, int32_t col, bool& cancel) {
     try {
-        if (!rights_.change || RefusesEdit(col)) cancel = true;
+        // Only the columns shown to the person are theirs to change.
+        if (!rights_.change || RefusesEdit(col) || !rights_.showsColumn(col)) cancel = true;
     } catch (...) { basic::Reraise("[cfrmCheckRequestgrdCheckRequests_BeforeEdit]"); }
 }
 

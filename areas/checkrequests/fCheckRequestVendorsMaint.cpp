@@ -104,12 +104,10 @@ void fCheckRequestVendorsMaint::SetGridHeadings() {
 void fCheckRequestVendorsMaint::cmdAddNewVendor_Click() {
     if (!mayChange_) return;
     try {
-        auto db = gDB().DBExec();
-        db->ExecSimpleSQL("INSERT INTO CheckRequestsVendors (Active, DefaultCurrency, DefaultPaymentMethod) "
-                          "VALUES (1, 'USD', 'Check')", false);
-        const auto last = db->RunSQLReturnRS("SELECT MAX(CheckRequestVendorsID) FROM CheckRequestsVendors");
-        const std::string id = last->EOF_() ? std::string() : basic::CStr((*last)(basic::Variant(int32_t{0})));
-        last->Close();
+        // The identity this insert made, not the highest one: another person may add a vendor
+        // at the same moment.
+        const std::string id = std::to_string(gDB().DBExec()->RunInsertSQLReturnID(
+            "INSERT INTO CheckRequestsVendors (Active, DefaultCurrency, DefaultPaymentMethod) VALUES (1, 'USD', 'Check')"));
         PopulateCheckRequestVendors();
         auto& g = *grdCheckRequestVendorEdit;
         for (long r = g.FixedRows(); r < g.Rows(); ++r)

@@ -453,6 +453,8 @@ TEST_F(CheckRequestWindowTest, TheVendorWindowEditsAddsAndCallsBackAWindowStillO
     EXPECT_EQ(g.Rows(), 4);
     EXPECT_TRUE(g.IsEditing());
     EXPECT_EQ(g.Col(), 0);
+    EXPECT_EQ(g.TextMatrix(g.Row(), 12),
+              text("SELECT CheckRequestVendorsID FROM CheckRequestsVendors WHERE VendorName IS NULL"));
     g.FinishEditing(true);
     // Closing rebuilds the payee list of the window still open.
     vendors->Unload();
@@ -541,4 +543,26 @@ TEST_F(CheckRequestWindowTest, ASenderWithoutTheApproveRightSeesApprovedRequests
     std::string shown;
     for (int col = kSend; col <= kPrint; ++col) shown += w.grdCheckRequests->ColHidden(col) ? '0' : '1';
     EXPECT_EQ(shown, "11011");
+}
+
+// A column hidden from the person is not theirs to tick, even when the cursor lands on it.
+TEST_F(CheckRequestWindowTest, AnActionColumnHiddenFromThePersonRefusesAnEdit) {
+    auto c = open(kAdministrator, {});
+    auto& g = *c->Window()->grdCheckRequests;
+    ASSERT_GT(g.Rows(), 1);
+    ASSERT_TRUE(g.ColHidden(kCancel));
+    for (int col : {kSend, kBackToProcessing, kApprove, kCancel, kPaymentVerified}) {
+        bool cancel = false;
+        c->grdCheckRequests_BeforeEdit(1, col, cancel);
+        EXPECT_TRUE(cancel) << col;
+    }
+    for (int col : {kPrint, kPayMethod, kPayee, kNotes}) {
+        bool cancel = false;
+        c->grdCheckRequests_BeforeEdit(1, col, cancel);
+        EXPECT_FALSE(cancel) << col;
+    }
+    g.Select(1, kCancel);
+    g.EditCell();
+    EXPECT_FALSE(g.IsEditing());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CheckRequests WHERE ActionCancel = 1"), 0);
 }

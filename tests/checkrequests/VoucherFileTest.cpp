@@ -110,6 +110,17 @@ TEST(VoucherFile, RequestsTheFileCannotCarryAreLeftOutWhole) {
         {"Canadian", row(5, Variant(1.0), Variant("1"), Variant("2"), Variant("3"), Variant("4"), null, null,
                          Variant("CAN")),
          "a line is in CAN, not USD"},
+        // Codes too wide for their fields would be cut into other codes.
+        {"long unit", row(5, Variant(1.0), Variant("123456"), Variant("2"), Variant("3"), Variant("4")),
+         "a line's GL business unit is longer than 5 characters"},
+        {"long account", row(5, Variant(1.0), Variant("1"), Variant("1234567"), Variant("3"), Variant("4")),
+         "a line's GL account is longer than 6 characters"},
+        {"long product", row(5, Variant(1.0), Variant("1"), Variant("2"), Variant("ABCDEFG"), Variant("4")),
+         "a line's GL product is longer than 6 characters"},
+        {"long payee", row(5, Variant(1.0), Variant("1"), Variant("2"), Variant("3"), Variant("123456789")),
+         "the payee's QRV payee ID is longer than 8 characters"},
+        {"huge amount", row(5, Variant(1e12), Variant("1"), Variant("2"), Variant("3"), Variant("4")),
+         "a line's amount is too large for the file"},
     };
     for (const Case& c : cases) {
         // Request 5's good line comes first; its bad line takes the whole request out.
@@ -134,12 +145,23 @@ TEST(VoucherFile, RequestsTheFileCannotCarryAreLeftOutWhole) {
     ASSERT_EQ(even.lines.size(), 2u);
     EXPECT_EQ(even.lines[0].substr(48, 15), "000000000000012");
     EXPECT_EQ(even.lines[1].substr(48, 15), "000000000000000");
+    // The widest codes and amount that fit are written whole.
+    const VoucherBatch widest = BuildVoucher(
+        {row(9, Variant(999999999999.99), Variant("CORP5"), Variant("999999"), Variant("ABCDEF"), Variant("12345678"))},
+        kRunDate);
+    ASSERT_EQ(widest.lines.size(), 1u);
+    EXPECT_EQ(widest.lines[0].substr(0, 5), "CORP5");
+    EXPECT_EQ(widest.lines[0].substr(37, 10), "12345678  ");
+    EXPECT_EQ(widest.lines[0].substr(289, 6), "999999");
+    EXPECT_EQ(widest.lines[0].substr(315, 6), "ABCDEF");
+    EXPECT_EQ(widest.lines[0].substr(347, 14), "99999999999999");
 }
 
 TEST(VoucherFile, TextsBecomeWindows1252WithBlanksForBreaks) {
     EXPECT_EQ(ToWindows1252("Caf\xC3\xA9 \xE2\x82\xAC 5"), "Caf\xE9 \x80 5");   // é and € have their bytes
     EXPECT_EQ(ToWindows1252("\xE4\xB8\xAD" "a\r\nb\tc"), "?a  b c");           // a character it lacks; breaks
     EXPECT_EQ(ToWindows1252("\xFF"), "?");                                       // not UTF-8 at all
+    EXPECT_EQ(ToWindows1252(std::string("a\0b\x0B\x0C\x1A\x7F" "c", 8)), "a b    c");   // other control characters
     const VoucherBatch batch =
         BuildVoucher({row(9, Variant(1.0), Variant("1"), Variant("2"), Variant("3"), Variant("4"),
                           Variant("line one\r\nline two \xE2\x98\x83"), Variant("\xC3\xBC" "ber\tall"))},
