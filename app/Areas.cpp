@@ -15,6 +15,7 @@
 #include "areas/customers/fRetailEdit.h"
 #include "areas/distributors/fDistroEdit.h"
 #include "areas/distroretail/fDistroRetail.h"
+#include "areas/feeds/kpx/fKPXSalesEntry.h"
 #include "areas/payments/cfrmAllowancePaymentEdit.h"
 #include "areas/payments/cfrmBuilderPaymentEdit.h"
 #include "areas/payments/cfrmDistroRetailPaymentEdit.h"
@@ -23,6 +24,7 @@
 #include "areas/rebates/RetailRebateWizard.h"
 #include "areas/reporting/fReports.h"
 #include "reports/ReportRuns.h"
+#include "reports/Report_KPXBatch.h"
 #include "reports/accruals/AccrualRuns.h"
 #include "reports/sales/Report_BuilderSales.h"
 #include "reports/sales/Report_RetailSales.h"
@@ -58,6 +60,19 @@ void registerAccruals() {
         window->ShowModal();
         window->Unload();
     };
+}
+
+// The KPX and Rovell feeds' review window, modeless, once per run; the button says which feed.
+void registerFeeds() {
+    auto open = [](const char* code) {
+        return [code] {
+            auto& window = forms::Default<fKPXSalesEntry>();
+            window.Show();
+            window.setDataSourceCode(code);
+        };
+    };
+    fMain::RegisterArea("cmdKPX", open("KPX"));
+    fMain::RegisterArea("cmdRovell", open("ROV"));
 }
 
 void registerRetailers() {
@@ -151,6 +166,15 @@ void registerReporting() {
     // The retailer accrual statements and the mill accrual report.
     reports::RegisterReportRun(24, reports::RunAccrualRetailer);
     reports::RegisterMillAllocationRun(reports::RunAccrualMills);
+    // The import batch detail: KPX and Rovell batches from the KPX list, Tamber ones from theirs.
+    for (const int option : {23, 28}) {
+        reports::RegisterReportRun(option, [](IReportCriteria& c) {
+            return Report_KPXBatch().CreateReport(basic::CLng(c.BatchID()), c.TemplateFolder(), c.OwnerWindow());
+        });
+    }
+    reports::RegisterReportRun(27, [](IReportCriteria& c) {
+        return Report_KPXBatch().CreateReport(basic::CLng(c.TamberBatchID()), c.TemplateFolder(), c.OwnerWindow(), false);
+    });
     registerSalesReports();
 }
 
@@ -167,6 +191,7 @@ void RegisterAreas() {
     registerPayments();
     registerRebates();
     registerReporting();
+    registerFeeds();
 }
 
 void UnregisterAreas() {

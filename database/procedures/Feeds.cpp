@@ -238,6 +238,22 @@ void registerKpxProducts() {
               }});
 }
 
+// The batch detail report: one row per customer of the batch's lines (deleted and processed
+// ones too, so the detail adds up to the import's totals), each carrying the batch's columns;
+// no row for a batch that is missing or has no lines.
+void registerBatchReport(const std::string& procedure, const std::string& batches, const std::string& lines) {
+    Register({procedure, {{"@BatchID", ado::adInteger, 4}}, [batches, lines](Call& call) {
+                  call.returnRows(
+                      "SELECT CASE WHEN ISNULL(s.Customer, '') = '' THEN '(no customer)' ELSE s.Customer END AS LineDesc, "
+                      "COUNT(*) AS RecTotal, SUM(s.SalesAmt) AS AmtTotal, b.CreatedDate, b.Filename, b.TotalRows, "
+                      "b.TotalSales, b.BatchID FROM " + lines + " AS s INNER JOIN " + batches +
+                          " AS b ON b.BatchID = s.BatchID WHERE b.BatchID = ? "
+                          "GROUP BY CASE WHEN ISNULL(s.Customer, '') = '' THEN '(no customer)' ELSE s.Customer END, "
+                          "b.CreatedDate, b.Filename, b.TotalRows, b.TotalSales, b.BatchID ORDER BY LineDesc",
+                      {call["@BatchID"]});
+              }});
+}
+
 }  // namespace
 
 void RegisterFeeds() {
@@ -253,6 +269,8 @@ void RegisterFeeds() {
     // Both feeds of the KPX tables; the lines of a feed without a FeedDistributors row stay pending.
     Register({"UpdateKPXSalesData", {}, [](Call& call) { bookFeedSales(call, kpxBooking()); }});
     Register({"UpdateTamberSalesData", {}, [](Call& call) { bookFeedSales(call, tamberBooking()); }});
+    registerBatchReport("KPXBatchReport", "KPXBatch", "KPXSales");
+    registerBatchReport("TamberBatchReport", "TamberBatch", "TamberSales");
 }
 
 }  // namespace procedures

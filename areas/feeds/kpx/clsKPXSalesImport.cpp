@@ -321,6 +321,7 @@ void clsKPXSalesImport::saveAndCommit(workbook::Workbook& book, const std::strin
                 throw;
             }
             savedPath_ = written;
+            savedBesideXls_ = true;
             return;
         }
         const fs::path original(path);
@@ -353,5 +354,6 @@ void clsKPXSalesImport::forgetStored() {
     batch_.reset();
     lines_ = KPXSalesList();
     savedPath_.clear();
+    savedBesideXls_ = false;
     std::erase_if(exceptions_, [](const std::shared_ptr<IKPXException>& e) { return e->ExceptionType() != feeds::kCritical; });
 }

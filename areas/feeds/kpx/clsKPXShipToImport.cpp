@@ -72,6 +72,7 @@ void clsKPXShipToImport::Import(forms::Form* caller, clsProgBarMgr* progress) {
             if (IsRowBlank(*sheet, row)) break;
             ImportRow(*sheet, row);
         }
+        savedBesideXls_ = book->isOldFormat();
         savedPath_ = book->Save();
     } catch (...) {
         pointer.release();

@@ -49,6 +49,8 @@ public:
     const KPXExceptions& Exceptions() const { return exceptions_; }
     const KPXShipToList& KPXShipToCollection() const { return shipTos_; }
     const std::string& SavedPath() const { return savedPath_; }
+    // True when the workbook was an .xls, left as it was: SavedPath is the new .xlsx beside it.
+    bool SavedBesideXls() const { return savedBesideXls_; }
 
     // One import; `progress` (may be null) moves twice before reading and once every 3 rows.
     void Import(forms::Form* caller, clsProgBarMgr* progress);
@@ -78,4 +80,5 @@ private:
     HashTable rootCache_;   // exact name → root ID, -1 for none found
     clsRetailerCollection subtrees_;
     std::string savedPath_;
+    bool savedBesideXls_ = false;
 };
