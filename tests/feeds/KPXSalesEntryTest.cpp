@@ -9,7 +9,13 @@
 #include "data/RecordingRunner.h"
 #include "data/clsDB.h"
 #include "platform/forms/Dialogs.h"
+#include "areas/feeds/kpx/fKPXSalesExceptions.h"
+#include "platform/controls/TreeView.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
 #include "support/Screenshot.h"
+#include "support/Soffice.h"
+#include "ui/fChooseDistro.h"
 
 using namespace feedtest;
 using basic::Variant;
@@ -301,6 +307,71 @@ TEST_F(KPXSalesEntryTest, RovellPicture) {
     auto& w = openFromPanel("cmdRovell");
     testsupport::ExpectCaptionsFit(&w);
     testsupport::SaveScreenshot(&w, "fKPXSalesEntry_rovell");
+}
+
+}  // namespace
+
+namespace {
+
+class KPXSalesEntryRoundTest : public FeedWindowTest {};
+
+// Select KPX Distributor stores the choice and makes it the window's feed's distributor, so the
+// Rovell lines are booked by the next processing.
+TEST_F(KPXSalesEntryRoundTest, SelectedDistributorBooksTheRovellLines) {
+    addLine(2, "Acme Lumber", "Boston", "MA", 1, 2001, 10.0, "ACME", "7");
+    auto& w = openFromPanel("cmdRovell");
+    whenModal([](QWidget* modal) {
+        auto* chooser = dynamic_cast<fChooseDistro*>(modal);
+        ASSERT_NE(chooser, nullptr);
+        controls::Node* node = chooser->tvDistros->findNode("TVP4");
+        ASSERT_NE(node, nullptr);
+        chooser->tvDistros->setSelectedItem(node);
+        chooser->tvDistros->NodeClick(node);
+        click(chooser->cmdOK);
+    });
+    w.mnuEditSelectKPX->trigger();
+    EXPECT_EQ(gAppSetting().KPXDistroID(), 4);
+    EXPECT_EQ(gateway->FeedDistributorID("ROV"), 4);
+    EXPECT_EQ(gateway->FeedDistributorID("KPX"), 4);
+    script().answerMsgBox(forms::vbOK);
+    w.mnuToolsProcess->trigger();
+    EXPECT_EQ(script().last().prompt, "Done.");
+    EXPECT_EQ(dataRows(*w.grdSales), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales WHERE DistributorRegionID = 4 AND RetailerRegionSalesAmt = 10"), 1);
+}
+
+// A sales workbook sent as .xls, imported from the window: the closing message names the .xlsx
+// beside it, and the exceptions window lists the unmatched line.
+TEST_F(KPXSalesEntryRoundTest, ImportOfAnXlsShowsItsExceptions) {
+    LEDGRA_SOFFICE_OR_SKIP(soffice);
+    auto sale = [](int day, const char* customer, double shipTo, const char* name, const char* city, const char* state,
+                   double amount) {
+        return std::vector<Variant>{Variant(basic::DateSerial(2009, 3, day)), Variant("W1"), Variant(customer), Variant(shipTo),
+                                    Variant(name), Variant(city), Variant(state), Variant(), Variant(1001.0),
+                                    Variant("2X10 JOIST"), Variant(amount)};
+    };
+    const std::string xls = asXls(workbookOf({sale(3, "ACME", 500, "Acme Lumber", "Boston", "MA", 100.25),
+                                              sale(4, "ZED", 999, "Nobody Else", "Nowhere", "ZZ", 3.0)},
+                                             "March.xlsx", 3));
+    ASSERT_FALSE(xls.empty());
+    auto& w = openFromPanel("cmdKPX");
+    script().answerOpenFile(xls);
+    script().answerMsgBox(forms::vbOK);
+    bool listed = false;
+    whenModal([&](QWidget* modal) {
+        auto* exceptions = dynamic_cast<fKPXSalesExceptions*>(modal);
+        ASSERT_NE(exceptions, nullptr);
+        for (long row = 1; row < exceptions->grdExceptions->Rows(); ++row)
+            listed = listed || exceptions->grdExceptions->TextMatrix(row, fKPXSalesExceptions::colShipToName) == "Nobody Else";
+        click(exceptions->cmdDone);
+    });
+    w.mnuToolsImport->trigger();
+    EXPECT_TRUE(listed);
+    const auto& said = script().asked().back();
+    EXPECT_EQ(said.title, "Display Exceptions");
+    EXPECT_EQ(said.prompt.rfind("Some records could not be processed.\r\nThe results were saved in ", 0), 0u) << said.prompt;
+    EXPECT_NE(said.prompt.find(".xlsx. The .xls file was not changed."), std::string::npos) << said.prompt;
+    EXPECT_EQ(dataRows(*w.grdSales), 2);
 }
 
 }  // namespace

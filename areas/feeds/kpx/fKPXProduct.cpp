@@ -142,23 +142,27 @@ void fKPXProduct::InitTabStrip() {
         lst.clear();
         auto rs = gDB().GetProducts();
         QWidget* client = tsProduct->parentWidget();
-        const int barHeight = tsProduct->sizeHint().height();
         for (int n = 1; !rs->EOF_(); rs->MoveNext(), ++n) {
             const basic::Variant type = (*rs)("ProductTypeID");
             tsProduct->AddTab("K" + type.toString(), feeds::VariantText((*rs)("ProductDesc")));
             auto* frame = new QFrame(client);
             frame->setObjectName(QString("fra%1").arg(n));
             frame->setProperty("tag", QString::fromStdString(type.toString()));
-            frame->setGeometry(tsProduct->x() + Px(60), tsProduct->y() + barHeight + Px(150), tsProduct->width() - Px(120),
-                               tsProduct->height() - barHeight - Px(150));
             frame->setVisible(false);
             auto* list = new controls::ListBox(frame);
             list->setObjectName(QString("lst%1").arg(n));
-            list->setGeometry(0, 0, frame->width(), frame->height());
             ListBoxMaint::ListBoxSetTabStops(*list, {32});
             fra.push_back(frame);
             lst.push_back(list);
         }
+        // The tabs on top of the strip's area; each frame over the rest of it.
+        const int barHeight = tsProduct->sizeHint().height();
+        tsProduct->setGeometry(Px(5940), Px(420), Px(4635), barHeight);
+        for (QFrame* frame : fra) {
+            frame->setGeometry(Px(5940 + 60), Px(420) + barHeight + Px(150), Px(4635 - 120), Px(5535) - barHeight - Px(150));
+            frame->findChild<controls::ListBox*>()->setGeometry(0, 0, frame->width(), frame->height());
+        }
+        for (QWidget* button : std::initializer_list<QWidget*>{cmdAddProduct, cmdRemoveProduct, cmdInsert}) button->raise();
         if (tsProduct->TabCount() > 0) {
             tsProduct->setSelectedIndex(1);
             fra[0]->setVisible(true);

@@ -114,6 +114,8 @@ void fKPXSalesExceptions::PopulateGrid() {
                 break;
             }
         }
+        // The given widths are too narrow for the headings in this font.
+        grdExceptions->AutoSize(1, colKPXShipTo);
     } catch (...) { basic::Reraise("[fKPXSalesExceptions_PopulateGrid]"); }
 }
 

@@ -98,6 +98,7 @@ fKPXShipTo::fKPXShipTo() {
     mnuHelp = addMenu("&Help");
     mnuHelpAbout = shipToMenuItem(mnuHelp, "About", "mnuHelpAbout");
 
+    resize(Px(11430), Px(7500));
     connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(mnuEditInsert, &QAction::triggered, this, [this] { cmdInsert_Click(); });
@@ -147,6 +148,8 @@ void fKPXShipTo::PopulateGrid() {
                        feeds::VariantText((*rs)("RetailerRegionDesc")), store.isNull() ? "0" : feeds::VariantText(store),
                        basic::CLng((*rs)("KPXShipToID")));
         }
+        // The given widths are too narrow for the headings in this font.
+        grdShipTo->AutoSize(1, colStore);
     } catch (...) { basic::Reraise("[fKPXShipTo_PopulateGrid]"); }
 }
 

@@ -84,6 +84,8 @@ void fKPXShipToExceptions::PopulateGrid() {
                        shipTo->KPXShipToID());
             }
         }
+        // The given widths are too narrow for the headings in this font.
+        grdExceptions->AutoSize(1, colMatched);
     } catch (...) { basic::Reraise("[fKPXShipToExceptions_PopulateGrid]"); }
 }
 
