@@ -117,6 +117,14 @@ TEST_F(KPXBatchReportTest, CancelledSaveWritesNothing) {
     EXPECT_EQ(Report_KPXBatch().CreateReport(1, workbook::TemplatesFolder(), nullptr), "");
     EXPECT_EQ(script().last().prompt, "Report cancelled.");
     EXPECT_FALSE(fs::exists(folder() / "batch1.xlsx"));
+
+    // A save given up at the retry prompt names no file either.
+    const std::string unwritable = (folder() / "no-such-folder" / "batch.xlsx").string();
+    script().answerSaveFile(unwritable);
+    script().answerMsgBox(forms::vbCancel);
+    EXPECT_EQ(Report_KPXBatch().CreateReport(1, workbook::TemplatesFolder(), nullptr), "");
+    EXPECT_EQ(script().last().prompt, "Cannot save file.  It may be is use by another program.");
+    EXPECT_FALSE(fs::exists(unwritable));
 }
 
 }  // namespace

@@ -252,15 +252,22 @@ void fKPXSalesEntry::grdSales_AfterDataRefresh() {
         grdSales->setColComboList(colProduct, "...");
         grdSales->setColFormat(colSalesAmt, "Currency");
         grdSales->setRedraw(false);
-        grdSales->setFillStyle(controls::gfRepeat);
+        // Each run of rows of one colour is painted at once, from column 1 to the last (a
+        // selection per row would cost a walk over every row in list-box mode).
         const long last = grdSales->Cols() - 1;
-        for (long row = grdSales->FixedRows(); row < grdSales->Rows(); ++row) {
-            grdSales->Select(row, 1, row, last);
-            const bool yellow = feeds::IsIncompleteLine(grdSales->CellValue(row, colRetailerRegionID),
-                                                        grdSales->TextMatrix(row, colProduct));
-            grdSales->setCellBackColor(yellow ? feeds::kIncompleteLineColor : feeds::kCompleteLineColor);
+        const long first = grdSales->FixedRows(), end = grdSales->Rows();
+        auto colourOf = [&](long row) {
+            return feeds::IsIncompleteLine(grdSales->CellValue(row, colRetailerRegionID), grdSales->TextMatrix(row, colProduct))
+                       ? feeds::kIncompleteLineColor
+                       : feeds::kCompleteLineColor;
+        };
+        for (long row = first; row < end;) {
+            const int64_t colour = colourOf(row);
+            long to = row;
+            while (to + 1 < end && colourOf(to + 1) == colour) ++to;
+            grdSales->setCellBackColor(row, 1, to, last, static_cast<forms::OleColor>(colour));
+            row = to + 1;
         }
-        grdSales->setFillStyle(controls::gfSingle);
         grdSales->setColWidth(0, 255);
         grdSales->AutoSize(1, last);
         if (grdSales->Rows() > grdSales->FixedRows()) grdSales->Select(1, 1, 1, last);
