@@ -5,7 +5,10 @@
 #include <filesystem>
 
 #include "FeedWindowFixture.h"
+#include "areas/reporting/fReports.h"
 #include "data/SQLExec.h"
+#include "platform/controls/CodeCombo.h"
+#include "platform/controls/Controls.h"
 #include "data/clsDB.h"
 #include "platform/ado/Ado.h"
 #include "platform/forms/Dialogs.h"
@@ -101,7 +104,8 @@ TEST_F(KPXBatchReportTest, TamberProcedureAndNoLines) {
     run("INSERT INTO TamberSales (BatchID, ActivityDate, Customer, SalesAmt) VALUES (8, '2009-04-01', 'TAM', 5)");
     const std::string path = report(8, false);
     ASSERT_FALSE(path.empty());
-    EXPECT_EQ(cell(*workbook::Workbook::open(path)->Worksheets("Batch Detail"), "A8"), "TAM");
+    auto book = workbook::Workbook::open(path);
+    EXPECT_EQ(cell(*book->Worksheets("Batch Detail"), "A8"), "TAM");
 
     // A batch without lines: a message, no file.
     script().answerMsgBox(forms::vbOK);
@@ -125,6 +129,33 @@ TEST_F(KPXBatchReportTest, CancelledSaveWritesNothing) {
     EXPECT_EQ(Report_KPXBatch().CreateReport(1, workbook::TemplatesFolder(), nullptr), "");
     EXPECT_EQ(script().last().prompt, "Cannot save file.  It may be is use by another program.");
     EXPECT_FALSE(fs::exists(unwritable));
+}
+
+}  // namespace
+
+namespace {
+
+// "KPX Batch Detail" from the Reports window: the chosen batch's workbook is saved and offered.
+TEST_F(KPXBatchReportTest, FromTheReportsWindow) {
+    addLine(1, "A", "B", "MA", 1, 1001, 100.25, "ACME");
+    addLine(1, "A", "B", "MA", 1, 1001, 50.0, "BOLT");
+    RegisterAreas();
+    auto& w = forms::Default<fReports>();
+    ASSERT_TRUE(w.Option1[23]->isEnabled());
+    w.Option2[1]->setChecked(true);
+    w.Option1[23]->setChecked(true);
+    w.ZEVCboBatch->setValue(Variant(int32_t{1}));
+    const std::string path = (folder() / "from-window.xlsx").string();
+    script().answerSaveFile(path);
+    script().answerMsgBox(forms::vbNo);
+    w.cmdNext_Click();
+    EXPECT_EQ(script().last().title, "Success");
+    ASSERT_TRUE(fs::exists(path));
+    auto book = workbook::Workbook::open(path);
+    auto sheet = book->Worksheets("Batch Detail");
+    EXPECT_EQ(sheet->Range("A8").Value().toString(), "ACME");
+    EXPECT_EQ(sheet->Range("A9").Value().toString(), "BOLT");
+    EXPECT_DOUBLE_EQ(sheet->Range("C11").Value().toDouble(), 150.25);
 }
 
 }  // namespace

@@ -217,6 +217,14 @@ TEST_F(KPXShipToDialogsTest, ChooserPropertiesAndStoreMapping) {
     chooser.grdShipTo_CellButtonClick(row, fKPXShipToChoose::colStore);
     EXPECT_EQ(text("SELECT ISNULL(RetailerRegionID, -1) FROM KPXShipTo WHERE KPXShipToID = 3"), "-1");
 
+    // Text typed into the store column reaches no store.
+    chooser.grdShipTo->Select(row, fKPXShipToChoose::colStore);
+    chooser.grdShipTo->EditCell();
+    if (chooser.grdShipTo->IsEditing()) {
+        chooser.grdShipTo->setEditText("Typed Store");
+        chooser.grdShipTo->FinishEditing();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegion WHERE RetailerRegionDesc = 'Typed Store'"), 0);
     chooser.LoadData(1);
     testsupport::ExpectCaptionsFit(&chooser);
     testsupport::SaveScreenshot(&chooser, "fKPXShipToChoose");

@@ -11,6 +11,8 @@
 #include "shell/Shell.h"
 #include "shell/clsAppSetting.h"
 #include "shell/clsPermission.h"
+#include "platform/forms/Dialogs.h"
+#include "ui/GridEntry.h"
 #include "ui/GridGeneric.h"
 #include "ui/LedgraForm.h"
 #include "ui/WindowLayout.h"
@@ -55,6 +57,11 @@ fKPXShipToChoose::fKPXShipToChoose() {
         if (col != colStore) cancel = true;
     });
     connect(grdShipTo, &controls::Grid::CellButtonClick, this, [this](long row, long col) { grdShipTo_CellButtonClick(row, col); });
+    // The store column offers its button only: what is typed there never reaches the store.
+    connect(grdShipTo, &controls::Grid::ValidateEdit, this, [this](long, long, bool&) { grdShipTo->FinishEditing(true); });
+    connect(grdShipTo, &controls::Grid::DataError, this, [this](int, const std::string& description) {
+        ui::SayRefused(*grdShipTo, description, forms::vbInformation, "Choose Ship-To");
+    });
 }
 
 void fKPXShipToChoose::Form_Load() {
