@@ -58,7 +58,7 @@ fKPXSalesAddNew::fKPXSalesAddNew() {
     cmdOK = ui_detail::ButtonAt(this, "OK", "cmdOK", kAddBoxLeft, top + 120, 975);
     cmdCancel = ui_detail::ButtonAt(this, "Cancel", "cmdCancel", kAddBoxLeft + 1125, top + 120, 975);
     setCancelButton(cmdCancel);
-    setFixedClientSizeTwips(kAddBoxLeft + 2400 + 240, top + 720);
+    setFixedClientSizeTwips(kAddBoxLeft + 3000, top + 720);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Hide(); });
     connect(cmdMajorMinorID, &QPushButton::clicked, this, [this] { cmdMajorMinorID_Click(); });
