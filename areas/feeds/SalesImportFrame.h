@@ -1,0 +1,50 @@
+#pragma once
+// The frame both feeds' sales imports share around their own walk of the sheet: the choice of
+// the workbook (the file dialog again after a read-only file or one that does not open), the
+// refusal of a workbook imported before, and the save that commits the run's unit of work.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+class UnitOfWork;
+namespace forms { class Form; }
+namespace workbook { class Workbook; }
+
+namespace feeds {
+
+// Adds the time a scope takes to a total.
+class Timed {
+public:
+    explicit Timed(std::chrono::nanoseconds& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
+    ~Timed() { total_ += std::chrono::steady_clock::now() - start_; }
+    Timed(const Timed&) = delete;
+    Timed& operator=(const Timed&) = delete;
+
+private:
+    std::chrono::nanoseconds& total_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+enum class Opened { Yes, Ended };
+
+// "Select Import XLS" for an .xls or .xlsx until a workbook is open (Yes: `path` and `book`
+// set) or the user gives up (Ended: after the cancel message, or No to "The selected file is
+// designated as Read Only.  Try another?" or to "There is no workbook open.  Try to open another
+// file?"). `opening` adds the time spent opening; a file that fails to open raises with `tag`.
+Opened ChooseSalesWorkbook(forms::Form* owner, std::string& path, std::shared_ptr<workbook::Workbook>& book,
+                           std::chrono::nanoseconds& opening, const std::string& tag);
+
+// Tells the user a workbook was imported before (AlreadyImported), under `title` ("Can't
+// re-import …").
+void TellAlreadyImported(const std::string& title, forms::Form* owner);
+
+// Writes the marked workbook and commits `unit` (running `beforeCommit` first): an .xlsx goes
+// to a temporary file beside it, the unit commits, then the file replaces the original; an .xls
+// gets a new .xlsx beside it, removed again when the commit fails. Returns the file the results
+// are in. When the lines are stored but the temporary file cannot replace the original, that
+// file is returned and `problem` says so (the caller records it).
+std::string SaveAndCommit(workbook::Workbook& book, const std::string& path, UnitOfWork& unit,
+                          const std::function<void()>& beforeCommit, std::string& problem);
+
+}  // namespace feeds
