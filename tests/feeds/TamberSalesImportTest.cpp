@@ -317,6 +317,18 @@ TEST_F(TamberSalesImportTest, LibreOfficeReadsTheMarkedWorkbook) {
     EXPECT_EQ(first[3][13], kNoShipTo);
 }
 
+// The status of each match combination.
+TEST(TamberSalesImportStatus, EachMatchCombination) {
+    struct Case { bool shipTo, product; const char* status; };
+    const Case cases[] = {
+        {true, true, "TamberPly Import Successful "},
+        {false, true, "TamberPly Import Successful Couldn't Match Ship-to; "},
+        {true, false, "TamberPly Import Successful Couldn't Match Product"},
+        {false, false, "TamberPly Import Successful Couldn't Match Ship-to; Couldn't Match Product"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(feeds::TamberSalesImportStatus(c.shipTo, c.product), c.status);
+}
+
 // The six kinds: their numbers and names, one row and message behind the interface and the
 // class, and the record of the four kinds that hold one.
 TEST(TamberExceptionKinds, NumbersNamesAndSharedFields) {
