@@ -12,8 +12,10 @@ namespace fs = std::filesystem;
 
 namespace feeds {
 
-Opened ChooseSalesWorkbook(forms::Form* owner, std::string& path, std::shared_ptr<workbook::Workbook>& book,
-                           std::chrono::nanoseconds& opening, const std::string& tag) {
+namespace {
+
+Opened chooseAndOpen(forms::Form* owner, const std::string& tag, std::string& path,
+                     std::shared_ptr<workbook::Workbook>& book, std::chrono::nanoseconds& opening) {
     for (;;) {
         path = ChooseImportWorkbook(owner, "*.xls;*.xlsx");
         if (path.empty()) return Opened::Ended;
@@ -34,10 +36,23 @@ Opened ChooseSalesWorkbook(forms::Form* owner, std::string& path, std::shared_pt
     }
 }
 
-void TellAlreadyImported(const std::string& title, forms::Form* owner) {
+}  // namespace
+
+Opened OpenSalesWorkbook(forms::Form* owner, const SalesWorkbookNames& names, std::string& path,
+                         std::shared_ptr<workbook::Workbook>& book, std::chrono::nanoseconds& opening,
+                         const std::function<void()>& beforeTelling) {
+    if (chooseAndOpen(owner, names.openTag, path, book, opening) != Opened::Yes) return Opened::Ended;
+    bool imported = false;
+    {
+        Timed t(opening);
+        imported = AlreadyImported(*book, path, names.resultsSheet);
+    }
+    if (!imported) return Opened::Yes;
+    if (beforeTelling) beforeTelling();
     forms::MsgBox("This Workbook has already been imported.  To avoid creating duplicate sales records, it cannot be "
                   "imported again.",
-                  forms::vbInformation, title, owner);
+                  forms::vbInformation, names.refusedTitle, owner);
+    return Opened::Refused;
 }
 
 std::string SaveAndCommit(workbook::Workbook& book, const std::string& path, UnitOfWork& unit,

@@ -26,18 +26,24 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
-enum class Opened { Yes, Ended };
+enum class Opened { Yes, Ended, Refused };
 
-// "Select Import XLS" for an .xls or .xlsx until a workbook is open (Yes: `path` and `book`
-// set) or the user gives up (Ended: after the cancel message, or No to "The selected file is
-// designated as Read Only.  Try another?" or to "There is no workbook open.  Try to open another
-// file?"). `opening` adds the time spent opening; a file that fails to open raises with `tag`.
-Opened ChooseSalesWorkbook(forms::Form* owner, std::string& path, std::shared_ptr<workbook::Workbook>& book,
-                           std::chrono::nanoseconds& opening, const std::string& tag);
+// What one feed's sales import calls its workbooks.
+struct SalesWorkbookNames {
+    std::string openTag;       // tags a file that fails to open ("[clsKPXSalesImport_OpenWorkbook]")
+    std::string resultsSheet;  // the sheet that marks a workbook as imported
+    std::string refusedTitle;  // "Can't re-import … Spreadsheets"
+};
 
-// Tells the user a workbook was imported before (AlreadyImported), under `title` ("Can't
-// re-import …").
-void TellAlreadyImported(const std::string& title, forms::Form* owner);
+// "Select Import XLS" for an .xls or .xlsx until a workbook is open (`path` and `book` set) or
+// the user gives up. Yes: it was not imported before. Refused: it was (its results sheet, or for
+// an .xls a marked twin beside it), and the user was told so after `beforeTelling` ran. Ended:
+// after the cancel message, or No to "The selected file is designated as Read Only.  Try
+// another?" or to "There is no workbook open.  Try to open another file?". `opening` adds the
+// time spent opening and testing.
+Opened OpenSalesWorkbook(forms::Form* owner, const SalesWorkbookNames& names, std::string& path,
+                         std::shared_ptr<workbook::Workbook>& book, std::chrono::nanoseconds& opening,
+                         const std::function<void()>& beforeTelling);
 
 // Writes the marked workbook and commits `unit` (running `beforeCommit` first): an .xlsx goes
 // to a temporary file beside it, the unit commits, then the file replaces the original; an .xls

@@ -71,20 +71,11 @@ void clsKPXSalesImport::Import(forms::Form* caller, clsProgBarMgr* progress) {
         readProducts();
         feeds::Advance(progress);
         std::string path;
-        if (feeds::ChooseSalesWorkbook(caller, path, book, times_.opening, "[clsKPXSalesImport_OpenWorkbook]") ==
-            feeds::Opened::Yes) {
-            bool imported = false;
-            {
-                Timed t(times_.opening);
-                imported = feeds::AlreadyImported(*book, path);
-            }
-            if (imported) {
-                pointer.release();
-                feeds::TellAlreadyImported("Can't re-import KPX Spreadsheets", caller);
-            } else {
-                importBook(*book, path, progress);
-            }
-        }
+        const feeds::SalesWorkbookNames names{"[clsKPXSalesImport_OpenWorkbook]", feeds::kImportResults,
+                                              "Can't re-import KPX Spreadsheets"};
+        if (feeds::OpenSalesWorkbook(caller, names, path, book, times_.opening, [&] { pointer.release(); }) ==
+            feeds::Opened::Yes)
+            importBook(*book, path, progress);
     } catch (...) {
         pointer.release();
         forgetStored();

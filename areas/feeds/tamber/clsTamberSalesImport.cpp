@@ -131,21 +131,14 @@ void clsTamberSalesImport::Import(ITamberSalesImportCaller& caller, clsProgBarMg
         readProducts();
         feeds::Advance(progress);
         std::string path;
-        if (feeds::ChooseSalesWorkbook(owner, path, book, times_.opening, "[clsTamberSalesImport_OpenWorkbook]") ==
-            feeds::Opened::Yes) {
-            bool imported = false;
-            {
-                Timed t(times_.opening);
-                imported = feeds::AlreadyImported(*book, path, feeds::kTamberResults);
-            }
-            if (imported) {
-                pointer.release();
-                feeds::TellAlreadyImported("Can't re-import Tamber Spreadsheets", owner);
-                outcome_ = feeds::TamberImportOutcome::Refused;
-            } else {
-                importBook(*book, path, progress);
-                outcome_ = feeds::TamberImportOutcome::Completed;
-            }
+        const feeds::SalesWorkbookNames names{"[clsTamberSalesImport_OpenWorkbook]", feeds::kTamberResults,
+                                              "Can't re-import Tamber Spreadsheets"};
+        const auto opened =
+            feeds::OpenSalesWorkbook(owner, names, path, book, times_.opening, [&] { pointer.release(); });
+        if (opened == feeds::Opened::Refused) outcome_ = feeds::TamberImportOutcome::Refused;
+        if (opened == feeds::Opened::Yes) {
+            importBook(*book, path, progress);
+            outcome_ = feeds::TamberImportOutcome::Completed;
         }
     } catch (...) {
         pointer.release();
