@@ -65,6 +65,7 @@ class clsRetailerRebateVisualOption;
 class clsRetailRebateType;
 class IRetailRebateOption;
 class clsRetailerRegionSales;
+class clsTamberBatch;
 class clsTamberProduct;
 class clsTamberSales;
 class clsTamberShipTo;
@@ -275,6 +276,11 @@ public:
     std::shared_ptr<clsKPXSales> CreateKPXSales();
     // A batch of the workbook whose row is inserted at once (0 lines, 0 sales), BatchID set.
     std::shared_ptr<clsKPXBatch> CreateKPXBatch(const std::string& fileName);
+    std::shared_ptr<clsTamberProduct> CreateTamberProduct();
+    std::shared_ptr<clsTamberShipTo> CreateTamberShipTo();
+    std::shared_ptr<clsTamberSales> CreateTamberSales();
+    // The same for a Tamber workbook.
+    std::shared_ptr<clsTamberBatch> CreateTamberBatch(const std::string& fileName);
 
     // ---- retailer sales import batches (clsDB_SalesImport.cpp) ----
     // The new batch's ID, or -1 when no identity came back.

@@ -74,8 +74,6 @@ public:
     void Import(forms::Form* caller, clsProgBarMgr* progress);
 
 private:
-    enum class Opened { Yes, Ended };
-    Opened chooseWorkbook(forms::Form* caller, std::string& path, std::shared_ptr<workbook::Workbook>& book);
     void readProducts();
     // Steps 6 to 10: batch, rows, audit, totals and save, in one unit of work.
     void importBook(workbook::Workbook& book, const std::string& path, clsProgBarMgr* progress);
