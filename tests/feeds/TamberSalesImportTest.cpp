@@ -12,6 +12,7 @@
 #include "areas/feeds/tamber/clsTamberSalesImportAudit.h"
 #include "data/RecordingRunner.h"
 #include "data/clsDB.h"
+#include "data/clsTamberShipTo.h"
 #include "platform/forms/Screen.h"
 #include "platform/workbook/Workbook.h"
 #include "support/Soffice.h"

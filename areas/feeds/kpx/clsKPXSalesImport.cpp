@@ -246,8 +246,10 @@ void clsKPXSalesImport::GenerateAudit(workbook::Workbook& book, workbook::Worksh
 void clsKPXSalesImport::saveAndCommit(workbook::Workbook& book, const std::string& path, UnitOfWork& unit) {
     try {
         std::string problem;
+        // Asked first: once saved, the workbook is the new .xlsx.
+        const bool oldFormat = book.isOldFormat();
         savedPath_ = feeds::SaveAndCommit(book, path, unit, beforeCommit_, problem);
-        savedBesideXls_ = book.isOldFormat();
+        savedBesideXls_ = oldFormat;
         if (!problem.empty()) feeds::AddCritical(exceptions_, problem, -1);
     } catch (...) { basic::Reraise("[clsKPXSalesImport_Save]"); }
 }

@@ -15,6 +15,7 @@
 #include "data/clsDB.h"
 #include "data/clsKPXShipTo.h"
 #include "platform/ado/Ado.h"
+#include "platform/basic/Strings.h"
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/controls/grid/Grid.h"
