@@ -17,6 +17,7 @@
 #include "areas/customers/fRetailEdit.h"
 #include "areas/distributors/fDistroEdit.h"
 #include "areas/distroretail/fDistroRetail.h"
+#include "areas/feeds/kpx/fKPXSalesEntry.h"
 #include "areas/payments/cfrmAllowancePaymentEdit.h"
 #include "areas/payments/cfrmBuilderPaymentEdit.h"
 #include "areas/payments/cfrmDistroRetailPaymentEdit.h"
@@ -27,6 +28,7 @@
 #include "areas/sturdon/cfrmSturdonPlanSetup.h"
 #include "areas/reporting/fReports.h"
 #include "reports/ReportRuns.h"
+#include "reports/Report_KPXBatch.h"
 #include "reports/accruals/AccrualRuns.h"
 #include "reports/sales/Report_BuilderSales.h"
 #include "reports/sales/Report_RetailSales.h"
@@ -62,6 +64,19 @@ void registerAccruals() {
         window->ShowModal();
         window->Unload();
     };
+}
+
+// The KPX and Rovell feeds' review window, modeless, once per run; the button says which feed.
+void registerFeeds() {
+    auto open = [](const char* code) {
+        return [code] {
+            auto& window = forms::Default<fKPXSalesEntry>();
+            window.Show();
+            window.setDataSourceCode(code);
+        };
+    };
+    fMain::RegisterArea("cmdKPX", open("KPX"));
+    fMain::RegisterArea("cmdRovell", open("ROV"));
 }
 
 void registerRetailers() {
@@ -203,6 +218,15 @@ void registerReporting() {
     reports::RegisterReportRun(6, reports::RunAccrualBuilder);
     reports::RegisterReportRun(7, [](IReportCriteria& c) { return reports::RunIncentiveRequest(1, c); });
     reports::RegisterReportRun(25, [](IReportCriteria& c) { return reports::RunIncentiveRequest(2, c); });
+    // The import batch detail: KPX and Rovell batches from the KPX list, Tamber ones from theirs.
+    for (const int option : {23, 28}) {
+        reports::RegisterReportRun(option, [](IReportCriteria& c) {
+            return Report_KPXBatch().CreateReport(basic::CLng(c.BatchID()), c.TemplateFolder(), c.OwnerWindow());
+        });
+    }
+    reports::RegisterReportRun(27, [](IReportCriteria& c) {
+        return Report_KPXBatch().CreateReport(basic::CLng(c.TamberBatchID()), c.TemplateFolder(), c.OwnerWindow(), false);
+    });
     registerSalesReports();
 }
 
@@ -223,6 +247,7 @@ void RegisterAreas() {
     registerRelations();
     registerRebates();
     registerReporting();
+    registerFeeds();
 }
 
 void UnregisterAreas() {

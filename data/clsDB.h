@@ -65,6 +65,7 @@ class clsRetailerRebateVisualOption;
 class clsRetailRebateType;
 class IRetailRebateOption;
 class clsRetailerRegionSales;
+class clsTamberBatch;
 class clsTamberProduct;
 class clsTamberSales;
 class clsTamberShipTo;
@@ -280,6 +281,11 @@ public:
     std::shared_ptr<clsKPXSales> CreateKPXSales();
     // A batch of the workbook whose row is inserted at once (0 lines, 0 sales), BatchID set.
     std::shared_ptr<clsKPXBatch> CreateKPXBatch(const std::string& fileName);
+    std::shared_ptr<clsTamberProduct> CreateTamberProduct();
+    std::shared_ptr<clsTamberShipTo> CreateTamberShipTo();
+    std::shared_ptr<clsTamberSales> CreateTamberSales();
+    // The same for a Tamber workbook.
+    std::shared_ptr<clsTamberBatch> CreateTamberBatch(const std::string& fileName);
 
     // ---- retailer sales import batches (clsDB_SalesImport.cpp) ----
     // The new batch's ID, or -1 when no identity came back.
@@ -482,6 +488,8 @@ public:
     // KPXProduct only, whatever feed the caller serves.
     bool KPXProductMajorMinorIDExists(int32_t majorMinorID);
     bool TamberProductMajorMinorIDExists(int32_t majorMinorID);
+    // The same test on ROVProduct, for the Rovell feed's add dialog.
+    bool ROVProductMajorMinorIDExists(int32_t majorMinorID);
     // nullptr when there is no such product.
     std::shared_ptr<clsKPXProduct> GetKPXProduct(int32_t majorMinorID);
     std::shared_ptr<clsTamberProduct> GetTamberProduct(int32_t majorMinorID);
@@ -538,6 +546,9 @@ public:
     basic::Currency GetAllTamberSalesTotal();
     // The ship-to key is written as given (-1 unmatches the line).
     void AssociateKPXSaleToKPXShipTo(int32_t kpxSalesID, int32_t kpxShipToID);
+    // A Rovell line's product: its MajorMinorID and the product's Item (Null when there is no
+    // such Rovell product).
+    void SetKPXSalesROVProduct(int32_t kpxSalesID, int32_t majorMinorID);
     void AssociateTamberSaleToTamberShipTo(int32_t tamberSalesID, int32_t tamberShipToID);
     // Gives the line's ship-to to every pending unmatched line of the same feed with the same
     // customer, ship-to name, city and state.
@@ -549,6 +560,10 @@ public:
     // Books every pending line with a store and a product type as retailer sales under the
     // feed distributor's relation; all or nothing.
     void UpdateKPXSalesData();
+    // The distributor a feed's processed sales are booked to (its FeedDistributors row); 0 when
+    // the feed has none. Setting it writes or replaces the feed's row.
+    int32_t FeedDistributorID(const std::string& dataSourceCode);
+    void SetFeedDistributorID(const std::string& dataSourceCode, int32_t distributorRegionID);
     void UpdateTamberSalesData();
 
     // ---- customer addresses (clsDB_Addresses.cpp) ----

@@ -18,6 +18,10 @@
 #include "data/clsKPXProduct.h"
 #include "data/clsKPXSales.h"
 #include "data/clsKPXShipTo.h"
+#include "data/clsTamberBatch.h"
+#include "data/clsTamberProduct.h"
+#include "data/clsTamberSales.h"
+#include "data/clsTamberShipTo.h"
 #include "data/clsKestrinAccount.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
@@ -160,11 +164,26 @@ std::shared_ptr<clsRetailRebateType> clsDB::CreateRetailRebateType() {
 std::shared_ptr<clsKPXProduct> clsDB::CreateKPXProduct() { return create<clsKPXProduct>("[clsDB_CreateKPXProduct]"); }
 std::shared_ptr<clsKPXShipTo> clsDB::CreateKPXShipTo() { return create<clsKPXShipTo>("[clsDB_CreateKPXShipTo]"); }
 std::shared_ptr<clsKPXSales> clsDB::CreateKPXSales() { return create<clsKPXSales>("[clsDB_CreateKPXSales]"); }
+namespace {
+// A batch of the workbook, inserted at once.
+template <class Batch>
+std::shared_ptr<Batch> insertedBatch(std::shared_ptr<Batch> batch, const std::string& fileName) {
+    batch->setFilename(fileName);
+    batch->AddRow();
+    return batch;
+}
+}  // namespace
+
 std::shared_ptr<clsKPXBatch> clsDB::CreateKPXBatch(const std::string& fileName) {
     try {
-        auto batch = create<clsKPXBatch>("[clsDB_CreateKPXBatch]");
-        batch->setFilename(fileName);
-        batch->AddRow();
-        return batch;
+        return insertedBatch(create<clsKPXBatch>("[clsDB_CreateKPXBatch]"), fileName);
     } catch (...) { basic::Reraise("[clsDB_CreateKPXBatch]"); }
+}
+std::shared_ptr<clsTamberProduct> clsDB::CreateTamberProduct() { return create<clsTamberProduct>("[clsDB_CreateTamberProduct]"); }
+std::shared_ptr<clsTamberShipTo> clsDB::CreateTamberShipTo() { return create<clsTamberShipTo>("[clsDB_CreateTamberShipTo]"); }
+std::shared_ptr<clsTamberSales> clsDB::CreateTamberSales() { return create<clsTamberSales>("[clsDB_CreateTamberSales]"); }
+std::shared_ptr<clsTamberBatch> clsDB::CreateTamberBatch(const std::string& fileName) {
+    try {
+        return insertedBatch(create<clsTamberBatch>("[clsDB_CreateTamberBatch]"), fileName);
+    } catch (...) { basic::Reraise("[clsDB_CreateTamberBatch]"); }
 }

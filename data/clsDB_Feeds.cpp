@@ -3,6 +3,7 @@
 // KPX and Rovell share the KPX tables and are told apart by the DataSource of a batch or
 // ship-to; Tamber has tables of its own.
 #include "data/FirstRow.h"
+#include "data/UnitOfWork.h"
 #include "data/clsDB.h"
 #include "data/clsKPXProduct.h"
 #include "data/clsKPXSales.h"
@@ -113,6 +114,11 @@ std::shared_ptr<ado::Recordset> clsDB::GetAllTamberProduct_WithDesc() {
 bool clsDB::KPXProductMajorMinorIDExists(int32_t majorMinorID) {
     try { return anyRow(simple("SELECT MajorMinorID FROM KPXProduct WHERE MajorMinorID = " + std::to_string(majorMinorID))); }
     catch (...) { basic::Reraise("[clsDB_KPXProductMajorMinorIDExists]"); }
+}
+
+bool clsDB::ROVProductMajorMinorIDExists(int32_t majorMinorID) {
+    try { return anyRow(simple("SELECT MajorMinorID FROM ROVProduct WHERE MajorMinorID = " + std::to_string(majorMinorID))); }
+    catch (...) { basic::Reraise("[clsDB_ROVProductMajorMinorIDExists]"); }
 }
 
 bool clsDB::TamberProductMajorMinorIDExists(int32_t majorMinorID) {
@@ -415,4 +421,32 @@ void clsDB::UpdateKPXSalesData() {
 
 void clsDB::UpdateTamberSalesData() {
     try { simple("exec UpdateTamberSalesData "); } catch (...) { basic::Reraise("[clsDB_UpdateTamberSalesData]"); }
+}
+
+int32_t clsDB::FeedDistributorID(const std::string& dataSourceCode) {
+    try {
+        return firstLong(simple("SELECT DistributorRegionID FROM FeedDistributors WHERE DataSource = " +
+                                util_.SQLFormatChar(basic::Variant(dataSourceCode), false)),
+                         "DistributorRegionID");
+    } catch (...) { basic::Reraise("[clsDB_FeedDistributorID]"); }
+}
+
+void clsDB::SetFeedDistributorID(const std::string& dataSourceCode, int32_t distributorRegionID) {
+    try {
+        const std::string code = util_.SQLFormatChar(basic::Variant(dataSourceCode), false);
+        UnitOfWork unit;
+        dbExec_->ExecSQL("DELETE FROM FeedDistributors WHERE DataSource = " + code);
+        dbExec_->ExecSQL("INSERT INTO FeedDistributors (DataSource, DistributorRegionID) VALUES (" + code + ", " +
+                         std::to_string(distributorRegionID) + ")");
+        unit.Commit();
+    } catch (...) { basic::Reraise("[clsDB_SetFeedDistributorID]"); }
+}
+
+void clsDB::SetKPXSalesROVProduct(int32_t kpxSalesID, int32_t majorMinorID) {
+    try {
+        const std::string id = std::to_string(majorMinorID);
+        simple("UPDATE KPXSales SET MajorMinorID = " + id +
+               ", [Item] = (SELECT MAX(P.[Item]) FROM ROVProduct P WHERE P.MajorMinorID = " + id +
+               ") WHERE KPXSalesID = " + std::to_string(kpxSalesID));
+    } catch (...) { basic::Reraise("[clsDB_SetKPXSalesROVProduct]"); }
 }

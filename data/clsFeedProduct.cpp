@@ -11,3 +11,13 @@ void clsFeedProduct::readFields(ado::Fields& fields) {
     description_ = column(fields, descColumn_).toString();
     productTypeID_ = column(fields, "ProductTypeID");
 }
+
+std::string clsFeedProduct::updateSQL() const {
+    using basic::Variant;
+    return "exec " + recordName() + "AddRow " + util_.SQLFormatNumber(Variant(majorMinorID_), false) + "," +
+           util_.SQLFormatChar(Variant(description_), false) + "," + util_.SQLFormatNumber(productTypeID_, true);
+}
+
+std::string clsFeedProduct::deleteSQL() const {
+    return "exec " + recordName() + "DeleteRow " + std::to_string(majorMinorID_);
+}

@@ -30,3 +30,34 @@ void clsFeedSales::readFields(ado::Fields& fields) {
     importShipToID_ = column(fields, "ImportShipToID");
     batchID_ = column(fields, "BatchID").toLong();
 }
+
+std::string clsFeedSales::valuesText() const {
+    using basic::Variant;
+    const std::string parts[] = {
+        util_.SQLFormatDate(Variant(ActivityDate()), false),
+        util_.SQLFormatChar(Warehouse(), true),
+        util_.SQLFormatChar(Customer(), true),
+        util_.SQLFormatChar(ProductSize(), true),
+        util_.SQLFormatChar(ProductDesc(), true),
+        util_.SQLFormatNumber(Variant(SalesAmt()), false),
+        util_.SQLFormatNumber(Variant(shipToKey_), false),
+        util_.SQLFormatNumber(Variant(MajorMinorID()), false),
+        util_.SQLFormatChar(Variant(ShiptoName()), false),
+        util_.SQLFormatChar(Variant(ShipToCity()), false),
+        util_.SQLFormatChar(Variant(ShipToState()), false),
+        util_.SQLFormatChar(ImportShipToID(), true),
+        util_.SQLFormatNumber(Variant(BatchID()), false),
+    };
+    std::string text;
+    for (const auto& part : parts) text += (text.empty() ? "" : ",") + part;
+    return text;
+}
+
+std::string clsFeedSales::insertSQL() const { return "exec " + recordName() + "AddRow " + valuesText(); }
+
+std::string clsFeedSales::updateSQL() const {
+    return "exec " + recordName() + "UpdateRow " + util_.SQLFormatNumber(basic::Variant(id_), false) + "," +
+           valuesText();
+}
+
+std::string clsFeedSales::deleteSQL() const { return "exec " + recordName() + "DeleteRow " + std::to_string(id_); }

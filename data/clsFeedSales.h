@@ -2,18 +2,23 @@
 // One sales line of a sales feed (KPXSales, TamberSales), pending until the database's
 // processing books it as retailer sales: its date, the distributor's branch, customer, product
 // and amount, the ship-to it is matched to (-1 or below 1: none), the ship-to name and address
-// as the feed wrote them, and its import batch. Read through the gateway; see clsReadOnlyRecord.
+// as the feed wrote them, and its import batch.
 //
 // Warehouse, Customer, ProductSize, ProductDesc, ImportedDate and ImportShipToID hold Null for a
 // value whose text is empty and any other value as given; a new record leaves them unset, which
 // counts as Null. A row read in takes them as they stand; a Null in any other column fails the
 // read (invalid use of Null). The product description the import read from the workbook is held
 // in memory only: a row read in leaves it as it was.
-#include "data/clsReadOnlyRecord.h"
+//
+// The writes are "exec <Table>AddRow", "<Table>UpdateRow" (the ID first) and "<Table>DeleteRow"
+// (the ID), <Table> being the table's name: thirteen values (not Imported, ImportedDate or
+// Deleted), five texts as Null when empty and the ship-to name, city and state as ''. An insert
+// that gives no identity raises: the import's exceptions and collection know a line by its ID.
+#include "data/clsRecord.h"
 #include "platform/basic/Currency.h"
 #include "platform/basic/Date.h"
 
-class clsFeedSales : public clsReadOnlyRecord {
+class clsFeedSales : public clsRecord {
 public:
     basic::Date ActivityDate() const { return activityDate_; }
     void setActivityDate(basic::Date date) { activityDate_ = date; }
@@ -48,18 +53,25 @@ protected:
     // `keyColumn` and `shipToColumn`: the table's key and its ship-to column ("KPXSalesID",
     // "KPXShipToID").
     clsFeedSales(std::string recordName, const char* keyColumn, const char* shipToColumn)
-        : clsReadOnlyRecord(std::move(recordName)), keyColumn_(keyColumn), shipToColumn_(shipToColumn) {}
+        : clsRecord(std::move(recordName), DeleteStyle::A), keyColumn_(keyColumn), shipToColumn_(shipToColumn) {}
 
     int32_t recordID() const override { return id_; }
     void setRecordID(int32_t id) override { id_ = id; }
     void clearFields() override;
     void readFields(ado::Fields& fields) override;
+    std::string insertSQL() const override;
+    std::string updateSQL() const override;
+    std::string deleteSQL() const override;
+    int32_t insertRow() override { return insertRowWithIdentity(); }
 
     int32_t id_ = 0;
     int32_t shipToKey_ = 0;
     std::string workbookProductDesc_;
 
 private:
+    // The thirteen values the add and update procedures take, joined by ",".
+    std::string valuesText() const;
+
     const char* keyColumn_;
     const char* shipToColumn_;
     basic::Date activityDate_;

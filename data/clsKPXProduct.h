@@ -2,9 +2,8 @@
 // One KPX product (KPXProduct). DataSource, Item and ProductCode are carried for the product
 // writers ("ROV" and an item make a Rovell product); a row read in leaves them as they were.
 //
-// Adding and updating send the same upsert, "exec KPXProductAddRow": three values (number,
-// description, type) without a data source, five (then the code and the item) with one.
-// AddRow returns the MajorMinorID, which the caller gave.
+// With a data source the upsert "exec KPXProductAddRow" sends five values (then the code and
+// the item) instead of three.
 #include "data/clsFeedProduct.h"
 
 class clsKPXProduct : public clsFeedProduct {
@@ -22,15 +21,7 @@ public:
     void setProductCode(std::string code) { productCode_ = std::move(code); }
 
 protected:
-    std::string insertSQL() const override { return updateSQL(); }
     std::string updateSQL() const override;
-    std::string deleteSQL() const override;
-    // The number is the caller's: AddRow runs UpdateRow and answers the number.
-    bool keepsRowID() const override { return false; }
-    int32_t insertRow() override {
-        UpdateRow();
-        return MajorMinorID();
-    }
 
 private:
     std::string dataSource_, item_, productCode_;

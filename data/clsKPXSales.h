@@ -1,9 +1,7 @@
 #pragma once
 // One sales line of the KPX or the Rovell feed (KPXSales); the feed is its batch's. SuperGroup,
 // BuyingGroup and SalesRegion are filled on Rovell lines, which come in from outside: the
-// record's add and update send thirteen columns (not those three, Imported or Deleted), five
-// texts as Null when empty and the ship-to name, city and state as ''. An insert that gives no
-// identity raises: the import's exceptions and collection know a line by its ID.
+// record's add and update leave those three alone (clsFeedSales).
 #include "data/clsFeedSales.h"
 
 class clsKPXSales : public clsFeedSales {
@@ -27,14 +25,7 @@ public:
 protected:
     void clearFields() override;
     void readFields(ado::Fields& fields) override;
-    std::string insertSQL() const override;
-    std::string updateSQL() const override;
-    std::string deleteSQL() const override;
-    int32_t insertRow() override { return insertRowWithIdentity(); }
 
 private:
-    // The thirteen values the add and update procedures take, joined by ",".
-    std::string valuesText() const;
-
     std::string superGroup_, buyingGroup_, salesRegion_;
 };

@@ -15,6 +15,7 @@
 #include "areas/feeds/kpx/clsKPXSalesImport.h"
 #include "areas/feeds/kpx/clsKPXShipToImport.h"
 #include "bench/BulkImportRun.h"
+#include "bench/feeds/FeedBenchData.h"
 #include "bench/OffscreenApplication.h"
 #include "bench/data/BenchDatabase.h"
 #include "data/clsDB.h"
@@ -26,33 +27,19 @@ namespace {
 
 constexpr int kShipTos = 5000, kProducts = 1000, kSalesLines = 50000, kListRows = 5000;
 
-std::string scratchFolder() {
-    const std::string dir = fs::temp_directory_path().string() + "/ledgra-feeds-bench-" + std::to_string(getpid());
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string retailerName(int i) { return "Retailer " + std::to_string(i % 700); }
-std::string city(int i) { return (i % 2 ? "Springfield " : "Riverside ") + std::to_string(i % 50); }
+std::string scratchFolder() { return feedbench::scratchFolder("feeds"); }
+using feedbench::city;
+using feedbench::retailerName;
 
 // A fresh database with the ship-tos, products and a retailer tree (100 roots, 10 stores each),
 // installed as the program's gateway.
 void installGateway() {
     const std::string cs = databench::freshDatabase("feeds");
-    std::vector<std::string> sql;
-    for (int r = 0; r < 100; ++r) {
-        const int root = 1000 + r * 11;
-        sql.push_back("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc, Attributes) VALUES (" +
-                      std::to_string(root) + ", 'Retailer " + std::to_string(r) + "', 0)");
-        for (int s = 1; s <= 10; ++s)
-            sql.push_back("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionParentID, RetailerRegionDesc, "
-                          "RetailerStoreNo, RetailerStoreState, Attributes) VALUES (" + std::to_string(root + s) + ", " +
-                          std::to_string(root) + ", '" + city(s) + "', '" + std::to_string(s) + "', 'TX', 4)");
-    }
+    std::vector<std::string> sql = feedbench::retailerTreeRows();
     for (int i = 0; i < kShipTos; ++i)
         sql.push_back("INSERT INTO KPXShipTo (RetailerName, ShipToID, StoreNo, StoreLocation, State, RetailerRegionID, "
                       "DataSource, Deleted) VALUES ('" + retailerName(i) + "', " + std::to_string(10000 + i) + ", " +
-                      std::to_string(i % 10 + 1) + ", '" + city(i) + "', 'TX', " + std::to_string(1000 + (i % 100) * 11 + i % 10 + 1) +
+                      std::to_string(i % 10 + 1) + ", '" + city(i) + "', 'TX', " + std::to_string(feedbench::storeOf(i)) +
                       ", 'KPX', 0)");
     for (int p = 0; p < kProducts; ++p)
         sql.push_back("INSERT INTO KPXProduct (MajorMinorID, KPXProductDesc, ProductTypeID) VALUES (" +

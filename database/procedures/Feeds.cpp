@@ -1,5 +1,5 @@
-// Procedures of the three sales feeds: writing the KPX batches, sales lines, ship-tos and
-// products, deleting ship-tos and sales lines (they are marked, since sales lines keep pointing
+// Procedures of the three sales feeds: writing the KPX and Tamber batches, sales lines,
+// ship-tos and products, deleting ship-tos and sales lines (they are marked, since sales lines keep pointing
 // at their ship-to and a deleted line must stop being pending), and the processing that books
 // the pending lines as retailer sales.
 #include "database/procedures/All.h"
@@ -85,22 +85,6 @@ void registerMarkDeleted(const std::string& procedure, const std::string& table,
               }});
 }
 
-// ---- the KPX writers ----
-
-// The thirteen values of a sales line, in the order the record sends them.
-std::vector<Parameter> kpxSalesValues() {
-    return {{"@ActivityDate", ado::adDate, 8},      {"@Warehouse", ado::adVarChar, 50},
-            {"@Customer", ado::adVarChar, 50},      {"@ProductSize", ado::adVarChar, 50},
-            {"@ProductDesc", ado::adVarChar, 100},  {"@SalesAmt", ado::adCurrency, 8},
-            {"@KPXShipToID", ado::adInteger, 4},    {"@MajorMinorID", ado::adInteger, 4},
-            {"@ShipToName", ado::adVarChar, 100},   {"@ShipToCity", ado::adVarChar, 50},
-            {"@ShipToState", ado::adVarChar, 20},   {"@ImportShipToID", ado::adVarChar, 20},
-            {"@BatchID", ado::adInteger, 4}};
-}
-const char* const kKpxSalesColumns = "ActivityDate, Warehouse, Customer, ProductSize, ProductDesc, SalesAmt, "
-                                     "KPXShipToID, MajorMinorID, ShipToName, ShipToCity, ShipToState, ImportShipToID, "
-                                     "BatchID";
-
 // The values of the named parameters, in order; a Null text of a column that holds '' for none
 // goes in as ''.
 std::vector<basic::Variant> valuesOf(Call& call, const std::vector<Parameter>& parameters,
@@ -134,73 +118,135 @@ void insertedOne(Call& call) {
     call.setRowsAffected(1);
 }
 
-void registerKpxSales() {
-    const auto values = kpxSalesValues();
+// The thirteen values of a sales line, in the order the record sends them; `shipToKey` names the
+// feed's ship-to column.
+std::vector<Parameter> feedSalesValues(const std::string& shipToKey) {
+    return {{"@ActivityDate", ado::adDate, 8},      {"@Warehouse", ado::adVarChar, 50},
+            {"@Customer", ado::adVarChar, 50},      {"@ProductSize", ado::adVarChar, 50},
+            {"@ProductDesc", ado::adVarChar, 100},  {"@SalesAmt", ado::adCurrency, 8},
+            {"@" + shipToKey, ado::adInteger, 4},   {"@MajorMinorID", ado::adInteger, 4},
+            {"@ShipToName", ado::adVarChar, 100},   {"@ShipToCity", ado::adVarChar, 50},
+            {"@ShipToState", ado::adVarChar, 20},   {"@ImportShipToID", ado::adVarChar, 20},
+            {"@BatchID", ado::adInteger, 4}};
+}
+
+// The add and update procedures of a feed's sales lines (<stem>SalesAddRow, <stem>SalesUpdateRow).
+// A new line is pending (Imported 0, Deleted 0); `extraColumns` and `extraValues` fill the
+// feed's own further columns. An update leaves Imported, ImportedDate and Deleted alone.
+void registerFeedSales(const std::string& stem, const std::string& extraColumns = "",
+                       const std::string& extraValues = "") {
+    const std::string table = stem + "Sales", shipToKey = stem + "ShipToID";
+    const auto values = feedSalesValues(shipToKey);
     const std::vector<std::string> texts = {"@ShipToName", "@ShipToCity", "@ShipToState"};
-    Register({"KPXSalesAddRow", values, [values, texts](Call& call) {
-                  call.execute(std::string("INSERT INTO KPXSales (") + kKpxSalesColumns +
-                                   ", Imported, Deleted, SuperGroup, BuyingGroup, SalesRegion) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '', '', '')",
+    const std::string columns = "ActivityDate, Warehouse, Customer, ProductSize, ProductDesc, SalesAmt, " + shipToKey +
+                                ", MajorMinorID, ShipToName, ShipToCity, ShipToState, ImportShipToID, BatchID";
+    Register({table + "AddRow", values, [=](Call& call) {
+                  call.execute("INSERT INTO " + table + " (" + columns + ", Imported, Deleted" + extraColumns +
+                                   ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0" + extraValues + ")",
                                valuesOf(call, values, texts));
                   insertedOne(call);
               }});
-    registerUpdateRow("KPXSalesUpdateRow", values, {"@KPXSalesID", ado::adInteger, 4}, texts,
-                      "UPDATE KPXSales SET ActivityDate = ?, Warehouse = ?, Customer = ?, ProductSize = ?, "
-                      "ProductDesc = ?, SalesAmt = ?, KPXShipToID = ?, MajorMinorID = ?, ShipToName = ?, "
-                      "ShipToCity = ?, ShipToState = ?, ImportShipToID = ?, BatchID = ? WHERE KPXSalesID = ?");
+    registerUpdateRow(table + "UpdateRow", values, {"@" + table + "ID", ado::adInteger, 4}, texts,
+                      "UPDATE " + table + " SET ActivityDate = ?, Warehouse = ?, Customer = ?, ProductSize = ?, "
+                      "ProductDesc = ?, SalesAmt = ?, " + shipToKey + " = ?, MajorMinorID = ?, ShipToName = ?, "
+                      "ShipToCity = ?, ShipToState = ?, ImportShipToID = ?, BatchID = ? WHERE " + table + "ID = ?");
 }
 
-void registerKpxBatches() {
+// The batches of a feed (<stem>Batch): a new one is dated now; `extraColumn` and `extraValue`
+// fill the feed's own further column.
+void registerFeedBatches(const std::string& stem, const std::string& extraColumn = "",
+                         const std::string& extraValue = "") {
+    const std::string table = stem + "Batch";
     const std::vector<Parameter> totals = {
         {"@Filename", ado::adVarChar, 260}, {"@TotalRows", ado::adInteger, 4}, {"@TotalSales", ado::adCurrency, 8}};
-    Register({"KPXBatchAddRow", totals, [totals](Call& call) {
+    Register({table + "AddRow", totals, [=](Call& call) {
                   auto arguments = valuesOf(call, totals, {"@Filename"});
                   arguments.insert(arguments.begin(), basic::Variant(basic::Date::now()));
-                  call.execute("INSERT INTO KPXBatch (CreatedDate, Filename, TotalRows, TotalSales, DataSource) "
-                               "VALUES (?, ?, ?, ?, 'KPX')",
+                  call.execute("INSERT INTO " + table + " (CreatedDate, Filename, TotalRows, TotalSales" + extraColumn +
+                                   ") VALUES (?, ?, ?, ?" + extraValue + ")",
                                arguments);
                   insertedOne(call);
               }});
-    registerUpdateRow("KPXBatchUpdateRow", totals, {"@BatchID", ado::adInteger, 4}, {"@Filename"},
-                      "UPDATE KPXBatch SET Filename = ?, TotalRows = ?, TotalSales = ? WHERE BatchID = ?");
+    registerUpdateRow(table + "UpdateRow", totals, {"@BatchID", ado::adInteger, 4}, {"@Filename"},
+                      "UPDATE " + table + " SET Filename = ?, TotalRows = ?, TotalSales = ? WHERE BatchID = ?");
+}
+
+// The nine values of a ship-to, in the order the record sends them.
+std::vector<Parameter> shipToValues() {
+    return {{"@RetailerName", ado::adVarChar, 100}, {"@ShipToID", ado::adInteger, 4},
+            {"@Branch", ado::adVarChar, 50},        {"@StoreNo", ado::adDouble, 8},
+            {"@StoreLocation", ado::adVarChar, 100}, {"@State", ado::adVarChar, 20},
+            {"@RetailerRegionID", ado::adInteger, 4}, {"@ErrorCategory", ado::adVarChar, 50},
+            {"@ErrorMessage", ado::adVarChar, 255}};
+}
+const char* const kShipToColumns =
+    "RetailerName, ShipToID, Branch, StoreNo, StoreLocation, State, RetailerRegionID, ErrorCategory, ErrorMessage";
+
+// Within a feed a name and number know one live ship-to: a second one is refused with a message
+// that names it. `sourceTest` narrows the rows to the feed's ("" when the table has one feed).
+void refuseDuplicateShipTo(Call& call, const std::string& procedure, const std::string& table,
+                           const std::vector<basic::Variant>& arguments, const std::string& feedName,
+                           const std::string& sourceTest = "", const std::vector<basic::Variant>& sourceValues = {}) {
+    auto tested = std::vector<basic::Variant>{arguments[0], arguments[1]};
+    tested.insert(tested.end(), sourceValues.begin(), sourceValues.end());
+    if (call.value("SELECT COUNT(*) FROM " + table + " WHERE RetailerName = ? AND ShipToID = ? AND Deleted = 0" +
+                       sourceTest,
+                   tested)
+            .toLong() > 0)
+        basic::Raise(kFeedShipToDuplicate, procedure,
+                     "The " + feedName + " ship-to " + basic::CStr(arguments[1]) + " of \"" + basic::CStr(arguments[0]) +
+                         "\" is stored already.");
+}
+
+void registerShipToUpdate(const std::string& table) {
+    registerUpdateRow(table + "UpdateRow", shipToValues(), {"@" + table + "ID", ado::adInteger, 4}, {"@RetailerName"},
+                      "UPDATE " + table + " SET RetailerName = ?, ShipToID = ?, Branch = ?, StoreNo = ?, "
+                      "StoreLocation = ?, State = ?, RetailerRegionID = ?, ErrorCategory = ?, ErrorMessage = ? WHERE " +
+                          table + "ID = ?");
 }
 
 void registerKpxShipTos() {
-    const std::vector<Parameter> values = {
-        {"@RetailerName", ado::adVarChar, 100}, {"@ShipToID", ado::adInteger, 4},
-        {"@Branch", ado::adVarChar, 50},        {"@StoreNo", ado::adDouble, 8},
-        {"@StoreLocation", ado::adVarChar, 100}, {"@State", ado::adVarChar, 20},
-        {"@RetailerRegionID", ado::adInteger, 4}, {"@ErrorCategory", ado::adVarChar, 50},
-        {"@ErrorMessage", ado::adVarChar, 255}};
+    const auto values = shipToValues();
     auto withSource = values;
     withSource.push_back({"@DataSource", ado::adVarChar, 10, ado::adParamInput, basic::Variant::Null()});
     Register({"KPXShipToAddRow", withSource, [values](Call& call) {
                   auto arguments = valuesOf(call, values, {"@RetailerName"});
                   // Every reader counts Null and 'KPX' alike; the row says it outright.
                   const basic::Variant source = call["@DataSource"].isNull() ? basic::Variant("KPX") : call["@DataSource"];
-                  // Two feeds may use one ship-to number, but within a feed a name and number
-                  // know one live ship-to.
-                  if (call.value("SELECT COUNT(*) FROM KPXShipTo WHERE RetailerName = ? AND ShipToID = ? AND "
-                                 "ISNULL(DataSource, 'KPX') = ? AND Deleted = 0",
-                                 {arguments[0], arguments[1], source})
-                          .toLong() > 0)
-                      basic::Raise(kFeedShipToDuplicate, "KPXShipToAddRow",
-                                   "The " + basic::CStr(source) + " ship-to " + basic::CStr(arguments[1]) + " of \"" +
-                                       basic::CStr(arguments[0]) + "\" is stored already.");
+                  // Two feeds may use one ship-to number.
+                  refuseDuplicateShipTo(call, "KPXShipToAddRow", "KPXShipTo", arguments, basic::CStr(source),
+                                        " AND ISNULL(DataSource, 'KPX') = ?", {source});
                   arguments.push_back(source);
-                  call.execute("INSERT INTO KPXShipTo (RetailerName, ShipToID, Branch, StoreNo, StoreLocation, State, "
-                               "RetailerRegionID, ErrorCategory, ErrorMessage, DataSource, Deleted) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
+                  call.execute(std::string("INSERT INTO KPXShipTo (") + kShipToColumns +
+                                   ", DataSource, Deleted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
                                arguments);
                   insertedOne(call);
               }});
-    registerUpdateRow("KPXShipToUpdateRow", values, {"@KPXShipToID", ado::adInteger, 4}, {"@RetailerName"},
-                      "UPDATE KPXShipTo SET RetailerName = ?, ShipToID = ?, Branch = ?, StoreNo = ?, StoreLocation = ?, "
-                      "State = ?, RetailerRegionID = ?, ErrorCategory = ?, ErrorMessage = ? WHERE KPXShipToID = ?");
+    registerShipToUpdate("KPXShipTo");
 }
 
-// A product is written by number whether or not it is there (an upsert): KPX products into
-// KPXProduct, which keeps no item; Rovell products ('ROV') into ROVProduct with their item.
+void registerTamberShipTos() {
+    const auto values = shipToValues();
+    Register({"TamberShipToAddRow", values, [values](Call& call) {
+                  auto arguments = valuesOf(call, values, {"@RetailerName"});
+                  refuseDuplicateShipTo(call, "TamberShipToAddRow", "TamberShipTo", arguments, "Tamber");
+                  call.execute(std::string("INSERT INTO TamberShipTo (") + kShipToColumns +
+                                   ", Deleted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
+                               arguments);
+                  insertedOne(call);
+              }});
+    registerShipToUpdate("TamberShipTo");
+}
+
+// Updates a product by number, or inserts it when there was none (an upsert).
+void upsertProduct(Call& call, const std::string& update, const std::vector<basic::Variant>& updateValues,
+                   const std::string& insert, const std::vector<basic::Variant>& insertValues) {
+    if (call.execute(update, updateValues).rowsAffected <= 0) call.execute(insert, insertValues);
+    call.setRowsAffected(1);
+}
+
+// A product is written by number whether or not it is there: KPX products into KPXProduct,
+// which keeps no item; Rovell products ('ROV') into ROVProduct with their item.
 void registerKpxProducts() {
     Register({"KPXProductAddRow",
               {{"@MajorMinorID", ado::adInteger, 4},
@@ -212,39 +258,75 @@ void registerKpxProducts() {
                   const basic::Variant id = call["@MajorMinorID"], type = call["@ProductTypeID"];
                   const basic::Variant desc = call["@KPXProductDesc"].isNull() ? basic::Variant("") : call["@KPXProductDesc"];
                   const std::string source = call["@DataSource"].isNull() ? "KPX" : basic::CStr(call["@DataSource"]);
-                  // Updated by number, or inserted when there was none.
-                  auto upsert = [&](const std::string& update, const std::vector<basic::Variant>& updateValues,
-                                    const std::string& insert, const std::vector<basic::Variant>& insertValues) {
-                      if (call.execute(update, updateValues).rowsAffected <= 0) call.execute(insert, insertValues);
-                  };
                   if (basic::EqualsNoCase(source, "KPX")) {
-                      upsert("UPDATE KPXProduct SET KPXProductDesc = ?, ProductTypeID = ? WHERE MajorMinorID = ?",
-                             {desc, type, id},
-                             "INSERT INTO KPXProduct (MajorMinorID, KPXProductDesc, ProductTypeID) VALUES (?, ?, ?)",
-                             {id, desc, type});
+                      upsertProduct(call, "UPDATE KPXProduct SET KPXProductDesc = ?, ProductTypeID = ? WHERE MajorMinorID = ?",
+                                    {desc, type, id},
+                                    "INSERT INTO KPXProduct (MajorMinorID, KPXProductDesc, ProductTypeID) VALUES (?, ?, ?)",
+                                    {id, desc, type});
                   } else if (basic::EqualsNoCase(source, "ROV")) {
-                      upsert("UPDATE ROVProduct SET ProductDesc = ?, Item = ?, ProductTypeID = ? WHERE MajorMinorID = ?",
-                             {desc, call["@Item"], type, id},
-                             "INSERT INTO ROVProduct (MajorMinorID, ProductDesc, Item, ProductTypeID) VALUES (?, ?, ?, ?)",
-                             {id, desc, call["@Item"], type});
+                      upsertProduct(call, "UPDATE ROVProduct SET ProductDesc = ?, Item = ?, ProductTypeID = ? WHERE MajorMinorID = ?",
+                                    {desc, call["@Item"], type, id},
+                                    "INSERT INTO ROVProduct (MajorMinorID, ProductDesc, Item, ProductTypeID) VALUES (?, ?, ?, ?)",
+                                    {id, desc, call["@Item"], type});
                   } else {
                       basic::Raise(kFeedUnknownSource, "KPXProductAddRow",
                                    "The data source \"" + source + "\" is neither KPX nor ROV.");
                   }
-                  call.setRowsAffected(1);
               }});
-    Register({"KPXProductDeleteRow", {{"@MajorMinorID", ado::adInteger, 4}}, [](Call& call) {
-                  call.execute("DELETE FROM KPXProduct WHERE MajorMinorID = ?", {call["@MajorMinorID"]});
+}
+
+void registerTamberProducts() {
+    Register({"TamberProductAddRow",
+              {{"@MajorMinorID", ado::adInteger, 4},
+               {"@TamberProductDesc", ado::adVarChar, 100},
+               {"@ProductTypeID", ado::adInteger, 4}},
+              [](Call& call) {
+                  const basic::Variant id = call["@MajorMinorID"], type = call["@ProductTypeID"];
+                  const basic::Variant desc =
+                      call["@TamberProductDesc"].isNull() ? basic::Variant("") : call["@TamberProductDesc"];
+                  upsertProduct(call, "UPDATE TamberProduct SET TamberProductDesc = ?, ProductTypeID = ? WHERE MajorMinorID = ?",
+                                {desc, type, id},
+                                "INSERT INTO TamberProduct (MajorMinorID, TamberProductDesc, ProductTypeID) VALUES (?, ?, ?)",
+                                {id, desc, type});
+              }});
+}
+
+// Deletes a product by number.
+void registerProductDelete(const std::string& table) {
+    Register({table + "DeleteRow", {{"@MajorMinorID", ado::adInteger, 4}}, [table](Call& call) {
+                  call.execute("DELETE FROM " + table + " WHERE MajorMinorID = ?", {call["@MajorMinorID"]});
+              }});
+}
+
+// The batch detail report: one row per customer of the batch's lines (deleted and processed
+// ones too, so the detail adds up to the import's totals), each carrying the batch's columns;
+// no row for a batch that is missing or has no lines.
+void registerBatchReport(const std::string& procedure, const std::string& batches, const std::string& lines) {
+    Register({procedure, {{"@BatchID", ado::adInteger, 4}}, [batches, lines](Call& call) {
+                  call.returnRows(
+                      "SELECT CASE WHEN ISNULL(s.Customer, '') = '' THEN '(no customer)' ELSE s.Customer END AS LineDesc, "
+                      "COUNT(*) AS RecTotal, SUM(s.SalesAmt) AS AmtTotal, b.CreatedDate, b.Filename, b.TotalRows, "
+                      "b.TotalSales, b.BatchID FROM " + lines + " AS s INNER JOIN " + batches +
+                          " AS b ON b.BatchID = s.BatchID WHERE b.BatchID = ? "
+                          "GROUP BY CASE WHEN ISNULL(s.Customer, '') = '' THEN '(no customer)' ELSE s.Customer END, "
+                          "b.CreatedDate, b.Filename, b.TotalRows, b.TotalSales, b.BatchID ORDER BY LineDesc",
+                      {call["@BatchID"]});
               }});
 }
 
 }  // namespace
 
 void RegisterFeeds() {
-    registerKpxSales();
-    registerKpxBatches();
+    registerFeedSales("KPX", ", SuperGroup, BuyingGroup, SalesRegion", ", '', '', ''");
+    registerFeedSales("Tamber");
+    registerFeedBatches("KPX", ", DataSource", ", 'KPX'");
+    registerFeedBatches("Tamber");
     registerKpxShipTos();
+    registerTamberShipTos();
     registerKpxProducts();
+    registerTamberProducts();
+    registerProductDelete("KPXProduct");
+    registerProductDelete("TamberProduct");
     registerMarkDeleted("KPXShipToDeleteRow", "KPXShipTo", "KPXShipToID");
     registerMarkDeleted("TamberShipToDeleteRow", "TamberShipTo", "TamberShipToID");
     registerMarkDeleted("KPXSalesDeleteRow", "KPXSales", "KPXSalesID");
@@ -253,6 +335,8 @@ void RegisterFeeds() {
     // Both feeds of the KPX tables; the lines of a feed without a FeedDistributors row stay pending.
     Register({"UpdateKPXSalesData", {}, [](Call& call) { bookFeedSales(call, kpxBooking()); }});
     Register({"UpdateTamberSalesData", {}, [](Call& call) { bookFeedSales(call, tamberBooking()); }});
+    registerBatchReport("KPXBatchReport", "KPXBatch", "KPXSales");
+    registerBatchReport("TamberBatchReport", "TamberBatch", "TamberSales");
 }
 
 }  // namespace procedures

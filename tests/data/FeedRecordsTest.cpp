@@ -1,6 +1,6 @@
 // The feed records the gateway fills: their fields with the setting rules and what a row read
 // in gives them; the statements the KPX records send and what the procedures behind them store
-// (both backends). The Tamber records still refuse to write.
+// (both backends), and the same for the Tamber records.
 #include "RebateFeedFixture.h"
 #include "RecordingRunner.h"
 #include "data/UnitOfWork.h"
@@ -8,6 +8,7 @@
 #include "data/clsKPXProduct.h"
 #include "data/clsKPXSales.h"
 #include "data/clsKPXShipTo.h"
+#include "data/clsTamberBatch.h"
 #include "data/clsTamberProduct.h"
 #include "data/clsTamberSales.h"
 #include "data/clsTamberShipTo.h"
@@ -128,16 +129,141 @@ TEST_F(FeedRecordsTest, ShipTosAndProducts) {
                            "[TamberProduct.PopulateFromRow]"));
 }
 
-TEST_F(FeedRecordsTest, TamberWritingIsRefused) {
-    auto line = loaded<clsTamberSales>("SELECT * FROM TamberSales WHERE TamberSalesID = 1");
+// The texts the Tamber records build: the same shared rules, the feed's own procedures.
+TEST_F(FeedRecordsTest, TamberStatementTexts) {
+    Texts<clsTamberSales> line;
+    line.setActivityDate(basic::DateSerial(2008, 3, 14));
+    line.setWarehouse(Variant("12"));
+    line.setCustomer(Variant(""));
+    line.setSalesAmt(basic::Currency::fromDouble(250.5));
+    line.setTamberShipToID(-1);
+    line.setMajorMinorID(-1);
+    // A line entered by hand, neither product nor ship-to chosen.
+    EXPECT_EQ(line.insertSQL(), "exec TamberSalesAddRow '14-Mar-2008','12',Null,Null,Null,250.5,-1,-1,'','','',Null,0");
+    line.setCustomer(Variant("O'Neil"));
+    line.setImportShipToID(Variant(int32_t{512}));
+    EXPECT_EQ(line.ImportShipToID(), Variant(int32_t{512}));   // held as a number, sent as text
+    line.setSalesAmt(basic::Currency::fromInt(-25));
+    line.setTamberSalesID(7);
+    EXPECT_EQ(line.updateSQL(),
+              "exec TamberSalesUpdateRow 7,'14-Mar-2008','12','O''Neil',Null,Null,-25,-1,-1,'','','','512',0");
+    EXPECT_EQ(line.deleteSQL(), "exec TamberSalesDeleteRow 7");
+
+    Texts<clsTamberShipTo> shipTo;
+    shipTo.setRetailerName("O'Hare");
+    shipTo.setShipToID(100);
+    shipTo.setBranch(Variant("   "));   // blanks are a text
+    shipTo.setStoreNo(Variant("abc"));
+    shipTo.setRetailerRegionID(Variant(int32_t{0}));   // 0 stays 0
+    EXPECT_EQ(shipTo.insertSQL(), "exec TamberShipToAddRow 'O''Hare',100,'   ',Null,Null,Null,0,Null,Null");
+    shipTo.setTamberShipToID(42);
+    shipTo.setBranch(Variant(""));
+    EXPECT_EQ(shipTo.updateSQL(), "exec TamberShipToUpdateRow 42,'O''Hare',100,Null,Null,Null,Null,0,Null,Null");
+    EXPECT_EQ(shipTo.deleteSQL(), "exec TamberShipToDeleteRow 42");
+
+    Texts<clsTamberProduct> product;
+    product.setMajorMinorID(512);
+    product.setTamberProductDesc("O'NEIL 4X8");
+    product.setProductTypeID(Variant(int32_t{7}));
+    EXPECT_EQ(product.updateSQL(), "exec TamberProductAddRow 512,'O''NEIL 4X8',7");
+    EXPECT_EQ(product.insertSQL(), product.updateSQL());
+    product.setProductTypeID(Variant("x"));
+    product.setTamberProductDesc("");
+    EXPECT_EQ(product.updateSQL(), "exec TamberProductAddRow 512,'',Null");
+    EXPECT_EQ(product.deleteSQL(), "exec TamberProductDeleteRow 512");
+
+    Texts<clsTamberBatch> batch;
+    batch.setFilename("C:\\O'Hare.xls");
+    batch.setBatchID(9);
+    batch.setTotalRows(2);
+    batch.setTotalSales(basic::Currency::fromInt(75));
+    EXPECT_EQ(batch.updateSQL(), "exec TamberBatchUpdateRow 9,'C:\\O''Hare.xls',2,75");
+}
+
+// What the Tamber procedures store, read back.
+TEST_F(FeedRecordsTest, TamberRecordsAreStored) {
+    basic::Date::setClock([] { return basic::Date::fromParts(2010, 5, 6, 7, 8, 9); });
+    auto batch = db.CreateTamberBatch("C:\\Feeds\\Tamber.xlsx");
+    const std::string batchWhere = " FROM TamberBatch WHERE BatchID = " + std::to_string(batch->BatchID());
+    EXPECT_EQ(scalar("SELECT CreatedDate" + batchWhere).toDate(), basic::Date::fromParts(2010, 5, 6, 7, 8, 9));
+    batch->setTotalRows(2);
+    batch->setTotalSales(basic::Currency::fromInt(75));
+    batch->UpdateRow();
+    EXPECT_EQ(count("SELECT TotalRows" + batchWhere), 2);
+    EXPECT_EQ(scalar("SELECT TotalSales" + batchWhere).toCurrency(), basic::Currency::fromInt(75));
+    EXPECT_FALSE(batch->DeleteRow());
+
+    // A line entered by hand: no ship-to, no product, batch 0 (no batch row needed).
+    auto line = db.CreateTamberSales();
+    line->setActivityDate(basic::DateSerial(2008, 3, 14));
+    line->setWarehouse(Variant("12"));
+    line->setSalesAmt(basic::Currency::fromDouble(250.5));
+    line->setTamberShipToID(-1);
+    line->setMajorMinorID(-1);
+    const int32_t id = line->AddRow();
+    ASSERT_GT(id, 0);
+    const std::string where = " FROM TamberSales WHERE TamberSalesID = " + std::to_string(id);
+    EXPECT_EQ(count("SELECT COUNT(*)" + where + " AND Imported = 0 AND Deleted = 0 AND BatchID = 0 AND "
+                                                "TamberShipToID = -1 AND MajorMinorID = -1"),
+              1);
+    EXPECT_EQ(text("SELECT ShipToCity" + where), "");
+    EXPECT_EQ(text("SELECT Customer" + where), "NULL");
+    // The update rewrites the thirteen values and leaves Imported alone.
+    run("UPDATE TamberSales SET Imported = 1" + where);
+    line->setTamberShipToID(1);
+    line->setCustomer(Variant("O'Neil"));
+    EXPECT_EQ(line->AddRow(), id);
+    EXPECT_EQ(text("SELECT Customer" + where), "O'Neil");
+    EXPECT_EQ(count("SELECT TamberShipToID" + where), 1);
+    EXPECT_NE(count("SELECT Imported" + where), 0);
+    EXPECT_TRUE(line->DeleteRow());
+    EXPECT_NE(count("SELECT Deleted" + where), 0);
+
+    // Ship-tos: one live row per name and number, the name compared as the database does.
+    auto shipTo = db.CreateTamberShipTo();
+    shipTo->setRetailerName("New Lumber");
+    shipTo->setShipToID(4321);
+    shipTo->setBranch(Variant("   "));
+    shipTo->setRetailerRegionID(Variant(int32_t{0}));
+    const int32_t shipToID = shipTo->AddRow();
+    const std::string shipToWhere = " FROM TamberShipTo WHERE TamberShipToID = " + std::to_string(shipToID);
+    EXPECT_EQ(text("SELECT Branch" + shipToWhere), "   ");
+    EXPECT_EQ(text("SELECT RetailerRegionID" + shipToWhere), "0");
+    auto twin = db.CreateTamberShipTo();
+    twin->setRetailerName("NEW LUMBER ");
+    twin->setShipToID(4321);
+    EXPECT_THROW(twin->AddRow(), basic::Error);
+    EXPECT_EQ(twin->TamberShipToID(), 0);
+    shipTo->setRetailerRegionID(Variant(int32_t{3}));
+    EXPECT_EQ(shipTo->AddRow(), shipToID);
+    EXPECT_EQ(count("SELECT RetailerRegionID" + shipToWhere), 3);
+    EXPECT_TRUE(shipTo->DeleteRow());
+    EXPECT_GT(twin->AddRow(), 0);   // a deleted ship-to no longer blocks its name and number
+
+    // Products: an upsert by number; a code held already takes the new description and type.
+    auto product = db.CreateTamberProduct();
+    product->setMajorMinorID(512);
+    product->setTamberProductDesc("O'NEIL 4X8");
+    product->setProductTypeID(Variant::Null());
+    EXPECT_EQ(product->AddRow(), 512);
+    EXPECT_EQ(text("SELECT ProductTypeID FROM TamberProduct WHERE MajorMinorID = 512"), "NULL");
+    product->setProductTypeID(Variant(int32_t{2}));
+    product->setTamberProductDesc("4X8");
+    product->UpdateRow();
+    EXPECT_EQ(text("SELECT TamberProductDesc FROM TamberProduct WHERE MajorMinorID = 512"), "4X8");
+    EXPECT_EQ(count("SELECT ProductTypeID FROM TamberProduct WHERE MajorMinorID = 512"), 2);
+    EXPECT_TRUE(product->DeleteRow());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TamberProduct WHERE MajorMinorID = 512"), 0);
+
+    // Errors carry the record's tags.
     RecordingRunner sent;
-    auto e = errorOf([&] { line->AddRow(); });
-    EXPECT_EQ(e.number(), 445);
-    EXPECT_TRUE(startsWith(e.source(), "[TamberSales.AddRow]")) << e.source();
-    EXPECT_TRUE(startsWith(errorOf([&] { bound<clsTamberShipTo>()->AddRow(); }).source(), "[TamberShipTo.AddRow]"));
-    EXPECT_EQ(errorOf([&] { bound<clsTamberProduct>()->UpdateRow(); }).number(), 445);
-    EXPECT_FALSE(line->DeleteRow());
-    EXPECT_EQ(sent.count(), 0u);
+    sent.failWhen("exec TamberSalesAddRow");
+    auto failing = db.CreateTamberSales();
+    EXPECT_TRUE(startsWith(errorOf([&] { failing->UpdateRow(); }).source(), "[TamberSales.UpdateRow][TamberSales.AddRow]"));
+    EXPECT_EQ(failing->TamberSalesID(), 0);
+    sent.failWhen("exec TamberSalesDeleteRow");
+    failing->setTamberSalesID(5);
+    EXPECT_FALSE(failing->DeleteRow());
 }
 
 // The texts the KPX records build: Null, '' and doubled apostrophes where each field says.
@@ -360,16 +486,20 @@ TEST_F(FeedRecordsTest, FindRetailerRegionMatch) {
         {none, Variant("   "), none, false, none, "No Criteria Given."},
         {none, none, Variant("OR"), true, Variant(int32_t{4}), "Matched to Retailer 4"},
     };
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    // Both feeds share the matching.
+    const std::function<std::shared_ptr<clsFeedShipTo>()> feeds[] = {[&] { return db.CreateKPXShipTo(); },
+                                                                      [&] { return db.CreateTamberShipTo(); }};
+    for (size_t i = 0; i < std::size(cases) * 2; ++i) {
         SCOPED_TRACE(i);
-        auto shipTo = db.CreateKPXShipTo();
-        shipTo->setStoreNo(cases[i].storeNo);
-        shipTo->setStoreLocation(cases[i].location);
-        shipTo->setState(cases[i].state);
+        auto shipTo = feeds[i / std::size(cases)]();
+        const Case& c = cases[i % std::size(cases)];
+        shipTo->setStoreNo(c.storeNo);
+        shipTo->setStoreLocation(c.location);
+        shipTo->setState(c.state);
         std::string status;
-        EXPECT_EQ(shipTo->FindRetailerRegionMatch("1, 2, 3, 4, 5", status), cases[i].matched);
-        EXPECT_EQ(status, cases[i].status);
-        if (cases[i].matched) EXPECT_EQ(basic::CLng(shipTo->RetailerRegionID()), basic::CLng(cases[i].region));
+        EXPECT_EQ(shipTo->FindRetailerRegionMatch("1, 2, 3, 4, 5", status), c.matched);
+        EXPECT_EQ(status, c.status);
+        if (c.matched) EXPECT_EQ(basic::CLng(shipTo->RetailerRegionID()), basic::CLng(c.region));
         else EXPECT_TRUE(shipTo->RetailerRegionID().isNull() || shipTo->RetailerRegionID().isEmpty());
     }
     // The alias order: store 5 (an alias of 3) and store 3 both lie in WA; the one that is no
@@ -411,4 +541,14 @@ TEST_F(FeedRecordsTest, FindRetailerRegionMatch) {
     other->setState(Variant("WA"));
     EXPECT_TRUE(startsWith(errorOf([&] { other->FindRetailerRegionMatch("1) OR (1=1", status); }).source(),
                            "[clsKPXShipTo_FindRetailerRegionMatch]"));
+    auto tamber = db.CreateTamberShipTo();
+    tamber->setState(Variant("WA"));
+    EXPECT_TRUE(startsWith(errorOf([&] { tamber->FindRetailerRegionMatch("1) OR (1=1", status); }).source(),
+                           "[clsTamberShipTo_FindRetailerRegionMatch]"));
+    // A ship-to mapped already: no query, whatever its fields.
+    tamber->setRetailerRegionID(Variant(int32_t{17}));
+    sent.clear();
+    EXPECT_TRUE(tamber->FindRetailerRegionMatch("1", status));
+    EXPECT_EQ(status, "Matched to Retailer 17");
+    EXPECT_EQ(sent.count(), 0u);
 }

@@ -30,6 +30,10 @@
 #include "data/clsRetailerRegionPayment.h"
 #include "data/clsRetailerRegionPaymentAdjust.h"
 #include "data/clsRetailerRegionSales.h"
+#include "data/clsTamberBatch.h"
+#include "data/clsTamberProduct.h"
+#include "data/clsTamberSales.h"
+#include "data/clsTamberShipTo.h"
 
 using namespace datatest;
 using basic::Variant;
@@ -335,6 +339,8 @@ TEST_F(clsDBTest, RecordFactoriesMakeNewBoundRecords) {
         {"CreateBuilderRegionAccrual", [&] { return db.CreateBuilderRegionAccrual(); }},
         {"CreateKPXShipTo", [&] { return db.CreateKPXShipTo(); }},
         {"CreateKPXSales", [&] { return db.CreateKPXSales(); }},
+        {"CreateTamberShipTo", [&] { return db.CreateTamberShipTo(); }},
+        {"CreateTamberSales", [&] { return db.CreateTamberSales(); }},
     };
     for (const auto& c : cases) {
         datatest::RecordingRunner sent;
@@ -360,6 +366,11 @@ TEST_F(clsDBTest, RecordFactoriesMakeNewBoundRecords) {
     EXPECT_EQ(sent.textsWithoutIdentity(), (std::vector<std::string>{"exec KPXBatchAddRow 'C:\\Feeds\\March.xls',0,0"}));
     EXPECT_GT(batch->BatchID(), 0);
     EXPECT_EQ(batch->Filename(), "C:\\Feeds\\March.xls");
+    EXPECT_EQ(db.CreateTamberProduct()->MajorMinorID(), 0);
+    datatest::RecordingRunner tamber;
+    auto tamberBatch = db.CreateTamberBatch("C:\\Feeds\\O'Neil.xls");
+    EXPECT_EQ(tamber.textsWithoutIdentity(), (std::vector<std::string>{"exec TamberBatchAddRow 'C:\\Feeds\\O''Neil.xls',0,0"}));
+    EXPECT_GT(tamberBatch->BatchID(), 0);
 }
 
 TEST_F(clsDBTest, SalesFromARelationAreTiedToItAndNotStored) {

@@ -46,11 +46,11 @@ TEST_F(ShipToImportTest, ParseShipTo) {
         {"10-5,7", {7}},
         {"42", {42}},
     };
-    for (const auto& c : good) EXPECT_EQ(feeds::ParseShipTo(c.text), c.ids) << c.text;
+    for (const auto& c : good) EXPECT_EQ(feeds::ParseShipTo(c.text, "clsKPXShipToImport"), c.ids) << c.text;
     for (const char* bad : {"105-100", "10-5", "100,,105", "100,", "-5", "5-", "1-2-3", "abc", "", "1-20000"}) {
         basic::Error e(0, "", "");
         try {
-            feeds::ParseShipTo(bad);
+            feeds::ParseShipTo(bad, "clsKPXShipToImport");
             ADD_FAILURE() << "no error for \"" << bad << "\"";
         } catch (const basic::Error& raised) { e = raised; }
         EXPECT_EQ(e.source().rfind("[clsKPXShipToImport_ParseShipTo]", 0), 0u) << bad << ": " << e.source();

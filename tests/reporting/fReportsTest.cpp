@@ -96,12 +96,8 @@ TEST_F(ReportsWindowTest, AfterLoadingTheBuilderListShowsWithTheYearAlone) {
     EXPECT_EQ(entries(*w.ZEVCboManager), (std::vector<std::string>{"1 Fay Lund", "2 Rex Moss"}));
     EXPECT_EQ(entries(*w.ZEVCboBatch), (std::vector<std::string>{"5 Mar 31 2008  2:05PM kpx-march.xls", "0 Jan  1 1900 12:00AM Manual entries"}));
     EXPECT_EQ(w.ZEVCboBatchTamber->ListCount(), 1);
-    // The reports not built yet are there, disabled, and say why.
-    for (int i : {23, 27, 28}) {
-        EXPECT_FALSE(w.Option1[i]->isEnabled()) << i;
-        EXPECT_EQ(w.Option1[i]->toolTip().toStdString(), "This report is not available yet.") << i;
-    }
-    for (int i : {0, 1, 6, 7, 18, 19, 21, 22, 24, 25}) EXPECT_TRUE(w.Option1[i]->isEnabled()) << i;
+    // Every report of the window runs.
+    for (int i : {0, 1, 6, 7, 18, 19, 21, 22, 23, 24, 25, 27, 28}) EXPECT_TRUE(w.Option1[i]->isEnabled()) << i;
     EXPECT_TRUE(w.Option2[2]->isEnabled());
     EXPECT_TRUE(w.Option2[3]->isEnabled());
     // Every caption and date shows whole, shown now or later ("Tamber Batch:", 12/31/2009).

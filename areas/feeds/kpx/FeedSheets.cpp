@@ -55,8 +55,8 @@ bool MayWriteResults(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
-bool AlreadyImported(const workbook::Workbook& book, const std::string& path) {
-    if (ExcelGeneric::WorksheetExists(book, kImportResults)) return true;
+bool AlreadyImported(const workbook::Workbook& book, const std::string& path, const std::string& sheetName) {
+    if (ExcelGeneric::WorksheetExists(book, sheetName)) return true;
     if (!book.isOldFormat()) return false;
     const fs::path p(path);
     std::error_code ec;
@@ -64,7 +64,7 @@ bool AlreadyImported(const workbook::Workbook& book, const std::string& path) {
         const fs::path twin = p.parent_path() / (p.stem().string() + (k == 1 ? "" : " (" + std::to_string(k) + ")") + ".xlsx");
         if (!fs::exists(twin, ec)) return false;
         try {
-            if (ExcelGeneric::WorksheetExists(*workbook::Workbook::open(twin.string()), kImportResults)) return true;
+            if (ExcelGeneric::WorksheetExists(*workbook::Workbook::open(twin.string()), sheetName)) return true;
         } catch (const basic::Error&) {
             // A file there that is no workbook marks nothing.
         }

@@ -1,5 +1,5 @@
 #pragma once
-// What the three KPX imports share about the workbooks they read: reading a cell as the value
+// What the feed imports share about the workbooks they read: reading a cell as the value
 // model converts it, writing a text that stays text, telling an old binary .xls by its content,
 // whether the user may write the results, and whether a workbook was imported before.
 #include <cstdint>
@@ -28,10 +28,11 @@ bool IsOldBinaryWorkbook(const std::string& path);
 // Whether the results of an import can be written: the file exists and the user may write it;
 // for an old .xls, whose results go to a new .xlsx beside it, the folder must be writable.
 bool MayWriteResults(const std::string& path);
-// Whether a workbook has been imported already: it has the results sheet, or, for an .xls,
-// one of the .xlsx files saving it wrote beside it has ("Name.xlsx", "Name (2).xlsx" …, up to
-// the first name not taken).
-bool AlreadyImported(const workbook::Workbook& book, const std::string& path);
+// Whether a workbook has been imported already: it has the results sheet (`sheetName`), or, for
+// an .xls, one of the .xlsx files saving it wrote beside it has ("Name.xlsx", "Name (2).xlsx" …,
+// up to the first name not taken).
+bool AlreadyImported(const workbook::Workbook& book, const std::string& path,
+                     const std::string& sheetName = kImportResults);
 
 // The last row of the sheet that holds anything; every row below it is blank.
 int32_t LastUsedRow(workbook::Worksheet& sheet);

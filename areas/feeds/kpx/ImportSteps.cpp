@@ -2,6 +2,9 @@
 
 #include <exception>
 
+#include "platform/ado/Ado.h"
+#include "platform/workbook/Workbook.h"
+
 namespace feeds {
 
 std::string ChooseImportWorkbook(forms::Form* caller, const std::string& patterns) {
@@ -19,19 +22,19 @@ std::string RunCriticalText(const basic::Error& e) {
     return "Critical: " + e.description() + ":" + std::to_string(e.number()) + ":" + e.source();
 }
 
-void AddCritical(KPXExceptions& list, const std::string& message, int32_t row) {
+std::unordered_set<int32_t> ProductCodes(ado::Recordset& products) {
+    std::unordered_set<int32_t> codes;
+    while (!products.EOF_()) {
+        codes.insert(basic::CLng(products.Fields().Item(basic::Variant("MajorMinorID")).Value()));
+        products.MoveNext();
+    }
+    return codes;
+}
+
+void CloseQuietly(const std::shared_ptr<workbook::Workbook>& book) {
     try {
-        auto critical = std::make_shared<clsKPXExceptionCritical>();
-        critical->setLocalMessage(message);
-        critical->setLocalRowID(row);
-        list.push_back(critical);
-    } catch (const std::exception& e) {
-        try {
-            auto fallback = std::make_shared<clsKPXExceptionCritical>();
-            fallback->setLocalMessage(std::string("Error in AddException_Critical: ") + e.what());
-            list.push_back(fallback);
-        } catch (...) {
-        }
+        if (book) book->Close(false);
+    } catch (...) {
     }
 }
 

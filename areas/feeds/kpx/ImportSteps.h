@@ -1,17 +1,22 @@
 #pragma once
-// The steps the three KPX imports share around their reading: the caller's hourglass, the
+// The steps the feed imports share around their reading: the caller's hourglass, the
 // progress bar (none given: nothing moves), the file dialog with its "Import cancelled."
 // message, and the texts of the Critical exceptions.
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "areas/feeds/kpx/KPXExceptions.h"
+#include "areas/feeds/tamber/TamberExceptions.h"
 #include "platform/basic/Error.h"
 #include "ui/ScopedState.h"
 #include "platform/controls/ProgressBar.h"
 #include "ui/clsProgBarMgr.h"
 #include "ui/mDirTreeView.h"
+
+namespace ado { class Recordset; }
+namespace workbook { class Workbook; }
 
 namespace feeds {
 
@@ -41,7 +46,17 @@ std::string RowCriticalText(const basic::Error& e);
 std::string RunCriticalText(const basic::Error& e);
 
 // Appends a Critical exception; when even that fails, one saying so on row 0 in its place.
-void AddCritical(KPXExceptions& list, const std::string& message, int32_t row);
+inline void AddCritical(KPXExceptions& list, const std::string& message, int32_t row) {
+    AppendCritical<clsKPXExceptionCritical>(list, message, row);
+}
+inline void AddCritical(TamberExceptions& list, const std::string& message, int32_t row) {
+    AppendCritical<clsTamberExceptionCritical>(list, message, row);
+}
+
+// The product codes (MajorMinorID) of a product list's rows.
+std::unordered_set<int32_t> ProductCodes(ado::Recordset& products);
+// Closes a workbook without saving, when there is one; an error there is of no interest.
+void CloseQuietly(const std::shared_ptr<workbook::Workbook>& book);
 
 // The error being handled, as a basic::Error (any other exception becomes one with its text).
 basic::Error CurrentError();

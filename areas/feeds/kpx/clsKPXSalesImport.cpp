@@ -1,33 +1,19 @@
 #include "areas/feeds/kpx/clsKPXSalesImport.h"
 
-#include <filesystem>
-
 #include "areas/feeds/kpx/FeedSheets.h"
 #include "areas/feeds/kpx/ImportSteps.h"
-#include "areas/feeds/kpx/clsKPXSalesImportAudit.h"
+#include "areas/feeds/SalesImportAudit.h"
+#include "areas/feeds/SalesImportFrame.h"
 #include "data/UnitOfWork.h"
 #include "data/clsDB.h"
 #include "platform/basic/Strings.h"
 #include "platform/workbook/Workbook.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr int32_t kNoDatedRow = basic::err::UserBase + 0x653;
 
-// Adds the time a scope takes to a total.
-class Timed {
-public:
-    explicit Timed(std::chrono::nanoseconds& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
-    ~Timed() { total_ += std::chrono::steady_clock::now() - start_; }
-    Timed(const Timed&) = delete;
-    Timed& operator=(const Timed&) = delete;
-
-private:
-    std::chrono::nanoseconds& total_;
-    std::chrono::steady_clock::time_point start_;
-};
+using feeds::Timed;
 
 // One data row as read and converted, before anything is stored.
 struct SalesRow {
@@ -85,62 +71,23 @@ void clsKPXSalesImport::Import(forms::Form* caller, clsProgBarMgr* progress) {
         readProducts();
         feeds::Advance(progress);
         std::string path;
-        if (chooseWorkbook(caller, path, book) == Opened::Yes) {
-            bool imported = false;
-            {
-                Timed t(times_.opening);
-                imported = feeds::AlreadyImported(*book, path);
-            }
-            if (imported) {
-                pointer.release();
-                forms::MsgBox("This Workbook has already been imported.  To avoid creating duplicate sales records, it "
-                              "cannot be imported again.",
-                              forms::vbInformation, "Can't re-import KPX Spreadsheets", caller);
-            } else {
-                importBook(*book, path, progress);
-            }
-        }
+        const feeds::SalesWorkbookNames names{"[clsKPXSalesImport_OpenWorkbook]", feeds::kImportResults,
+                                              "Can't re-import KPX Spreadsheets"};
+        if (feeds::OpenSalesWorkbook(caller, names, path, book, times_.opening, [&] { pointer.release(); }) ==
+            feeds::Opened::Yes)
+            importBook(*book, path, progress);
     } catch (...) {
         pointer.release();
         forgetStored();
         feeds::AddCritical(exceptions_, feeds::RunCriticalText(feeds::CurrentError()), -1);
     }
-    try {
-        if (book) book->Close(false);
-    } catch (...) {
-    }
+    feeds::CloseQuietly(book);
 }
 
 void clsKPXSalesImport::readProducts() {
     try {
-        auto rs = gDB().GetAllKPXProduct();
-        while (!rs->EOF_()) {
-            products_.insert(basic::CLng(rs->Fields().Item(basic::Variant("MajorMinorID")).Value()));
-            rs->MoveNext();
-        }
+        products_ = feeds::ProductCodes(*gDB().GetAllKPXProduct());
     } catch (...) { basic::Reraise("[clsKPXSalesImport_ReadProducts]"); }
-}
-
-clsKPXSalesImport::Opened clsKPXSalesImport::chooseWorkbook(forms::Form* caller, std::string& path,
-                                                            std::shared_ptr<workbook::Workbook>& book) {
-    for (;;) {
-        path = feeds::ChooseImportWorkbook(caller, "*.xls;*.xlsx");
-        if (path.empty()) return Opened::Ended;
-        if (!feeds::MayWriteResults(path)) {
-            if (forms::MsgBox("The selected file is designated as Read Only.  Try another?",
-                              forms::vbYesNo | forms::vbInformation, "", caller) == forms::vbYes)
-                continue;
-            return Opened::Ended;
-        }
-        try {
-            Timed t(times_.opening);
-            book = workbook::Workbook::open(path);
-        } catch (...) { basic::Reraise("[clsKPXSalesImport_OpenWorkbook]"); }
-        if (book) return Opened::Yes;
-        if (forms::MsgBox("There is no workbook open.  Try to open another file?", forms::vbYesNo | forms::vbInformation,
-                          "", caller) != forms::vbYes)
-            return Opened::Ended;
-    }
 }
 
 void clsKPXSalesImport::importBook(workbook::Workbook& book, const std::string& path, clsProgBarMgr* progress) {
@@ -285,65 +232,25 @@ int32_t clsKPXSalesImport::GetKPXShipToID(const basic::Variant& warehouse, int32
 
 void clsKPXSalesImport::GenerateAudit(workbook::Workbook& book, workbook::Worksheet& sheet, int32_t firstRow,
                                       int32_t lastRow) {
-    clsKPXSalesImportAudit audit;
+    feeds::SalesImportAudit audit;
     try {
         for (int32_t row = firstRow; row <= lastRow; ++row)
             audit.AddRecord(feeds::CellText(sheet.Cells(row, 3)), cellCurrency(sheet.Cells(row, 11)),
                             feeds::CellText(sheet.Cells(row, 12)));
     } catch (...) { basic::Reraise("[clsKPXSalesImport_GenerateAudit]"); }
-    std::shared_ptr<workbook::Worksheet> results;
     try {
-        results = book.findWorksheet(feeds::kImportResults);
-        if (!results) results = book.AddWorksheet(nullptr, feeds::kImportResults);
-    } catch (...) { basic::Reraise("[clsKPXSalesImport_CreateAuditReportSheet]"); }
-    try {
-        clsKPXSalesImportAuditReport writer;
-        writer.WriteAuditReport(results, audit);
-        writer.CloseWorksheet();
+        feeds::WriteAuditSheet(book, feeds::kImportResults, audit);
     } catch (...) { basic::Reraise("[clsKPXSalesImport_GenerateAudit]"); }
 }
 
 void clsKPXSalesImport::saveAndCommit(workbook::Workbook& book, const std::string& path, UnitOfWork& unit) {
-    auto commit = [&] {
-        if (beforeCommit_) beforeCommit_();
-        unit.Commit();
-    };
     try {
-        if (book.isOldFormat()) {
-            // The .xls stays as it was; the results go to a new .xlsx beside it, which must not
-            // outlive a commit that failed.
-            const std::string written = book.Save();
-            try {
-                commit();
-            } catch (...) {
-                std::error_code ec;
-                fs::remove(written, ec);
-                throw;
-            }
-            savedPath_ = written;
-            return;
-        }
-        const fs::path original(path);
-        const fs::path pending = original.parent_path() / ("." + original.stem().string() + ".importing.xlsx");
-        book.SaveAs(pending.string());
-        try {
-            commit();
-        } catch (...) {
-            std::error_code ec;
-            fs::remove(pending, ec);
-            throw;
-        }
-        savedPath_ = path;
-        std::error_code ec;
-        fs::rename(pending, original, ec);
-        if (ec) {
-            // The lines are stored: say where the marked workbook is instead of undoing them.
-            savedPath_ = pending.string();
-            feeds::AddCritical(exceptions_,
-                               "Critical: The sales are stored, but the marked workbook could not replace " + path +
-                                   " (" + ec.message() + "); it was written to " + pending.string() + ".",
-                               -1);
-        }
+        std::string problem;
+        // Asked first: once saved, the workbook is the new .xlsx.
+        const bool oldFormat = book.isOldFormat();
+        savedPath_ = feeds::SaveAndCommit(book, path, unit, beforeCommit_, problem);
+        savedBesideXls_ = oldFormat;
+        if (!problem.empty()) feeds::AddCritical(exceptions_, problem, -1);
     } catch (...) { basic::Reraise("[clsKPXSalesImport_Save]"); }
 }
 
@@ -353,5 +260,6 @@ void clsKPXSalesImport::forgetStored() {
     batch_.reset();
     lines_ = KPXSalesList();
     savedPath_.clear();
+    savedBesideXls_ = false;
     std::erase_if(exceptions_, [](const std::shared_ptr<IKPXException>& e) { return e->ExceptionType() != feeds::kCritical; });
 }

@@ -63,6 +63,8 @@ public:
     // The file the marked workbook was written to: the workbook itself, or for an .xls the
     // .xlsx beside it; empty when nothing was written.
     const std::string& SavedPath() const { return savedPath_; }
+    // True when the workbook was an .xls, left as it was: SavedPath is the new .xlsx beside it.
+    bool SavedBesideXls() const { return savedBesideXls_; }
     const feeds::SalesImportTimes& Times() const { return times_; }
     // Runs right before the unit of work commits (a test makes the commit fail with it).
     void setBeforeCommit(std::function<void()> check) { beforeCommit_ = std::move(check); }
@@ -72,8 +74,6 @@ public:
     void Import(forms::Form* caller, clsProgBarMgr* progress);
 
 private:
-    enum class Opened { Yes, Ended };
-    Opened chooseWorkbook(forms::Form* caller, std::string& path, std::shared_ptr<workbook::Workbook>& book);
     void readProducts();
     // Steps 6 to 10: batch, rows, audit, totals and save, in one unit of work.
     void importBook(workbook::Workbook& book, const std::string& path, clsProgBarMgr* progress);
@@ -92,6 +92,7 @@ private:
     std::shared_ptr<clsKPXSales> blankLine_;   // the factory's new line, copied for each row
     std::unordered_set<int32_t> products_;
     std::string savedPath_;
+    bool savedBesideXls_ = false;
     feeds::SalesImportTimes times_;
     std::function<void()> beforeCommit_;
 };

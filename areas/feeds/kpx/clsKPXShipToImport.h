@@ -1,81 +1,38 @@
 #pragma once
-// Reads the KPX distributor's ship-to list workbook: from row 3 of its first sheet to the first
-// blank row, each row a retailer name (A), a list of ship-to numbers (B: "100-102,105"), branch,
-// store number, location and state (C–F). Each number is one KPX ship-to, created or refreshed,
-// matched to a retailer root (a top-level retailer whose name sounds alike, looked up once per
-// name) and then to a store under it; column G gets a status, and the workbook is saved (an
-// .xls gets a new .xlsx beside it: SavedPath).
-//
-// A ship-to already in the database is refreshed only while it has no store; one with a store
-// is "Already in DB". A name and number met again in the same run count as stored: they are not
-// inserted twice, and a ship-to is kept once in KPXShipToCollection. Inserts and updates are
-// statements of their own: what was written stays when a later row fails.
+// Reads the KPX distributor's ship-to list workbook (areas/feeds/ShipToListImport.h) into
+// KPXShipTo.
 //
 // After Import: HasExceptions, Exceptions (Critical, Validation, Root Match, Store Match), the
 // ship-tos written and not matched already (KPXShipToCollection, "K" + ID), which the exceptions
 // window gives retailers to.
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <unordered_set>
-#include <vector>
-
+#include "areas/feeds/ShipToListImport.h"
 #include "areas/feeds/kpx/KPXExceptions.h"
-#include "common/HashTable.h"
-#include "data/RecordList.h"
 #include "data/clsKPXShipTo.h"
-#include "ui/clsRetailerCollection.h"
-
-class clsProgBarMgr;
-namespace forms { class Form; }
-namespace workbook { class Worksheet; }
 
 using KPXShipToList = RecordList<clsKPXShipTo>;
 
 namespace feeds {
 
-// The ship-to numbers of a cell: parts split at ",", each a number or a range "low-high" (blanks
-// around allowed; a range whose low end is above its high end gives nothing). An empty part, a
-// missing bound, a second "-", letters, a range of more than kMaxShipToRange numbers, or no
-// number at all raise.
-std::vector<int32_t> ParseShipTo(const std::string& text);
-inline constexpr int32_t kMaxShipToRange = 10000;
+struct KPXShipToFeed {
+    using ShipTo = clsKPXShipTo;
+    using Exceptions = KPXExceptions;
+    using Critical = clsKPXExceptionCritical;
+    using Validate = clsKPXExceptionValidate;
+    using MatchRoot = clsKPXExceptionMatchRoot;
+    using MatchStore = clsKPXExceptionMatchStore;
+    static constexpr const char* kImporter = "clsKPXShipToImport";
+    static std::shared_ptr<ado::Recordset> ReadStored();
+    static std::shared_ptr<clsKPXShipTo> GetStored(const std::string& name, int32_t shipToID);
+    static std::shared_ptr<clsKPXShipTo> Create();
+    static std::shared_ptr<ado::Recordset> FindRoot(const std::string& name);
+    static int32_t IdOf(const clsKPXShipTo& shipTo) { return shipTo.KPXShipToID(); }
+};
+
+extern template class ShipToListImport<KPXShipToFeed>;
 
 }  // namespace feeds
 
-class clsKPXShipToImport {
+class clsKPXShipToImport : public feeds::ShipToListImport<feeds::KPXShipToFeed> {
 public:
-    bool HasExceptions() const { return !exceptions_.empty(); }
-    const KPXExceptions& Exceptions() const { return exceptions_; }
     const KPXShipToList& KPXShipToCollection() const { return shipTos_; }
-    const std::string& SavedPath() const { return savedPath_; }
-
-    // One import; `progress` (may be null) moves twice before reading and once every 3 rows.
-    void Import(forms::Form* caller, clsProgBarMgr* progress);
-
-private:
-    void readExisting();
-    void ImportRow(workbook::Worksheet& sheet, int32_t row);
-    bool ValidateRow(workbook::Worksheet& sheet, int32_t row);
-    bool IsRowBlank(workbook::Worksheet& sheet, int32_t row);
-    void ImportOneShipTo(workbook::Worksheet& sheet, int32_t row, int32_t shipToID);
-    bool IsNewShipTo(const std::string& name, int32_t shipToID) const;
-    std::shared_ptr<clsKPXShipTo> CreateShipTo(workbook::Worksheet& sheet, int32_t row, int32_t shipToID);
-    void MatchToRetailer(const std::shared_ptr<clsKPXShipTo>& shipTo, workbook::Worksheet& sheet, int32_t row);
-    void MatchToRetailerStore(int32_t rootID, const std::shared_ptr<clsKPXShipTo>& shipTo, workbook::Worksheet& sheet,
-                              int32_t row);
-    void WriteStatus(workbook::Worksheet& sheet, int32_t row, const std::string& text);
-    void keep(const std::shared_ptr<clsKPXShipTo>& shipTo);
-    template <class Kind>
-    void addShipToException(const std::string& name, const std::string& message, int32_t row,
-                            const std::shared_ptr<clsKPXShipTo>& shipTo);
-
-    KPXExceptions exceptions_;
-    KPXShipToList shipTos_;
-    // The KPX ship-tos stored, by name (case and trailing blanks aside, as the database compares)
-    // and number: those read at the start and those this run inserted.
-    std::unordered_set<std::string> stored_;
-    HashTable rootCache_;   // exact name → root ID, -1 for none found
-    clsRetailerCollection subtrees_;
-    std::string savedPath_;
 };

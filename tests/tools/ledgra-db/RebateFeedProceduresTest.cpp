@@ -124,4 +124,46 @@ TEST_F(RebateFeedProceduresTest, KpxWritersAndTheProcessingOfWhatTheyWrote) {
               (Rows{"1"}));
 }
 
+// The Tamber writers as the import and the records send them: a batch, a matched and an
+// unmatched line of it, a line entered by hand, a ship-to and a product; then the processing,
+// once the Tamber distributor is enrolled, books the matched lines and leaves the other pending.
+TEST_F(RebateFeedProceduresTest, TamberWritersAndTheProcessingOfWhatTheyWrote) {
+    EXPECT_EQ(affected("exec TamberBatchAddRow '/feeds/Tamber.xlsx',0,0"), "(1 row affected)\n");
+    const auto batch = rows("SELECT MAX(BatchID) AS B FROM TamberBatch", {"B"});
+    ASSERT_EQ(batch.size(), 1u);
+    EXPECT_EQ(affected("exec TamberProductAddRow 512,'O''NEIL 4X8',Null"), "(1 row affected)\n");
+    EXPECT_EQ(affected("exec TamberProductAddRow 512,'4X8',2"), "(1 row affected)\n");   // a code held: its type
+    EXPECT_EQ(rows("SELECT TamberProductDesc, ProductTypeID FROM TamberProduct WHERE MajorMinorID = 512",
+                   {"TamberProductDesc", "ProductTypeID"}),
+              (Rows{"4X8|2"}));
+    // Ship-to 1 has store 3; the second line's ship-to was not found (-1).
+    EXPECT_EQ(affected("exec TamberSalesAddRow '31-Mar-2009','12','ACME',Null,'4X8',40.5,1,512,'Acme','Seattle','WA','900'," +
+                       batch[0]),
+              "(1 row affected)\n");
+    EXPECT_EQ(affected("exec TamberSalesAddRow '31-Mar-2009','12','NOBODY',Null,'4X8',9,-1,512,'Nobody','Nowhere','ZZ','1'," +
+                       batch[0]),
+              "(1 row affected)\n");
+    EXPECT_EQ(affected("exec TamberSalesAddRow '14-Mar-2008','12',Null,Null,Null,250.5,-1,-1,'','','',Null,0"),
+              "(1 row affected)\n");
+    EXPECT_EQ(affected("exec TamberBatchUpdateRow " + batch[0] + ",'/feeds/Tamber.xlsx',2,49.5"), "(1 row affected)\n");
+    EXPECT_EQ(affected("exec TamberShipToAddRow 'New Lumber',4321,'   ',7,'Springfield','IL',0,Null,Null"),
+              "(1 row affected)\n");
+    EXPECT_EQ(rows("SELECT Branch, RetailerRegionID, Deleted FROM TamberShipTo WHERE ShipToID = 4321",
+                   {"Branch", "RetailerRegionID", "Deleted"}),
+              (Rows{"   |0|False"}));
+
+    EXPECT_EQ(affected("INSERT INTO FeedDistributors (DataSource, DistributorRegionID) VALUES ('TAMBER', 1)"),
+              "(1 row affected)\n");
+    // The fixture's bookable line and the matched new one.
+    EXPECT_EQ(affected("exec UpdateTamberSalesData "), "(2 rows affected)\n");
+    EXPECT_EQ(rows("SELECT COUNT(*) AS N FROM RetailerRegionSales WHERE RetailerRegionSalesAmt = 40.5 AND "
+                   "RetailerRegionID = 3 AND DistributorRegionID = 1 AND ProductTypeID = 2",
+                   {"N"}),
+              (Rows{"1"}));
+    EXPECT_EQ(rows("SELECT Customer FROM TamberSales WHERE Imported = 0 AND Deleted = 0 AND BatchID = " + batch[0],
+                   {"Customer"}),
+              (Rows{"NOBODY"}));
+    EXPECT_EQ(affected("exec UpdateTamberSalesData "), "(0 rows affected)\n");
+}
+
 }  // namespace

@@ -1,18 +1,18 @@
-#include "data/clsKPXBatch.h"
+#include "data/clsFeedBatch.h"
 
-std::string clsKPXBatch::totalsText() const {
+std::string clsFeedBatch::totalsText() const {
     return util_.SQLFormatChar(basic::Variant(filename_), false) + "," +
            util_.SQLFormatNumber(basic::Variant(totalRows_), false) + "," +
            util_.SQLFormatNumber(basic::Variant(totalSales_), false);
 }
 
-std::string clsKPXBatch::insertSQL() const { return "exec KPXBatchAddRow " + totalsText(); }
+std::string clsFeedBatch::insertSQL() const { return "exec " + recordName() + "AddRow " + totalsText(); }
 
-std::string clsKPXBatch::updateSQL() const {
-    return "exec KPXBatchUpdateRow " + util_.SQLFormatNumber(basic::Variant(batchID_), false) + "," + totalsText();
+std::string clsFeedBatch::updateSQL() const {
+    return "exec " + recordName() + "UpdateRow " + util_.SQLFormatNumber(basic::Variant(batchID_), false) + "," + totalsText();
 }
 
-void clsKPXBatch::clearFields() {
+void clsFeedBatch::clearFields() {
     batchID_ = 0;
     createdDate_ = basic::Date();
     filename_.clear();
@@ -20,7 +20,7 @@ void clsKPXBatch::clearFields() {
     totalSales_ = basic::Currency();
 }
 
-void clsKPXBatch::readFields(ado::Fields& fields) {
+void clsFeedBatch::readFields(ado::Fields& fields) {
     batchID_ = column(fields, "BatchID").toLong();
     createdDate_ = column(fields, "CreatedDate").toDate();
     filename_ = column(fields, "Filename").toString();

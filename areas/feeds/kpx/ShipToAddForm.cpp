@@ -1,0 +1,148 @@
+#include "areas/feeds/kpx/ShipToAddForm.h"
+
+#include <QPushButton>
+
+#include "areas/feeds/kpx/IKPXShipToSink.h"
+#include "areas/feeds/kpx/KPXWindowRules.h"
+#include "common/forms/FrameWorkForms.h"
+#include "common/forms/NumbersForms.h"
+#include "data/clsDB.h"
+#include "data/clsKPXSales.h"
+#include "data/clsKPXShipTo.h"
+#include "platform/forms/Dialogs.h"
+#include "ui/WindowLayout.h"
+#include "ui/fChooseRetailer.h"
+
+using ui_detail::PlaceTwips;
+using ui_detail::Px;
+
+namespace feeds {
+
+namespace {
+
+constexpr int kBoxLeft = 1680, kFirstTop = 180, kRowHeight = 420, kLabelWidth = 1500;
+
+
+}  // namespace
+
+ShipToAddForm::ShipToAddForm(const char* name, int boxWidth, bool chooseBeside) {
+    setObjectName(name);
+    setCaption("Add New Ship To");
+    ui_detail::DialogFrame(*this);
+    auto box = [&](const char* boxName, int row, int width) {
+        auto* b = new controls::TextBox(this);
+        b->setObjectName(boxName);
+        PlaceTwips(b, kBoxLeft, kFirstTop + row * kRowHeight, width, 315);
+        return b;
+    };
+    auto label = [&](int index, const char* caption, int row) {
+        QLabel* l = ui_detail::LabelLeftOf(this, caption, kBoxLeft, kFirstTop + row * kRowHeight + 30, kLabelWidth, 255);
+        l->setObjectName(QString("Label1_%1").arg(index));
+        Label1.Add(index, l);
+    };
+    // Rows in the KPX layout; the Super Group box lies where the Ship To ID box lies.
+    label(0, "Retailer Name:", 0);
+    txtRetailer = box("txtRetailer", 0, boxWidth);
+    label(1, "Ship To ID:", 1);
+    txtShipToID = box("txtShipToID", 1, 1200);
+    txtSuperBroup = box("txtSuperBroup", 1, boxWidth);
+    txtSuperBroup->setVisible(false);
+    label(2, "Branch:", 2);
+    txtBranch = box("txtBranch", 2, boxWidth);
+    label(3, "Store No:", 3);
+    txtStoreNo = box("txtStoreNo", 3, 1200);
+    label(4, "Location:", 4);
+    txtLocation = box("txtLocation", 4, boxWidth);
+    label(5, "State:", 5);
+    txtState = box("txtState", 5, 900);
+    label(6, "Matched Retailer:", 6);
+    txtRetailerRegionDesc = box("txtRetailerRegionDesc", 6, boxWidth);
+    txtRetailerRegionDesc->setLocked(true);
+    const int buttonsLeft = kBoxLeft + boxWidth + 180;
+    const int chooseTop = chooseBeside ? kFirstTop + 6 * kRowHeight - 30 : kFirstTop + 7 * kRowHeight + 60;
+    const int chooseLeft = chooseBeside ? buttonsLeft : 120;
+    cmdChooseRetailer = ui_detail::ButtonAt(this, "Choose Retailer", "cmdChooseRetailer", chooseLeft, chooseTop, 1400);
+    cmdOK = ui_detail::ButtonAt(this, "OK", "cmdOK", buttonsLeft, kFirstTop, 1000);
+    cmdCancel = ui_detail::ButtonAt(this, "Cancel", "cmdCancel", buttonsLeft, kFirstTop + 480, 1000);
+    setDefaultButton(cmdOK);
+    setCancelButton(cmdCancel);
+    const int right = std::max(cmdChooseRetailer->geometry().right(), cmdOK->geometry().right()) + Px(180);
+    const int bottom = (chooseBeside ? txtRetailerRegionDesc->geometry().bottom() : cmdChooseRetailer->geometry().bottom()) +
+                       Px(240);
+    setFixedSize(right, bottom);
+}
+
+void ShipToAddForm::prepare() {
+    FrameWork::FormCenter(*this);
+    for (controls::TextBox* b : {txtRetailer, txtShipToID, txtSuperBroup, txtBranch, txtStoreNo, txtLocation, txtState,
+                                 txtRetailerRegionDesc})
+        b->setText("");
+    Numbers::ForceTextBoxNumeric(txtShipToID, true);
+    Numbers::ForceTextBoxNumeric(txtStoreNo, true);
+}
+
+void ShipToAddForm::RovellLayout() {
+    Label1[0]->setText("Super Group:");
+    Label1[1]->setText("Buying Group:");
+    Label1[2]->setText("Retailer Name:");
+    for (int i : {0, 1, 2}) {
+        QLabel* l = Label1[i];
+        const int right = l->geometry().right();
+        l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
+        l->move(right - l->width() + 1, l->y());
+    }
+    const int branchTop = txtBranch->y();
+    txtBranch->move(txtBranch->x(), txtSuperBroup->y());
+    txtSuperBroup->move(txtSuperBroup->x(), txtRetailer->y());
+    txtRetailer->move(txtRetailer->x(), branchTop);
+    txtShipToID->setVisible(false);
+    txtSuperBroup->setVisible(true);
+    rovell_ = true;
+}
+
+void ShipToAddForm::fillFrom(const clsKPXSales& line) {
+    txtRetailer->setText(line.ShiptoName());
+    txtShipToID->setText(line.ImportShipToID().isNull() ? std::string("0") : feeds::VariantText(line.ImportShipToID()));
+    // An empty customer is stored as Null: its box stays empty.
+    if (rovell_) {
+        txtStoreNo->setText(feeds::VariantText(line.Customer()));
+        txtBranch->setText(line.BuyingGroup());
+    } else {
+        txtBranch->setText(feeds::VariantText(line.Customer()));
+    }
+    txtLocation->setText(line.ShipToCity());
+    txtState->setText(line.ShipToState());
+    if (rovell_) txtSuperBroup->setText(line.SuperGroup());
+}
+
+void ShipToAddForm::chooseRetailer() {
+    auto& chooser = forms::Default<fChooseRetailer>();
+    chooser.LoadData(regionID_, rovell_ ? "CAD" : "");
+    chooser.ShowModal();
+    if (chooser.FormCancel()) return;
+    regionID_ = chooser.RetailerRegionID();
+    txtRetailerRegionDesc->setText(chooser.RetailerRegionDesc());
+    cmdOK->setFocus();
+}
+
+bool ShipToAddForm::writeShipTo(IKPXShipToSink* caller, const std::string& code) {
+    int32_t shipToID = 0;
+    const std::string errors = ShipToAddErrors(txtRetailer->Text(), txtShipToID->Text(), rovell_, shipToID);
+    if (!errors.empty()) {
+        forms::MsgBox(errors, forms::vbInformation | forms::vbOKOnly, "Validation Error", this);
+        return false;
+    }
+    auto shipTo = gDB().CreateKPXShipTo();
+    shipTo->setBranch(basic::Variant(txtBranch->Text()));
+    shipTo->setRetailerName(txtRetailer->Text());
+    shipTo->setRetailerRegionID(regionID_ > 0 ? basic::Variant(regionID_) : basic::Variant::Null());
+    shipTo->setShipToID(shipToID);
+    shipTo->setState(basic::Variant(txtState->Text()));
+    shipTo->setStoreLocation(basic::Variant(txtLocation->Text()));
+    shipTo->setStoreNo(basic::Variant(txtStoreNo->Text()));
+    shipTo->AddRow(rovell_ || code == "ROV" ? "ROV" : "");
+    if (caller) caller->AddNewKPXShipTo(shipTo, txtRetailerRegionDesc->Text());
+    return true;
+}
+
+}  // namespace feeds
