@@ -65,6 +65,7 @@ public:
     std::string SaveWorkbook() override;
     void ShutDown() override;
     void AddErrorMsg(const std::string& message) override;
+    bool HasWorkbook() const override { return master_ != nullptr; }
 
     // The open workbook (nothing before creation and after ShutDown), for the callers that
     // read it back and for the tests.

@@ -29,6 +29,8 @@ void StartRetailerRebateGenerator(const std::shared_ptr<clsRetailerRegion>& regi
 // workbook's comparison columns. Called once from RegisterAreas().
 void RegisterRetailRebateWizard();
 void UnregisterRetailRebateWizard();
+// Fills Later(): the final step and the generator. Called once from RegisterAreas().
+void RegisterRetailRebateGeneration();
 
 // The steps after step 5, which the generation half of the wizard fills: the final step for
 // the region, and a new generator for a run. Left empty, step 5's "Next >>" and step 1's

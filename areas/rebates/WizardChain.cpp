@@ -2,10 +2,12 @@
 // the gateway's makers of the workbook's comparison columns.
 #include "areas/rebates/MillAllocSteps.h"
 #include "areas/rebates/OptionColumns.h"
+#include "areas/rebates/RetailRebateGenerator.h"
 #include "areas/rebates/RetailRebateWizard.h"
 #include "areas/rebates/fRetailRebateGen1.h"
 #include "areas/rebates/fRetailRebateGen4.h"
 #include "areas/rebates/fRetailRebateGen5.h"
+#include "areas/rebates/fRetailRebateGenFinal.h"
 #include "data/IRetailRebateOption.h"
 #include "data/clsRetailerRegion.h"
 
@@ -32,6 +34,15 @@ void RegisterRetailRebateWizard() {
         step5.ShowModal();
     };
     RegisterOptionColumns();
+}
+
+void RegisterRetailRebateGeneration() {
+    Later().showFinal = [](const std::shared_ptr<clsRetailerRegion>& region) {
+        auto& final = forms::Default<fRetailRebateGenFinal>();
+        final.setRetailerRegion(region);
+        final.ShowModal();
+    };
+    Later().newGenerator = [] { return std::make_shared<RetailRebateGenerator>(); };
 }
 
 void UnregisterRetailRebateWizard() {

@@ -5,8 +5,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "areas/rebates/ConfirmSteps.h"
 #include "areas/rebates/RetailRebateWizard.h"
 #include "areas/rebates/clsRetailRebateGenerator.h"
+#include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
 #include "data/UnitOfWork.h"
 #include "data/clsDB.h"
@@ -30,34 +32,9 @@
 using basic::Currency;
 using basic::Variant;
 
-namespace {
-
-constexpr forms::OleColor kRed = 0x0000FF, kBlack = 0x000000;
-
-std::string money(Currency amount) { return basic::Format(Variant(amount), "Currency"); }
-
-// A cell or box as a number: empty or non-numeric text counts as 0.
-Currency amountOf(const std::string& text) {
-    const Variant v(text);
-    return basic::IsNumeric(v) ? basic::CCur(v) : Currency();
-}
-
-// A total read back as it is shown, to the cent.
-Currency shownTotal(const std::string& text) {
-    const Variant v(text);
-    return basic::IsNumeric(v) ? basic::CCur(Variant(basic::Format(v, "Fixed"))) : Currency();
-}
-
-controls::TextBox* amountBox(QWidget* parent, const char* name) {
-    auto* box = new controls::TextBox(parent);
-    box->setObjectName(name);
-    box->setLocked(true);
-    box->setAlignment(Qt::AlignRight);
-    ui_detail::SizeTwips(box, 1500, 315);
-    return box;
-}
-
-}  // namespace
+using rebates::confirm::AmountOf;
+using rebates::confirm::Money;
+using rebates::confirm::ShownTotal;
 
 fRetailRebateGenConfirm::fRetailRebateGenConfirm() {
     setObjectName("fRetailRebateGenConfirm");
@@ -66,10 +43,10 @@ fRetailRebateGenConfirm::fRetailRebateGenConfirm() {
     txtName = new controls::TextBox(this);
     txtName->setObjectName("txtName");
     txtName->setLocked(true);
-    txtRetailCalcRebate = amountBox(this, "txtRetailCalcRebate");
-    txtRetailTotalRebate = amountBox(this, "txtRetailTotalRebate");
-    txtTotalAlloc = amountBox(this, "txtTotalAlloc");
-    txtDifference = amountBox(this, "txtDifference");
+    txtRetailCalcRebate = rebates::confirm::AmountBox(this, "txtRetailCalcRebate");
+    txtRetailTotalRebate = rebates::confirm::AmountBox(this, "txtRetailTotalRebate");
+    txtTotalAlloc = rebates::confirm::AmountBox(this, "txtTotalAlloc");
+    txtDifference = rebates::confirm::AmountBox(this, "txtDifference");
 
     grdTotalRebate = new controls::Grid(this);
     grdTotalRebate->setObjectName("grdTotalRebate");
@@ -180,7 +157,7 @@ void fRetailRebateGenConfirm::setRetailRebateGenerator(std::shared_ptr<clsRetail
 
 void fRetailRebateGenConfirm::PopulateForm() {
     try {
-        txtRetailCalcRebate->setText(money(generator_->RetailerRegionPayment()->RetailerRegionPaymentAmt()));
+        txtRetailCalcRebate->setText(Money(generator_->RetailerRegionPayment()->RetailerRegionPaymentAmt()));
         ComputeRetailRebateTotal();
         FormatMillColumns();
     } catch (...) { basic::Reraise("[fRetailRebateGenConfirm_PopulateForm]"); }
@@ -228,10 +205,10 @@ void fRetailRebateGenConfirm::ResizeMillAllocColumns() {
 
 void fRetailRebateGenConfirm::ComputeRetailRebateTotal() {
     try {
-        Currency total = amountOf(txtRetailCalcRebate->Text());
+        Currency total = AmountOf(txtRetailCalcRebate->Text());
         for (long row = grdTotalRebate->FixedRows(); row < grdTotalRebate->Rows(); ++row)
-            total += amountOf(grdTotalRebate->TextMatrix(row, 0));
-        txtRetailTotalRebate->setText(money(total));
+            total += AmountOf(grdTotalRebate->TextMatrix(row, 0));
+        txtRetailTotalRebate->setText(Money(total));
         ComputeVariance();
     } catch (...) { basic::Reraise("[fRetailRebateGenConfirm_ComputeRetailRebateTotal]"); }
 }
@@ -241,32 +218,23 @@ void fRetailRebateGenConfirm::ComputeMillAllocTotal() {
         Currency all;
         for (long c = 1; c < grdMillAlloc->Cols(); ++c) {
             Currency sum;
-            for (long row = 1; row < grdMillAlloc->Rows(); ++row) sum += amountOf(grdMillAlloc->TextMatrix(row, c));
+            for (long row = 1; row < grdMillAlloc->Rows(); ++row) sum += AmountOf(grdMillAlloc->TextMatrix(row, c));
             grdMillAllocTotal->setCellValue(0, c, Variant(sum));
             all += sum;
         }
-        txtTotalAlloc->setText(money(all));
+        txtTotalAlloc->setText(Money(all));
         ComputeVariance();
     } catch (...) { basic::Reraise("[fRetailRebateGenConfirm_ComputeMillAllocTotal]"); }
 }
 
 void fRetailRebateGenConfirm::ComputeVariance() {
     try {
-        const Currency difference = rebates::Difference(shownTotal(txtRetailTotalRebate->Text()), shownTotal(txtTotalAlloc->Text()));
-        txtDifference->setText(money(difference));
-        QPalette palette = txtDifference->palette();
-        const forms::OleColor colour = difference != Currency() ? kRed : kBlack;
-        palette.setColor(QPalette::Text, forms::ToQColor(colour));
-        txtDifference->setPalette(palette);
+        rebates::confirm::ShowDifference(
+            *txtDifference, rebates::Difference(ShownTotal(txtRetailTotalRebate->Text()), ShownTotal(txtTotalAlloc->Text())));
     } catch (...) { basic::Reraise("[fRetailRebateGenConfirm_ComputeVariance]"); }
 }
 
-void fRetailRebateGenConfirm::addRowWhenFilled(controls::Grid& grid, long row) {
-    if (GridGeneric::GridCountNewRows(grid) > 0) return;
-    for (long c = 0; c < grid.Cols(); ++c)
-        if (grid.TextMatrix(row, c).empty()) return;
-    grid.setRows(grid.Rows() + 1);
-}
+void fRetailRebateGenConfirm::addRowWhenFilled(controls::Grid& grid, long row) { rebates::confirm::AddRowWhenFilled(grid, row); }
 
 void fRetailRebateGenConfirm::grdTotalRebate_AfterEdit(long row) {
     try {
@@ -298,7 +266,7 @@ void fRetailRebateGenConfirm::SaveRecord() {
         const basic::Date adjDate = basic::CDate(Variant(generator_->EndDate()));
         std::vector<std::shared_ptr<clsRetailerRegionPaymentAdjust>> paymentAdjustments;
         for (long row = grdTotalRebate->FixedRows(); row < grdTotalRebate->Rows(); ++row) {
-            const Currency amount = amountOf(grdTotalRebate->TextMatrix(row, 0));
+            const Currency amount = AmountOf(grdTotalRebate->TextMatrix(row, 0));
             if (amount == Currency()) continue;
             auto adj = gDB().CreateRetailerRegionPaymentAdjust();
             adj->setRetailerID(basic::CLng(FrameWork::ConvertType(grdTotalRebate->CellValue(row, 1), basic::vbLong)));
@@ -313,7 +281,7 @@ void fRetailRebateGenConfirm::SaveRecord() {
         for (long row = 2; row < grdMillAlloc->Rows(); ++row) {
             if (grdMillAlloc->RowStatus(row) != controls::grsChanged) continue;
             for (long c = 1; c < grdMillAlloc->Cols(); ++c) {
-                const Currency amount = amountOf(grdMillAlloc->TextMatrix(row, c));
+                const Currency amount = AmountOf(grdMillAlloc->TextMatrix(row, c));
                 if (amount == Currency()) continue;
                 const int32_t mill = millColumnIDs_[static_cast<size_t>(c)];
                 auto adj = gDB().CreateRetailMillAllocAdjust();

@@ -20,7 +20,6 @@
 #include "shell/Shell.h"
 #include "shell/clsAppSetting.h"
 #include "shell/clsPermission.h"
-#include "tests/rebates/FixtureFill.h"
 
 namespace {
 
@@ -70,7 +69,6 @@ void installGateway() {
 void BM_StoreRatesReload1000Stores(benchmark::State& state) {
     benchsupport::OffscreenApplication();
     installGateway();
-    rebatetest::RegisterFill();
     auto region = gDB().GetRetailerRegion(1);
     auto& step1 = forms::Default<fRetailRebateGen1>();
     step1.setRetailerRegion(region);

@@ -1,7 +1,5 @@
 #include "WizardFixture.h"
 
-#include "FixtureFill.h"
-
 #include "areas/rebates/fRetailRebateGen1.h"
 
 #include "areas/rebates/RetailRebateWizard.h"
@@ -18,10 +16,6 @@ void WizardTest::SetUp() {
     AreaTest::SetUp();
     basic::Date::setClock([] { return basic::DateSerial(2024, 2, 15); });
     signIn(testsupport::kAdministrator);
-    savedFill_.reset();
-    if (const auto* fill = procedures::Find("RetailerRebatePseudoPostEdit"))
-        savedFill_ = std::make_shared<procedures::Procedure>(*fill);
-    RegisterFixtureFill();
     rebates::RegisterRetailRebateWizard();
     rebates::Later().newGenerator = [this] { return fake; };
 
@@ -63,7 +57,6 @@ void WizardTest::SetUp() {
 }
 
 void WizardTest::TearDown() {
-    if (savedFill_) procedures::Register(*savedFill_);
     basic::Date::setClock(nullptr);
     AreaTest::TearDown();
 }
@@ -78,8 +71,6 @@ void WizardTest::loadStep1() const {
     auto& step1 = forms::Default<fRetailRebateGen1>();
     step1.setRetailerRegion(harbor());
 }
-
-void WizardTest::RegisterFixtureFill() { RegisterFill(); }
 
 std::vector<std::string> WizardTest::payments(const controls::Grid& grid) {
     std::vector<std::string> out;
