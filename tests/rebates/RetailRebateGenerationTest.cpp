@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "WizardFixture.h"
 
@@ -66,6 +67,9 @@ protected:
     }
     void TearDown() override {
         os::setFileOpener(nullptr);
+        // The other tests find no templates beside them.
+        if (templatesBefore) setenv("LEDGRA_TEMPLATES_DIR", templatesBefore->c_str(), 1);
+        else unsetenv("LEDGRA_TEMPLATES_DIR");
         WizardTest::TearDown();
     }
 
@@ -125,6 +129,7 @@ protected:
     }
 
     std::vector<std::string> launched;
+    std::optional<std::string> templatesBefore;
 };
 
 // ---- decisions ----
