@@ -1,5 +1,7 @@
 #include "areas/rebates/fRetailRebateGenConfirmManual.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -157,6 +159,9 @@ void fRetailRebateGenConfirmManual::FormatMillColumns() {
             grdMillAlloc->setColFormat(c, "currency");
             grdMillAlloc->setColDataType(c, basic::vbCurrency);
         }
+        // The fixed column as wide as "Alloc Amount" needs in the desktop's font, at least as designed.
+        grdMillAlloc->AutoSize(0, 0);
+        grdMillAlloc->setColWidth(0, std::max(grdMillAlloc->ColWidth(0) + 150, 1095L));
         if (count > 0) {
             grdMillAlloc->AutoSize(1, count);
             for (long c = 1; c <= count; ++c) grdMillAlloc->setColWidth(c, std::max(grdMillAlloc->ColWidth(c) + 200, 1200L));
