@@ -3,6 +3,7 @@
 #include "areas/rebates/RetailRebateGenerator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -180,18 +181,31 @@ void RetailRebateGenerator::CreateSpreadsheet(const std::string& templateFolder,
         auto book = excel_->Workbooks().Add(workbook::TemplateFile(templateFolder + "/" + kRebateTemplate));
         master_ = book->Worksheets(std::string_view("Master"));
         state_.setResultWorkBook(book);
+        stages_ = {};
+        auto clock = std::chrono::steady_clock::now();
+        const auto lap = [&clock](double& stage) {
+            const auto now = std::chrono::steady_clock::now();
+            stage += std::chrono::duration<double>(now - clock).count();
+            clock = now;
+        };
         InitMasterSheet();
         CreateMonthSheets();
         CreateVisualOptions();
+        lap(stages_.layout);
         FillMonthSheets();
+        lap(stages_.monthSales);
         DistroRetailExcel::FillMasterTotals(*book, *master_, state_.LastProductColumn(), state_.LastRow());
+        lap(stages_.formulas);
         if (paymentID_ != 0) FillAdditionslRebateColumns(region_->RetailerRegionID());
+        lap(stages_.report);
         // The product totals formula of the column after "Total".
         const int32_t totals = state_.LastStoreRow() + 1, total = state_.LastProductColumn() + 1;
         master_->Cells(totals, total).Copy(master_->Cells(totals, total + 1));
         PrintTotalPurchases();
         PrintRebateTotals();
+        lap(stages_.formulas);
         PrintMillAllocation();
+        lap(stages_.allocation);
         master_->Activate();
     } catch (const basic::Error& e) {
         if (owner) owner->setMousePointer(forms::vbDefault);

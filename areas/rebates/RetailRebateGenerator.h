@@ -71,6 +71,15 @@ public:
     // read it back and for the tests.
     std::shared_ptr<workbook::Workbook> ResultWorkBook() const { return state_.ResultWorkBook(); }
     int32_t PaymentID() const { return paymentID_; }
+    // Seconds the last creation spent in each of its stages, for the benchmark.
+    struct StageTimes {
+        double layout = 0;        // the Master's layout and the month sheets copied from it
+        double monthSales = 0;    // one sales query per tree row and month
+        double formulas = 0;      // the Master's cross-sheet sums and the rebate lines
+        double report = 0;        // the payment's report columns (its work table made, read, dropped)
+        double allocation = 0;    // the mill shares computed (the formulas evaluated) and stored
+    };
+    const StageTimes& Stages() const { return stages_; }
 
 private:
     // The layout (RetailRebateWorkbook.cpp).
@@ -106,6 +115,7 @@ private:
     std::shared_ptr<clsRetailerRegionPayment> payment_;
     std::shared_ptr<RecordList<clsRetailMillAllocPayment>> millPayments_;
     int32_t paymentID_ = 0;
+    StageTimes stages_;
 
     std::unique_ptr<workbook::Application> excel_;
     std::shared_ptr<workbook::Worksheet> master_;

@@ -1,7 +1,6 @@
 // The retail rebate wizard's store rates step on the offscreen platform: one reload ("Refresh")
 // for a retailer of 1,000 stores with five other rebates and 1,000 typed rates kept: the work
 // rows refilled and bound, the typed rates written back, the payments and totals computed.
-// The fill procedure is the tests' stand-in, so its own time is not the real one's.
 #include <benchmark/benchmark.h>
 
 #include <memory>
