@@ -1,5 +1,8 @@
 #include "areas/rebates/ConfirmSteps.h"
 
+#include <QLabel>
+#include <QPushButton>
+
 #include "platform/basic/Variant.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/grid/Grid.h"
@@ -35,6 +38,44 @@ void AddRowWhenFilled(controls::Grid& grid, long row) {
     for (long c = 0; c < grid.Cols(); ++c)
         if (grid.TextMatrix(row, c).empty()) return;
     grid.setRows(grid.Rows() + 1);
+}
+
+CommonControls MakeCommonControls(QWidget* parent) {
+    CommonControls c;
+    c.txtName = new controls::TextBox(parent);
+    c.txtName->setObjectName("txtName");
+    c.txtName->setLocked(true);
+    c.txtRetailCalcRebate = AmountBox(parent, "txtRetailCalcRebate");
+    c.txtRetailTotalRebate = AmountBox(parent, "txtRetailTotalRebate");
+    c.txtTotalAlloc = AmountBox(parent, "txtTotalAlloc");
+    c.txtDifference = AmountBox(parent, "txtDifference");
+    auto* grid = c.grdTotalRebate = new controls::Grid(parent);
+    grid->setObjectName("grdTotalRebate");
+    grid->setCols(4);
+    grid->setRows(2);
+    grid->setFixedRows(1);
+    grid->setFixedCols(0);
+    const std::pair<const char*, long> headings[] = {{"Adjustment", 1335}, {"Retailer", 960}, {"Type", 960}, {"Note", 2700}};
+    for (long col = 0; col < 4; ++col) {
+        grid->setTextMatrix(0, col, headings[col].first);
+        grid->setColWidth(col, headings[col].second);
+    }
+    grid->setColFormat(0, "Currency");
+    grid->setEditable(controls::geKeyboardMouse);
+    QObject::connect(grid, &controls::Grid::ValidateEdit, grid, [grid](long, long col, bool& cancel) {
+        const std::string text = grid->EditText();
+        if (col == 0 && !text.empty() && !basic::IsNumeric(basic::Variant(text))) cancel = true;
+    });
+    c.OKButton = new QPushButton("Done", parent);
+    c.OKButton->setObjectName("OKButton");
+    c.OKButton->setAutoDefault(false);
+    return c;
+}
+
+QLabel* FieldLabel(QWidget* parent, const char* text) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
 }
 
 void ShowDifference(controls::TextBox& box, basic::Currency difference) {

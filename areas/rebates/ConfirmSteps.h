@@ -5,6 +5,8 @@
 
 #include "platform/basic/Currency.h"
 
+class QLabel;
+class QPushButton;
 class QWidget;
 namespace controls { class Grid; class TextBox; }
 
@@ -20,6 +22,21 @@ basic::Currency ShownTotal(const std::string& text);
 controls::TextBox* AmountBox(QWidget* parent, const char* name);
 // Adds an empty row when none is new and the edited row is filled in every column.
 void AddRowWhenFilled(controls::Grid& grid, long row);
+// The controls both confirm steps have, made with their names: the region's name, the four
+// amount boxes, the adjustments grid ("Adjustment", "Retailer", "Type", "Note", one empty row;
+// the amount column takes numbers only) and "Done".
+struct CommonControls {
+    controls::TextBox* txtName;
+    controls::TextBox* txtRetailCalcRebate;
+    controls::TextBox* txtRetailTotalRebate;
+    controls::TextBox* txtTotalAlloc;
+    controls::TextBox* txtDifference;
+    controls::Grid* grdTotalRebate;
+    QPushButton* OKButton;
+};
+CommonControls MakeCommonControls(QWidget* parent);
+// A caption right-aligned before its field.
+QLabel* FieldLabel(QWidget* parent, const char* text);
 // The difference box: its amount, red when not zero, black when zero.
 void ShowDifference(controls::TextBox& box, basic::Currency difference);
 

@@ -154,6 +154,12 @@ void fRetailRebateGen1::ReportOnly() {
         } else {
             forms::MsgBox("Done.", forms::vbInformation, "Spreadsheet Generated", this);
         }
+        // No workbook to save (its template could not be opened): the errors were shown.
+        if (!generator->HasWorkbook()) {
+            generator->ShutDown();
+            LedgraForm::RetailRebateUnloadForms();
+            return;
+        }
         std::string fileName;
         while (fileName.empty()) fileName = generator->SaveWorkbook();
         generator->ShutDown();

@@ -35,27 +35,14 @@ fRetailRebateGenConfirmManual::fRetailRebateGenConfirmManual() {
     setObjectName("fRetailRebateGenConfirmManual");
     setCaption("Confirm Rebate - Manual Override");
     setMinMaxButtons(false);
-    txtName = new controls::TextBox(this);
-    txtName->setObjectName("txtName");
-    txtName->setLocked(true);
-    txtRetailCalcRebate = rebates::confirm::AmountBox(this, "txtRetailCalcRebate");
-    txtRetailTotalRebate = rebates::confirm::AmountBox(this, "txtRetailTotalRebate");
-    txtTotalAlloc = rebates::confirm::AmountBox(this, "txtTotalAlloc");
-    txtDifference = rebates::confirm::AmountBox(this, "txtDifference");
-
-    grdTotalRebate = new controls::Grid(this);
-    grdTotalRebate->setObjectName("grdTotalRebate");
-    grdTotalRebate->setCols(4);
-    grdTotalRebate->setRows(2);
-    grdTotalRebate->setFixedRows(1);
-    grdTotalRebate->setFixedCols(0);
-    const std::pair<const char*, long> headings[] = {{"Adjustment", 1335}, {"Retailer", 960}, {"Type", 960}, {"Note", 2700}};
-    for (long c = 0; c < 4; ++c) {
-        grdTotalRebate->setTextMatrix(0, c, headings[c].first);
-        grdTotalRebate->setColWidth(c, headings[c].second);
-    }
-    grdTotalRebate->setColFormat(0, "Currency");
-    grdTotalRebate->setEditable(controls::geKeyboardMouse);
+    const auto common = rebates::confirm::MakeCommonControls(this);
+    txtName = common.txtName;
+    txtRetailCalcRebate = common.txtRetailCalcRebate;
+    txtRetailTotalRebate = common.txtRetailTotalRebate;
+    txtTotalAlloc = common.txtTotalAlloc;
+    txtDifference = common.txtDifference;
+    grdTotalRebate = common.grdTotalRebate;
+    OKButton = common.OKButton;
 
     grdMillAlloc = new controls::Grid(this);
     grdMillAlloc->setObjectName("grdMillAlloc");
@@ -66,15 +53,8 @@ fRetailRebateGenConfirmManual::fRetailRebateGenConfirmManual() {
     grdMillAlloc->setColWidth(0, 1095);
     grdMillAlloc->setTextMatrix(1, 0, "Alloc Amount");
     grdMillAlloc->setEditable(controls::geKeyboardMouse);
-    OKButton = new QPushButton("Done", this);
-    OKButton->setObjectName("OKButton");
-    OKButton->setAutoDefault(false);
 
-    const auto label = [this](const char* text) {
-        auto* l = new QLabel(text, this);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
+    const auto label = [this](const char* text) { return rebates::confirm::FieldLabel(this, text); };
     auto* layout = new QGridLayout(this);
     layout->addWidget(label("For Retailer:"), 0, 0);
     layout->addWidget(txtName, 0, 1, Qt::AlignLeft);
@@ -97,10 +77,6 @@ fRetailRebateGenConfirmManual::fRetailRebateGenConfirmManual() {
     ui_detail::FixClientSize(this, 9000, 5600);
 
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(grdTotalRebate, &controls::Grid::ValidateEdit, this, [this](long, long col, bool& cancel) {
-        const std::string text = grdTotalRebate->EditText();
-        if (col == 0 && !text.empty() && !basic::IsNumeric(basic::Variant(text))) cancel = true;
-    });
     connect(grdTotalRebate, &controls::Grid::AfterEdit, this, [this](long row, long) { grdTotalRebate_AfterEdit(row); });
     connect(grdMillAlloc, &controls::Grid::ValidateEdit, this, [this](long, long col, bool& cancel) {
         // Every mill cell takes a number, never an empty entry.

@@ -13,6 +13,7 @@
 
 #include "bench/OffscreenApplication.h"
 #include "bench/data/BenchDatabase.h"
+#include "bench/rebates/RebateBench.h"
 #include "areas/rebates/RetailRebateGenerator.h"
 #include "data/clsDB.h"
 #include "data/clsRetailerRegion.h"
@@ -23,18 +24,17 @@
 #include "shell/clsAppSetting.h"
 #include "shell/clsPermission.h"
 
-namespace {
+namespace rebatecreatebench {
 
 constexpr int kStores = 1000, kProducts = 20, kMonths = 12;
 
-void installGateway() {
+void installDatabase() {
     const std::string cs = databench::freshDatabase("rebate-create");
     ado::Connection c;
     c.Open(cs);
     auto& s = c.session();
     s.begin();
-    s.executeNative("INSERT INTO UserPermissions (ID, Name, Permission) VALUES (901, 'Admin', 1288490189)");
-    s.executeNative("INSERT INTO Users (LoginID, Name, PermissionID) VALUES ('BENCH', 'Bench', 901)");
+    rebatebench::addAdministrator(s);
     s.executeNative("DELETE FROM Product");
     for (int p = 1; p <= kProducts; ++p)
         s.executeNative("INSERT INTO Product (ProductTypeID, ProductDesc, PrintVisible) VALUES (?, ?, 1)",
@@ -73,12 +73,7 @@ void installGateway() {
     }
     s.commit();
     c.Close();
-    auto gateway = std::make_shared<clsDB>();
-    gateway->setConnection(cs);
-    SetProgramGateway(gateway);
-    SetAppSetting(std::make_unique<clsAppSetting>());
-    gAppSetting().Permissions()->setDBExec(gateway->DBExec());
-    gAppSetting().Permissions()->setLoginID("BENCH");
+    rebatebench::installGateway(cs);
 }
 
 double peakMemoryMB() {
@@ -98,7 +93,7 @@ double since(std::chrono::steady_clock::time_point& start) {
 
 void BM_CreateRebate1000StoresYear(benchmark::State& state) {
     benchsupport::OffscreenApplication();
-    installGateway();
+    installDatabase();
     const std::string folder = LEDGRA_TEMPLATES_BUILT;
     const std::string file = std::filesystem::temp_directory_path().string() + "/ledgra-rebate-bench.xlsx";
     auto exec = gDB().DBExec();
@@ -156,4 +151,4 @@ void BM_CreateRebate1000StoresYear(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateRebate1000StoresYear)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-}  // namespace
+}  // namespace rebatecreatebench

@@ -8,6 +8,7 @@
 
 #include "bench/OffscreenApplication.h"
 #include "bench/data/BenchDatabase.h"
+#include "bench/rebates/RebateBench.h"
 #include "areas/rebates/RetailRebateWizard.h"
 #include "areas/rebates/fRetailRebateGen1.h"
 #include "areas/rebates/fRetailRebateGen2.h"
@@ -30,8 +31,7 @@ void installGateway() {
     c.Open(cs);
     auto& s = c.session();
     s.begin();
-    s.executeNative("INSERT INTO UserPermissions (ID, Name, Permission) VALUES (901, 'Admin', 1288490189)");
-    s.executeNative("INSERT INTO Users (LoginID, Name, PermissionID) VALUES ('BENCH', 'Bench', 901)");
+    rebatebench::addAdministrator(s);
     s.executeNative("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc, Attributes) VALUES (1, 'Harbor', 0)");
     s.executeNative("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionParentID, RetailerRegionDesc, Attributes) "
                     "VALUES (2, 1, 'North', 0)");
@@ -57,12 +57,7 @@ void installGateway() {
     }
     s.commit();
     c.Close();
-    auto gateway = std::make_shared<clsDB>();
-    gateway->setConnection(cs);
-    SetProgramGateway(gateway);
-    SetAppSetting(std::make_unique<clsAppSetting>());
-    gAppSetting().Permissions()->setDBExec(gateway->DBExec());
-    gAppSetting().Permissions()->setLoginID("BENCH");
+    rebatebench::installGateway(cs);
 }
 
 void BM_StoreRatesReload1000Stores(benchmark::State& state) {

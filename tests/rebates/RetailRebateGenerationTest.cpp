@@ -83,18 +83,6 @@ protected:
         }
     }
 
-    // Step 2's fill of the work table for the first two months of 2024: the rate captions.
-    static std::string fillWorkTable(int32_t region = 100, const std::string& start = "01/01/2024",
-                                     const std::string& end = "02/29/2024") {
-        auto exec = gDB().DBExec();
-        return exec->RunSPReturnString(
-            "RetailerRebatePseudoPostEdit",
-            {exec->BuildParamArrayElement("@retval", ado::adVarChar, 1000, Variant(std::string()), ado::adParamOutput),
-             exec->BuildParamArrayElement("@RegionID", ado::adInteger, 4, Variant(region), ado::adParamInput),
-             exec->BuildParamArrayElement("@StartDate", ado::adVarChar, 10, Variant(start), ado::adParamInput),
-             exec->BuildParamArrayElement("@EndDate", ado::adVarChar, 10, Variant(end), ado::adParamInput)});
-    }
-
     std::shared_ptr<RetailRebateGenerator> newGenerator(int32_t region = 100) const {
         auto g = std::make_shared<RetailRebateGenerator>();
         g->setRetailerRegion(gDB().GetRetailerRegion(region));

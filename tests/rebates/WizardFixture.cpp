@@ -4,6 +4,7 @@
 
 #include "areas/rebates/RetailRebateWizard.h"
 #include "data/clsDB.h"
+#include "platform/ado/Ado.h"
 #include "data/clsRetailerRegion.h"
 #include "platform/basic/Variant.h"
 #include "platform/controls/grid/Grid.h"
@@ -70,6 +71,18 @@ int32_t WizardTest::typeID(const std::string& desc) const {
 void WizardTest::loadStep1() const {
     auto& step1 = forms::Default<fRetailRebateGen1>();
     step1.setRetailerRegion(harbor());
+}
+
+std::string WizardTest::fillWorkTable(int32_t region, const std::string& start, const std::string& end) {
+    auto exec = gDB().DBExec();
+    return exec->RunSPReturnString(
+        "RetailerRebatePseudoPostEdit",
+        {exec->BuildParamArrayElement("@retval", ado::adVarChar, 1000, Variant(std::string()), ado::adParamOutput),
+         exec->BuildParamArrayElement("@RegionID", ado::adInteger, 4, Variant(region), ado::adParamInput),
+         exec->BuildParamArrayElement("@StartDate", ado::adVarChar, static_cast<int16_t>(start.size()), Variant(start),
+                                      ado::adParamInput),
+         exec->BuildParamArrayElement("@EndDate", ado::adVarChar, static_cast<int16_t>(end.size()), Variant(end),
+                                      ado::adParamInput)});
 }
 
 std::vector<std::string> WizardTest::payments(const controls::Grid& grid) {

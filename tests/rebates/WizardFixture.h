@@ -78,6 +78,10 @@ protected:
     int32_t typeID(const std::string& desc) const;
     // Step 1 loaded for Harbor Lumber (not shown), so that later steps read its period.
     void loadStep1() const;
+    // Step 2's fill of the work table (by default the first two months of 2024): the captions
+    // of the rate columns.
+    static std::string fillWorkTable(int32_t region = 100, const std::string& start = "01/01/2024",
+                                     const std::string& end = "02/29/2024");
     // The store grid's rows: "store payment" in grid order.
     static std::vector<std::string> payments(const class controls::Grid& grid);
 
