@@ -19,6 +19,7 @@
 #include "areas/rebates/RetailRebateWizard.h"
 #include "areas/rebates/fRetailRebateGen1.h"
 #include "areas/rebates/fRetailRebateGen2.h"
+#include "areas/rebates/fRetailRebateGen5.h"
 #include "areas/rebates/fRetailRebateGenConfirm.h"
 #include "areas/rebates/fRetailRebateGenConfirmManual.h"
 #include "areas/rebates/fRetailRebateGenFinal.h"
@@ -603,6 +604,39 @@ TEST_F(FinalStepTest, WithoutFractionsTheWorkbookIsSavedOpenedAndTheMillAmountsT
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPaymentAdjust WHERE AdjAmt = 10 AND AdjNote = 'late fee' AND "
                     "ISNULL(RetailerRegionID, 0) = 0 AND AdjDate = '2024-02-29'"), 1);
     EXPECT_EQ(forms::Find<fRetailRebateGenConfirmManual>(), nullptr);
+}
+
+TEST_F(FinalStepTest, StepFiveLeadsThroughCreateToTheConfirmStepWhichSavesTheAdjustedWorkbook) {
+    auto& step5 = forms::Default<fRetailRebateGen5>();
+    step5.setRetailerRegion(harbor());
+    whenModal([this](QWidget* modal) {
+        auto* final = qobject_cast<fRetailRebateGenFinal*>(modal);
+        ASSERT_NE(final, nullptr);
+        script().answerMsgBox(forms::vbOK);
+        final->OKButton_Click();
+    });
+    step5.OKButton_Click();
+    auto* confirm = forms::Find<fRetailRebateGenConfirm>();
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(confirm->isVisible());
+    confirm->grdTotalRebate->setTextMatrix(1, 0, "5");
+    confirm->grdTotalRebate->setTextMatrix(1, 3, "freight");
+    confirm->grdTotalRebate_AfterEdit(1);
+    EXPECT_EQ(confirm->txtRetailTotalRebate->Text(), "$115.79");
+    const auto dir = testsupport::FreshTestFolder("confirmed");
+    // The workbook's shares leave out the base rate: the step shows the difference and asks.
+    script().answerMsgBox(forms::vbYes).answerSaveFile((dir / "Harbor").string()).answerMsgBox(forms::vbNo);
+    confirm->OKButton_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPaymentAdjust WHERE AdjAmt = 5 AND AdjNote = 'freight'"), 1);
+    ASSERT_TRUE(std::filesystem::exists(dir / "Harbor.xlsx"));
+    auto book = workbook::Workbook::open((dir / "Harbor.xlsx").string());
+    std::vector<std::string> sheets;
+    for (const auto& sheet : book->WorksheetList()) sheets.push_back(sheet->Name());
+    EXPECT_EQ(sheets, (std::vector<std::string>{"Master", "Jan 2024", "Feb 2024"}));
+    auto& m = *book->Worksheets(std::string_view("Master"));
+    EXPECT_EQ(cell(m, "B15"), "Adjustment: freight");
+    EXPECT_NEAR(value(m, "TotalRebateAmount"), 39.04 + 5, 1e-9);
+    EXPECT_NEAR(value(m, "F20"), (39.04 + 5) * 0.25, 1e-9);
 }
 
 TEST_F(FinalStepTest, TheProgramsWiringReachesTheWizardFromBothRetailerWindows) {
