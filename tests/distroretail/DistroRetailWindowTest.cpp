@@ -316,9 +316,9 @@ TEST_F(DistroRetailWindowTest, AGridEditOfARowAnotherUserChangedIsRefusedAndKept
 TEST_F(DistroRetailWindowTest, TheMainPanelOpensItAndLinkedWindowsWaitForTheirAreas) {
     RegisterAreas();
     auto& w = openWindow();
-    // The payments area fills its entry; the wizard's and the relations' are still empty.
+    // The payments area and the rebate wizard fill their entries; the relations' is still empty.
     EXPECT_TRUE(w.mnuEditPayments->isEnabled());
-    EXPECT_FALSE(w.mnuToolsRebate->isEnabled());
+    EXPECT_TRUE(w.mnuToolsRebate->isEnabled());
     EXPECT_FALSE(w.tbar->button("Relation")->isEnabled());
     closeAll();
     fDistroRetail::Linked().payments = {};
