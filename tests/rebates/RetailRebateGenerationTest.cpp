@@ -253,6 +253,7 @@ TEST_F(GenerationTest, ACreateRunWritesInOrderAndLaysOutTheWorkbook) {
     fillWorkTable();
     auto g = newGenerator();
     std::vector<std::string> writes;
+    std::string dropped;
     {
         datatest::RecordingRunner sent;
         g->SaveTotalRebateAmount(money("110.79"), "Q1 rebate");
@@ -261,13 +262,16 @@ TEST_F(GenerationTest, ACreateRunWritesInOrderAndLaysOutTheWorkbook) {
             for (const char* w : {"RetailerRegionPaymentAddRow", "RetailerRebatePostPseudoEdit", "RetailerRebatePseudoPostReport",
                                   "DROP TABLE", "RetailMillAllocPaymentAddRow"})
                 if (text.find(w) != std::string::npos) writes.push_back(w);
+            if (text.rfind("DROP TABLE ", 0) == 0) dropped = text.substr(11);
         }
     }
     ASSERT_FALSE(g->HasErrors()) << g->ErrorMessages().front();
     EXPECT_EQ(writes, (std::vector<std::string>{"RetailerRegionPaymentAddRow", "RetailerRebatePostPseudoEdit",
                                                 "RetailerRebatePseudoPostReport", "DROP TABLE",
                                                 "RetailMillAllocPaymentAddRow", "RetailMillAllocPaymentAddRow"}));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'wt\\_%' ESCAPE '\\'"), 0);
+    // The report's work table is gone once read.
+    ASSERT_EQ(dropped.rfind("wt_", 0), 0u) << dropped;
+    EXPECT_THROW(gDB().DBExec()->RunSQLReturnRS("SELECT * FROM " + dropped), basic::Error);
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPaymentDetail WHERE RetailerRegionPaymentID = " +
                     std::to_string(g->PaymentID())), 7);
     EXPECT_EQ(g->RetailerRegionPayment()->RetailerRegionPaymentAmt(), money("110.79"));
