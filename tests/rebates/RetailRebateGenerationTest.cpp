@@ -643,6 +643,27 @@ TEST_F(FinalStepTest, StepFiveLeadsThroughCreateToTheConfirmStepWhichSavesTheAdj
     EXPECT_NEAR(value(m, "F20"), (39.04 + 5) * 0.25, 1e-9);
 }
 
+TEST_F(FinalStepTest, AReportOnlyRunWithoutTheTemplateShowsItsErrorAndEndsTheWizard) {
+    auto& step1 = forms::Default<fRetailRebateGen1>();
+    step1.Show();
+    step1.chkReportOnly->setValue(1);
+    const std::string empty = testsupport::FreshTestFolder("no_templates").string();
+    setenv("LEDGRA_TEMPLATES_DIR", empty.c_str(), 1);
+    std::vector<std::string> listed;
+    whenModal([&listed](QWidget* modal) {
+        listed.push_back(modal->objectName().toStdString());
+        static_cast<forms::Form*>(modal)->Hide();
+    });
+    script().answerMsgBox(forms::vbOK);
+    step1.OKButton_Click();
+    setenv("LEDGRA_TEMPLATES_DIR", LEDGRA_TEMPLATES_BUILT, 1);
+    EXPECT_EQ(script().last().title, "Errors");
+    EXPECT_EQ(listed, (std::vector<std::string>{"fMsgDisplay"}));
+    EXPECT_EQ(script().unanswered(), 0u);   // no save dialog: there was nothing to save
+    testsupport::ProcessEvents();
+    EXPECT_EQ(forms::Find<fRetailRebateGen1>(), nullptr);
+}
+
 TEST_F(FinalStepTest, TheProgramsWiringReachesTheWizardFromBothRetailerWindows) {
     RegisterAreas();
     EXPECT_TRUE(static_cast<bool>(rebates::Later().showFinal));
