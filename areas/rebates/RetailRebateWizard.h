@@ -19,6 +19,7 @@
 class clsPermission;
 class clsRetailerRegion;
 class clsRetailRebateGenerator;
+namespace forms { class Form; }
 
 namespace rebates {
 
@@ -126,6 +127,9 @@ std::string TotalRebateFormula(int32_t firstLine, int32_t totalRow);
 std::string CreationErrorMessage(const std::string& description, int32_t number, const std::string& source);
 // The name of the rebate workbook's template, opened under the engine's mapping to .xltx.
 extern const char* const kRebateTemplate;
+// After a creation: "Done." or the errors with their list. False when the run left no workbook:
+// the wizard has then ended.
+bool ReportCreation(clsRetailRebateGenerator& generator, forms::Form* owner);
 // Whether the rebate workbook's template in the folder opens: "Create!" stores nothing
 // without it.
 bool RebateTemplateOpens(const std::string& templateFolder);

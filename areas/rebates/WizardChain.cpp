@@ -9,6 +9,8 @@
 #include "areas/rebates/fRetailRebateGen5.h"
 #include "areas/rebates/fRetailRebateGenFinal.h"
 #include "data/IRetailRebateOption.h"
+#include "platform/forms/Dialogs.h"
+#include "ui/LedgraForm.h"
 #include "data/clsRetailerRegion.h"
 
 namespace rebates {
@@ -43,6 +45,22 @@ void RegisterRetailRebateGeneration() {
         final.ShowModal();
     };
     Later().newGenerator = [] { return std::make_shared<RetailRebateGenerator>(); };
+}
+
+bool ReportCreation(clsRetailRebateGenerator& generator, forms::Form* owner) {
+    try {
+        if (generator.HasErrors()) {
+            forms::MsgBox("Done.  Some Errors were encountered during Creation.", forms::vbInformation, "Errors", owner);
+            LedgraForm::DisplayErrors(generator.ErrorMessages(), generator.ErrorCount(), false);
+        } else {
+            forms::MsgBox("Done.", forms::vbInformation, "Spreadsheet Generated", owner);
+        }
+        if (generator.HasWorkbook()) return true;
+        // Nothing to save or confirm: the errors were shown.
+        generator.ShutDown();
+        LedgraForm::RetailRebateUnloadForms();
+        return false;
+    } catch (...) { basic::Reraise("[RetailRebate.ReportCreation]"); }
 }
 
 void UnregisterRetailRebateWizard() {

@@ -218,18 +218,7 @@ void fRetailRebateGenFinal::OKButton_Click() {
             generator->SaveTotalRebateAmount(amountOfText(txtRebateAmount->Text()), step2.txtNote->Text());
             generator->CreateSpreadsheet(folder, this, false, amountOfText(txtRebateAmount->Text()));
         }
-        if (generator->HasErrors()) {
-            forms::MsgBox("Done.  Some Errors were encountered during Creation.", forms::vbInformation, "Errors", this);
-            LedgraForm::DisplayErrors(generator->ErrorMessages(), generator->ErrorCount(), false);
-        } else {
-            forms::MsgBox("Done.", forms::vbInformation, "Spreadsheet Generated", this);
-        }
-        // Nothing to confirm into: the errors were shown, the wizard ends.
-        if (!generator->HasWorkbook()) {
-            generator->ShutDown();
-            LedgraForm::RetailRebateUnloadForms();
-            return;
-        }
+        if (!rebates::ReportCreation(*generator, this)) return;
         if (!generator->MillAllocManualOverride()) {
             auto& confirm = forms::Default<fRetailRebateGenConfirm>();
             confirm.setRetailerRegion(region_);
