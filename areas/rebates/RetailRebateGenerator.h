@@ -5,10 +5,11 @@
 // The workbook ("Master" and one sheet per month of the period; S the last tree row, P the
 // last product column, L the last column of the Master's layout, k the other rebates):
 //   rows 1, 4, 5..S, columns A..E    the store-by-product layout of DistroRetailExcel
-//   P+1 "Total", then one column per comparison option, then (Master, with a payment) one
-//   column per other rebate of the payment's report
+//   P+1 "Total", then one column per comparison option, then (Master, with a payment) the
+//   columns of the payment's report: the base rate's, then one per other rebate
 //   S+1 "Product Totals"; Master product cells add up the month sheets
-//   S+3 "Total Purchases:", S+4.. one rebate line per other rebate, then "TOTAL REBATE:"
+//   S+3 "Total Purchases:", S+4.. one rebate line per report column (the base rate's, then
+//   one per other rebate), then "TOTAL REBATE:"
 //   (named TotalRebateAmount), three rows on "Mill Allocation" with the mills' names and
 //   "Computed Allocation:" (named TotalMillAllocRebateAmount) with each mill's share.
 // The confirm steps insert their adjustment rows above the two totals through AdjustTotals.

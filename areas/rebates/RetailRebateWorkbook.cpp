@@ -181,7 +181,9 @@ void RetailRebateGenerator::PrintRebateTotals() {
         firstRebateLineRow_ = state_.LastRow();
         const int32_t headingRow = m.Range("ProductStart").Row();
         const int32_t totalsRow = m.Range("TotalPurchases").Row();
-        const long count = others_ ? others_->Count() : 0;
+        // One line per report column: the base rate's first, then one per other rebate, so
+        // that TOTAL REBATE, and the mill shares taken from it, come to the payment's amount.
+        const long count = 1 + (others_ ? others_->Count() : 0);
         for (long i = 1; i <= count; ++i) {
             const int32_t column = lastMasterColumn() + int32_t(i);
             const basic::Variant heading = m.Cells(headingRow, column).Value();

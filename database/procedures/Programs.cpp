@@ -18,6 +18,8 @@ namespace {
 constexpr int32_t kTooManyOtherRebates = basic::err::UserBase + 0x660;
 constexpr int32_t kRateCaptionsTooLong = basic::err::UserBase + 0x661;
 constexpr int kRateColumns = 10;
+// The report column of the base rate's amounts, before the other rebates'.
+constexpr const char* kBaseRebateColumn = "Base Rebate";
 constexpr int32_t kStoreBit = 0x4, kInactiveBit = 0x1000;
 constexpr int32_t kSupportingBit = 0x10000000, kHubBit = 0x20000000, kTenloBit = 0x40000000;
 // Sales rows with either bit are left out of every sum.
@@ -263,8 +265,10 @@ void RegisterPrograms() {
                   }
                   call.setRowsAffected(written);
               }});
-    // A fresh work table of a payment's other-rebate amounts per store: RetailerRegionID, then
-    // one column per counted other rebate, named by its type; returns its name.
+    // A fresh work table of a payment's amounts per store: RetailerRegionID, the base rate's
+    // amount ("Base Rebate"), then one column per counted other rebate, named by its type;
+    // returns its name. The base rate has its column so that the workbook's rebate lines add up
+    // to the payment.
     Register({"RetailerRebatePseudoPostReport",
               {{"@retval", ado::adVarChar, 1000, ado::adParamOutput}, {"@RegionID", ado::adInteger, 4},
                {"@RetailerRegionPaymentID", ado::adInteger, 4}, {"@StartDate", ado::adVarChar, 20},
@@ -272,8 +276,9 @@ void RegisterPrograms() {
               [](Call& call) {
                   const basic::Variant region = call["@RegionID"], payment = call["@RetailerRegionPaymentID"];
                   const auto others = countedOtherRebates(call, region);
-                  std::vector<std::pair<std::string, std::string>> columns{{"RetailerRegionID", "INTEGER"}};
-                  std::set<std::string> taken{"retailerregionid"};
+                  std::vector<std::pair<std::string, std::string>> columns{{"RetailerRegionID", "INTEGER"},
+                                                                           {kBaseRebateColumn, "MONEY"}};
+                  std::set<std::string> taken{"retailerregionid", basic::LCase(kBaseRebateColumn)};
                   for (const auto& other : others) {
                       // Two rebates of one description still get a column each.
                       std::string name = other.description.empty() ? "Rebate" : other.description;
@@ -282,12 +287,14 @@ void RegisterPrograms() {
                       columns.emplace_back(name, "MONEY");
                   }
                   const std::string table = call.createWorkTable(columns);
-                  std::string amounts;
-                  std::vector<basic::Variant> parameters;
+                  const char* const amountOfType =
+                      ", (SELECT ISNULL(SUM(d.RetailerRegionBaseAmt), 0) FROM RetailerRegionPaymentDetail AS d "
+                      "WHERE d.RetailerRegionPaymentID = ? AND d.RetailerRegionID = w.RetailerRegionID AND "
+                      "d.RetailRebateTypeID = ?)";
+                  std::string amounts = amountOfType;
+                  std::vector<basic::Variant> parameters{payment, basic::Variant(int32_t{0})};
                   for (const auto& other : others) {
-                      amounts += ", (SELECT ISNULL(SUM(d.RetailerRegionBaseAmt), 0) FROM RetailerRegionPaymentDetail AS d "
-                                 "WHERE d.RetailerRegionPaymentID = ? AND d.RetailerRegionID = w.RetailerRegionID AND "
-                                 "d.RetailRebateTypeID = ?)";
+                      amounts += amountOfType;
                       parameters.push_back(payment);
                       parameters.emplace_back(other.type);
                   }

@@ -236,15 +236,18 @@ TEST_F(GenerationTest, PostingWritesDetailLinesAndTheReportTableHoldsEachStoresO
          exec->BuildParamArrayElement("@EndDate", ado::adVarChar, 10, Variant(std::string("02/29/2024")), ado::adParamInput)});
     EXPECT_EQ(table.size(), 16u);
     auto report = exec->RunSQLReturnRS("SELECT * FROM " + table + " ORDER BY RetailerRegionID");
-    ASSERT_EQ(report->Fields().Count(), 3);
+    ASSERT_EQ(report->Fields().Count(), 4);
     EXPECT_EQ(report->Fields(Variant(int32_t{0})).Name(), "RetailerRegionID");
-    EXPECT_EQ(report->Fields(Variant(int32_t{1})).Name(), "Co-op");
-    EXPECT_EQ(report->Fields(Variant(int32_t{2})).Name(), "Freight (East)");
+    EXPECT_EQ(report->Fields(Variant(int32_t{1})).Name(), "Base Rebate");
+    EXPECT_EQ(report->Fields(Variant(int32_t{2})).Name(), "Co-op");
+    EXPECT_EQ(report->Fields(Variant(int32_t{3})).Name(), "Freight (East)");
     std::vector<std::string> amounts;
-    for (; !report->EOF_(); report->MoveNext())
-        amounts.push_back(basic::CStr((*report)(Variant(int32_t{0}))) + " " + basic::CStr((*report)(Variant(int32_t{1}))) + " " +
-                          basic::CStr((*report)(Variant(int32_t{2}))));
-    EXPECT_EQ(amounts, (std::vector<std::string>{"102 37.04 12.35", "103 0 1.5", "104 0 0.5"}));
+    for (; !report->EOF_(); report->MoveNext()) {
+        std::string row = basic::CStr((*report)(Variant(int32_t{0})));
+        for (int32_t f = 1; f <= 3; ++f) row += " " + basic::CStr((*report)(Variant(f)));
+        amounts.push_back(row);
+    }
+    EXPECT_EQ(amounts, (std::vector<std::string>{"102 61.73 37.04 12.35", "103 7.5 0 1.5", "104 2.52 0 0.5"}));
 }
 
 // ---- the generator ----
@@ -280,8 +283,9 @@ TEST_F(GenerationTest, ACreateRunWritesInOrderAndLaysOutTheWorkbook) {
     auto mills = g->MillAllocPayments();
     ASSERT_EQ(mills->Count(), 2);
     EXPECT_EQ(basic::CLng(mills->Item(1)->MillID()), alder);
-    EXPECT_EQ(mills->Item(1)->RebateAmt(), money("9.76"));    // 39.04 × 0.25
-    EXPECT_EQ(mills->Item(2)->RebateAmt(), money("29.28"));
+    // The shares of the whole payment, base rate included: 110.79 × 0.25 and × 0.75.
+    EXPECT_EQ(mills->Item(1)->RebateAmt(), money("27.6975"));
+    EXPECT_EQ(mills->Item(2)->RebateAmt(), money("83.0925"));
     EXPECT_EQ(mills->Item(1)->Key(), "K" + std::to_string(mills->Item(1)->RetailMillAllocPaymentID()));
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailMillAllocPayment WHERE RebateDate = '2024-02-29' AND RetailerRegionPaymentID = " +
                     std::to_string(g->PaymentID())), 2);
@@ -293,33 +297,36 @@ TEST_F(GenerationTest, ACreateRunWritesInOrderAndLaysOutTheWorkbook) {
     auto& m = *book->Worksheets(std::string_view("Master"));
     auto& feb = *book->Worksheets(std::string_view("Feb 2024"));
     // Rows: 5 Harbor, 6 North, 7 Dockside (MA), 8 Pier (ME), 9 Quayside (NH); F, G products; H Total;
-    // I and J the other rebates; 10 Product Totals.
+    // I the base rate, J and K the other rebates; 10 Product Totals.
     const std::pair<const char*, const char*> cells[] = {
         {"B2", "Harbor Lumber"}, {"B3", "January 01 - February 29, 2024"},
-        {"B4", "Retailer"}, {"H4", "Total"}, {"I4", "Co-op"}, {"J4", "Freight (East)"},
+        {"B4", "Retailer"}, {"H4", "Total"}, {"I4", "Base Rebate"}, {"J4", "Co-op"}, {"K4", "Freight (East)"},
         {"F7", "='Jan 2024'!F7 + 'Feb 2024'!F7"}, {"H7", "=sum(F7:G7)"}, {"B10", "Product Totals"},
-        {"H10", "=sum(H5:H9)"}, {"I10", "=sum(I5:I9)"}, {"J10", "=sum(J5:J9)"},
+        {"H10", "=sum(H5:H9)"}, {"I10", "=sum(I5:I9)"}, {"J10", "=sum(J5:J9)"}, {"K10", "=sum(K5:K9)"},
         {"B12", "Total Purchases:"}, {"F12", "=H10"},
-        {"B13", "Co-op"}, {"F13", "=I10"}, {"B14", "Freight (East)"}, {"F14", "=J10"},
-        {"B15", "TOTAL REBATE:"}, {"F15", "=sum(F13:F14)"},
-        {"B18", "Mill Allocation"}, {"F18", "Alder"}, {"G18", "Birch"},
-        {"B19", "Computed Allocation:"}, {"F19", "=TotalRebateAmount * 0.25"}, {"G19", "=TotalRebateAmount * 0.75"}};
+        {"B13", "Base Rebate"}, {"F13", "=I10"}, {"B14", "Co-op"}, {"F14", "=J10"}, {"B15", "Freight (East)"},
+        {"F15", "=K10"}, {"B16", "TOTAL REBATE:"}, {"F16", "=sum(F13:F15)"},
+        {"B19", "Mill Allocation"}, {"F19", "Alder"}, {"G19", "Birch"},
+        {"B20", "Computed Allocation:"}, {"F20", "=TotalRebateAmount * 0.25"}, {"G20", "=TotalRebateAmount * 0.75"}};
     for (const auto& [address, expected] : cells) EXPECT_EQ(cell(m, address), expected) << address;
+    // The retailer and division rows hold only what was bought through their own relations
+    // (nothing here), so the totals count every store's purchase once; TOTAL REBATE is the payment.
     const std::pair<const char*, double> values[] = {
-        {"F7", 1234.56}, {"I7", 24.69}, {"J7", 12.35}, {"J9", 1.5}, {"G9", 100}, {"F13", 24.69}, {"F14", 14.35},
-        {"F15", 39.04}, {"F19", 9.76}, {"G19", 29.28}};
+        {"F7", 1234.56}, {"I7", 61.73}, {"J7", 24.69}, {"K7", 12.35}, {"K9", 1.5}, {"G9", 100}, {"H5", 0}, {"H6", 0},
+        {"F12", 1234.56 + 150.1 + 50.3}, {"F13", 71.75}, {"F14", 24.69}, {"F15", 14.35}, {"F16", 110.79},
+        {"F20", 27.6975}, {"G20", 83.0925}};
     for (const auto& [address, expected] : values) EXPECT_NEAR(value(m, address), expected, 1e-9) << address;
     EXPECT_EQ(cell(m, "F4"), basic::CStr(scalar("SELECT ProductDesc FROM Product WHERE ProductTypeID = 1")));
     EXPECT_EQ(cell(m, "G4"), basic::CStr(scalar("SELECT ProductDesc FROM Product WHERE ProductTypeID = 2")));
     EXPECT_NEAR(value(feb, "F7"), 234.56, 1e-9);
     EXPECT_EQ(cell(feb, "B2"), "Harbor Lumber");
-    EXPECT_EQ(m.Range("TotalRebateAmount").Address(), "$F$15");
-    EXPECT_EQ(m.Range("TotalMillAllocRebateAmount").Address(), "$B$19");
+    EXPECT_EQ(m.Range("TotalRebateAmount").Address(), "$F$16");
+    EXPECT_EQ(m.Range("TotalMillAllocRebateAmount").Address(), "$B$20");
     EXPECT_EQ(m.Range("TotalPurchases").Address(), "$H$10");
     EXPECT_TRUE(m.Rows(1).Hidden());
     EXPECT_TRUE(m.Columns(1).Hidden());
     EXPECT_EQ(m.Range("F5").Interior().Color(), 0x99FFFF);
-    EXPECT_EQ(m.Range("J10").Interior().Color(), 0xFFFFFF);   // the report columns lie outside the grid's colour
+    EXPECT_EQ(m.Range("K10").Interior().Color(), 0xFFFFFF);   // the report columns lie outside the grid's colour
 }
 
 TEST_F(GenerationTest, AReportOnlyRunWritesNothingAndShowsEmptyRebateLines) {
@@ -339,9 +346,9 @@ TEST_F(GenerationTest, AReportOnlyRunWritesNothingAndShowsEmptyRebateLines) {
     EXPECT_EQ(g->MillAllocPayments()->Count(), 0);
     auto& m = *g->ResultWorkBook()->Worksheets(std::string_view("Master"));
     EXPECT_EQ(cell(m, "B13"), "");
-    EXPECT_EQ(cell(m, "F15"), "=sum(F13:F14)");
-    EXPECT_EQ(value(m, "F15"), 0.0);
-    EXPECT_EQ(value(m, "G19"), 0.0);
+    EXPECT_EQ(cell(m, "F16"), "=sum(F13:F15)");
+    EXPECT_EQ(value(m, "F16"), 0.0);
+    EXPECT_EQ(value(m, "G20"), 0.0);
 }
 
 TEST_F(GenerationTest, CreationCollectsItsErrorsAndNeverRaises) {
@@ -393,18 +400,18 @@ TEST_F(GenerationTest, AdjustmentsAddRowsAboveTheTotalsAndNoFormulaTakesInItsOwn
     // Two rebate adjustment rows (the 0 adds none) above TOTAL REBATE, which still adds up to the same.
     // Mill rows: "Freight" (Alder 5, Birch -5), "Freight" again (Alder 2, Birch 1 under "FREIGHT"), "Other".
     const std::pair<const char*, const char*> cells[] = {
-        {"B15", "Adjustment: fix 10"}, {"B16", "Adjustment: fix -10"}, {"B17", "TOTAL REBATE:"}, {"F17", "=sum(F13:F16)"},
-        {"B20", "Mill Allocation"}, {"B21", "Adjustment: Freight"}, {"B22", "Adjustment: Freight"},
-        {"B23", "Adjustment: Other"}, {"G23", ""}, {"B24", "Computed Allocation:"}, {"B25", "TOTAL ALLOCATION:"},
-        {"F25", "=Sum(F21:F24)"}, {"G25", "=Sum(G21:G24)"}};
+        {"B16", "Adjustment: fix 10"}, {"B17", "Adjustment: fix -10"}, {"B18", "TOTAL REBATE:"}, {"F18", "=sum(F13:F17)"},
+        {"B21", "Mill Allocation"}, {"B22", "Adjustment: Freight"}, {"B23", "Adjustment: Freight"},
+        {"B24", "Adjustment: Other"}, {"G24", ""}, {"B25", "Computed Allocation:"}, {"B26", "TOTAL ALLOCATION:"},
+        {"F26", "=Sum(F22:F25)"}, {"G26", "=Sum(G22:G25)"}};
     for (const auto& [address, expected] : cells) EXPECT_EQ(cell(m, address), expected) << address;
-    const std::pair<const char*, double> amounts[] = {{"F15", 10},  {"F16", -10}, {"F21", 5}, {"G21", -5},
-                                                      {"F22", 2},   {"G22", 1},   {"F23", 3}};
+    const std::pair<const char*, double> amounts[] = {{"F16", 10},  {"F17", -10}, {"F22", 5}, {"G22", -5},
+                                                      {"F23", 2},   {"G23", 1},   {"F24", 3}};
     for (const auto& [address, expected] : amounts) EXPECT_EQ(value(m, address), expected) << address;
-    EXPECT_NEAR(value(m, "F17"), 39.04, 1e-9);
-    EXPECT_NEAR(value(m, "F25"), 9.76 + 10, 1e-9);
-    EXPECT_NEAR(value(m, "G25"), 29.28 - 4, 1e-9);
-    EXPECT_EQ(m.Range("TotalMillAllocRebateAmount").Row(), 24);
+    EXPECT_NEAR(value(m, "F18"), 110.79, 1e-9);
+    EXPECT_NEAR(value(m, "F26"), 27.6975 + 10, 1e-9);
+    EXPECT_NEAR(value(m, "G26"), 83.0925 - 4, 1e-9);
+    EXPECT_EQ(m.Range("TotalMillAllocRebateAmount").Row(), 25);
 
     // A mill without a column cannot be placed.
     auto stray = std::make_shared<RecordList<clsRetailMillAllocAdjust>>();
@@ -415,15 +422,17 @@ TEST_F(GenerationTest, AdjustmentsAddRowsAboveTheTotalsAndNoFormulaTakesInItsOwn
     EXPECT_THROW(g->AdjustTotals(nullptr, stray), basic::Error);
 }
 
-TEST_F(GenerationTest, WithoutOtherRebatesTheTotalRebateIsZeroOrTheAdjustmentsAlone) {
+TEST_F(GenerationTest, WithoutOtherRebatesTheBaseRateIsTheOnlyLineAndNoFormulaTakesInItsOwnCell) {
     run("UPDATE RetailerRegionOtherRebateInfo SET RebateActive = 0 WHERE RetailRebateTypeID <> 99");
     for (bool adjusted : {false, true}) {
-        auto g = createRun();
+        auto g = createRun(money("71.75"));
         auto& m = *g->ResultWorkBook()->Worksheets(std::string_view("Master"));
-        EXPECT_EQ(cell(m, "B13"), "TOTAL REBATE:");
+        EXPECT_EQ(cell(m, "B13"), "Base Rebate");
+        EXPECT_EQ(cell(m, "B14"), "TOTAL REBATE:");
         if (!adjusted) {
-            EXPECT_EQ(cell(m, "F13"), "0");
-            EXPECT_EQ(value(m, "F17"), 0.0);
+            EXPECT_EQ(cell(m, "F14"), "=sum(F13:F13)");
+            EXPECT_NEAR(value(m, "F14"), 71.75, 1e-9);
+            EXPECT_NEAR(value(m, "F18"), 71.75 * 0.25, 1e-9);
             continue;
         }
         auto payments = std::make_shared<RecordList<clsRetailerRegionPaymentAdjust>>();
@@ -431,9 +440,9 @@ TEST_F(GenerationTest, WithoutOtherRebatesTheTotalRebateIsZeroOrTheAdjustmentsAl
         adj->setAdjAmt(money("12.5"));
         payments->Add(adj, "a");
         g->AdjustTotals(payments, nullptr);
-        EXPECT_EQ(cell(m, "F14"), "=sum(F13:F13)");
-        EXPECT_NEAR(value(m, "F14"), 12.5, 1e-9);
-        EXPECT_NEAR(value(m, "F18"), 12.5 * 0.25, 1e-9);
+        EXPECT_EQ(cell(m, "F15"), "=sum(F13:F14)");
+        EXPECT_NEAR(value(m, "F15"), 84.25, 1e-9);
+        EXPECT_NEAR(value(m, "F19"), 84.25 * 0.25, 1e-9);
     }
 }
 
@@ -453,7 +462,7 @@ TEST_F(GenerationTest, TheSavedWorkbookHasLibreOfficesValuesAndAnXlsNameBecomesX
     ASSERT_TRUE(std::filesystem::exists(saved));
     auto reread = workbook::Workbook::open(saved);
     auto& m = *reread->Worksheets(std::string_view("Master"));
-    EXPECT_NEAR(value(m, "TotalRebateAmount"), 39.04 + 7.25, 1e-9);
+    EXPECT_NEAR(value(m, "TotalRebateAmount"), 110.79 + 7.25, 1e-9);
     EXPECT_EQ(reread->Worksheets(2)->Name(), "Jan 2024");
 
     LEDGRA_SOFFICE_OR_SKIP(soffice);
@@ -628,7 +637,7 @@ TEST_F(FinalStepTest, StepFiveLeadsThroughCreateToTheConfirmStepWhichSavesTheAdj
     confirm->grdTotalRebate_AfterEdit(1);
     EXPECT_EQ(confirm->txtRetailTotalRebate->Text(), "$115.79");
     const auto dir = testsupport::FreshTestFolder("confirmed");
-    // The workbook's shares leave out the base rate: the step shows the difference and asks.
+    // The adjustment is not charged to a mill: the step shows the difference and asks.
     script().answerMsgBox(forms::vbYes).answerSaveFile((dir / "Harbor").string()).answerMsgBox(forms::vbNo);
     confirm->OKButton_Click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPaymentAdjust WHERE AdjAmt = 5 AND AdjNote = 'freight'"), 1);
@@ -638,9 +647,9 @@ TEST_F(FinalStepTest, StepFiveLeadsThroughCreateToTheConfirmStepWhichSavesTheAdj
     for (const auto& sheet : book->WorksheetList()) sheets.push_back(sheet->Name());
     EXPECT_EQ(sheets, (std::vector<std::string>{"Master", "Jan 2024", "Feb 2024"}));
     auto& m = *book->Worksheets(std::string_view("Master"));
-    EXPECT_EQ(cell(m, "B15"), "Adjustment: freight");
-    EXPECT_NEAR(value(m, "TotalRebateAmount"), 39.04 + 5, 1e-9);
-    EXPECT_NEAR(value(m, "F20"), (39.04 + 5) * 0.25, 1e-9);
+    EXPECT_EQ(cell(m, "B16"), "Adjustment: freight");
+    EXPECT_NEAR(value(m, "TotalRebateAmount"), 110.79 + 5, 1e-9);
+    EXPECT_NEAR(value(m, "F21"), (110.79 + 5) * 0.25, 1e-9);
 }
 
 TEST_F(FinalStepTest, AReportOnlyRunWithoutTheTemplateShowsItsErrorAndEndsTheWizard) {
