@@ -174,7 +174,18 @@ void registerRelations() {
 
 // The retail rebate wizard: its steps joined to the mill allocation steps, and the workbook's
 // comparison columns made by option type.
-void registerRebates() { rebates::RegisterRetailRebateWizard(); }
+// The retail rebate wizard, from the retailer editor and the distributor-retailer window (each
+// passes the top-level retailer it checked), with its final step and generator.
+void registerRebates() {
+    rebates::RegisterRetailRebateWizard();
+    rebates::RegisterRetailRebateGeneration();
+    fRetailEdit::Linked().rebateWizard = [](const std::shared_ptr<clsRetailerRegion>& region) {
+        rebates::StartRetailerRebateGenerator(region);
+    };
+    fDistroRetail::Linked().rebateWizard = [](const std::shared_ptr<clsRetailerRegion>& region) {
+        rebates::StartRetailerRebateGenerator(region);
+    };
+}
 
 // The builder and retailer sales workbooks; each run sets on the window what its option
 // implies before the report reads the criteria back.

@@ -19,6 +19,7 @@
 class clsPermission;
 class clsRetailerRegion;
 class clsRetailRebateGenerator;
+namespace forms { class Form; }
 
 namespace rebates {
 
@@ -29,6 +30,8 @@ void StartRetailerRebateGenerator(const std::shared_ptr<clsRetailerRegion>& regi
 // workbook's comparison columns. Called once from RegisterAreas().
 void RegisterRetailRebateWizard();
 void UnregisterRetailRebateWizard();
+// Fills Later(): the final step and the generator. Called once from RegisterAreas().
+void RegisterRetailRebateGeneration();
 
 // The steps after step 5, which the generation half of the wizard fills: the final step for
 // the region, and a new generator for a run. Left empty, step 5's "Next >>" and step 1's
@@ -102,5 +105,33 @@ std::string OneYearEarlier(const std::string& dateText);
 basic::Currency Difference(basic::Currency totalRebate, basic::Currency totalMillAllocation);
 // Whether "Done" must ask "Confirm Save" for the difference's text.
 bool DifferenceNeedsConfirmation(const std::string& differenceText);
+
+// ---- generator and rebate workbook ----
+// A month sheet's name: the English three-letter month and the year ("Jan 2005"), whatever
+// the desktop's locale, so the name reads back the same everywhere.
+std::string MonthSheetName(basic::Date anyDayOfMonth);
+// The first and last day of the month a sheet name stands for; false when it names none.
+bool MonthOfSheetName(const std::string& name, basic::Date& first, basic::Date& last);
+// The month sheets of a period, in calendar order: the start's month through the end's.
+std::vector<basic::Date> PeriodMonths(basic::Date start, basic::Date end);
+// A mill's fraction as a formula carries it: plain decimal text, up to 15 significant digits.
+std::string FractionText(double fraction);
+// Whether the mill split is typed by hand after the workbook opened: a region whose rebate is
+// not advanced and whose mills (none included) all have the fraction 0.
+bool ManualMillAllocation(bool advanced, const std::vector<double>& fractions);
+// The TOTAL REBATE cell over the rows from firstLine to the row above totalRow, in column F; 0
+// when there is none, so the cell never takes in itself.
+std::string TotalRebateFormula(int32_t firstLine, int32_t totalRow);
+// The message a failed creation leaves: "Critical Error while Creating Spreadsheet: " with the
+// description, the number in signed decimal and the source chain.
+std::string CreationErrorMessage(const std::string& description, int32_t number, const std::string& source);
+// The name of the rebate workbook's template, opened under the engine's mapping to .xltx.
+extern const char* const kRebateTemplate;
+// After a creation: "Done." or the errors with their list. False when the run left no workbook:
+// the wizard has then ended.
+bool ReportCreation(clsRetailRebateGenerator& generator, forms::Form* owner);
+// Whether the rebate workbook's template in the folder opens: "Create!" stores nothing
+// without it.
+bool RebateTemplateOpens(const std::string& templateFolder);
 
 }  // namespace rebates

@@ -2,11 +2,15 @@
 // the gateway's makers of the workbook's comparison columns.
 #include "areas/rebates/MillAllocSteps.h"
 #include "areas/rebates/OptionColumns.h"
+#include "areas/rebates/RetailRebateGenerator.h"
 #include "areas/rebates/RetailRebateWizard.h"
 #include "areas/rebates/fRetailRebateGen1.h"
 #include "areas/rebates/fRetailRebateGen4.h"
 #include "areas/rebates/fRetailRebateGen5.h"
+#include "areas/rebates/fRetailRebateGenFinal.h"
 #include "data/IRetailRebateOption.h"
+#include "platform/forms/Dialogs.h"
+#include "ui/LedgraForm.h"
 #include "data/clsRetailerRegion.h"
 
 namespace rebates {
@@ -32,6 +36,31 @@ void RegisterRetailRebateWizard() {
         step5.ShowModal();
     };
     RegisterOptionColumns();
+}
+
+void RegisterRetailRebateGeneration() {
+    Later().showFinal = [](const std::shared_ptr<clsRetailerRegion>& region) {
+        auto& final = forms::Default<fRetailRebateGenFinal>();
+        final.setRetailerRegion(region);
+        final.ShowModal();
+    };
+    Later().newGenerator = [] { return std::make_shared<RetailRebateGenerator>(); };
+}
+
+bool ReportCreation(clsRetailRebateGenerator& generator, forms::Form* owner) {
+    try {
+        if (generator.HasErrors()) {
+            forms::MsgBox("Done.  Some Errors were encountered during Creation.", forms::vbInformation, "Errors", owner);
+            LedgraForm::DisplayErrors(generator.ErrorMessages(), generator.ErrorCount(), false);
+        } else {
+            forms::MsgBox("Done.", forms::vbInformation, "Spreadsheet Generated", owner);
+        }
+        if (generator.HasWorkbook()) return true;
+        // Nothing to save or confirm: the errors were shown.
+        generator.ShutDown();
+        LedgraForm::RetailRebateUnloadForms();
+        return false;
+    } catch (...) { basic::Reraise("[RetailRebate.ReportCreation]"); }
 }
 
 void UnregisterRetailRebateWizard() {

@@ -66,4 +66,6 @@ public:
     // Closes the workbook unsaved.
     virtual void ShutDown() = 0;
     virtual void AddErrorMsg(const std::string& message) = 0;
+    // Whether creation left a workbook to save (false when the template could not be opened).
+    virtual bool HasWorkbook() const { return true; }
 };

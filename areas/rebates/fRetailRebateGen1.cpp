@@ -148,12 +148,7 @@ void fRetailRebateGen1::ReportOnly() {
             generator->setEndDate(EndDate());
             generator->CreateSpreadsheet(basic::CStr(gAppSetting().TemplateDir()), this, true, basic::Currency());
         }
-        if (generator->HasErrors()) {
-            forms::MsgBox("Done.  Some Errors were encountered during Creation.", forms::vbInformation, "Errors", this);
-            LedgraForm::DisplayErrors(generator->ErrorMessages(), generator->ErrorCount(), false);
-        } else {
-            forms::MsgBox("Done.", forms::vbInformation, "Spreadsheet Generated", this);
-        }
+        if (!rebates::ReportCreation(*generator, this)) return;
         std::string fileName;
         while (fileName.empty()) fileName = generator->SaveWorkbook();
         generator->ShutDown();

@@ -5,8 +5,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "areas/rebates/ConfirmSteps.h"
 #include "areas/rebates/RetailRebateWizard.h"
 #include "areas/rebates/clsRetailRebateGenerator.h"
+#include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
 #include "data/UnitOfWork.h"
 #include "data/clsDB.h"
@@ -30,60 +32,22 @@
 using basic::Currency;
 using basic::Variant;
 
-namespace {
-
-constexpr forms::OleColor kRed = 0x0000FF, kBlack = 0x000000;
-
-std::string money(Currency amount) { return basic::Format(Variant(amount), "Currency"); }
-
-// A cell or box as a number: empty or non-numeric text counts as 0.
-Currency amountOf(const std::string& text) {
-    const Variant v(text);
-    return basic::IsNumeric(v) ? basic::CCur(v) : Currency();
-}
-
-// A total read back as it is shown, to the cent.
-Currency shownTotal(const std::string& text) {
-    const Variant v(text);
-    return basic::IsNumeric(v) ? basic::CCur(Variant(basic::Format(v, "Fixed"))) : Currency();
-}
-
-controls::TextBox* amountBox(QWidget* parent, const char* name) {
-    auto* box = new controls::TextBox(parent);
-    box->setObjectName(name);
-    box->setLocked(true);
-    box->setAlignment(Qt::AlignRight);
-    ui_detail::SizeTwips(box, 1500, 315);
-    return box;
-}
-
-}  // namespace
+using rebates::confirm::AmountOf;
+using rebates::confirm::Money;
+using rebates::confirm::ShownTotal;
 
 fRetailRebateGenConfirm::fRetailRebateGenConfirm() {
     setObjectName("fRetailRebateGenConfirm");
     setCaption("Confirm Rebate");
     setMinMaxButtons(false);
-    txtName = new controls::TextBox(this);
-    txtName->setObjectName("txtName");
-    txtName->setLocked(true);
-    txtRetailCalcRebate = amountBox(this, "txtRetailCalcRebate");
-    txtRetailTotalRebate = amountBox(this, "txtRetailTotalRebate");
-    txtTotalAlloc = amountBox(this, "txtTotalAlloc");
-    txtDifference = amountBox(this, "txtDifference");
-
-    grdTotalRebate = new controls::Grid(this);
-    grdTotalRebate->setObjectName("grdTotalRebate");
-    grdTotalRebate->setCols(4);
-    grdTotalRebate->setRows(2);
-    grdTotalRebate->setFixedRows(1);
-    grdTotalRebate->setFixedCols(0);
-    const std::pair<const char*, long> headings[] = {{"Adjustment", 1335}, {"Retailer", 960}, {"Type", 960}, {"Note", 2700}};
-    for (long c = 0; c < 4; ++c) {
-        grdTotalRebate->setTextMatrix(0, c, headings[c].first);
-        grdTotalRebate->setColWidth(c, headings[c].second);
-    }
-    grdTotalRebate->setColFormat(0, "Currency");
-    grdTotalRebate->setEditable(controls::geKeyboardMouse);
+    const auto common = rebates::confirm::MakeCommonControls(this);
+    txtName = common.txtName;
+    txtRetailCalcRebate = common.txtRetailCalcRebate;
+    txtRetailTotalRebate = common.txtRetailTotalRebate;
+    txtTotalAlloc = common.txtTotalAlloc;
+    txtDifference = common.txtDifference;
+    grdTotalRebate = common.grdTotalRebate;
+    OKButton = common.OKButton;
 
     grdMillAlloc = new controls::Grid(this);
     grdMillAlloc->setObjectName("grdMillAlloc");
@@ -96,16 +60,9 @@ fRetailRebateGenConfirm::fRetailRebateGenConfirm() {
     grdMillAllocTotal->setRows(1);
     grdMillAllocTotal->setCols(0);
     grdMillAllocTotal->setFixedRows(0);
-    OKButton = new QPushButton("Done", this);
-    OKButton->setObjectName("OKButton");
-    OKButton->setAutoDefault(false);
 
     auto* left = new QGridLayout;
-    const auto label = [this](const char* text) {
-        auto* l = new QLabel(text, this);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
+    const auto label = [this](const char* text) { return rebates::confirm::FieldLabel(this, text); };
     left->addWidget(label("For Retailer:"), 0, 0);
     left->addWidget(txtName, 0, 1);
     left->addWidget(label("Calculated Rebate:"), 1, 0);
@@ -133,10 +90,6 @@ fRetailRebateGenConfirm::fRetailRebateGenConfirm() {
     ui_detail::FixClientSize(this, 12240, 4125);
 
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(grdTotalRebate, &controls::Grid::ValidateEdit, this, [this](long, long col, bool& cancel) {
-        const std::string text = grdTotalRebate->EditText();
-        if (col == 0 && !text.empty() && !basic::IsNumeric(Variant(text))) cancel = true;
-    });
     connect(grdTotalRebate, &controls::Grid::AfterEdit, this, [this](long row, long) { grdTotalRebate_AfterEdit(row); });
     connect(grdMillAlloc, &controls::Grid::BeforeEdit, this, [](long row, long, bool& cancel) {
         if (row == 1) cancel = true;   // the calculated shares are the generator's
@@ -180,7 +133,7 @@ void fRetailRebateGenConfirm::setRetailRebateGenerator(std::shared_ptr<clsRetail
 
 void fRetailRebateGenConfirm::PopulateForm() {
     try {
-        txtRetailCalcRebate->setText(money(generator_->RetailerRegionPayment()->RetailerRegionPaymentAmt()));
+        txtRetailCalcRebate->setText(Money(generator_->RetailerRegionPayment()->RetailerRegionPaymentAmt()));
         ComputeRetailRebateTotal();
         FormatMillColumns();
     } catch (...) { basic::Reraise("[fRetailRebateGenConfirm_PopulateForm]"); }
@@ -228,10 +181,10 @@ void fRetailRebateGenConfirm::ResizeMillAllocColumns() {
 
 void fRetailRebateGenConfirm::ComputeRetailRebateTotal() {
     try {
-        Currency total = amountOf(txtRetailCalcRebate->Text());
+        Currency total = AmountOf(txtRetailCalcRebate->Text());
         for (long row = grdTotalRebate->FixedRows(); row < grdTotalRebate->Rows(); ++row)
-            total += amountOf(grdTotalRebate->TextMatrix(row, 0));
-        txtRetailTotalRebate->setText(money(total));
+            total += AmountOf(grdTotalRebate->TextMatrix(row, 0));
+        txtRetailTotalRebate->setText(Money(total));
         ComputeVariance();
     } catch (...) { basic::Reraise("[fRetailRebateGenConfirm_ComputeRetailRebateTotal]"); }
 }
@@ -241,32 +194,23 @@ void fRetailRebateGenConfirm::ComputeMillAllocTotal() {
         Currency all;
         for (long c = 1; c < grdMillAlloc->Cols(); ++c) {
             Currency sum;
-            for (long row = 1; row < grdMillAlloc->Rows(); ++row) sum += amountOf(grdMillAlloc->TextMatrix(row, c));
+            for (long row = 1; row < grdMillAlloc->Rows(); ++row) sum += AmountOf(grdMillAlloc->TextMatrix(row, c));
             grdMillAllocTotal->setCellValue(0, c, Variant(sum));
             all += sum;
         }
-        txtTotalAlloc->setText(money(all));
+        txtTotalAlloc->setText(Money(all));
         ComputeVariance();
     } catch (...) { basic::Reraise("[fRetailRebateGenConfirm_ComputeMillAllocTotal]"); }
 }
 
 void fRetailRebateGenConfirm::ComputeVariance() {
     try {
-        const Currency difference = rebates::Difference(shownTotal(txtRetailTotalRebate->Text()), shownTotal(txtTotalAlloc->Text()));
-        txtDifference->setText(money(difference));
-        QPalette palette = txtDifference->palette();
-        const forms::OleColor colour = difference != Currency() ? kRed : kBlack;
-        palette.setColor(QPalette::Text, forms::ToQColor(colour));
-        txtDifference->setPalette(palette);
+        rebates::confirm::ShowDifference(
+            *txtDifference, rebates::Difference(ShownTotal(txtRetailTotalRebate->Text()), ShownTotal(txtTotalAlloc->Text())));
     } catch (...) { basic::Reraise("[fRetailRebateGenConfirm_ComputeVariance]"); }
 }
 
-void fRetailRebateGenConfirm::addRowWhenFilled(controls::Grid& grid, long row) {
-    if (GridGeneric::GridCountNewRows(grid) > 0) return;
-    for (long c = 0; c < grid.Cols(); ++c)
-        if (grid.TextMatrix(row, c).empty()) return;
-    grid.setRows(grid.Rows() + 1);
-}
+void fRetailRebateGenConfirm::addRowWhenFilled(controls::Grid& grid, long row) { rebates::confirm::AddRowWhenFilled(grid, row); }
 
 void fRetailRebateGenConfirm::grdTotalRebate_AfterEdit(long row) {
     try {
@@ -298,7 +242,7 @@ void fRetailRebateGenConfirm::SaveRecord() {
         const basic::Date adjDate = basic::CDate(Variant(generator_->EndDate()));
         std::vector<std::shared_ptr<clsRetailerRegionPaymentAdjust>> paymentAdjustments;
         for (long row = grdTotalRebate->FixedRows(); row < grdTotalRebate->Rows(); ++row) {
-            const Currency amount = amountOf(grdTotalRebate->TextMatrix(row, 0));
+            const Currency amount = AmountOf(grdTotalRebate->TextMatrix(row, 0));
             if (amount == Currency()) continue;
             auto adj = gDB().CreateRetailerRegionPaymentAdjust();
             adj->setRetailerID(basic::CLng(FrameWork::ConvertType(grdTotalRebate->CellValue(row, 1), basic::vbLong)));
@@ -313,7 +257,7 @@ void fRetailRebateGenConfirm::SaveRecord() {
         for (long row = 2; row < grdMillAlloc->Rows(); ++row) {
             if (grdMillAlloc->RowStatus(row) != controls::grsChanged) continue;
             for (long c = 1; c < grdMillAlloc->Cols(); ++c) {
-                const Currency amount = amountOf(grdMillAlloc->TextMatrix(row, c));
+                const Currency amount = AmountOf(grdMillAlloc->TextMatrix(row, c));
                 if (amount == Currency()) continue;
                 const int32_t mill = millColumnIDs_[static_cast<size_t>(c)];
                 auto adj = gDB().CreateRetailMillAllocAdjust();

@@ -1,7 +1,6 @@
 // The retail rebate wizard's store rates step on the offscreen platform: one reload ("Refresh")
 // for a retailer of 1,000 stores with five other rebates and 1,000 typed rates kept: the work
 // rows refilled and bound, the typed rates written back, the payments and totals computed.
-// The fill procedure is the tests' stand-in, so its own time is not the real one's.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +8,7 @@
 
 #include "bench/OffscreenApplication.h"
 #include "bench/data/BenchDatabase.h"
+#include "bench/rebates/RebateBench.h"
 #include "areas/rebates/RetailRebateWizard.h"
 #include "areas/rebates/fRetailRebateGen1.h"
 #include "areas/rebates/fRetailRebateGen2.h"
@@ -20,7 +20,6 @@
 #include "shell/Shell.h"
 #include "shell/clsAppSetting.h"
 #include "shell/clsPermission.h"
-#include "tests/rebates/FixtureFill.h"
 
 namespace {
 
@@ -32,8 +31,7 @@ void installGateway() {
     c.Open(cs);
     auto& s = c.session();
     s.begin();
-    s.executeNative("INSERT INTO UserPermissions (ID, Name, Permission) VALUES (901, 'Admin', 1288490189)");
-    s.executeNative("INSERT INTO Users (LoginID, Name, PermissionID) VALUES ('BENCH', 'Bench', 901)");
+    rebatebench::addAdministrator(s);
     s.executeNative("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc, Attributes) VALUES (1, 'Harbor', 0)");
     s.executeNative("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionParentID, RetailerRegionDesc, Attributes) "
                     "VALUES (2, 1, 'North', 0)");
@@ -59,18 +57,12 @@ void installGateway() {
     }
     s.commit();
     c.Close();
-    auto gateway = std::make_shared<clsDB>();
-    gateway->setConnection(cs);
-    SetProgramGateway(gateway);
-    SetAppSetting(std::make_unique<clsAppSetting>());
-    gAppSetting().Permissions()->setDBExec(gateway->DBExec());
-    gAppSetting().Permissions()->setLoginID("BENCH");
+    rebatebench::installGateway(cs);
 }
 
 void BM_StoreRatesReload1000Stores(benchmark::State& state) {
     benchsupport::OffscreenApplication();
     installGateway();
-    rebatetest::RegisterFill();
     auto region = gDB().GetRetailerRegion(1);
     auto& step1 = forms::Default<fRetailRebateGen1>();
     step1.setRetailerRegion(region);

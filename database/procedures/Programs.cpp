@@ -3,7 +3,78 @@
 #include "database/procedures/All.h"
 #include "database/procedures/Procedures.h"
 
+#include <algorithm>
+#include <set>
+
+#include "platform/basic/Currency.h"
+#include "platform/basic/Date.h"
+#include "platform/basic/Error.h"
+#include "platform/basic/Strings.h"
+
 namespace procedures {
+
+namespace {
+
+constexpr int32_t kTooManyOtherRebates = basic::err::UserBase + 0x660;
+constexpr int32_t kRateCaptionsTooLong = basic::err::UserBase + 0x661;
+constexpr int kRateColumns = 10;
+// The report column of the base rate's amounts, before the other rebates'.
+constexpr const char* kBaseRebateColumn = "Base Rebate";
+constexpr int32_t kStoreBit = 0x4, kInactiveBit = 0x1000;
+constexpr int32_t kSupportingBit = 0x10000000, kHubBit = 0x20000000, kTenloBit = 0x40000000;
+// Sales rows with either bit are left out of every sum.
+constexpr const char* kCountedSale = "(ISNULL(s.Attributes, 0) & 20480) = 0";
+
+// One of the region's counted other rebates, in their order; its rate column is Rate<place>.
+struct OtherRebate {
+    int32_t type = 0;
+    std::string description;
+    double percent = 0;
+    bool all = false, hub = false, tenlo = false, supporting = false;
+
+    bool appliesTo(int32_t attributes) const {
+        return all || ((attributes & kHubBit) && hub) || ((attributes & kTenloBit) && tenlo) ||
+               ((attributes & kSupportingBit) && supporting);
+    }
+};
+
+std::vector<OtherRebate> countedOtherRebates(Call& call, const basic::Variant& region) {
+    std::vector<OtherRebate> others;
+    const auto outcome = call.execute(
+        "SELECT o.RetailRebateTypeID, ISNULL(t.RetailRebateTypeDesc, ''), o.OtherRebatePercent, o.[All], o.Hub, "
+        "o.Tenlo, o.Supporting FROM (" + CountedOtherRebatesSQL() + ") AS o "
+        "LEFT JOIN RetailRebateType AS t ON t.RetailRebateTypeID = o.RetailRebateTypeID "
+        "ORDER BY o.RetailerRegionOtherRebateID",
+        {region});
+    if (outcome.results.empty()) return others;
+    for (const auto& row : outcome.results.front().rows) {
+        OtherRebate other;
+        other.type = row[0].isNull() ? 0 : row[0].toLong();
+        other.description = basic::CStr(row[1]);
+        other.percent = row[2].isNull() ? 0 : basic::CDbl(row[2]);
+        other.all = basic::CBool(row[3]);
+        other.hub = basic::CBool(row[4]);
+        other.tenlo = basic::CBool(row[5]);
+        other.supporting = basic::CBool(row[6]);
+        others.push_back(std::move(other));
+    }
+    return others;
+}
+
+// A rate times the sales in four-decimal currency, rounded half to even to the cent, as the
+// store rates step shows it.
+basic::Currency rateShare(double rate, basic::Currency sales) {
+    return (basic::Currency::fromDouble(rate) * sales).round(2);
+}
+
+std::string doubledApostrophes(const std::string& text) { return basic::Replace(text, "'", "''"); }
+
+// The work rows of a region's stores: a row's region is its store's top-level retailer.
+const char* const kRegionWorkRows =
+    "FROM RetailerRebatePseudoPost AS w WHERE w.RetailerRegionID IN "
+    "(SELECT RetailerRegionID FROM Retailers_V WHERE TopLevelParentID = ?)";
+
+}  // namespace
 
 std::string CountedOtherRebatesSQL() {
     // The typed columns of the other-rebate record never read Null.
@@ -97,6 +168,141 @@ void RegisterPrograms() {
               }});
     Register({"GetRetailerRebateOtherByRetail", {{"@RetailerRegionID", ado::adInteger, 4}}, [](Call& call) {
                   call.returnRows(CountedOtherRebatesSQL(), {call["@RetailerRegionID"]});
+              }});
+    // The rebate wizard's work rows of a region: one row per store of its tree (an inactive
+    // store only when it sold in the period) with its sales and its amounts already paid for
+    // an overlapping period, the base rate and one rate per counted other rebate. Returns the
+    // captions of the rate columns as a select-list fragment.
+    Register({"RetailerRebatePseudoPostEdit",
+              {{"@retval", ado::adVarChar, 1000, ado::adParamOutput}, {"@RegionID", ado::adInteger, 4},
+               {"@StartDate", ado::adVarChar, 20}, {"@EndDate", ado::adVarChar, 20}},
+              [](Call& call) {
+                  const basic::Variant region = call["@RegionID"];
+                  const basic::Date start = basic::CDate(call["@StartDate"]);
+                  const basic::Date end = basic::CDate(call["@EndDate"]);
+                  const basic::Variant from(start), before(basic::DateAdd("d", 1, end)), last(end);
+                  const auto others = countedOtherRebates(call, region);
+                  if (others.size() > kRateColumns)
+                      basic::Raise(kTooManyOtherRebates, call.name(),
+                                   "The retailer has " + std::to_string(others.size()) +
+                                       " active other rebates; the rebate wizard takes at most 10.");
+                  std::string retval, rates, rateValues;
+                  std::vector<basic::Variant> values;
+                  for (size_t i = 0; i < others.size(); ++i) {
+                      const std::string rate = "Rate" + std::to_string(i + 1);
+                      retval += ", " + rate + " AS '" + doubledApostrophes(others[i].description + " (%)") + "'";
+                      rates += ", " + rate;
+                      rateValues += ", ?";
+                      values.emplace_back(others[i].percent);
+                  }
+                  if (retval.size() > 1000)
+                      basic::Raise(kRateCaptionsTooLong, call.name(),
+                                   "The names of the retailer's other rebates are too long for the rebate wizard "
+                                   "(more than 1000 characters together).");
+                  call.execute(std::string("DELETE FROM RetailerRebatePseudoPost WHERE RetailerRegionID IN "
+                                           "(SELECT RetailerRegionID FROM Retailers_V WHERE TopLevelParentID = ?)"),
+                               {region});
+                  const basic::Variant base = call.value(
+                      "SELECT TOP 1 RebatePercent FROM RetailerRegionRebateInfo WHERE RetailerRegionID = ? "
+                      "ORDER BY CreationDate DESC, RetailerRegionRebateInfoID DESC",
+                      {region});
+                  // The values in the order of the statement's placeholders.
+                  std::vector<basic::Variant> parameters{base.isNull() ? basic::Variant(0.0) : base, from, before,
+                                                         region, from, last};
+                  parameters.insert(parameters.end(), values.begin(), values.end());
+                  for (const auto& v : {region, basic::Variant(kInactiveBit), from, before}) parameters.push_back(v);
+                  call.execute(
+                      "INSERT INTO RetailerRebatePseudoPost (TopLevelParentID, RetailerRegionID, ParentRetailerRegionDesc, "
+                      "RetailerRegionDesc, RetailerStoreNo, RetailerStoreState, Attributes, RebatePercent, "
+                      "RetailerRegionPaymentAmt, RetailerRegionSalesAmt, RetailerRegionExistingPaymentAmt" + rates + ") "
+                      "SELECT v.TopLevelParentID, v.RetailerRegionID, v.ParentRetailerRegionDesc, v.RetailerRegionDesc, "
+                      "v.RetailerStoreNo, v.RetailerStoreState, v.Attributes, ?, 0, "
+                      "(SELECT ISNULL(SUM(s.RetailerRegionSalesAmt), 0) FROM RetailerRegionSales AS s WHERE "
+                      "s.RetailerRegionID = v.RetailerRegionID AND s.RetailerRegionSalesDate >= ? AND "
+                      "s.RetailerRegionSalesDate < ? AND " + std::string(kCountedSale) + "), "
+                      "(SELECT ISNULL(SUM(d.RetailerRegionBaseAmt), 0) FROM RetailerRegionPaymentDetail AS d "
+                      "INNER JOIN RetailerRegionPayment AS p ON p.RetailerRegionPaymentID = d.RetailerRegionPaymentID "
+                      "WHERE p.RetailerRegionID = ? AND d.RetailerRegionID = v.RetailerRegionID AND "
+                      "p.PeriodEndDate >= ? AND p.PeriodStartDate <= ?)" + rateValues +
+                      " FROM Retailers_V AS v WHERE v.TopLevelParentID = ? AND (ISNULL(v.Attributes, 0) & " +
+                      std::to_string(kStoreBit) + ") <> 0 AND ((ISNULL(v.Attributes, 0) & ?) = 0 OR EXISTS "
+                      "(SELECT 1 FROM RetailerRegionSales AS s WHERE s.RetailerRegionID = v.RetailerRegionID AND "
+                      "s.RetailerRegionSalesDate >= ? AND s.RetailerRegionSalesDate < ? AND " + std::string(kCountedSale) +
+                      ")) ORDER BY v.RetailerRegionID",
+                      parameters);
+                  call.setOutput("@retval", basic::Variant(retval));
+              }});
+    // Posts the rates the wizard left in its work rows to a payment: per store a detail line
+    // for the base rate (type 0) and one per other rebate that applies to the store.
+    Register({"RetailerRebatePostPseudoEdit",
+              {{"@RegionID", ado::adInteger, 4}, {"@RetailerRegionPaymentID", ado::adInteger, 4}},
+              [](Call& call) {
+                  const basic::Variant region = call["@RegionID"], payment = call["@RetailerRegionPaymentID"];
+                  const auto others = countedOtherRebates(call, region);
+                  std::string rates;
+                  for (size_t i = 0; i < others.size() && i < kRateColumns; ++i) rates += ", w.Rate" + std::to_string(i + 1);
+                  const auto rows = call.execute("SELECT w.RetailerRegionID, w.RetailerRegionSalesAmt, w.RebatePercent, "
+                                                 "w.Attributes" + rates + " " + kRegionWorkRows + " ORDER BY w.RetailerRegionID",
+                                                 {region});
+                  const auto line = [&](const basic::Variant& store, int32_t type, double rate, basic::Currency amount) {
+                      call.execute("INSERT INTO RetailerRegionPaymentDetail (RetailerRegionPaymentID, RetailerRegionID, "
+                                   "RetailRebateTypeID, RebateBaseValue, RetailerRegionBaseAmt) VALUES (?, ?, ?, ?, ?)",
+                                   {payment, store, basic::Variant(type), basic::Variant(rate), basic::Variant(amount)});
+                  };
+                  long written = 0;
+                  for (const auto& row : rows.results.front().rows) {
+                      const basic::Currency sales = row[1].isNull() ? basic::Currency() : basic::CCur(row[1]);
+                      const double base = row[2].isNull() ? 0.0 : basic::CDbl(row[2]);
+                      const int32_t attributes = row[3].isNull() ? 0 : row[3].toLong();
+                      line(row[0], 0, base, rateShare(base, sales));
+                      ++written;
+                      for (size_t i = 0; i + 4 < row.size() && i < others.size(); ++i) {
+                          if (!others[i].appliesTo(attributes)) continue;
+                          const double rate = row[i + 4].isNull() ? 0.0 : basic::CDbl(row[i + 4]);
+                          line(row[0], others[i].type, rate, rateShare(rate, sales));
+                          ++written;
+                      }
+                  }
+                  call.setRowsAffected(written);
+              }});
+    // A fresh work table of a payment's amounts per store: RetailerRegionID, the base rate's
+    // amount ("Base Rebate"), then one column per counted other rebate, named by its type;
+    // returns its name. The base rate has its column so that the workbook's rebate lines add up
+    // to the payment.
+    Register({"RetailerRebatePseudoPostReport",
+              {{"@retval", ado::adVarChar, 1000, ado::adParamOutput}, {"@RegionID", ado::adInteger, 4},
+               {"@RetailerRegionPaymentID", ado::adInteger, 4}, {"@StartDate", ado::adVarChar, 20},
+               {"@EndDate", ado::adVarChar, 20}},
+              [](Call& call) {
+                  const basic::Variant region = call["@RegionID"], payment = call["@RetailerRegionPaymentID"];
+                  const auto others = countedOtherRebates(call, region);
+                  std::vector<std::pair<std::string, std::string>> columns{{"RetailerRegionID", "INTEGER"},
+                                                                           {kBaseRebateColumn, "MONEY"}};
+                  std::set<std::string> taken{"retailerregionid", basic::LCase(kBaseRebateColumn)};
+                  for (const auto& other : others) {
+                      // Two rebates of one description still get a column each.
+                      std::string name = other.description.empty() ? "Rebate" : other.description;
+                      for (int n = 2; !taken.insert(basic::LCase(name)).second; ++n)
+                          name = (other.description.empty() ? "Rebate" : other.description) + " " + std::to_string(n);
+                      columns.emplace_back(name, "MONEY");
+                  }
+                  const std::string table = call.createWorkTable(columns);
+                  const char* const amountOfType =
+                      ", (SELECT ISNULL(SUM(d.RetailerRegionBaseAmt), 0) FROM RetailerRegionPaymentDetail AS d "
+                      "WHERE d.RetailerRegionPaymentID = ? AND d.RetailerRegionID = w.RetailerRegionID AND "
+                      "d.RetailRebateTypeID = ?)";
+                  std::string amounts = amountOfType;
+                  std::vector<basic::Variant> parameters{payment, basic::Variant(int32_t{0})};
+                  for (const auto& other : others) {
+                      amounts += amountOfType;
+                      parameters.push_back(payment);
+                      parameters.emplace_back(other.type);
+                  }
+                  parameters.push_back(region);
+                  call.execute("INSERT INTO " + table + " SELECT w.RetailerRegionID" + amounts + " " + kRegionWorkRows +
+                                   " ORDER BY w.RetailerRegionID",
+                               parameters);
+                  call.setOutput("@retval", basic::Variant(table));
               }});
     // One row when the region has chosen the option (region first, then the option type).
     Register({"GetRetailRebateVisualOption",

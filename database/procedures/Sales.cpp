@@ -2,7 +2,6 @@
 // relation, and the import check sums.
 #include "database/procedures/All.h"
 #include "database/procedures/Procedures.h"
-#include "database/procedures/RegionTrees.h"
 
 namespace procedures {
 
@@ -22,12 +21,13 @@ std::vector<basic::Variant> retailerSalesArguments(Call& call) {
             call.value("SELECT DistributorRegionID FROM DistributorRetailerRegion WHERE DistroRetailID = ?", {relation})};
 }
 
-// The counted sales (bits 0x1000 and 0x4000 clear) of a retailer region and every region below
-// it, from the start day to the end day, both whole days, by the relation each was bought
-// through; `select` and `tail` go around the FROM and WHERE. No rows when either day is Null.
-void returnSubtreeSales(Call& call, const std::string& select, const std::string& tail) {
+// The counted sales (bits 0x1000 and 0x4000 clear) bought through the relations of the retailer
+// region itself, from the start day to the end day, both whole days; `select` and `tail` go
+// around the FROM and WHERE. No rows when either day is Null. A region's own relations only:
+// the rebate workbook lists retailer, division and store rows and adds them up, so a sale
+// counted on its store and again on every region above it would be counted several times.
+void returnRegionSales(Call& call, const std::string& select, const std::string& tail) {
     const basic::Variant start = call["@StartDate"], end = call["@EndDate"];
-    const std::string subtree = regions::RetailerSubtreeList(call, call["@RetailerRegionID"]);
     basic::Variant from = basic::Variant::Null(), to = basic::Variant::Null();
     if (!start.isNull() && !end.isNull()) {
         from = basic::Variant(start.toDate().datePart());
@@ -36,25 +36,25 @@ void returnSubtreeSales(Call& call, const std::string& select, const std::string
     call.returnRows(select +
                         " FROM RetailerRegionSales AS rrs "
                         "INNER JOIN DistributorRetailerRegion AS drr ON drr.DistroRetailID = rrs.DistroRetailID "
-                        "WHERE drr.RetailerRegionID IN (" + (subtree.empty() ? "NULL" : subtree) + ") "
+                        "WHERE drr.RetailerRegionID = ? "
                         "AND rrs.RetailerRegionSalesDate >= ? AND rrs.RetailerRegionSalesDate < ? "
                         "AND (ISNULL(rrs.Attributes, 0) & 0x5000) = 0" + tail,
-                    {from, to});
+                    {call["@RetailerRegionID"], from, to});
 }
-std::vector<Parameter> subtreeSalesParameters() {
+std::vector<Parameter> regionSalesParameters() {
     return {{"@RetailerRegionID", ado::adInteger, 4}, {"@StartDate", ado::adDate, 8}, {"@EndDate", ado::adDate, 8}};
 }
 }  // namespace
 
 void RegisterSales() {
     // One row per product type that has counted sales: ProductTypeID and SalesAmt.
-    Register({"GetRetailerRegionSalesByDate", subtreeSalesParameters(), [](Call& call) {
-                  returnSubtreeSales(call, "SELECT rrs.ProductTypeID, SUM(rrs.RetailerRegionSalesAmt) AS SalesAmt",
+    Register({"GetRetailerRegionSalesByDate", regionSalesParameters(), [](Call& call) {
+                  returnRegionSales(call, "SELECT rrs.ProductTypeID, SUM(rrs.RetailerRegionSalesAmt) AS SalesAmt",
                                      " GROUP BY rrs.ProductTypeID ORDER BY rrs.ProductTypeID");
               }});
     // One row: TotalSalesAmt, Null when there are no counted sales.
-    Register({"GetRetailerRegionTotalSalesAmt", subtreeSalesParameters(), [](Call& call) {
-                  returnSubtreeSales(call, "SELECT SUM(rrs.RetailerRegionSalesAmt) AS TotalSalesAmt", "");
+    Register({"GetRetailerRegionTotalSalesAmt", regionSalesParameters(), [](Call& call) {
+                  returnRegionSales(call, "SELECT SUM(rrs.RetailerRegionSalesAmt) AS TotalSalesAmt", "");
               }});
 
     Register({"RetailerRegionSalesAddRow", retailerSalesValues(), [](Call& call) {

@@ -22,14 +22,14 @@ protected:
     }
 };
 
-TEST_F(SalesQueriesTest, SalesByDateOfARegionAndEveryRegionBelowIt) {
+TEST_F(SalesQueriesTest, SalesByDateOfARegionsOwnRelationsOnly) {
     // A sale late on the last day counts; the whole day is in the period.
     run("INSERT INTO RetailerRegionSales (DistroRetailID, RetailerRegionID, DistributorRegionID, ProductTypeID, "
         "RetailerRegionSalesDate, RetailerRegionSalesAmt) VALUES (1, 3, 1, 3, '2009-03-31 18:45:00', 1.25)");
     struct Case { int32_t region; std::string start, end; std::vector<std::string> sales; };
     const Case cases[] = {
-        {1, "3/1/2009", "3/31/2009", {"1:200", "2:50", "3:11.25", "6:25"}},   // the retailer: its stores too
-        {2, "3/1/2009", "3/31/2009", {"1:200", "2:50", "3:1.25", "6:0"}},     // a division: its two stores
+        {1, "3/1/2009", "3/31/2009", {"3:10", "6:25"}},                     // the retailer: not its stores' again
+        {2, "3/1/2009", "3/31/2009", {}},                                   // a division without relations
         {3, "3/1/2009", "3/31/2009", {"1:130", "2:50", "3:1.25", "6:0"}},     // a store, KPX's sales too
         {4, "3/1/2009", "3/31/2009", {"1:70"}},                               // flagged rows left out
         {3, "31-Mar-2009", "31-Mar-2009", {"2:50", "3:1.25"}},                // one day
@@ -71,7 +71,7 @@ TEST_F(SalesQueriesTest, SalesByDateSendsThreeTypedParameters) {
 TEST_F(SalesQueriesTest, TotalAndYearToDate) {
     RecordingRunner sent;
     EXPECT_EQ(db.GetRetailerRegionTotalSalesAmt(3, "3/1/2009", "3/31/2009"), money(180));
-    EXPECT_EQ(db.GetRetailerRegionTotalSalesAmt(1, "3/1/2009", "3/31/2009"), money(285));
+    EXPECT_EQ(db.GetRetailerRegionTotalSalesAmt(1, "3/1/2009", "3/31/2009"), money(35));   // its own relation's
     EXPECT_EQ(db.GetRetailerRegionTotalSalesAmt(6, "3/1/2009", "3/31/2009"), basic::Currency());   // a Null total
     EXPECT_EQ(db.GetRetailerRegionTotalSalesAmt(3, "", "not a date"), basic::Currency());
     EXPECT_EQ(sent.texts(), (std::vector<std::string>{

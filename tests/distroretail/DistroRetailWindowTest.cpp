@@ -316,9 +316,9 @@ TEST_F(DistroRetailWindowTest, AGridEditOfARowAnotherUserChangedIsRefusedAndKept
 TEST_F(DistroRetailWindowTest, TheMainPanelOpensItAndLinkedWindowsWaitForTheirAreas) {
     RegisterAreas();
     auto& w = openWindow();
-    // The payments and relations areas fill their entries; the wizard's is still empty.
+    // The payments, rebate wizard and relations areas fill their entries.
     EXPECT_TRUE(w.mnuEditPayments->isEnabled());
-    EXPECT_FALSE(w.mnuToolsRebate->isEnabled());
+    EXPECT_TRUE(w.mnuToolsRebate->isEnabled());
     EXPECT_TRUE(w.tbar->button("Relation")->isEnabled());
     closeAll();
     fDistroRetail::Linked().payments = {};

@@ -273,12 +273,7 @@ TEST_F(WizardTest, ARateTypedIntoARowAnotherUserRefilledIsRefusedKeptAndWrittenL
     auto& step2 = openStep2(this);
     // Another user prepares the same region: its rows are deleted and made again.
     run("DELETE FROM RetailerRebatePseudoPost WHERE TopLevelParentID = 100");
-    auto exec = gDB().DBExec();
-    exec->RunSPReturnString("RetailerRebatePseudoPostEdit",
-                            {exec->BuildParamArrayElement("@retval", ado::adVarChar, 1000, Variant(std::string()), ado::adParamOutput),
-                             exec->BuildParamArrayElement("@RegionID", ado::adInteger, 4, Variant(int32_t{100}), ado::adParamInput),
-                             exec->BuildParamArrayElement("@StartDate", ado::adVarChar, 10, Variant(std::string("01/01/2024")), ado::adParamInput),
-                             exec->BuildParamArrayElement("@EndDate", ado::adVarChar, 10, Variant(std::string("03/31/2024")), ado::adParamInput)});
+    fillWorkTable(100, "01/01/2024", "03/31/2024");
     auto& grid = *step2.grdRebates;
     grid.Select(1, 7);
     grid.EditCell();

@@ -1,11 +1,10 @@
 #include "WizardFixture.h"
 
-#include "FixtureFill.h"
-
 #include "areas/rebates/fRetailRebateGen1.h"
 
 #include "areas/rebates/RetailRebateWizard.h"
 #include "data/clsDB.h"
+#include "platform/ado/Ado.h"
 #include "data/clsRetailerRegion.h"
 #include "platform/basic/Variant.h"
 #include "platform/controls/grid/Grid.h"
@@ -18,10 +17,6 @@ void WizardTest::SetUp() {
     AreaTest::SetUp();
     basic::Date::setClock([] { return basic::DateSerial(2024, 2, 15); });
     signIn(testsupport::kAdministrator);
-    savedFill_.reset();
-    if (const auto* fill = procedures::Find("RetailerRebatePseudoPostEdit"))
-        savedFill_ = std::make_shared<procedures::Procedure>(*fill);
-    RegisterFixtureFill();
     rebates::RegisterRetailRebateWizard();
     rebates::Later().newGenerator = [this] { return fake; };
 
@@ -63,7 +58,6 @@ void WizardTest::SetUp() {
 }
 
 void WizardTest::TearDown() {
-    if (savedFill_) procedures::Register(*savedFill_);
     basic::Date::setClock(nullptr);
     AreaTest::TearDown();
 }
@@ -79,7 +73,17 @@ void WizardTest::loadStep1() const {
     step1.setRetailerRegion(harbor());
 }
 
-void WizardTest::RegisterFixtureFill() { RegisterFill(); }
+std::string WizardTest::fillWorkTable(int32_t region, const std::string& start, const std::string& end) {
+    auto exec = gDB().DBExec();
+    return exec->RunSPReturnString(
+        "RetailerRebatePseudoPostEdit",
+        {exec->BuildParamArrayElement("@retval", ado::adVarChar, 1000, Variant(std::string()), ado::adParamOutput),
+         exec->BuildParamArrayElement("@RegionID", ado::adInteger, 4, Variant(region), ado::adParamInput),
+         exec->BuildParamArrayElement("@StartDate", ado::adVarChar, static_cast<int16_t>(start.size()), Variant(start),
+                                      ado::adParamInput),
+         exec->BuildParamArrayElement("@EndDate", ado::adVarChar, static_cast<int16_t>(end.size()), Variant(end),
+                                      ado::adParamInput)});
+}
 
 std::vector<std::string> WizardTest::payments(const controls::Grid& grid) {
     std::vector<std::string> out;

@@ -4,10 +4,6 @@
 // (supporting, ME); sales in January and February 2024; the base rate 5%; two other rebates,
 // "Co-op" 2% on hub stores and "Freight (East)" 1% on all stores; a program in force in 2024;
 // mills Alder and Birch. Today is 15 February 2024, so step 1 opens on the first quarter.
-//
-// Until the generation half of the wizard fills the work table, a fixture procedure of the
-// same name does: one row per store with its sales in the period, the base rate and one rate
-// per active other rebate, named "<type> (%)".
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,16 +78,15 @@ protected:
     int32_t typeID(const std::string& desc) const;
     // Step 1 loaded for Harbor Lumber (not shown), so that later steps read its period.
     void loadStep1() const;
-    // The fill procedure as the fixture has it.
-    static void RegisterFixtureFill();
+    // Step 2's fill of the work table (by default the first two months of 2024): the captions
+    // of the rate columns.
+    static std::string fillWorkTable(int32_t region = 100, const std::string& start = "01/01/2024",
+                                     const std::string& end = "02/29/2024");
     // The store grid's rows: "store payment" in grid order.
     static std::vector<std::string> payments(const class controls::Grid& grid);
 
     std::shared_ptr<FakeGenerator> fake = std::make_shared<FakeGenerator>();
     int32_t coop = 0, freight = 0, alder = 0, birch = 0;
-
-private:
-    std::shared_ptr<procedures::Procedure> savedFill_;
 };
 
 }  // namespace rebatetest

@@ -29,9 +29,10 @@ TEST_F(GatewayProceduresTest, RegionsDuplicatesRetirementsAndCoefficients) {
               (Rows{"1|0.25|1", "2|0.75|2"}));
 }
 
-TEST_F(GatewayProceduresTest, SalesOfATree) {
+TEST_F(GatewayProceduresTest, SalesOfARegionsOwnRelations) {
+    // The retailer's own relation only; its stores' sales are theirs.
     EXPECT_EQ(rows("exec GetRetailerRegionSalesByDate 1, '01-Mar-2009', '31-Mar-2009'", {"ProductTypeID", "SalesAmt"}),
-              (Rows{"1|200", "2|50", "3|10", "6|25"}));
+              (Rows{"3|10", "6|25"}));
     EXPECT_EQ(rows("exec GetRetailerRegionSalesByDate @RetailerRegionID = 4, @StartDate = '3/1/2009', "
                    "@EndDate = '3/31/2009'",
                    {"ProductTypeID", "SalesAmt"}),

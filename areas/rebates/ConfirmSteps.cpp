@@ -1,0 +1,89 @@
+#include "areas/rebates/ConfirmSteps.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/basic/Variant.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/grid/Grid.h"
+#include "platform/forms/Look.h"
+#include "ui/GridGeneric.h"
+#include "ui/WindowLayout.h"
+
+namespace rebates::confirm {
+
+std::string Money(basic::Currency amount) { return basic::Format(basic::Variant(amount), "Currency"); }
+
+basic::Currency AmountOf(const std::string& text) {
+    const basic::Variant v(text);
+    return basic::IsNumeric(v) ? basic::CCur(v) : basic::Currency();
+}
+
+basic::Currency ShownTotal(const std::string& text) {
+    const basic::Variant v(text);
+    return basic::IsNumeric(v) ? basic::CCur(basic::Variant(basic::Format(v, "Fixed"))) : basic::Currency();
+}
+
+controls::TextBox* AmountBox(QWidget* parent, const char* name) {
+    auto* box = new controls::TextBox(parent);
+    box->setObjectName(name);
+    box->setLocked(true);
+    box->setAlignment(Qt::AlignRight);
+    ui_detail::SizeTwips(box, 1500, 315);
+    return box;
+}
+
+void AddRowWhenFilled(controls::Grid& grid, long row) {
+    if (GridGeneric::GridCountNewRows(grid) > 0) return;
+    for (long c = 0; c < grid.Cols(); ++c)
+        if (grid.TextMatrix(row, c).empty()) return;
+    grid.setRows(grid.Rows() + 1);
+}
+
+CommonControls MakeCommonControls(QWidget* parent) {
+    CommonControls c;
+    c.txtName = new controls::TextBox(parent);
+    c.txtName->setObjectName("txtName");
+    c.txtName->setLocked(true);
+    c.txtRetailCalcRebate = AmountBox(parent, "txtRetailCalcRebate");
+    c.txtRetailTotalRebate = AmountBox(parent, "txtRetailTotalRebate");
+    c.txtTotalAlloc = AmountBox(parent, "txtTotalAlloc");
+    c.txtDifference = AmountBox(parent, "txtDifference");
+    auto* grid = c.grdTotalRebate = new controls::Grid(parent);
+    grid->setObjectName("grdTotalRebate");
+    grid->setCols(4);
+    grid->setRows(2);
+    grid->setFixedRows(1);
+    grid->setFixedCols(0);
+    const std::pair<const char*, long> headings[] = {{"Adjustment", 1335}, {"Retailer", 960}, {"Type", 960}, {"Note", 2700}};
+    for (long col = 0; col < 4; ++col) {
+        grid->setTextMatrix(0, col, headings[col].first);
+        grid->setColWidth(col, headings[col].second);
+    }
+    grid->setColFormat(0, "Currency");
+    grid->setEditable(controls::geKeyboardMouse);
+    QObject::connect(grid, &controls::Grid::ValidateEdit, grid, [grid](long, long col, bool& cancel) {
+        const std::string text = grid->EditText();
+        if (col == 0 && !text.empty() && !basic::IsNumeric(basic::Variant(text))) cancel = true;
+    });
+    c.OKButton = new QPushButton("Done", parent);
+    c.OKButton->setObjectName("OKButton");
+    c.OKButton->setAutoDefault(false);
+    return c;
+}
+
+QLabel* FieldLabel(QWidget* parent, const char* text) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+void ShowDifference(controls::TextBox& box, basic::Currency difference) {
+    constexpr forms::OleColor kRed = 0x0000FF, kBlack = 0x000000;
+    box.setText(Money(difference));
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::Text, forms::ToQColor(difference != basic::Currency() ? kRed : kBlack));
+    box.setPalette(palette);
+}
+
+}  // namespace rebates::confirm

@@ -1,0 +1,43 @@
+#pragma once
+// What the two confirm steps share: the amount boxes, how a typed or shown amount reads, and
+// the adjustments grid that grows a row when its last one is filled in.
+#include <string>
+
+#include "platform/basic/Currency.h"
+
+class QLabel;
+class QPushButton;
+class QWidget;
+namespace controls { class Grid; class TextBox; }
+
+namespace rebates::confirm {
+
+// An amount as the totals show it ("Currency" format).
+std::string Money(basic::Currency amount);
+// A cell or box as a number: empty or non-numeric text counts as 0.
+basic::Currency AmountOf(const std::string& text);
+// A total read back as it is shown, to the cent.
+basic::Currency ShownTotal(const std::string& text);
+// A read-only, right-aligned amount box.
+controls::TextBox* AmountBox(QWidget* parent, const char* name);
+// Adds an empty row when none is new and the edited row is filled in every column.
+void AddRowWhenFilled(controls::Grid& grid, long row);
+// The controls both confirm steps have, made with their names: the region's name, the four
+// amount boxes, the adjustments grid ("Adjustment", "Retailer", "Type", "Note", one empty row;
+// the amount column takes numbers only) and "Done".
+struct CommonControls {
+    controls::TextBox* txtName;
+    controls::TextBox* txtRetailCalcRebate;
+    controls::TextBox* txtRetailTotalRebate;
+    controls::TextBox* txtTotalAlloc;
+    controls::TextBox* txtDifference;
+    controls::Grid* grdTotalRebate;
+    QPushButton* OKButton;
+};
+CommonControls MakeCommonControls(QWidget* parent);
+// A caption right-aligned before its field.
+QLabel* FieldLabel(QWidget* parent, const char* text);
+// The difference box: its amount, red when not zero, black when zero.
+void ShowDifference(controls::TextBox& box, basic::Currency difference);
+
+}  // namespace rebates::confirm
