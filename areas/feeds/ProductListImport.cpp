@@ -31,11 +31,13 @@ int32_t ProductListImport<Feed>::Import(forms::Form* caller) {
         if (sheet->isChart())
             basic::Raise(workbook::ErrWorkbook, std::string("[") + Feed::kImporter + "_Import]",
                          "The first sheet of the workbook is a chart.");
+        // A list may begin below empty rows: it starts where the sheet's used range does.
+        const int32_t first = Feed::kFromUsedRangeTop ? sheet->UsedRange().Row() : 1;
         const int32_t lastRow = LastUsedRow(*sheet);
-        for (int32_t row = 1; row <= lastRow; ++row) {
+        for (int32_t row = first; row <= lastRow; ++row) {
             if (IsRowBlank(*sheet, row)) break;
             ReadLine(*sheet, row);
-            rowsRead = row;
+            rowsRead = row - first + 1;
         }
     } catch (...) {
         pointer.release();

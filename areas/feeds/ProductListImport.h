@@ -1,6 +1,7 @@
 #pragma once
 // The product list import both feeds share (clsKPXProductImport, clsTamberProductImport): the
-// first sheet, from row 1 to the first row whose columns 1 and 2 are both blank; each row whose
+// first sheet, from row 1 (KPX) or the first row of its used range (Tamber) to the first row
+// whose columns 1 and 2 are both blank; each row whose
 // column 1 is a number (rounded to a whole one, halves to the even one) and column 2 holds a
 // description adds that product to the feed's product map, with no product type, unless the map
 // held the number when the import started. Heading rows and other rows are passed over without
@@ -29,8 +30,8 @@ public:
     std::vector<std::string> ErrorMessages() const { return messages_.Messages(); }
     int16_t ErrorCount() const { return static_cast<int16_t>(messages_.MessageCount()); }
 
-    // The feed's count (Feed::kCountRowsRead: the rows read before the list ended; otherwise the
-    // products added); 0 after a cancel.
+    // The feed's count (Feed::kCountRowsRead: the rows read before the list ended, counted from
+    // its first row; otherwise the products added); 0 after a cancel.
     int32_t Import(forms::Form* caller);
     void AddErrorMsg(const std::string& text);
 

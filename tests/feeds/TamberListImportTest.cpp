@@ -158,10 +158,22 @@ TEST_F(TamberListImportTest, ProductList) {
     EXPECT_EQ(text("SELECT TamberProductDesc FROM TamberProduct WHERE MajorMinorID = 14"), "thirteen");
     EXPECT_EQ(count("SELECT COUNT(*) FROM TamberProduct WHERE MajorMinorID IN (3001, 4001)"), 0);
 
-    // A list whose first row is empty adds nothing and reads no row.
-    const std::string empty = workbookOf({{}, {Variant(5001.0), Variant("below")}}, "Empty.xlsx");
+    // A list whose first row is empty in columns 1 and 2 adds nothing and reads no row.
+    const std::string empty =
+        workbookOf({{Variant(), Variant(), Variant("note")}, {Variant(5001.0), Variant("below")}}, "Empty.xlsx");
     clsTamberProductImport none;
     script().answerOpenFile(empty);
     EXPECT_EQ(none.Import(nullptr), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TamberProduct WHERE MajorMinorID = 5001"), 0);
+
+    // A list below empty rows starts where the used range does; its rows count from there.
+    const std::string lower = workbookOf({{Variant("MajorMinor"), Variant("Description")},
+                                          {Variant(6001.0), Variant("lower")},
+                                          {Variant(6002.0), Variant("lower too")}},
+                                         "Lower.xlsx", 3);
+    clsTamberProductImport below;
+    script().answerOpenFile(lower);
+    EXPECT_EQ(below.Import(nullptr), 3);
+    EXPECT_FALSE(below.HasErrors());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TamberProduct WHERE MajorMinorID IN (6001, 6002)"), 2);
 }

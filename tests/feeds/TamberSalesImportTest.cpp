@@ -15,6 +15,7 @@
 #include "data/clsTamberShipTo.h"
 #include "platform/forms/Screen.h"
 #include "platform/workbook/Workbook.h"
+#include "platform/workbook/formula/Formula.h"
 #include "support/Soffice.h"
 
 using namespace feedtest;
@@ -266,6 +267,31 @@ TEST_F(TamberSalesImportTest, AFailedRunKeepsNothingAndSaysSo) {
     EXPECT_EQ(importer.Outcome(), TamberImportOutcome::Completed);
     EXPECT_EQ(tamberLines(), 6);
     EXPECT_EQ(feeds::TamberImportCompletedText(6), "Tamber Ply Sales Import Completed.\n\n6 sales lines stored.");
+}
+
+// An amount cell holding an error value (#DIV/0!) fails its own row only, as a text does: the
+// audit passes over it and the run completes.
+TEST_F(TamberSalesImportTest, AnErrorValueInAnAmountFailsOnlyItsRow) {
+    const Variant div0 = formula::makeError(formula::ErrorCode::Div0);
+    const std::string path =
+        workbookOf({{Variant("Tamber Ply sales")},
+                    {Variant("Divid")},
+                    tamberSale(n(500), "Acme Lumber", "Boston", "MA", n(1001), n(5), div0, n(6)),   // 3
+                    tamberSale(n(500), "Acme Lumber", "Boston", "MA", n(1001), n(7))},              // 4
+                   "ErrorValue.xlsx");
+    clsTamberSalesImport importer;
+    import(importer, path);
+    ASSERT_EQ(importer.Outcome(), TamberImportOutcome::Completed) << importer.FailureMessage();
+    EXPECT_EQ(importer.TamberSalesCollection().Count(), 2);   // row 3's 5 (before the error) and row 4's 7
+    EXPECT_EQ(tamberLines(), 2);
+    ASSERT_EQ(importer.Exceptions().size(), 1u);
+    EXPECT_EQ(importer.Exceptions()[0]->RowID(), 3);
+    EXPECT_EQ(importer.Exceptions()[0]->ExceptionType(), feeds::kCritical);
+    auto saved = workbook::Workbook::open(path);
+    auto results = saved->findWorksheet("TamberPly Import Results");
+    ASSERT_TRUE(results);
+    EXPECT_EQ(feeds::CellText(results->Cells(2, 3)), "3");    // 5, 6 and 7: the error value adds nothing
+    EXPECT_EQ(feeds::CellText(results->Cells(2, 4)), "18");
 }
 
 // An .xls: the results go to the new .xlsx the save writes ("<name> (2).xlsx" beside an unmarked

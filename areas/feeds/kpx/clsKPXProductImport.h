@@ -12,6 +12,7 @@ struct KPXProductFeed {
     static constexpr const char* kImporter = "clsKPXProductImport";
     static constexpr bool kCountRowsRead = false;
     static constexpr bool kPassOverAdded = false;
+    static constexpr bool kFromUsedRangeTop = false;   // the list starts in row 1
     static std::shared_ptr<ado::Recordset> ReadProducts() { return gDB().GetAllKPXProduct(); }
     static std::shared_ptr<clsKPXProduct> Create() { return gDB().CreateKPXProduct(); }
     static void SetDescription(clsKPXProduct& product, const std::string& text) { product.setKPXProductDesc(text); }

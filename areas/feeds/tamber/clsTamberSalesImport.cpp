@@ -12,6 +12,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/workbook/Workbook.h"
+#include "platform/workbook/formula/Formula.h"
 
 using feeds::Timed;
 
@@ -304,10 +305,10 @@ void clsTamberSalesImport::GenerateAudit(workbook::Workbook& book, workbook::Wor
         for (int32_t row = firstRow; row <= lastRow; ++row) {
             if (basic::CStr(feeds::CellValue(sheet.Cells(row, 4))) == "Total") continue;
             for (int32_t column : tamberimport::kAmountColumns) {
-                const basic::Variant value = feeds::CellValue(sheet.Cells(row, column));
-                // A cell that does not read as a number was the row's Critical exception and
-                // stored no line: the audit passes over it.
-                if (value.isEmpty() || !basic::IsNumeric(value)) continue;
+                const basic::Variant value = sheet.Cells(row, column).Value();
+                // A cell that does not read as a number (a text, an error value such as #N/A)
+                // was the row's Critical exception and stored no line: the audit passes over it.
+                if (value.isEmpty() || formula::isError(value) || !basic::IsNumeric(value)) continue;
                 const basic::Currency amount = basic::CCur(value);
                 if (amount == basic::Currency()) continue;
                 audit.AddRecord(feeds::CellText(sheet.Cells(row, 4)), amount,
