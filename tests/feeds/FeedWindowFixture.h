@@ -10,7 +10,9 @@
 #include "app/Areas.h"
 #include "areas/feeds/kpx/fKPXSalesEntry.h"
 #include "platform/controls/grid/Grid.h"
+#include <QLabel>
 #include <QPushButton>
+#include <gtest/gtest.h>
 
 #include "shell/fMain.h"
 
@@ -55,5 +57,24 @@ protected:
         return -1;
     }
 };
+
+// Every shown button and label of the window lies wholly inside it, and no button lies under
+// a shown neighbour: a caption cut by the window's edge or covered by a list reads badly.
+inline void ExpectButtonsWhole(QWidget* window) {
+    for (auto* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(window) || label->text().isEmpty()) continue;
+        const QRect inWindow(label->mapTo(window, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(window->rect().contains(inWindow)) << label->text().toStdString() << " is cut by the window's edge";
+    }
+    for (auto* button : window->findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(window)) continue;
+        const std::string name = button->objectName().toStdString();
+        const QRect inWindow(button->mapTo(window, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(window->rect().contains(inWindow)) << name << " is cut by the window's edge";
+        for (auto* other : button->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != button && other->isVisibleTo(window) && other->geometry().intersects(button->geometry()))
+                ADD_FAILURE() << name << " overlaps " << other->objectName().toStdString();
+    }
+}
 
 }  // namespace feedtest

@@ -13,6 +13,7 @@
 #include "areas/feeds/kpx/fKPXShipToAdd.h"
 #include "areas/feeds/kpx/fKPXShipToExceptions.h"
 #include "areas/feeds/kpx/fKPXShipToChoose.h"
+#include "data/RecordingRunner.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/ListBox.h"
@@ -120,6 +121,23 @@ TEST_F(KPXMaintenanceWindowsTest, DeleteOneAndSeveralShipTos) {
     EXPECT_EQ(script().asked().size(), asked);
 }
 
+// A multi-delete that fails part-way deletes no ship-to.
+TEST_F(KPXMaintenanceWindowsTest, FailedMultiDeleteKeepsEveryShipTo) {
+    auto& w = openShipTos("cmdKPX");
+    w.grdShipTo->Select(1, 1, 2, 1);
+    ASSERT_EQ(w.grdShipTo->SelectedRows(), 2);
+    const std::string second = basic::CStr(w.grdShipTo->RowData(2));
+    {
+        datatest::RecordingRunner sent;
+        sent.failWhen("exec KPXShipToDeleteRow " + second);
+        script().answerMsgBox(forms::vbYes);
+        script().answerMsgBox(forms::vbOK);
+        w.cmdDelete_Click();
+    }
+    EXPECT_EQ(script().last().title, "Fatal Error!");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KPXShipTo WHERE Deleted = 1"), 0);
+}
+
 // A ship-to list import from the maintenance window: its exceptions in their window, a store
 // chosen there written to the ship-to.
 TEST_F(KPXMaintenanceWindowsTest, ShipToImportExceptions) {
@@ -163,6 +181,7 @@ TEST_F(KPXMaintenanceWindowsTest, ShipToImportExceptions) {
         exceptions->grdExceptions_CellButtonClick(keyless, fKPXShipToExceptions::colMatched);
         EXPECT_EQ(script().last().prompt, "You cannot select a Retailer for this type of Exception.");
         testsupport::ExpectCaptionsFit(exceptions);
+        ExpectButtonsWhole(exceptions);
         testsupport::SaveScreenshot(exceptions, "fKPXShipToExceptions");
         click(exceptions->cmdDone);
     });
@@ -195,6 +214,7 @@ TEST_F(KPXMaintenanceWindowsTest, ProductWindowAssignAndTakeBack) {
     const std::string type = text("SELECT ProductTypeID FROM KPXProduct WHERE MajorMinorID = " + first);
     EXPECT_NE(type, "NULL");
     testsupport::ExpectCaptionsFit(&w);
+    ExpectButtonsWhole(&w);
     testsupport::SaveScreenshot(&w, "fKPXProduct");
 
     list->setListIndex(before);
@@ -248,6 +268,7 @@ TEST_F(KPXMaintenanceWindowsTest, ProductAddDialog) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM ROVProduct WHERE MajorMinorID = 1005"), 0);
     dialog.setDataSource("ROV");
     testsupport::ExpectCaptionsFit(&dialog);
+    ExpectButtonsWhole(&dialog);
     testsupport::SaveScreenshot(&dialog, "fKPXProductAddNew");
 }
 
@@ -269,6 +290,7 @@ TEST_F(KPXMaintenanceWindowsTest, ManualLineEntry) {
             ASSERT_NE(products, nullptr);
             products->lstProducts->setListIndex(0);
             products->lstProducts->setSelected(0, true);
+            ExpectButtonsWhole(products);
             click(products->cmdOK);
         });
         click(dialog->cmdMajorMinorID);
@@ -286,6 +308,7 @@ TEST_F(KPXMaintenanceWindowsTest, ManualLineEntry) {
         dialog->txtCustomer->setText("HAND");
         dialog->txtSalesAmt->setText("12.5");
         testsupport::ExpectCaptionsFit(dialog);
+        ExpectButtonsWhole(dialog);
         testsupport::SaveScreenshot(dialog, "fKPXSalesAddNew");
         click(dialog->cmdOK);
     });

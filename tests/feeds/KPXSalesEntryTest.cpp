@@ -149,6 +149,24 @@ TEST_F(KPXSalesEntryTest, DeleteAndMultiDelete) {
     EXPECT_EQ(script().asked().size(), asked);
 }
 
+// A multi-delete that fails part-way deletes nothing: the lines go together or not at all.
+TEST_F(KPXSalesEntryTest, FailedMultiDeleteKeepsEveryLine) {
+    const int a = addLine(1, "A", "Boston", "MA", 1, 1001, 1.0);
+    const int b = addLine(1, "B", "Boston", "MA", 1, 1001, 2.0);
+    auto& w = openFromPanel("cmdKPX");
+    w.grdSales->Select(rowOf(w, a), 1);
+    w.grdSales->setIsSelected(rowOf(w, b), true);
+    {
+        datatest::RecordingRunner sent;
+        sent.failWhen("exec KPXSalesDeleteRow " + std::to_string(b));
+        script().answerMsgBox(forms::vbYes);
+        script().answerMsgBox(forms::vbOK);
+        w.cmdDelete_Click();
+    }
+    EXPECT_EQ(script().last().title, "Fatal Error!");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KPXSales WHERE Deleted = 1"), 0);
+}
+
 TEST_F(KPXSalesEntryTest, SelectionMessages) {
     const int a = addLine(1, "A", "Boston", "MA", 1, 1001, 1.0);
     const int b = addLine(1, "B", "Boston", "MA", 1, 1001, 2.0);
@@ -212,6 +230,22 @@ TEST_F(KPXSalesEntryTest, ProcessingBooksCompleteLines) {
     EXPECT_EQ(script().last().prompt, "Done.");
     EXPECT_EQ(dataRows(*w.grdSales), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales WHERE RetailerRegionSalesAmt = 100.25"), 1);
+}
+
+// The Rovell lines pending beside the KPX ones stay for want of a Rovell distributor, and the
+// message says so although the window shows the KPX feed.
+TEST_F(KPXSalesEntryTest, ProcessingNamesTheOtherFeedLeftWithoutDistributor) {
+    addLine(1, "Acme Lumber", "Boston", "MA", 1, 1001, 100.25);
+    addLine(2, "Deck Co", "Calgary", "AB", 1, 2001, 7.0, "ACME", "7");
+    auto& w = openFromPanel("cmdKPX");
+    ASSERT_EQ(w.DataSourceCode(), "KPX");
+    script().answerMsgBox(forms::vbOK);
+    w.mnuToolsProcess->trigger();
+    EXPECT_EQ(script().last().title, "Updated");
+    EXPECT_EQ(script().last().prompt,
+              "No Rovell distributor is selected (Edit > Select KPX Distributor), so its lines stay pending.");
+    EXPECT_EQ(dataRows(*w.grdSales), 1);
+    EXPECT_EQ(w.DataSourceCode(), "ROV");
 }
 
 // An edit of a line another user changed since the grid read it is refused; the edit stays.

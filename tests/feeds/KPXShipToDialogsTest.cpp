@@ -163,6 +163,20 @@ TEST_F(KPXShipToDialogsTest, KPXControllerUnderTheRovellCodeAndCancel) {
     EXPECT_EQ(shipTo(lastShipTo(), {"DataSource", "ShipToID"}), "KPX/701");
 }
 
+// The KPX dialog's OK answers to the signed-in user, not to whoever opened it: a read-only
+// user's OK writes no ship-to.
+TEST_F(KPXShipToDialogsTest, KPXDialogWritesNothingForAReadOnlyUser) {
+    const long before = shipTos();
+    signIn(testsupport::kReadOnly);
+    auto* dialog = new fKPXShipToAdd();
+    dialog->Load();
+    dialog->txtRetailer->setText("Cedar Yard");
+    dialog->txtShipToID->setText("42");
+    dialog->cmdOK_Click();
+    EXPECT_EQ(shipTos(), before);
+    EXPECT_FALSE(dialog->isLoaded());
+}
+
 // The chooser from the Retailer cell: every live ship-to of both feeds, the choice written to
 // the line and its look-alikes; a ship-to stored since the last use is listed.
 TEST_F(KPXShipToDialogsTest, ChooserFromTheRetailerCell) {
@@ -225,7 +239,10 @@ TEST_F(KPXShipToDialogsTest, ChooserPropertiesAndStoreMapping) {
         chooser.grdShipTo->FinishEditing();
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegion WHERE RetailerRegionDesc = 'Typed Store'"), 0);
+    // A later use reads the list again; "Selected:" names the row LoadData selected.
     chooser.LoadData(1);
+    EXPECT_EQ(chooser.KPXShipToID(), 1);
+    EXPECT_EQ(chooser.txtChosen->Text(), "Acme Lumber, Boston, 500");
     testsupport::ExpectCaptionsFit(&chooser);
     testsupport::SaveScreenshot(&chooser, "fKPXShipToChoose");
 }
@@ -283,6 +300,7 @@ TEST_F(KPXShipToDialogsTest, SalesExceptionsWindow) {
     grid.RemoveItem(grid.Rows() - 1);
 
     testsupport::ExpectCaptionsFit(window);
+    ExpectButtonsWhole(window);
     testsupport::SaveScreenshot(window, "fKPXSalesExceptions");
     window->Unload();
 }

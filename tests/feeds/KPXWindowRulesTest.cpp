@@ -81,6 +81,19 @@ TEST(KPXWindowRules, AddShipToValidation) {
     }
 }
 
+// The manual line's amount: a number an amount can hold; a huge one is refused, not stored.
+TEST(KPXWindowRules, ManualLineAmount) {
+    struct Case { const char* amount; bool refused; };
+    const Case cases[] = {{"12.5", false}, {"-3", false}, {"", true}, {"abc", true}, {"1e300", true}};
+    for (const Case& c : cases) {
+        std::string product, shipTo = "7";
+        const std::string errors = feeds::SalesAddNewErrors(c.amount, product, shipTo);
+        EXPECT_EQ(errors, c.refused ? "Please enter a numeric Sales Amount.\r\n" : "") << c.amount;
+        EXPECT_EQ(product, "-1");
+        EXPECT_EQ(shipTo, "7");
+    }
+}
+
 TEST(KPXWindowRules, ClosingMessages) {
     EXPECT_EQ(feeds::ProcessedMessage("ROV", false, 2),
               "No Rovell distributor is selected (Edit > Select KPX Distributor), so its lines stay pending.");

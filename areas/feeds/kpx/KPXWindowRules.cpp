@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/basic/Error.h"
 #include "shell/clsPermission.h"
 
 namespace feeds {
@@ -113,7 +114,12 @@ std::string ProductAddErrors(const std::string& description, const std::string& 
 
 std::string SalesAddNewErrors(const std::string& amountText, std::string& majorMinorIDText, std::string& shipToIDText) {
     std::string message;
-    if (!basic::IsNumeric(basic::Variant(amountText))) message += "Please enter a numeric Sales Amount.\r\n";
+    // A number too large for an amount is refused like any other text: it cannot be stored.
+    bool amount = basic::IsNumeric(basic::Variant(amountText));
+    if (amount) {
+        try { basic::CCur(basic::Variant(amountText)); } catch (const basic::Error&) { amount = false; }
+    }
+    if (!amount) message += "Please enter a numeric Sales Amount.\r\n";
     int32_t number = 0;
     if (!rulesWholeNumber(majorMinorIDText, number)) majorMinorIDText = "-1";
     if (!rulesWholeNumber(shipToIDText, number)) shipToIDText = "-1";

@@ -53,8 +53,8 @@ std::string ShipToAddErrors(const std::string& retailerName, const std::string& 
 // closing message adds; "" otherwise.
 std::string XlsResultNote(const std::string& savedPath, bool savedBesideXls);
 
-// After "Process Sales Data": "Done.", or, when lines of the window's feed stay pending because
-// no distributor is chosen for it, why.
+// After "Process Sales Data", for one feed: "Done.", or, when its lines stay pending because no
+// distributor is chosen for it, why.
 std::string ProcessedMessage(const std::string& code, bool feedHasDistributor, int32_t linesLeft);
 
 // What the add-product dialog's OK refuses, all lines in order: "" when the entries are good,
@@ -65,8 +65,8 @@ std::string ProductAddErrors(const std::string& description, const std::string& 
                              const std::function<bool(int32_t)>& inUse, int32_t& majorMinorID);
 bool ProductHasItem(const std::string& dataSource);
 
-// What the manual line's OK refuses: "" when the amount is a number. The product and ship-to
-// boxes that hold no number become "-1" either way.
+// What the manual line's OK refuses: "" when the amount is a number an amount can hold. The
+// product and ship-to boxes that hold no number become "-1" either way.
 std::string SalesAddNewErrors(const std::string& amountText, std::string& majorMinorIDText, std::string& shipToIDText);
 
 // A value as a grid cell or a box shows it: "" for Null and Empty.

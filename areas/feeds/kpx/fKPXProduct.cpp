@@ -5,17 +5,20 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "areas/feeds/kpx/clsKPXProductImport.h"
 #include "areas/feeds/kpx/fKPXProductDialogs.h"
 #include "areas/feeds/kpx/fKPXSalesEntry.h"
 #include "common/forms/FrameWorkForms.h"
+#include "data/UnitOfWork.h"
 #include "data/clsDB.h"
 #include "platform/ado/Ado.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/TabStrip.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Screen.h"
 #include "shell/Shell.h"
 #include "shell/clsAppSetting.h"
 #include "shell/fMain.h"
@@ -69,6 +72,18 @@ fKPXProduct::fKPXProduct() {
     cmdRemoveProduct->setToolTip("De-assign product");
     cmdInsert = ui_detail::CaptionedAt<QPushButton>(client, "Insert New", "cmdInsert", 4920, 3660, 915, 555);
     cmdDone = ui_detail::ButtonAt(client, "Done", "cmdDone", 9000, 6060, 975);
+    // The three buttons between the grid and the tabs are wider than given for their captions:
+    // the grid gives up what they need, so neither it nor the tabs' lists cover them.
+    int widest = 0;
+    for (QPushButton* button : {cmdAddProduct, cmdRemoveProduct, cmdInsert}) widest = std::max(widest, button->width());
+    const int buttonsLeft = Px(5940 - 45) - widest;
+    const int shrink = grdKPXProduct->geometry().right() + 1 + Px(45) - buttonsLeft;
+    if (shrink > 0) {
+        grdKPXProduct->resize(grdKPXProduct->width() - shrink, grdKPXProduct->height());
+        grdKPXProduct->setColWidth(2, 3645 - forms::PixelsToTwips(shrink));
+    }
+    for (QPushButton* button : {cmdAddProduct, cmdRemoveProduct, cmdInsert})
+        button->move(buttonsLeft + (widest - button->width()) / 2, button->y());
     mnuFile = addMenu("&File");
     mnuFileClose = productMenuItem(mnuFile, "Close", "mnuFileClose");
     mnuFileExit = productMenuItem(mnuFile, "Exit", "mnuFileExit");
@@ -207,7 +222,12 @@ void fKPXProduct::cmdAddProduct_Click() {
     try {
         if (!rights_.change) return;
         // With no product type there is no list to assign to.
-        if (controls::ListBox* list = GetCurrentListBox()) AddProduct(*list, 0);
+        controls::ListBox* list = GetCurrentListBox();
+        if (!list) return;
+        // The selected products get their type together, or none does.
+        UnitOfWork unit;
+        AddProduct(*list, 0);
+        unit.Commit();
     } catch (...) { FrameWork::ReportFatalError("[fKPXProduct_cmdAddProduct_Click]"); }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
+#include <limits>
 
 #include "areas/feeds/kpx/KPXWindowRules.h"
 #include "common/forms/FrameWorkForms.h"
@@ -36,6 +38,10 @@ fKPXProductChoose::fKPXProductChoose() {
     cmdNoSelection = ui_detail::ButtonAt(this, "No Selection", "cmdNoSelection", 5220, 3000, 1215);
     setCancelButton(cmdCancel);
     setFixedClientSizeTwips(7635, 3510);
+    // OK and Cancel are wider than given for their captions: the window keeps its margin right
+    // of them.
+    const int right = std::max(cmdOK->geometry().right(), cmdCancel->geometry().right()) + 1 + ui_detail::Px(60);
+    if (right > width()) setFixedSize(right, height());
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         formCancel_ = false;
         Hide();
@@ -111,6 +117,14 @@ fKPXProductAddNew::fKPXProductAddNew() {
     cmdCancel = ui_detail::ButtonAt(this, "Cancel", "cmdCancel", 4320, 900, 855);
     setCancelButton(cmdCancel);
     setFixedClientSizeTwips(5295, 1935);
+    // OK and Cancel are wider than given for their captions: the window keeps its margin right
+    // of them.
+    const int right = std::max(cmdOK->geometry().right(), cmdCancel->geometry().right()) + 1 + ui_detail::Px(120);
+    if (right > width()) setFixedSize(right, height());
+    // The labels are wider than given for their texts: the window keeps its margin left of them.
+    int left = width();
+    for (QLabel* l : findChildren<QLabel*>()) left = std::min(left, l->x());
+    ui_detail::WidenFrom(this, std::numeric_limits<int>::min(), ui_detail::Px(60) - left);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Hide(); });
 }

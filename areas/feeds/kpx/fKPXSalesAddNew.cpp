@@ -1,6 +1,7 @@
 #include "areas/feeds/kpx/fKPXSalesAddNew.h"
 
 #include <QPushButton>
+#include <algorithm>
 
 #include "areas/feeds/kpx/KPXWindowRules.h"
 #include "areas/feeds/kpx/fKPXProductDialogs.h"
@@ -57,6 +58,8 @@ fKPXSalesAddNew::fKPXSalesAddNew() {
     cmdKPXShipToID = ui_detail::ButtonAt(this, "Select", "cmdKPXShipToID", kAddBoxLeft + 1620, shipToTop - 30, 800);
     cmdOK = ui_detail::ButtonAt(this, "OK", "cmdOK", kAddBoxLeft, top + 120, 975);
     cmdCancel = ui_detail::ButtonAt(this, "Cancel", "cmdCancel", kAddBoxLeft + 1125, top + 120, 975);
+    // OK is wider than given for its caption: Cancel keeps its distance beside it.
+    cmdCancel->move(std::max(cmdCancel->x(), cmdOK->geometry().right() + 1 + ui_detail::Px(150)), cmdCancel->y());
     setCancelButton(cmdCancel);
     setFixedClientSizeTwips(kAddBoxLeft + 3000, top + 720);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });

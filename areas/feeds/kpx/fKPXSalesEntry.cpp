@@ -12,6 +12,7 @@
 #include "areas/feeds/kpx/fKPXShipToChoose.h"
 #include "common/forms/FrameWorkForms.h"
 #include "data/SQLExec.h"
+#include "data/UnitOfWork.h"
 #include "data/clsDB.h"
 #include "data/clsKPXShipTo.h"
 #include "platform/ado/Ado.h"
@@ -333,8 +334,13 @@ void fKPXSalesEntry::grdSales_CellButtonClick(long row, long col) {
 void fKPXSalesEntry::UpdateKPXSales_ShipTo(int32_t kpxSalesID, int32_t kpxShipToID) {
     try {
         if (!rights_.change) return;
-        gDB().AssociateKPXSaleToKPXShipTo(kpxSalesID, kpxShipToID);
-        MatchAssociatedShipTos(kpxSalesID);
+        {
+            // The line and its look-alikes get the ship-to together, or none does.
+            UnitOfWork unit;
+            gDB().AssociateKPXSaleToKPXShipTo(kpxSalesID, kpxShipToID);
+            MatchAssociatedShipTos(kpxSalesID);
+            unit.Commit();
+        }
         PopulateGrid();
     } catch (...) { basic::Reraise("[fKPXSalesEntry_UpdateKPXSales_ShipTo]"); }
 }

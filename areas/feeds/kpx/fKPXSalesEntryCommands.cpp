@@ -1,6 +1,9 @@
 // The review window's commands: the distributor, inserting and deleting lines, the ship-to of a
 // line, the maintenance windows, the import and the processing.
 #include <QAction>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "areas/feeds/kpx/IShipToAdd.h"
 #include "areas/feeds/kpx/clsKPXSalesImport.h"
@@ -12,6 +15,7 @@
 #include "areas/feeds/kpx/fKPXShipToAdd.h"
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
+#include "data/UnitOfWork.h"
 #include "data/clsDB.h"
 #include "data/clsKPXSales.h"
 #include "platform/controls/ProgressBar.h"
@@ -97,8 +101,11 @@ void fKPXSalesEntry::deleteLines() {
 
 void fKPXSalesEntry::MultiDeleteSales() {
     try {
+        // Every selected line goes, or none does.
+        UnitOfWork unit;
         for (long index = 0; grdSales->SelectedRow(index) >= 0; ++index)
             gDB().DeleteKPXSales(lineIDOfRow(grdSales->SelectedRow(index)));
+        unit.Commit();
     } catch (...) { basic::Reraise("[fKPXSalesEntry_MultiDeleteSales]"); }
 }
 
@@ -243,13 +250,22 @@ void fKPXSalesEntry::mnuToolsProcess_Click() {
         return;
     }
     try {
-        const std::string code = code_;
-        const bool hasDistributor = gDB().FeedDistributorID(code) > 0;
         PopulateGrid();
-        int32_t left = 0;
-        for (long row = grdSales->FixedRows(); row < grdSales->Rows(); ++row)
-            if (feeds::NormalFeedCode(grdSales->TextMatrix(row, colDataSource)) == code) ++left;
-        forms::MsgBox(feeds::ProcessedMessage(code, hasDistributor, left), forms::vbInformation, "Updated", this);
+        // Every feed whose lines stay for want of a distributor is named, the window's own or
+        // not: both feeds' lines are processed at once.
+        std::vector<std::pair<std::string, int32_t>> left;
+        for (long row = grdSales->FixedRows(); row < grdSales->Rows(); ++row) {
+            const std::string feed = feeds::NormalFeedCode(grdSales->TextMatrix(row, colDataSource));
+            auto at = std::find_if(left.begin(), left.end(), [&](const auto& f) { return f.first == feed; });
+            if (at == left.end()) left.emplace_back(feed, 1);
+            else ++at->second;
+        }
+        std::string message;
+        for (const auto& [feed, lines] : left) {
+            const std::string why = feeds::ProcessedMessage(feed, gDB().FeedDistributorID(feed) > 0, lines);
+            if (why != "Done.") message += (message.empty() ? "" : "\r\n") + why;
+        }
+        forms::MsgBox(message.empty() ? "Done." : message, forms::vbInformation, "Updated", this);
     } catch (...) { FrameWork::ReportFatalError("[fKPXSalesEntry_mnuToolsProcess_Click]"); }
 }
 

@@ -36,6 +36,8 @@ fKPXSalesExceptions::fKPXSalesExceptions() {
     grdExceptions->setObjectName("grdExceptions");
     PlaceTwips(grdExceptions, 60, 180, 9675, 3015);
     cmdDone = ui_detail::ButtonAt(this, "Done", "cmdDone", 8880, 3360, 915);
+    // Wider than given for its caption: it keeps its right edge inside the window.
+    cmdDone->move(ui_detail::Px(8880 + 915) - cmdDone->width(), cmdDone->y());
     grdExceptions->setCols(10);
     grdExceptions->setRows(1);
     grdExceptions->setFixedRows(1);

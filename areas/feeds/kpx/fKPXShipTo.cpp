@@ -12,6 +12,7 @@
 #include "areas/feeds/kpx/fKPXShipToExceptions.h"
 #include "areas/feeds/kpx/KPXWindowRules.h"
 #include "common/forms/FrameWorkForms.h"
+#include "data/UnitOfWork.h"
 #include "data/clsDB.h"
 #include "data/clsKPXShipTo.h"
 #include "platform/ado/Ado.h"
@@ -220,11 +221,14 @@ void fKPXShipTo::cmdDelete_Click() {
 void fKPXShipTo::MultiDeleteShipTo() {
     try {
         std::vector<long> rows;
+        // Every selected ship-to goes, or none does.
+        UnitOfWork unit;
         for (long index = 0; grdShipTo->SelectedRow(index) >= 0; ++index) {
             const long row = grdShipTo->SelectedRow(index);
             gDB().DeleteKPXShipTo(basic::CLng(grdShipTo->RowData(row)));
             rows.push_back(row);
         }
+        unit.Commit();
         // The last first, so the row numbers still to go stay valid.
         std::sort(rows.rbegin(), rows.rend());
         for (long row : rows) grdShipTo->RemoveItem(row);

@@ -3,6 +3,9 @@
 #include <QPushButton>
 
 #include "common/forms/FrameWorkForms.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
+#include "shell/clsPermission.h"
 #include "ui/LedgraForm.h"
 
 fKPXShipToAdd::fKPXShipToAdd() : ShipToAddForm("fKPXShipToAdd", 2700, true) {
@@ -29,7 +32,8 @@ void fKPXShipToAdd::cmdChooseRetailer_Click() {
 
 void fKPXShipToAdd::cmdOK_Click() {
     try {
-        if (mayChange_ && !writeShipTo(caller_, code_)) return;
+        // A user who may not change data writes nothing, whoever opened the dialog.
+        if (gAppSetting().Permissions()->MayChangeData() && !writeShipTo(caller_, code_)) return;
         Unload();
     } catch (...) { FrameWork::ReportFatalError("[fKPXShipToAdd_cmdOK_Click]"); }
 }

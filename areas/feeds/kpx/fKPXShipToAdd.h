@@ -17,8 +17,6 @@ public:
     // The feed the new ship-to belongs to: "ROV" writes a Rovell ship-to; any other a KPX one.
     void setDataSourceCode(const std::string& code) { code_ = code; }
     void Populate(const clsKPXSales& line);
-    // False (and nothing written) for a user who may not change data.
-    void setMayChange(bool mayChange) { mayChange_ = mayChange; }
 
     void cmdOK_Click();
     void cmdCancel_Click();
@@ -30,5 +28,4 @@ protected:
 private:
     IKPXShipToSink* caller_ = nullptr;
     std::string code_;
-    bool mayChange_ = true;
 };

@@ -113,6 +113,8 @@ void fKPXShipToChoose::LoadData(int32_t kpxShipToID) {
         long row = FindKPXShipToID(kpxShipToID);
         if (row <= 0 && before > 0) row = FindKPXShipToID(before);
         if (row > 0) grdShipTo->Select(row, 1, row, 1);
+        // The list was read afresh: "Selected:" names the row OK now returns, or nothing.
+        grdShipTo_AfterSelChange(firstSelectedRow());
     } catch (...) { basic::Reraise("[fKPXShipToChoose_LoadData]"); }
 }
 

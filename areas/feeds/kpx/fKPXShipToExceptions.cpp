@@ -25,6 +25,8 @@ fKPXShipToExceptions::fKPXShipToExceptions() {
     grdExceptions->setObjectName("grdExceptions");
     PlaceTwips(grdExceptions, 120, 120, 9855, 3075);
     cmdDone = ui_detail::ButtonAt(this, "Done", "cmdDone", 9060, 3360, 915);
+    // Wider than given for its caption: it keeps its right edge inside the window.
+    cmdDone->move(ui_detail::Px(9060 + 915) - cmdDone->width(), cmdDone->y());
     grdExceptions->setCols(11);
     grdExceptions->setRows(1);
     grdExceptions->setFixedRows(1);
