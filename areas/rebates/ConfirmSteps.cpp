@@ -3,11 +3,13 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "data/clsRetailerRegion.h"
 #include "platform/basic/Variant.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Look.h"
 #include "ui/GridGeneric.h"
+#include "ui/LedgraGrid.h"
 #include "ui/WindowLayout.h"
 
 namespace rebates::confirm {
@@ -84,6 +86,11 @@ void ShowDifference(controls::TextBox& box, basic::Currency difference) {
     QPalette palette = box.palette();
     palette.setColor(QPalette::Text, forms::ToQColor(difference != basic::Currency() ? kRed : kBlack));
     box.setPalette(palette);
+}
+
+void ShowRegion(const clsRetailerRegion& region, controls::TextBox& name, controls::Grid& adjustments) {
+    name.setText(region.RetailerRegionDesc());
+    LedgraGrid::LoadRegionPicklist(adjustments, 1, "R", 0, region.RetailerRegionID(), 0, -1, 0, 0);
 }
 
 }  // namespace rebates::confirm

@@ -6,6 +6,7 @@
 #include "platform/basic/Currency.h"
 
 class QLabel;
+class clsRetailerRegion;
 class QPushButton;
 class QWidget;
 namespace controls { class Grid; class TextBox; }
@@ -35,6 +36,8 @@ struct CommonControls {
     QPushButton* OKButton;
 };
 CommonControls MakeCommonControls(QWidget* parent);
+// The region's name in its box, and its regions as the adjustments grid's "Retailer" list.
+void ShowRegion(const clsRetailerRegion& region, controls::TextBox& name, controls::Grid& adjustments);
 // A caption right-aligned before its field.
 QLabel* FieldLabel(QWidget* parent, const char* text);
 // The difference box: its amount, red when not zero, black when zero.

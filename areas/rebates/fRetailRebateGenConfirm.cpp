@@ -26,7 +26,6 @@
 #include "shell/clsAppSetting.h"
 #include "ui/GridGeneric.h"
 #include "ui/LedgraForm.h"
-#include "ui/LedgraGrid.h"
 #include "ui/WindowLayout.h"
 
 using basic::Currency;
@@ -119,8 +118,7 @@ void fRetailRebateGenConfirm::Form_Load() {
 void fRetailRebateGenConfirm::setRetailerRegion(std::shared_ptr<clsRetailerRegion> region) {
     try {
         region_ = std::move(region);
-        txtName->setText(region_->RetailerRegionDesc());
-        LedgraGrid::LoadRegionPicklist(*grdTotalRebate, 1, "R", 0, region_->RetailerRegionID(), 0, -1, 0, 0);
+        rebates::confirm::ShowRegion(*region_, *txtName, *grdTotalRebate);
     } catch (...) { basic::Reraise("[fRetailRebateGenConfirm.RetailerRegion]"); }
 }
 

@@ -25,7 +25,6 @@
 #include "shell/Shell.h"
 #include "shell/clsAppSetting.h"
 #include "ui/LedgraForm.h"
-#include "ui/LedgraGrid.h"
 #include "ui/WindowLayout.h"
 
 using rebates::confirm::AmountOf;
@@ -97,8 +96,7 @@ void fRetailRebateGenConfirmManual::Form_Load() {
 void fRetailRebateGenConfirmManual::setRetailerRegion(std::shared_ptr<clsRetailerRegion> region) {
     try {
         region_ = std::move(region);
-        txtName->setText(region_->RetailerRegionDesc());
-        LedgraGrid::LoadRegionPicklist(*grdTotalRebate, 1, "R", 0, region_->RetailerRegionID(), 0, -1, 0, 0);
+        rebates::confirm::ShowRegion(*region_, *txtName, *grdTotalRebate);
     } catch (...) { basic::Reraise("[fRetailRebateGenConfirmManual.RetailerRegion]"); }
 }
 
