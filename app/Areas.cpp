@@ -18,6 +18,7 @@
 #include "areas/distributors/fDistroEdit.h"
 #include "areas/distroretail/fDistroRetail.h"
 #include "areas/feeds/kpx/fKPXSalesEntry.h"
+#include "areas/feeds/tamber/fTamberSalesEntry.h"
 #include "areas/payments/cfrmAllowancePaymentEdit.h"
 #include "areas/payments/cfrmBuilderPaymentEdit.h"
 #include "areas/payments/cfrmDistroRetailPaymentEdit.h"
@@ -66,7 +67,8 @@ void registerAccruals() {
     };
 }
 
-// The KPX and Rovell feeds' review window, modeless, once per run; the button says which feed.
+// The feeds' review windows. KPX and Rovell share one, modeless, once per run; the button says
+// which feed.
 void registerFeeds() {
     auto open = [](const char* code) {
         return [code] {
@@ -77,6 +79,12 @@ void registerFeeds() {
     };
     fMain::RegisterArea("cmdKPX", open("KPX"));
     fMain::RegisterArea("cmdRovell", open("ROV"));
+    // The Tamber feed's review window, modeless, once per run, brought forward when open.
+    fMain::RegisterArea("cmdTamber", [] {
+        auto& window = forms::Default<fTamberSalesEntry>();
+        window.Show();
+        window.raise();
+    });
 }
 
 void registerRetailers() {

@@ -83,12 +83,17 @@ TEST(KPXWindowRules, AddShipToValidation) {
 
 // The manual line's amount: a number an amount can hold; a huge one is refused, not stored.
 TEST(KPXWindowRules, ManualLineAmount) {
-    struct Case { const char* amount; bool refused; };
-    const Case cases[] = {{"12.5", false}, {"-3", false}, {"", true}, {"abc", true}, {"1e300", true}};
+    struct Case { const char* amount; const char* refusal; };
+    const Case cases[] = {{"12.5", ""},
+                          {"-3", ""},
+                          {"", "Please enter a numeric Sales Amount.\r\n"},
+                          {"abc", "Please enter a numeric Sales Amount.\r\n"},
+                          {"1e300", "The Sales Amount is too large.\r\n"},
+                          {"-922337203685478", "The Sales Amount is too large.\r\n"}};
     for (const Case& c : cases) {
         std::string product, shipTo = "7";
         const std::string errors = feeds::SalesAddNewErrors(c.amount, product, shipTo);
-        EXPECT_EQ(errors, c.refused ? "Please enter a numeric Sales Amount.\r\n" : "") << c.amount;
+        EXPECT_EQ(errors, c.refusal) << c.amount;
         EXPECT_EQ(product, "-1");
         EXPECT_EQ(shipTo, "7");
     }

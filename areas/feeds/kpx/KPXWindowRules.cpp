@@ -114,12 +114,14 @@ std::string ProductAddErrors(const std::string& description, const std::string& 
 
 std::string SalesAddNewErrors(const std::string& amountText, std::string& majorMinorIDText, std::string& shipToIDText) {
     std::string message;
-    // A number too large for an amount is refused like any other text: it cannot be stored.
-    bool amount = basic::IsNumeric(basic::Variant(amountText));
-    if (amount) {
-        try { basic::CCur(basic::Variant(amountText)); } catch (const basic::Error&) { amount = false; }
+    // A number too large for an amount cannot be stored: it is refused, and says why.
+    if (!basic::IsNumeric(basic::Variant(amountText))) {
+        message += "Please enter a numeric Sales Amount.\r\n";
+    } else {
+        try { basic::CCur(basic::Variant(amountText)); } catch (const basic::Error&) {
+            message += "The Sales Amount is too large.\r\n";
+        }
     }
-    if (!amount) message += "Please enter a numeric Sales Amount.\r\n";
     int32_t number = 0;
     if (!rulesWholeNumber(majorMinorIDText, number)) majorMinorIDText = "-1";
     if (!rulesWholeNumber(shipToIDText, number)) shipToIDText = "-1";

@@ -65,7 +65,8 @@ std::string ProductAddErrors(const std::string& description, const std::string& 
                              const std::function<bool(int32_t)>& inUse, int32_t& majorMinorID);
 bool ProductHasItem(const std::string& dataSource);
 
-// What the manual line's OK refuses: "" when the amount is a number an amount can hold. The
+// What the manual line's OK refuses: "" when the amount is a number an amount can hold, else
+// "Please enter a numeric Sales Amount." or "The Sales Amount is too large." (a line each). The
 // product and ship-to boxes that hold no number become "-1" either way.
 std::string SalesAddNewErrors(const std::string& amountText, std::string& majorMinorIDText, std::string& shipToIDText);
 

@@ -1,0 +1,132 @@
+#include "areas/feeds/SalesAddNewForm.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+#include "areas/feeds/kpx/KPXWindowRules.h"
+#include "common/forms/FrameWorkForms.h"
+#include "platform/basic/Date.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/DatePicker.h"
+#include "platform/forms/Dialogs.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
+#include "shell/clsPermission.h"
+#include "ui/LedgraForm.h"
+#include "ui/WindowLayout.h"
+
+using ui_detail::PlaceTwips;
+
+namespace feeds {
+
+namespace {
+
+constexpr int kAddBoxLeft = 1680;
+
+}  // namespace
+
+SalesAddNewForm::SalesAddNewForm(SalesAddNewFeed feed) : feed_(feed) {
+    setObjectName(feed_.formName);
+    setCaption(feed_.caption);
+    int top = 180;
+    auto row = [&](int label, const char* text, QWidget* control, int width) {
+        Label1[label] = ui_detail::LabelLeftOf(this, text, kAddBoxLeft, top + 30, 1500, 255);
+        Label1[label]->setObjectName(QString("Label1_%1").arg(label));
+        PlaceTwips(control, kAddBoxLeft, top, width, 315);
+        top += 420;
+    };
+    auto box = [&](const char* name, bool locked) {
+        auto* b = new controls::TextBox(this);
+        b->setObjectName(name);
+        b->setLocked(locked);
+        return b;
+    };
+    dtActivityDate = new controls::DTPicker(this);
+    dtActivityDate->setObjectName("dtActivityDate");
+    row(0, "Activity Date:", dtActivityDate, 1500);
+    row(1, "Branch:", txtWarehouse = box("txtWarehouse", false), 2400);
+    row(2, "Customer:", txtCustomer = box("txtCustomer", false), 2400);
+    row(3, "Sales Amount:", txtSalesAmt = box("txtSalesAmt", false), 1500);
+    const int productTop = top;
+    row(7, "Major/Minor ID:", txtMajorMinorID = box("txtMajorMinorID", true), 1500);
+    const int shipToTop = top;
+    row(4, feed_.shipToLabel, txtShipToKey = box(feed_.shipToBoxName, true), 1500);
+    row(5, "ShipTo Name:", txtShipToName = box("txtShipToName", true), 2400);
+    row(6, "ShipTo Location:", txtShipToLocation = box("txtShipToLocation", true), 2400);
+    cmdMajorMinorID = ui_detail::ButtonAt(this, "Select", "cmdMajorMinorID", kAddBoxLeft + 1620, productTop - 30, 800);
+    cmdShipToKey = ui_detail::ButtonAt(this, "Select", feed_.shipToButtonName, kAddBoxLeft + 1620, shipToTop - 30, 800);
+    cmdOK = ui_detail::ButtonAt(this, "OK", "cmdOK", kAddBoxLeft, top + 120, 975);
+    cmdCancel = ui_detail::ButtonAt(this, "Cancel", "cmdCancel", kAddBoxLeft + 1125, top + 120, 975);
+    // OK is wider than given for its caption: Cancel keeps its distance beside it.
+    cmdCancel->move(std::max(cmdCancel->x(), cmdOK->geometry().right() + 1 + ui_detail::Px(150)), cmdCancel->y());
+    if (feed_.escapeCancels) setCancelButton(cmdCancel);
+    setFixedClientSizeTwips(kAddBoxLeft + 3000, top + 720);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Hide(); });
+    connect(cmdMajorMinorID, &QPushButton::clicked, this, [this] { cmdMajorMinorID_Click(); });
+    connect(cmdShipToKey, &QPushButton::clicked, this, [this] { cmdShipToKey_Click(); });
+}
+
+std::string SalesAddNewForm::tag(const char* procedure) const {
+    return std::string("[") + feed_.formName + "_" + procedure + "]";
+}
+
+void SalesAddNewForm::Form_Load() {
+    try {
+        FrameWork::FormCenter(*this);
+        dtActivityDate->setValue(basic::Variant(basic::Date::today()));
+        LedgraForm::DisplayColors(*this);
+    } catch (...) { FrameWork::ReportFatalError(tag("Form_Load")); }
+}
+
+void SalesAddNewForm::cmdMajorMinorID_Click() {
+    try {
+        int32_t id = -1;
+        if (chooseProduct(id)) txtMajorMinorID->setText(id < 0 ? std::string() : std::to_string(id));
+    } catch (...) { FrameWork::ReportFatalError(tag("cmdMajorMinorID_Click")); }
+}
+
+void SalesAddNewForm::cmdShipToKey_Click() {
+    try {
+        const basic::Variant current(txtShipToKey->Text());
+        int32_t id = -1;
+        std::string name, location;
+        if (!chooseShipTo(basic::IsNumeric(current) ? basic::CLng(current) : -1, id, name, location)) {
+            txtShipToKey->setText("");
+            txtShipToLocation->setText("");
+            txtShipToName->setText("");
+            return;
+        }
+        txtShipToKey->setText(std::to_string(id));
+        txtShipToLocation->setText(location);
+        txtShipToName->setText(name);
+    } catch (...) { FrameWork::ReportFatalError(tag((std::string(feed_.shipToButtonName) + "_Click").c_str())); }
+}
+
+void SalesAddNewForm::cmdOK_Click() {
+    try {
+        if (!gAppSetting().Permissions()->MayChangeData()) {
+            Hide();
+            return;
+        }
+        std::string product = txtMajorMinorID->Text(), shipTo = txtShipToKey->Text(), errors;
+        try {
+            errors = SalesAddNewErrors(txtSalesAmt->Text(), product, shipTo);
+            txtMajorMinorID->setText(product);
+            txtShipToKey->setText(shipTo);
+        } catch (...) { basic::Reraise(tag("ValidateForm")); }
+        if (!errors.empty()) {
+            forms::MsgBox(errors, forms::vbInformation, "Validation Error", this);
+            return;
+        }
+        SaveRecord();
+        Hide();
+    } catch (...) { FrameWork::ReportFatalError(tag("cmdOK_Click")); }
+}
+
+void SalesAddNewForm::SaveRecord() {
+    try { insertLine(); } catch (...) { basic::Reraise(tag("SaveRecord")); }
+}
+
+}  // namespace feeds

@@ -1,0 +1,74 @@
+#pragma once
+// The manual sales line dialog both feeds share ("KPX Sales Add New", "Tamber Sales Add New"):
+// one pending line typed by hand, its product and ship-to picked in the feed's choosers. The
+// review window's Insert New makes one for each use, shows it modally and fills its list again
+// afterwards; OK (after a successful save) and Cancel hide it.
+//
+// OK refuses an amount that is no number ("Please enter a numeric Sales Amount.") and one too
+// large for an amount ("The Sales Amount is too large."), keeping the entries; empty product
+// and ship-to boxes become -1. A feed's dialog is a named subclass that gives its texts, its
+// choosers and its insert.
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/Form.h"
+
+class QLabel;
+class QPushButton;
+namespace controls { class DTPicker; class TextBox; }
+
+namespace feeds {
+
+struct SalesAddNewFeed {
+    const char* formName;        // "fTamberSalesAddNew": object name and error tags
+    const char* caption;         // "Tamber Sales Add New"
+    const char* shipToLabel;     // "Tamber ShipTo ID:"
+    const char* shipToBoxName;   // "txtTamberShipToID"
+    const char* shipToButtonName;   // "cmdTamberShipToID"
+    bool escapeCancels = true;   // Escape presses Cancel
+};
+
+class SalesAddNewForm : public forms::Form {
+    Q_OBJECT
+public:
+    explicit SalesAddNewForm(SalesAddNewFeed feed);
+
+    controls::DTPicker* dtActivityDate;
+    controls::TextBox* txtWarehouse;
+    controls::TextBox* txtCustomer;
+    controls::TextBox* txtSalesAmt;
+    controls::TextBox* txtMajorMinorID;
+    controls::TextBox* txtShipToKey;     // the feed's ship-to ID
+    controls::TextBox* txtShipToName;
+    controls::TextBox* txtShipToLocation;
+    QPushButton* cmdMajorMinorID;
+    QPushButton* cmdShipToKey;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+    // The labels: 0 date, 1 branch, 2 customer, 3 amount, 4 ship-to ID, 5 ship-to name,
+    // 6 location, 7 product code.
+    QLabel* Label1[8];
+
+    void cmdOK_Click();
+    void cmdMajorMinorID_Click();
+    void cmdShipToKey_Click();
+
+protected:
+    void Form_Load() override;
+
+    // The product chooser: false when cancelled, else the code chosen (negative: none).
+    virtual bool chooseProduct(int32_t& majorMinorID) = 0;
+    // The ship-to chooser, opened on `current` (-1: none): false when cancelled.
+    virtual bool chooseShipTo(int32_t current, int32_t& shipToID, std::string& name, std::string& location) = 0;
+    // Inserts the line the boxes hold (they passed the checks).
+    virtual void insertLine() = 0;
+
+    std::string tag(const char* procedure) const;
+
+    SalesAddNewFeed feed_;
+
+private:
+    void SaveRecord();
+};
+
+}  // namespace feeds
