@@ -1,8 +1,11 @@
-#include "areas/feeds/kpx/ShipToAddForm.h"
+#include "areas/feeds/ShipToAddForm.h"
 
 #include <QPushButton>
+#include <algorithm>
 
 #include "areas/feeds/kpx/IKPXShipToSink.h"
+#include "data/clsFeedSales.h"
+#include "data/clsFeedShipTo.h"
 #include "areas/feeds/kpx/KPXWindowRules.h"
 #include "common/forms/FrameWorkForms.h"
 #include "common/forms/NumbersForms.h"
@@ -72,6 +75,57 @@ ShipToAddForm::ShipToAddForm(const char* name, int boxWidth, bool chooseBeside) 
     setFixedSize(right, bottom);
 }
 
+ShipToAddForm::ShipToAddForm(const char* name, const ShipToAddLayout& layout) {
+    setObjectName(name);
+    setCaption("Add New Ship To");
+    ui_detail::DialogFrame(*this);
+    static const char* const captions[] = {"Retailer Name:", "Ship To ID:", "Branch:", "Store No:",
+                                           "Location:",      "State:",      "Matched Retailer:"};
+    static const char* const names[] = {"txtRetailer", "txtShipToID", "txtBranch", "txtStoreNo",
+                                        "txtLocation", "txtState",    "txtRetailerRegionDesc"};
+    controls::TextBox* boxes[7];
+    for (int i = 0; i < 7; ++i) {
+        boxes[i] = new controls::TextBox(this);
+        boxes[i]->setObjectName(names[i]);
+        PlaceTwips(boxes[i], layout.boxLeft, layout.boxTops[i], layout.boxWidth, layout.boxHeight);
+        const bool last = i == 6;
+        auto* l = new QLabel(captions[i], this);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const int left = last ? layout.lastLabelLeft : layout.labelLeft;
+        const int width = last ? layout.lastLabelWidth : layout.labelWidth;
+        // As wide as its text needs, still ending where the column ends.
+        const int right = Px(left + width);
+        const int pixels = std::max(Px(width), l->sizeHint().width());
+        l->setGeometry(right - pixels, Px(layout.boxTops[i]), pixels, Px(layout.boxHeight));
+        l->setObjectName(QString("Label1_%1").arg(i));
+        Label1.Add(i, l);
+    }
+    txtRetailer = boxes[0];
+    txtShipToID = boxes[1];
+    txtBranch = boxes[2];
+    txtStoreNo = boxes[3];
+    txtLocation = boxes[4];
+    txtState = boxes[5];
+    txtRetailerRegionDesc = boxes[6];
+    txtRetailerRegionDesc->setLocked(true);
+    // Only the Rovell layout shows it; kept so every add window has the same boxes.
+    txtSuperBroup = new controls::TextBox(this);
+    txtSuperBroup->setObjectName("txtSuperBroup");
+    PlaceTwips(txtSuperBroup, layout.boxLeft, layout.boxTops[1], layout.boxWidth, layout.boxHeight);
+    txtSuperBroup->setVisible(false);
+    cmdChooseRetailer = ui_detail::ButtonAt(this, "Choose Retailer", "cmdChooseRetailer", layout.chooseLeft,
+                                            layout.chooseTop, layout.chooseWidth);
+    cmdChooseRetailer->resize(cmdChooseRetailer->width(), Px(layout.chooseHeight));
+    cmdCancel = ui_detail::ButtonAt(this, "Cancel", "cmdCancel", layout.cancelLeft, layout.buttonsTop, layout.buttonWidth);
+    cmdOK = ui_detail::ButtonAt(this, "OK", "cmdOK", layout.okLeft, layout.buttonsTop, layout.buttonWidth);
+    for (QPushButton* b : {cmdCancel, cmdOK}) b->resize(b->width(), Px(layout.buttonHeight));
+    setDefaultButton(cmdOK);
+    setCancelButton(cmdCancel);
+    const int right = std::max({Px(layout.width), cmdChooseRetailer->geometry().right() + Px(120),
+                                cmdOK->geometry().right() + Px(90)});
+    setFixedSize(right, Px(layout.height));
+}
+
 void ShipToAddForm::prepare() {
     FrameWork::FormCenter(*this);
     for (controls::TextBox* b : {txtRetailer, txtShipToID, txtSuperBroup, txtBranch, txtStoreNo, txtLocation, txtState,
@@ -115,6 +169,14 @@ void ShipToAddForm::fillFrom(const clsKPXSales& line) {
     if (rovell_) txtSuperBroup->setText(line.SuperGroup());
 }
 
+void ShipToAddForm::fillFromLine(const clsFeedSales& line) {
+    txtRetailer->setText(line.ShiptoName());
+    txtShipToID->setText(line.ImportShipToID().isNull() ? std::string("0") : feeds::VariantText(line.ImportShipToID()));
+    txtBranch->setText(feeds::VariantText(line.Customer()));
+    txtLocation->setText(line.ShipToCity());
+    txtState->setText(line.ShipToState());
+}
+
 void ShipToAddForm::chooseRetailer() {
     auto& chooser = forms::Default<fChooseRetailer>();
     chooser.LoadData(regionID_, rovell_ ? "CAD" : "");
@@ -125,21 +187,32 @@ void ShipToAddForm::chooseRetailer() {
     cmdOK->setFocus();
 }
 
+bool ShipToAddForm::validEntries(int32_t& shipToID,
+                                 const std::function<bool(const std::string&, int32_t)>& onFile) {
+    std::string errors = ShipToAddErrors(txtRetailer->Text(), txtShipToID->Text(), rovell_, shipToID);
+    // The name and number know a ship-to: a second one with both would be refused by the
+    // database, so it is refused here with the entries kept.
+    if (errors.empty() && onFile && onFile(txtRetailer->Text(), shipToID)) errors = "That Ship-To is already on file.\r\n";
+    if (errors.empty()) return true;
+    forms::MsgBox(errors, forms::vbInformation | forms::vbOKOnly, "Validation Error", this);
+    return false;
+}
+
+void ShipToAddForm::fillRecord(clsFeedShipTo& shipTo, int32_t shipToID) const {
+    shipTo.setBranch(basic::Variant(txtBranch->Text()));
+    shipTo.setRetailerName(txtRetailer->Text());
+    shipTo.setRetailerRegionID(regionID_ > 0 ? basic::Variant(regionID_) : basic::Variant::Null());
+    shipTo.setShipToID(shipToID);
+    shipTo.setState(basic::Variant(txtState->Text()));
+    shipTo.setStoreLocation(basic::Variant(txtLocation->Text()));
+    shipTo.setStoreNo(basic::Variant(txtStoreNo->Text()));
+}
+
 bool ShipToAddForm::writeShipTo(IKPXShipToSink* caller, const std::string& code) {
     int32_t shipToID = 0;
-    const std::string errors = ShipToAddErrors(txtRetailer->Text(), txtShipToID->Text(), rovell_, shipToID);
-    if (!errors.empty()) {
-        forms::MsgBox(errors, forms::vbInformation | forms::vbOKOnly, "Validation Error", this);
-        return false;
-    }
+    if (!validEntries(shipToID)) return false;
     auto shipTo = gDB().CreateKPXShipTo();
-    shipTo->setBranch(basic::Variant(txtBranch->Text()));
-    shipTo->setRetailerName(txtRetailer->Text());
-    shipTo->setRetailerRegionID(regionID_ > 0 ? basic::Variant(regionID_) : basic::Variant::Null());
-    shipTo->setShipToID(shipToID);
-    shipTo->setState(basic::Variant(txtState->Text()));
-    shipTo->setStoreLocation(basic::Variant(txtLocation->Text()));
-    shipTo->setStoreNo(basic::Variant(txtStoreNo->Text()));
+    fillRecord(*shipTo, shipToID);
     shipTo->AddRow(rovell_ || code == "ROV" ? "ROV" : "");
     if (caller) caller->AddNewKPXShipTo(shipTo, txtRetailerRegionDesc->Text());
     return true;
