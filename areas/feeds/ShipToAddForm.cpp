@@ -121,9 +121,20 @@ ShipToAddForm::ShipToAddForm(const char* name, const ShipToAddLayout& layout) {
     for (QPushButton* b : {cmdCancel, cmdOK}) b->resize(b->width(), Px(layout.buttonHeight));
     setDefaultButton(cmdOK);
     setCancelButton(cmdCancel);
-    const int right = std::max({Px(layout.width), cmdChooseRetailer->geometry().right() + Px(120),
-                                cmdOK->geometry().right() + Px(90)});
-    setFixedSize(right, Px(layout.height));
+    setFixedSize(std::max(Px(layout.width), cmdChooseRetailer->geometry().right() + Px(120)), Px(layout.height));
+    // Labels wider in this font than their column push the boxes and buttons right.
+    int labelsLeft = width();
+    for (int i = 0; i < 7; ++i) labelsLeft = std::min(labelsLeft, Label1[i]->x());
+    const int margin = Px(60);
+    if (labelsLeft < margin) {
+        const int extra = margin - labelsLeft;
+        ui_detail::WidenFrom(this, Px(layout.boxLeft), extra);
+        for (int i = 0; i < 7; ++i) Label1[i]->move(Label1[i]->x() + extra, Label1[i]->y());
+    }
+    // Buttons wider than designed keep apart, the window growing for them.
+    const int gap = Px(105);
+    if (cmdCancel->geometry().right() + gap > cmdOK->x()) cmdOK->move(cmdCancel->geometry().right() + gap, cmdOK->y());
+    if (cmdOK->geometry().right() + Px(90) > width()) setFixedSize(cmdOK->geometry().right() + Px(90), height());
 }
 
 void ShipToAddForm::prepare() {

@@ -19,6 +19,10 @@ using ui_detail::PlaceTwips;
 
 namespace feeds {
 
+namespace {
+constexpr long kWidestStatus = 3600;   // twips
+}  // namespace
+
 ShipToExceptionsForm::ShipToExceptionsForm(const char* name) : name_(name) {
     setObjectName(name);
     setCaption("Import Exceptions");
@@ -88,8 +92,11 @@ void ShipToExceptionsForm::PopulateGrid() {
                        e.shipToKey);
             }
         }
-        // The given widths are too narrow for the headings in this font.
+        // The given widths are too narrow for the headings in this font. A long message (a
+        // Critical one) would push every other column out of sight: its column stays readable
+        //, cut at a width that leaves the ship-to in view.
         grdExceptions->AutoSize(1, colMatched);
+        if (grdExceptions->ColWidth(colStatus) > kWidestStatus) grdExceptions->setColWidth(colStatus, kWidestStatus);
     } catch (...) { basic::Reraise(tag("_PopulateGrid")); }
 }
 

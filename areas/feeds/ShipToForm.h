@@ -57,12 +57,16 @@ ShipToImportRun RunShipToImport(forms::Form* owner, clsProgBarMgr& progress,
             [importer, showExceptions] { showExceptions(importer); }};
 }
 
-// The window's one add dialog: made and loaded on first use; a second use brings the same
-// dialog forward with what was typed.
+// The window's one add dialog: a second use while it is open brings the same dialog forward
+// with what was typed; once OK or Cancel unloaded it, a new one starts empty.
 template <class Dialog, class Sink>
 Dialog& ShowOwnAddDialog(QPointer<Dialog>& dialog, Sink* caller) {
-    if (!dialog) dialog = new Dialog();
-    if (!dialog->isLoaded()) dialog->Load();
+    if (!dialog || !dialog->isLoaded()) {
+        // An unloaded window is never loaded again.
+        if (dialog) dialog->deleteLater();
+        dialog = new Dialog();
+        dialog->Load();
+    }
     dialog->setCaller(caller);
     dialog->Show(false);
     dialog->raise();
