@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "areas/feeds/kpx/ShipToAddForm.h"
+#include "areas/feeds/ShipToAddForm.h"
 
 class IShipToAdd;
 

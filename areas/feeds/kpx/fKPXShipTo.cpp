@@ -1,281 +1,49 @@
 #include "areas/feeds/kpx/fKPXShipTo.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 #include "areas/feeds/kpx/clsKPXShipToImport.h"
 #include "areas/feeds/kpx/fKPXSalesEntry.h"
 #include "areas/feeds/kpx/fKPXShipToAdd.h"
 #include "areas/feeds/kpx/fKPXShipToExceptions.h"
-#include "areas/feeds/kpx/KPXWindowRules.h"
-#include "common/forms/FrameWorkForms.h"
-#include "data/UnitOfWork.h"
 #include "data/clsDB.h"
 #include "data/clsKPXShipTo.h"
-#include "platform/ado/Ado.h"
 #include "platform/basic/Strings.h"
-#include "platform/controls/ProgressBar.h"
-#include "platform/controls/StatusBar.h"
-#include "platform/controls/grid/Grid.h"
-#include "platform/forms/Dialogs.h"
-#include "shell/Shell.h"
-#include "shell/clsAppSetting.h"
-#include "shell/fMain.h"
-#include "ui/GridGeneric.h"
-#include "ui/LedgraForm.h"
-#include "ui/ScopedState.h"
-#include "ui/StatusBarCtrl.h"
-#include "ui/WindowLayout.h"
-#include "ui/clsProgBarMgr.h"
-#include "ui/fChooseRetailer.h"
-
-using ui_detail::PlaceTwips;
-using ui_detail::Px;
-
-namespace {
-
-QAction* shipToMenuItem(QMenu* menu, const char* caption, const char* name) {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(name);
-    return item;
-}
-
-
-}  // namespace
 
 std::function<void(clsKPXShipToImport&)>& fKPXShipTo::ImportHook() {
     static std::function<void(clsKPXShipToImport&)> hook;
     return hook;
 }
 
-fKPXShipTo::fKPXShipTo() {
-    setObjectName("fKPXShipTo");
-    setCaption("KPX ShipTo Entry");
-    setShowInTaskbar(true);
-    setMinMaxButtons(true);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* client = new QWidget(this);
-    outer->addWidget(client, 1);
-    grdShipTo = new controls::Grid(client);
-    grdShipTo->setObjectName("grdShipTo");
-    PlaceTwips(grdShipTo, 60, 60, 9855, 6735);
-    grdShipTo->setSelectionMode(controls::gsmListBox);
-    grdShipTo->setCols(9);
-    grdShipTo->setRows(1);
-    grdShipTo->setFixedRows(1);
-    grdShipTo->setFixedCols(1);
-    static const std::pair<const char*, long> columns[] = {
-        {"", 255},          {"Retailer Name", 1185}, {"ShipTo ID", 855}, {"Branch", 1050},         {"Store No", 795},
-        {"Location", 1290}, {"State", 660},          {"Assigned Store", 1575}, {"RetailerRegionID", 15},
-    };
-    for (long col = 0; col < 9; ++col) {
-        grdShipTo->setTextMatrix(0, col, columns[col].first);
-        grdShipTo->setColWidth(col, columns[col].second);
-    }
-    cmdInsert = ui_detail::ButtonAt(client, "Insert New", "cmdInsert", 10200, 120, 1035);
-    cmdDelete = ui_detail::ButtonAt(client, "Delete", "cmdDelete", 10200, 720, 1035);
-    cmdInsert->setVisible(false);
-    cmdDelete->setVisible(false);
-    sbar = new controls::StatusBar(this);
-    sbar->setObjectName("sbar");
-    sbar->AddPanel("", "", 5475)->setAutoSize(controls::StatusPanel::sbrSpring);
-    outer->addWidget(sbar);
-    pbar = new controls::ProgressBar(this);
-    pbar->setObjectName("pbar");
-    pbar->setVisible(false);
-
-    mnuFile = addMenu("&File");
-    mnuFileClose = shipToMenuItem(mnuFile, "Close", "mnuFileClose");
-    mnuFileExit = shipToMenuItem(mnuFile, "Exit", "mnuFileExit");
-    mnuEdit = addMenu("&Edit");
-    mnuEditInsert = shipToMenuItem(mnuEdit, "Insert New", "mnuEditInsert");
-    mnuEditDelete = shipToMenuItem(mnuEdit, "Delete Record(s)", "mnuEditDelete");
-    mnuTools = addMenu("&Tools");
-    mnuToolsImport = shipToMenuItem(mnuTools, "Import ShipTo Records", "mnuToolsImport");
-    mnuHelp = addMenu("&Help");
-    mnuHelpAbout = shipToMenuItem(mnuHelp, "About", "mnuHelpAbout");
-
-    resize(Px(11430), Px(7500));
-    connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(mnuEditInsert, &QAction::triggered, this, [this] { cmdInsert_Click(); });
-    connect(mnuEditDelete, &QAction::triggered, this, [this] { cmdDelete_Click(); });
-    connect(mnuToolsImport, &QAction::triggered, this, [this] { mnuToolsImport_Click(); });
-    connect(mnuFileClose, &QAction::triggered, this, [this] { Hide(); });
-    connect(mnuFileExit, &QAction::triggered, this, [] {
-        try { FrameWork::UnloadAllForms(); } catch (...) { FrameWork::ReportFatalError("[fKPXShipTo_mnuFileExit_Click]"); }
-    });
-    connect(mnuHelpAbout, &QAction::triggered, this, [] {
-        try { forms::Default<frmAbout>().ShowModal(); } catch (...) { FrameWork::ReportFatalError("[fKPXShipTo_mnuHelpAbout_Click]"); }
-    });
-    connect(grdShipTo, &controls::Grid::BeforeEdit, this, [this](long, long col, bool& cancel) {
-        // The store is assigned through the button only; typed text stays on the screen.
-        if (col != colStore || !rights_.change) cancel = true;
-    });
-    connect(grdShipTo, &controls::Grid::CellButtonClick, this, [this](long row, long col) { grdShipTo_CellButtonClick(row, col); });
+fKPXShipTo::fKPXShipTo()
+    : ShipToForm({"fKPXShipTo", "KPX ShipTo Entry", "KPXShipToID",
+                  [](std::string& code) { return gDB().GetAllKPXShipTo(code); },
+                  [](int32_t shipTo, int32_t region) { gDB().AssociateKPXShipToRetailer(shipTo, region); },
+                  [](int32_t shipTo) { gDB().DeleteKPXShipTo(shipTo); }}) {
+    code_ = "KPX";
 }
 
 fKPXShipTo::~fKPXShipTo() {
     if (addDialog_) addDialog_->deleteLater();
 }
 
-void fKPXShipTo::Form_Load() {
-    try {
-        FrameWork::FormCenter(*this);
-        rights_ = feeds::FeedWindowRightsFor(*gAppSetting().Permissions());
-        mnuToolsImport->setEnabled(rights_.manage);
-        for (QAction* item : {mnuEditInsert, mnuEditDelete}) item->setEnabled(rights_.change);
-        grdShipTo->setEditable(rights_.change ? controls::geKeyboardMouse : controls::geNone);
-        if (auto* review = forms::Find<fKPXSalesEntry>()) code_ = feeds::NormalFeedCode(review->DataSourceCode());
-        if (code_ != "KPX") setCaption(basic::Replace(caption(), "KPX", "Rovell"));
-        grdShipTo->setColComboList(colStore, "...");
-        PopulateGrid();
-        LedgraForm::DisplayColors(*this);
-    } catch (...) { FrameWork::ReportFatalError("[fKPXShipTo_Form_Load]"); }
-}
-
-void fKPXShipTo::PopulateGrid() {
-    try {
-        GridGeneric::EmptyGridData(*grdShipTo);
-        auto rs = gDB().GetAllKPXShipTo(code_);
-        for (; !rs->EOF_(); rs->MoveNext()) {
-            const basic::Variant store = (*rs)("RetailerRegionID");
-            AddElement(feeds::VariantText((*rs)("RetailerName")), feeds::VariantText((*rs)("ShipToID")), feeds::VariantText((*rs)("Branch")),
-                       feeds::VariantText((*rs)("StoreNo")), feeds::VariantText((*rs)("StoreLocation")), feeds::VariantText((*rs)("State")),
-                       feeds::VariantText((*rs)("RetailerRegionDesc")), store.isNull() ? "0" : feeds::VariantText(store),
-                       basic::CLng((*rs)("KPXShipToID")));
-        }
-        // The given widths are too narrow for the headings in this font.
-        grdShipTo->AutoSize(1, colStore);
-    } catch (...) { basic::Reraise("[fKPXShipTo_PopulateGrid]"); }
-}
-
-void fKPXShipTo::AddElement(const std::string& retailerName, const std::string& shipToID, const std::string& branch,
-                            const std::string& storeNo, const std::string& location, const std::string& state,
-                            const std::string& storeDesc, const std::string& retailerRegionID, int32_t kpxShipToID) {
-    try {
-        grdShipTo->AddItem("\t" + retailerName + "\t" + shipToID + "\t" + branch + "\t" + storeNo + "\t" + location +
-                           "\t" + state + "\t" + storeDesc + "\t" + (retailerRegionID.empty() ? "0" : retailerRegionID));
-        grdShipTo->setRowData(grdShipTo->Rows() - 1, basic::Variant(kpxShipToID));
-    } catch (...) { basic::Reraise("[fKPXShipTo.AddElement]"); }
+void fKPXShipTo::loadFeed() {
+    if (auto* review = forms::Find<fKPXSalesEntry>()) code_ = feeds::NormalFeedCode(review->DataSourceCode());
+    if (code_ != "KPX") setCaption(basic::Replace(caption(), "KPX", "Rovell"));
 }
 
 void fKPXShipTo::AddNewKPXShipTo(const std::shared_ptr<clsKPXShipTo>& shipTo, const std::string& retailerRegionDesc) {
     try {
-        AddElement(shipTo->RetailerName(), std::to_string(shipTo->ShipToID()), feeds::VariantText(shipTo->Branch()),
-                   feeds::VariantText(shipTo->StoreNo()), feeds::VariantText(shipTo->StoreLocation()), feeds::VariantText(shipTo->State()), retailerRegionDesc,
-                   feeds::VariantText(shipTo->RetailerRegionID()), shipTo->KPXShipToID());
+        appendShipTo(*shipTo, shipTo->KPXShipToID(), retailerRegionDesc);
     } catch (...) { basic::Reraise("[fKPXShipTo_AddNewKPXShipTo]"); }
 }
 
-void fKPXShipTo::grdShipTo_CellButtonClick(long row, long) {
-    try {
-        if (!rights_.change) return;
-        const int32_t shipTo = basic::CLng(grdShipTo->RowData(row));
-        const std::string current = grdShipTo->TextMatrix(row, colStoreID);
-        auto& chooser = forms::Default<fChooseRetailer>();
-        chooser.LoadData(current.empty() ? 0 : basic::CLng(basic::Variant(current)), "");
-        chooser.ShowModal();
-        if (chooser.FormCancel()) return;
-        grdShipTo->setTextMatrix(row, colStoreID, std::to_string(chooser.RetailerRegionID()));
-        grdShipTo->setTextMatrix(row, colStore, chooser.RetailerRegionDesc());
-        gDB().AssociateKPXShipToRetailer(shipTo, chooser.RetailerRegionID());
-    } catch (...) { FrameWork::ReportFatalError("[fKPXShipTo_grdShipTo_CellButtonClick]"); }
+void fKPXShipTo::openAddDialog() {
+    feeds::ShowOwnAddDialog(addDialog_, static_cast<IKPXShipToSink*>(this)).setDataSourceCode(code_);
 }
 
-void fKPXShipTo::cmdInsert_Click() {
-    try {
-        if (!rights_.change) return;
-        // One dialog of its own: a second Insert New brings it forward with what was typed.
-        if (!addDialog_) addDialog_ = new fKPXShipToAdd();
-        if (!addDialog_->isLoaded()) addDialog_->Load();
-        addDialog_->setCaller(this);
-        addDialog_->setDataSourceCode(code_);
-        addDialog_->Show(false);
-        addDialog_->raise();
-        addDialog_->activateWindow();
-    } catch (...) { FrameWork::ReportFatalError("[fKPXShipTo.cmdInsert_Click]"); }
-}
-
-void fKPXShipTo::cmdDelete_Click() {
-    try {
-        if (!rights_.change) return;
-        if (grdShipTo->SelectedRows() > 1) {
-            if (forms::MsgBox("Delete multiple Ship-to's?", forms::vbYesNo, "Confirm Multi-Delete", this) == forms::vbYes)
-                MultiDeleteShipTo();
-            return;
-        }
-        if (grdShipTo->Rows() <= grdShipTo->FixedRows()) return;
-        if (!GridGeneric::GridConfirmDelete(*grdShipTo, "")) return;
-        const long row = grdShipTo->Row();
-        gDB().DeleteKPXShipTo(basic::CLng(grdShipTo->RowData(row)));
-        grdShipTo->RemoveItem(row);
-    } catch (...) { FrameWork::ReportFatalError("[fKPXShipTo_cmdDelete_Click]"); }
-}
-
-void fKPXShipTo::MultiDeleteShipTo() {
-    try {
-        std::vector<long> rows;
-        // Every selected ship-to goes, or none does.
-        UnitOfWork unit;
-        for (long index = 0; grdShipTo->SelectedRow(index) >= 0; ++index) {
-            const long row = grdShipTo->SelectedRow(index);
-            gDB().DeleteKPXShipTo(basic::CLng(grdShipTo->RowData(row)));
-            rows.push_back(row);
-        }
-        unit.Commit();
-        // The last first, so the row numbers still to go stay valid.
-        std::sort(rows.rbegin(), rows.rend());
-        for (long row : rows) grdShipTo->RemoveItem(row);
-    } catch (...) { basic::Reraise("[fKPXShipTo_MultiDeleteShipTo]"); }
-}
-
-void fKPXShipTo::mnuToolsImport_Click() {
-    try {
-        if (!rights_.manage) return;
-        clsProgBarMgr progress;
-        StatusBarCtrl::MoveProgressBarIntoPanel(*pbar, *sbar, 1);
-        progress.setProgBar(pbar);
-        progress.setStepValue(1);
-        progress.Increment();
-        auto importer = std::make_shared<clsKPXShipToImport>();
-        if (ImportHook()) ImportHook()(*importer);
-        {
-            ui::BusyPointer busy(*this);
-            importer->Import(this, &progress);
-        }
-        progress.Complete();
-        const std::string note = feeds::XlsResultNote(importer->SavedPath(), importer->SavedBesideXls());
-        const std::string tail = note.empty() ? "" : "\r\n" + note;
-        if (importer->HasExceptions()) {
-            forms::MsgBox("Some records could not be processed." + tail, forms::vbInformation, "Display Exceptions", this);
-            auto& exceptions = forms::Default<fKPXShipToExceptions>();
-            exceptions.setKPXShipToImport(importer);
-            exceptions.ShowModal();
-        } else {
-            forms::MsgBox("Done." + tail, forms::vbInformation, "Import Ship-To", this);
-        }
-        pbar->setVisible(false);
-        pbar->setValue(pbar->Min());
-        sbar->panel(1)->Dock(nullptr);
-        PopulateGrid();
-    } catch (...) {
-        setMousePointer(forms::vbDefault);
-        FrameWork::ReportFatalError("[fKPXShipTo_mnuToolsImport_Click]");
-    }
-}
-
-void fKPXShipTo::Form_Resize() {
-    try {
-        const int width = widthTwips() - 60 - 300;
-        const int height = heightTwips() - 60 - forms::PixelsToTwips(sbar->height()) -
-                           forms::PixelsToTwips(menuBar()->sizeHint().height()) - 120;
-        if (width > 0) grdShipTo->resize(Px(width), grdShipTo->height());
-        if (height > 0) grdShipTo->resize(grdShipTo->width(), Px(height));
-    } catch (...) { FrameWork::ReportFatalError("[fKPXShipTo_Form_Resize]"); }
+feeds::ShipToImportRun fKPXShipTo::importList(clsProgBarMgr& progress) {
+    return feeds::RunShipToImport<clsKPXShipToImport>(this, progress, ImportHook(), [](std::shared_ptr<clsKPXShipToImport> importer) {
+        auto& exceptions = forms::Default<fKPXShipToExceptions>();
+        exceptions.setKPXShipToImport(std::move(importer));
+        exceptions.ShowModal();
+    });
 }

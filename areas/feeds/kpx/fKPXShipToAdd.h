@@ -6,7 +6,7 @@
 // tells the caller; OK and Cancel unload the dialog.
 #include <string>
 
-#include "areas/feeds/kpx/ShipToAddForm.h"
+#include "areas/feeds/ShipToAddForm.h"
 
 class fKPXShipToAdd : public feeds::ShipToAddForm {
     Q_OBJECT
