@@ -146,6 +146,35 @@ TEST_F(TamberProductWindowsTest, NoProductTypes) {
     EXPECT_TRUE(script().asked().empty());
 }
 
+// What the signed-in user may do: a data-entry user maps codes but imports nothing; a read-only
+// user changes nothing, even when a handler is reached without its button.
+TEST_F(TamberProductWindowsTest, Rights) {
+    struct Case { int32_t mask; bool change; bool manage; };
+    for (const Case& c : {Case{testsupport::kAdministrator, true, true}, Case{testsupport::kDataEntry, true, false},
+                          Case{testsupport::kReadOnly, false, false}}) {
+        signIn(c.mask);
+        auto& w = forms::Default<fTamberProduct>();
+        EXPECT_EQ(w.cmdAddProduct->isEnabled(), c.change) << c.mask;
+        EXPECT_EQ(w.cmdRemoveProduct->isEnabled(), c.change) << c.mask;
+        EXPECT_EQ(w.cmdInsert->isEnabled(), c.change) << c.mask;
+        EXPECT_EQ(w.mnuToolsImportProduct->isEnabled(), c.manage) << c.mask;
+        if (!c.change) {
+            w.grdTamberProduct->Select(1, 1);
+            w.cmdAddProduct_Click();
+            w.cmdInsert_Click();
+            w.mnuToolsImportProduct_Click();
+            EXPECT_EQ(typeOf(1002), "-1");
+            EXPECT_TRUE(script().asked().empty());
+            auto& dialog = forms::Default<fTamberProductAddNew>();
+            dialog.txtTamberDesc->setText("Rail");
+            dialog.txtMajorMinorID->setText("1030");
+            dialog.cmdOK_Click();
+            EXPECT_EQ(count("SELECT COUNT(*) FROM TamberProduct WHERE MajorMinorID = 1030"), 0);
+        }
+        w.Unload();
+    }
+}
+
 // "Insert New": the add dialog, kept between uses; after OK or Cancel every list and the grid are
 // read again, each code once. A code stored without a type lands in the grid.
 TEST_F(TamberProductWindowsTest, InsertNewReloadsEveryList) {
