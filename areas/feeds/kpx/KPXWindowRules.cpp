@@ -98,17 +98,26 @@ bool ProductHasItem(const std::string& dataSource) { return rulesTrimmed(dataSou
 std::string ProductAddErrors(const std::string& description, const std::string& item, const std::string& dataSource,
                              const std::string& idText, int productTypeIndex,
                              const std::function<bool(int32_t)>& inUse, int32_t& majorMinorID) {
+    const ProductAddRules rules{"Please enter a KPX description.", ProductHasItem(dataSource), true, ""};
+    return ProductAddErrors(rules, description, item, idText, productTypeIndex, inUse, majorMinorID);
+}
+
+std::string ProductAddErrors(const ProductAddRules& rules, const std::string& description, const std::string& item,
+                             const std::string& idText, int productTypeIndex,
+                             const std::function<bool(int32_t)>& inUse, int32_t& majorMinorID) {
     std::string message;
     // Blanks count as a description.
-    if (description.empty()) message += "Please enter a KPX description.\r\n";
-    if (ProductHasItem(dataSource) && item.empty()) message += "Please enter a Item.\r\n";
+    if (description.empty()) message += rules.descriptionMessage + "\r\n";
+    if (rules.itemRequired && item.empty()) message += "Please enter a Item.\r\n";
     const std::string id = rulesTrimmed(idText);
-    if (id.empty() || id == "0" || !rulesWholeNumber(id, majorMinorID)) {
+    if (id.empty() || id == "0") {
         message += "Please enter a Major Minor ID.\r\n";
+    } else if (!rulesWholeNumber(id, majorMinorID)) {
+        message += (rules.invalidIDMessage.empty() ? "Please enter a Major Minor ID." : rules.invalidIDMessage) + "\r\n";
     } else if (inUse(majorMinorID)) {
         message += "That Major/Minor ID is in use, please select another one.\r\n";
     }
-    if (productTypeIndex < 0) message += "Please select a Product Desc.\r\n";
+    if (rules.typeRequired && productTypeIndex < 0) message += "Please select a Product Desc.\r\n";
     return message;
 }
 

@@ -64,6 +64,18 @@ std::string ProductAddErrors(const std::string& description, const std::string& 
                              const std::string& idText, int productTypeIndex,
                              const std::function<bool(int32_t)>& inUse, int32_t& majorMinorID);
 bool ProductHasItem(const std::string& dataSource);
+// The same rules for any feed's add-product dialog: each feed says its description message,
+// whether an item and a product type are needed, and what a code that is no 32-bit number gets
+// ("" for the empty code's message).
+struct ProductAddRules {
+    std::string descriptionMessage;
+    bool itemRequired = false;
+    bool typeRequired = false;
+    std::string invalidIDMessage;
+};
+std::string ProductAddErrors(const ProductAddRules& rules, const std::string& description, const std::string& item,
+                             const std::string& idText, int productTypeIndex,
+                             const std::function<bool(int32_t)>& inUse, int32_t& majorMinorID);
 
 // What the manual line's OK refuses: "" when the amount is a number an amount can hold, else
 // "Please enter a numeric Sales Amount." or "The Sales Amount is too large." (a line each). The
