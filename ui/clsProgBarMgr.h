@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <cstdint>
 
-namespace controls { class ProgressBar; }
+// Whole: setProgBar stores the bar in a QPointer, which needs to see it is a QObject.
+#include "platform/controls/ProgressBar.h"
 
 class clsProgBarMgr {
 public:

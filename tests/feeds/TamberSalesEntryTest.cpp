@@ -2,13 +2,19 @@
 // from the main panel, the colours and the status text, deleting, the selection messages,
 // matching, the import and what it says, the distributor and the processing, the grid's edits.
 #include <QAction>
+#include <functional>
 #include <QLabel>
 #include <QPushButton>
 
 #include "TamberFixture.h"
 #include "app/Areas.h"
+#include "areas/feeds/tamber/fTamberProduct.h"
+#include "areas/feeds/tamber/fTamberProductChoose.h"
 #include "areas/feeds/tamber/fTamberSalesAddNew.h"
 #include "areas/feeds/tamber/fTamberSalesEntry.h"
+#include "areas/feeds/tamber/fTamberShipTo.h"
+#include "areas/feeds/tamber/fTamberShipToAdd.h"
+#include "areas/feeds/tamber/fTamberShipToChoose.h"
 #include "data/RecordingRunner.h"
 #include "data/clsDB.h"
 #include "platform/basic/Date.h"
@@ -500,6 +506,154 @@ TEST_F(TamberSalesEntryTest, ManualLine) {
     w.cmdInsert->click();
     EXPECT_EQ(tamberLines(), 2);
     EXPECT_EQ(dataRows(*w.grdSales), 2);
+}
+
+// The Retailer "..." and Create New Ship To: the line gets the ship-to, and so do the pending
+// lines of the same address that had none; No Selection unmatches the line, Cancel changes
+// nothing.
+TEST_F(TamberSalesEntryTest, ShipToChooserAndNewShipTo) {
+    const int line = addLine("Acme Lumber", "Portland", "OR", -1, 1001, 1.0);
+    const int alike = addLine("Acme Lumber", "Portland", "OR", -1, 1001, 2.0);
+    const int other = addLine("Cedar Yard", "Salem", "OR", -1, 1001, 3.0);
+    const int otherAlike = addLine("Cedar Yard", "Salem", "OR", -1, 1001, 4.0);
+    auto& w = openFromPanel();
+    auto shipToOf = [&](int id) {
+        return count("SELECT TamberShipToID FROM TamberSales WHERE TamberSalesID = " + std::to_string(id));
+    };
+    auto choose = [&](int id, const std::function<void(fTamberShipToChoose&)>& steps) {
+        whenModal([&](QWidget* modal) {
+            auto* chooser = dynamic_cast<fTamberShipToChoose*>(modal);
+            ASSERT_NE(chooser, nullptr);
+            steps(*chooser);
+        });
+        w.grdSales_CellButtonClick(rowOf(w, id), fTamberSalesEntry::colRetailer);
+    };
+    choose(line, [](fTamberShipToChoose& c) {
+        c.LoadData(1);
+        click(c.cmdOK);
+    });
+    EXPECT_EQ(shipToOf(line), 1);
+    EXPECT_EQ(shipToOf(alike), 1);
+    EXPECT_EQ(shipToOf(other), -1);
+    EXPECT_EQ(w.grdSales->CellBackColor(rowOf(w, alike), 1), feeds::kCompleteLineColor);
+    choose(line, [](fTamberShipToChoose& c) { click(c.cmdCancel); });
+    EXPECT_EQ(shipToOf(line), 1);
+    choose(line, [](fTamberShipToChoose& c) {
+        c.cmdNoSelection_Click();
+        click(c.cmdOK);
+    });
+    EXPECT_EQ(shipToOf(line), -1);
+    EXPECT_EQ(w.grdSales->CellBackColor(rowOf(w, line), 1), feeds::kIncompleteLineColor);
+
+    // Create New Ship To: a modal dialog of the review window's own, filled from the line.
+    auto& shipTos = forms::Default<fTamberShipTo>();
+    shipTos.Show();
+    shipTos.mnuEditInsert->trigger();
+    fTamberShipToAdd* maintenanceDialog = shipTos.AddDialog();
+    selectOnly(w, {rowOf(w, other)});
+    whenModal([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<fTamberShipToAdd*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_NE(dialog, maintenanceDialog);
+        EXPECT_EQ(dialog->txtRetailer->Text(), "Cedar Yard");
+        dialog->txtShipToID->setText("812");
+        click(dialog->cmdOK);
+    });
+    w.mnuEditCreateShipTo->trigger();
+    EXPECT_EQ(w.LineAwaitingShipTo(), other);
+    const long created = count("SELECT TamberShipToID FROM TamberShipTo WHERE RetailerName = 'Cedar Yard' AND ShipToID = 812");
+    ASSERT_GT(created, 0);
+    EXPECT_EQ(shipToOf(other), created);
+    EXPECT_EQ(shipToOf(otherAlike), created);
+    EXPECT_EQ(w.grdSales->TextMatrix(rowOf(w, other), fTamberSalesEntry::colShipToID), "812");
+
+    // Cancel: nothing stored, the line as it was.
+    const long before = count("SELECT COUNT(*) FROM TamberShipTo");
+    selectOnly(w, {rowOf(w, line)});
+    whenModal([](QWidget* modal) { click(dynamic_cast<fTamberShipToAdd*>(modal)->cmdCancel); });
+    w.mnuGridPopupNewShipTo->trigger();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TamberShipTo"), before);
+    EXPECT_EQ(shipToOf(line), -1);
+}
+
+// Tamber Products (menu and the Product "..."), ShipTo Maintenance: their one window, modeless.
+TEST_F(TamberSalesEntryTest, MaintenanceWindows) {
+    const int line = addLine("Acme Lumber", "Boston", "MA", 1, 1002, 1.0);
+    auto& w = openFromPanel();
+    w.mnuToolsProducts->trigger();
+    auto* products = forms::Find<fTamberProduct>();
+    ASSERT_NE(products, nullptr);
+    EXPECT_TRUE(products->isVisible());
+    products->Hide();
+    w.grdSales_CellButtonClick(rowOf(w, line), fTamberSalesEntry::colProduct);
+    EXPECT_EQ(forms::Find<fTamberProduct>(), products);
+    EXPECT_TRUE(products->isVisible());
+    w.mnuToolsShipTo->trigger();
+    auto* shipTos = forms::Find<fTamberShipTo>();
+    ASSERT_NE(shipTos, nullptr);
+    EXPECT_TRUE(shipTos->isVisible());
+    EXPECT_TRUE(w.isVisible());
+}
+
+// The manual line's choosers: the product chooser's code (none: empty, then -1), the ship-to
+// chooser's ID, name and location, emptied by its Cancel.
+TEST_F(TamberSalesEntryTest, ManualLineChoosers) {
+    auto& w = openFromPanel();
+    whenModal([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<fTamberSalesAddNew*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto product = [&](const std::function<void(fTamberProductChoose&)>& steps) {
+            whenModal([&](QWidget* chooser) {
+                auto* products = dynamic_cast<fTamberProductChoose*>(chooser);
+                ASSERT_NE(products, nullptr);
+                steps(*products);
+            });
+            click(dialog->cmdMajorMinorID);
+        };
+        product([](fTamberProductChoose& c) {
+            c.lstProducts->setListIndex(0);
+            c.lstProducts->setSelected(0, true);
+            click(c.cmdOK);
+        });
+        EXPECT_EQ(dialog->txtMajorMinorID->Text(), "1001");
+        product([](fTamberProductChoose& c) { click(c.cmdCancel); });
+        EXPECT_EQ(dialog->txtMajorMinorID->Text(), "1001");
+        auto shipTo = [&](const std::function<void(fTamberShipToChoose&)>& steps) {
+            whenModal([&](QWidget* chooser) {
+                auto* shipTos = dynamic_cast<fTamberShipToChoose*>(chooser);
+                ASSERT_NE(shipTos, nullptr);
+                steps(*shipTos);
+            });
+            click(dialog->cmdTamberShipToID);
+        };
+        shipTo([](fTamberShipToChoose& c) {
+            c.LoadData(3);
+            click(c.cmdOK);
+        });
+        EXPECT_EQ(dialog->txtTamberShipToID->Text(), "3");
+        EXPECT_EQ(dialog->txtShipToName->Text(), "Acme Lumber");
+        EXPECT_EQ(dialog->txtShipToLocation->Text(), "Portland");
+        // Opened again, the chooser shows the ship-to the box holds.
+        shipTo([](fTamberShipToChoose& c) {
+            EXPECT_EQ(c.TamberShipToID(), 3);
+            click(c.cmdCancel);
+        });
+        EXPECT_EQ(dialog->txtTamberShipToID->Text(), "");
+        EXPECT_EQ(dialog->txtShipToName->Text(), "");
+        EXPECT_EQ(dialog->txtShipToLocation->Text(), "");
+        shipTo([](fTamberShipToChoose& c) {
+            c.LoadData(2);
+            click(c.cmdOK);
+        });
+        dialog->txtSalesAmt->setText("9.5");
+        dialog->txtCustomer->setText("HAND");
+        click(dialog->cmdOK);
+    });
+    w.mnuEditInsert->trigger();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TamberSales WHERE Customer = 'HAND' AND MajorMinorID = 1001 AND TamberShipToID = 2 "
+                    "AND SalesAmt = 9.5"),
+              1);
+    EXPECT_EQ(dataRows(*w.grdSales), 1);
 }
 
 }  // namespace

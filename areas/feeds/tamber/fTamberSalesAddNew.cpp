@@ -1,3 +1,4 @@
+// The choosers are in fTamberSalesEntryLinks.cpp, with the review window's other ways out.
 #include "areas/feeds/tamber/fTamberSalesAddNew.h"
 
 #include "data/clsDB.h"
@@ -12,10 +13,6 @@ fTamberSalesAddNew::fTamberSalesAddNew()
     txtTamberShipToID = txtShipToKey;
     cmdTamberShipToID = cmdShipToKey;
 }
-
-bool fTamberSalesAddNew::chooseProduct(int32_t&) { return false; }
-
-bool fTamberSalesAddNew::chooseShipTo(int32_t, int32_t&, std::string&, std::string&) { return false; }
 
 void fTamberSalesAddNew::insertLine() {
     auto line = gDB().CreateTamberSales();

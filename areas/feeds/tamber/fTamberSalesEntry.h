@@ -11,6 +11,7 @@
 #include <string>
 
 #include "areas/feeds/SalesEntryForm.h"
+#include "areas/feeds/tamber/ITamberShipToSink.h"
 #include "areas/feeds/tamber/clsTamberSalesImport.h"
 
 class QLabel;
@@ -26,7 +27,7 @@ std::string TamberImportClosingText(TamberImportOutcome outcome, int32_t linesSt
                                     const std::string& savedPath, const std::string& failure);
 }  // namespace feeds
 
-class fTamberSalesEntry : public feeds::SalesEntryForm, public ITamberSalesImportCaller {
+class fTamberSalesEntry : public feeds::SalesEntryForm, public ITamberSalesImportCaller, public ITamberShipToSink {
     Q_OBJECT
 public:
     fTamberSalesEntry();
@@ -50,6 +51,10 @@ public:
     forms::Form* DialogOwner() const override;
     int MousePointer() const override;
     void setMousePointer(int pointer) override;
+
+    // The ship-to the add dialog of Create New Ship To just stored: the line awaiting it and its
+    // look-alikes get it.
+    void AddNewTamberShipTo(const std::shared_ptr<clsTamberShipTo>& shipTo, const std::string& retailerRegionDesc) override;
 
     // Called with each sales importer before it runs, so a test can steer it.
     static std::function<void(clsTamberSalesImport&)>& ImportHook();
