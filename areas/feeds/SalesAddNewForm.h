@@ -71,4 +71,29 @@ private:
     void SaveRecord();
 };
 
+// The two choosers as the dialog runs them, for a feed's chooseProduct and chooseShipTo: the
+// product chooser is made for each use; the ship-to chooser is the feed's one window, which
+// stays loaded, hidden, with the list it first read. `keyOf` reads the chosen ship-to's ID.
+template <class ProductChooser> bool RunProductChooser(int32_t& majorMinorID) {
+    auto* chooser = new ProductChooser();
+    chooser->Load();
+    chooser->ShowModal();
+    const bool chosen = !chooser->FormCancel();
+    if (chosen) majorMinorID = chooser->MajorMinorID();
+    chooser->Unload();
+    return chosen;
+}
+
+template <class ShipToChooser, class KeyOf>
+bool RunShipToChooser(int32_t current, int32_t& shipToID, std::string& name, std::string& location, KeyOf keyOf) {
+    auto& chooser = forms::Default<ShipToChooser>();
+    chooser.LoadData(current);
+    chooser.ShowModal();
+    if (chooser.FormCancel()) return false;
+    shipToID = keyOf(chooser);
+    name = chooser.ShiptoName();
+    location = chooser.ShipToLocation();
+    return true;
+}
+
 }  // namespace feeds

@@ -5,8 +5,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "data/clsDB.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
+#include "shell/clsPermission.h"
 
 namespace feedbench {
 
@@ -34,6 +40,21 @@ inline std::vector<std::string> retailerTreeRows() {
                           std::to_string(root) + ", '" + city(s) + "', '" + std::to_string(s) + "', 'TX', 4)");
     }
     return sql;
+}
+
+// The program's gateway and settings on the database `cs`, with the user BENCH, an
+// administrator, signed in (the rows `administratorRows()` gives).
+inline std::vector<std::string> administratorRows() {
+    return {"INSERT INTO UserPermissions (ID, Name, Permission) VALUES (901, 'Admin', 1288490189)",
+            "INSERT INTO Users (LoginID, Name, PermissionID) VALUES ('BENCH', 'Bench', 901)"};
+}
+inline void signInAdministrator(const std::string& cs) {
+    auto gateway = std::make_shared<clsDB>();
+    gateway->setConnection(cs);
+    SetProgramGateway(gateway);
+    SetAppSetting(std::make_unique<clsAppSetting>());
+    gAppSetting().Permissions()->setDBExec(gateway->DBExec());
+    gAppSetting().Permissions()->setLoginID("BENCH");
 }
 
 }  // namespace feedbench

@@ -11,6 +11,7 @@
 
 #include "areas/feeds/kpx/fKPXSalesEntry.h"
 #include "bench/BulkImportRun.h"
+#include "bench/feeds/FeedBenchData.h"
 #include "bench/OffscreenApplication.h"
 #include "bench/data/BenchDatabase.h"
 #include "data/clsDB.h"
@@ -34,8 +35,7 @@ void installLines(int lines, int customers) {
     c.Open(cs);
     auto& s = c.session();
     s.begin();
-    s.executeNative("INSERT INTO UserPermissions (ID, Name, Permission) VALUES (901, 'Admin', 1288490189)");
-    s.executeNative("INSERT INTO Users (LoginID, Name, PermissionID) VALUES ('BENCH', 'Bench', 901)");
+    for (const std::string& sql : feedbench::administratorRows()) s.executeNative(sql);
     s.executeNative("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc, Attributes) VALUES (1, 'Harbor', 0)");
     s.executeNative("INSERT INTO KPXShipTo (KPXShipToID, RetailerName, ShipToID, RetailerRegionID, DataSource, Deleted) "
                     "VALUES (1, 'Harbor', 500, 1, 'KPX', 0), (2, 'Nobody', 501, NULL, 'KPX', 0)");
@@ -49,12 +49,7 @@ void installLines(int lines, int customers) {
                         {"CUSTOMER " + std::to_string(i % customers), 10.25 + i % 100, i % 3 == 0 ? 2 : 1});
     s.commit();
     c.Close();
-    auto gateway = std::make_shared<clsDB>();
-    gateway->setConnection(cs);
-    SetProgramGateway(gateway);
-    SetAppSetting(std::make_unique<clsAppSetting>());
-    gAppSetting().Permissions()->setDBExec(gateway->DBExec());
-    gAppSetting().Permissions()->setLoginID("BENCH");
+    feedbench::signInAdministrator(cs);
 }
 
 void BM_ReviewWindowFill50k(benchmark::State& state) {

@@ -8,6 +8,7 @@
 
 #include "areas/feeds/tamber/fTamberSalesEntry.h"
 #include "bench/BulkImportRun.h"
+#include "bench/feeds/FeedBenchData.h"
 #include "bench/OffscreenApplication.h"
 #include "bench/data/BenchDatabase.h"
 #include "data/clsDB.h"
@@ -27,8 +28,7 @@ void installTamberLines(int lines, int customers) {
     c.Open(cs);
     auto& s = c.session();
     s.begin();
-    s.executeNative("INSERT INTO UserPermissions (ID, Name, Permission) VALUES (901, 'Admin', 1288490189)");
-    s.executeNative("INSERT INTO Users (LoginID, Name, PermissionID) VALUES ('BENCH', 'Bench', 901)");
+    for (const std::string& sql : feedbench::administratorRows()) s.executeNative(sql);
     s.executeNative("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc, Attributes) VALUES (1, 'Harbor', 0)");
     s.executeNative("INSERT INTO TamberShipTo (TamberShipToID, RetailerName, ShipToID, StoreLocation, State, "
                     "RetailerRegionID, Deleted) VALUES (1, 'Harbor', 500, 'Boston', 'MA', 1, 0), "
@@ -44,12 +44,7 @@ void installTamberLines(int lines, int customers) {
                          i % 7 == 0 ? 1002 : 1001});
     s.commit();
     c.Close();
-    auto gateway = std::make_shared<clsDB>();
-    gateway->setConnection(cs);
-    SetProgramGateway(gateway);
-    SetAppSetting(std::make_unique<clsAppSetting>());
-    gAppSetting().Permissions()->setDBExec(gateway->DBExec());
-    gAppSetting().Permissions()->setLoginID("BENCH");
+    feedbench::signInAdministrator(cs);
 }
 
 void BM_TamberReviewRefresh50k(benchmark::State& state) {

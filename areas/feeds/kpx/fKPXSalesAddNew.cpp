@@ -15,24 +15,12 @@ fKPXSalesAddNew::fKPXSalesAddNew()
 }
 
 bool fKPXSalesAddNew::chooseProduct(int32_t& majorMinorID) {
-    auto* chooser = new fKPXProductChoose();
-    chooser->Load();
-    chooser->ShowModal();
-    const bool chosen = !chooser->FormCancel();
-    if (chosen) majorMinorID = chooser->MajorMinorID();
-    chooser->Unload();
-    return chosen;
+    return feeds::RunProductChooser<fKPXProductChoose>(majorMinorID);
 }
 
 bool fKPXSalesAddNew::chooseShipTo(int32_t current, int32_t& shipToID, std::string& name, std::string& location) {
-    auto& chooser = forms::Default<fKPXShipToChoose>();
-    chooser.LoadData(current);
-    chooser.ShowModal();
-    if (chooser.FormCancel()) return false;
-    shipToID = chooser.KPXShipToID();
-    name = chooser.ShiptoName();
-    location = chooser.ShipToLocation();
-    return true;
+    return feeds::RunShipToChooser<fKPXShipToChoose>(current, shipToID, name, location,
+                                                     [](const fKPXShipToChoose& c) { return c.KPXShipToID(); });
 }
 
 void fKPXSalesAddNew::insertLine() {

@@ -63,23 +63,10 @@ void fTamberSalesEntry::showShipTos() {
 // ---- the manual line dialog ----
 
 bool fTamberSalesAddNew::chooseProduct(int32_t& majorMinorID) {
-    auto* chooser = new fTamberProductChoose();
-    chooser->Load();
-    chooser->ShowModal();
-    const bool chosen = !chooser->FormCancel();
-    if (chosen) majorMinorID = chooser->MajorMinorID();
-    chooser->Unload();
-    return chosen;
+    return feeds::RunProductChooser<fTamberProductChoose>(majorMinorID);
 }
 
 bool fTamberSalesAddNew::chooseShipTo(int32_t current, int32_t& shipToID, std::string& name, std::string& location) {
-    // The chooser outlives the dialog, hidden, with the list it first read.
-    auto& chooser = forms::Default<fTamberShipToChoose>();
-    chooser.LoadData(current);
-    chooser.ShowModal();
-    if (chooser.FormCancel()) return false;
-    shipToID = chooser.TamberShipToID();
-    name = chooser.ShiptoName();
-    location = chooser.ShipToLocation();
-    return true;
+    return feeds::RunShipToChooser<fTamberShipToChoose>(current, shipToID, name, location,
+                                                        [](const fTamberShipToChoose& c) { return c.TamberShipToID(); });
 }
