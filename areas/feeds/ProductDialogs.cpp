@@ -36,7 +36,7 @@ QPushButton* productDialogButton(QWidget* parent, const char* caption, const cha
 }
 
 // OK and Cancel are wider than given for their captions: the window keeps `margin` right of them.
-void keepRightMargin(forms::Form& window, QPushButton* ok, QPushButton* cancel, int margin) {
+void keepProductDialogMargin(forms::Form& window, QPushButton* ok, QPushButton* cancel, int margin) {
     const int right = std::max(ok->geometry().right(), cancel->geometry().right()) + 1 + ui_detail::Px(margin);
     if (right > window.width()) window.setFixedSize(right, window.height());
 }
@@ -56,7 +56,7 @@ ProductChooseForm::ProductChooseForm(ProductChooseFeed feed) : feed_(std::move(f
     cmdNoSelection = productDialogButton(this, "No Selection", "cmdNoSelection", 5220, 3000, 1215, 375);
     if (feed_.escCancels) setCancelButton(cmdCancel);
     setFixedClientSizeTwips(7635, 3510);
-    keepRightMargin(*this, cmdOK, cmdCancel, 60);
+    keepProductDialogMargin(*this, cmdOK, cmdCancel, 60);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         formCancel_ = false;
         Hide();
@@ -143,7 +143,7 @@ ProductAddForm::ProductAddForm(ProductAddFeed feed) : feed_(std::move(feed)) {
     cmdCancel = productDialogButton(this, "Cancel", "cmdCancel", 4320, 900, 855, 435);
     if (feed_.escCancels) setCancelButton(cmdCancel);
     setFixedClientSizeTwips(5295, feed_.clientHeight);
-    keepRightMargin(*this, cmdOK, cmdCancel, 120);
+    keepProductDialogMargin(*this, cmdOK, cmdCancel, 120);
     // The labels are wider than given for their texts: the window keeps its margin left of them.
     int labelsLeft = width();
     for (QLabel* l : findChildren<QLabel*>()) labelsLeft = std::min(labelsLeft, l->x());
@@ -162,7 +162,8 @@ void ProductAddForm::Form_Load() {
         // up to the buttons.
         const int room = std::min(cmdOK->x(), cmdCancel->x()) - ui_detail::Px(120) - cboProductType->x();
         cboProductType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        cboProductType->resize(std::clamp(cboProductType->sizeHint().width(), cboProductType->width(), std::max(room, cboProductType->width())),
+        const int given = cboProductType->width();
+        cboProductType->resize(std::clamp(cboProductType->sizeHint().width(), given, std::max(room, given)),
                                cboProductType->height());
         LedgraForm::DisplayColors(*this);
     } catch (...) { FrameWork::ReportFatalError(tag("_Form_Load")); }
