@@ -1,7 +1,9 @@
 // The System Settings window and its Advanced Settings window: the choices by user kind, the
 // main panel's button, what "Done", OK and Cancel do, and their pictures.
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "AdminFixture.h"
 #include "app/Areas.h"
@@ -13,10 +15,13 @@
 #include "areas/admin/fSystemMills.h"
 #include "areas/admin/fSystemProducts.h"
 #include "platform/controls/Controls.h"
+#include "platform/controls/grid/Grid.h"
+#include "platform/controls/grid/GridParts.h"
 #include "platform/os/System.h"
 #include "shell/clsPermission.h"
 #include "shell/fMain.h"
 #include "support/Screenshot.h"
+#include "ui/GridGeneric.h"
 
 using namespace admintest;
 
@@ -27,6 +32,38 @@ template <class W> int shownWindows() {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* w = dynamic_cast<W*>(top); w && w->isVisible()) ++n;
     return n;
+}
+
+long rowWith(const controls::Grid& g, long col, const std::string& text) {
+    for (long r = g.FixedRows(); r < g.Rows(); ++r)
+        if (g.DisplayText(r, col) == text) return r;
+    return -1;
+}
+
+long rowWith(const controls::Grid& g, const std::string& heading, const std::string& text) {
+    return rowWith(g, GridGeneric::GridFindCol(g, 0, heading), text);
+}
+
+bool editCell(controls::Grid& g, long row, long col, const std::string& value) {
+    g.Select(row, col);
+    if (!g.IsEditing()) g.EditCell();
+    g.setEditText(value);
+    return g.FinishEditing(false);
+}
+
+// A key typed into the grid's cursor cell as the user types it.
+void typeKey(controls::Grid& g, char key) {
+    QWidget* target = g.view();
+    for (auto* e : g.view()->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) target = e;
+    QTest::keyClicks(target, QString(QChar(key)));
+}
+
+template <class W> W* lastShown() {
+    W* found = nullptr;
+    for (forms::Form* f : forms::LoadedForms())
+        if (auto* w = dynamic_cast<W*>(f); w && w->isVisible()) found = w;
+    return found;
 }
 
 }  // namespace
@@ -198,4 +235,80 @@ TEST_F(SystemSettingsTest, PicturesOfEachUserKind) {
         testsupport::SaveScreenshot(&w, name);
         closeAll();
     }
+}
+
+// An administrator's round from the main panel: a mill added and a flag cleared, a product added
+// and deleted (one with sales refused), a manager added and the Type filter met, a user added
+// under Advanced Settings > Permissions and given a level and a name.
+TEST_F(SystemSettingsTest, AnAdministratorsRoundThroughSystemSettings) {
+    run("UPDATE Mill SET AlwaysInclude = 1 WHERE MillID = 3");   // Old Creek: inactive, kept listed
+    run("INSERT INTO RetailerRegionSales (DistroRetailID, ProductTypeID, RetailerRegionSalesAmt) VALUES (1, 1, 10)");
+    RegisterAreas();
+    signIn(kAdministrator);
+    auto& panel = forms::Default<fMain>();
+    panel.Load();
+    click(panel.cmdSystem);
+    auto& w = *forms::Find<fSystem>();
+
+    click(w.cmdEditMills);
+    auto& mills = *forms::Find<fSystemMills>();
+    type(mills.txtMill, "Pine Bluff");
+    click(mills.cmdInsert);
+    auto& mg = *mills.grdMills;
+    mg.Select(rowWith(mg, "MillName", "Old Creek"), GridGeneric::GridFindCol(mg, 0, "Inactive"));
+    mg.EditCell();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Mill WHERE MillName = 'Pine Bluff'"), 1);
+    EXPECT_EQ(count("SELECT Inactive FROM Mill WHERE MillID = 3"), 0);
+
+    click(w.cmdEditProducts);
+    auto& products = *forms::Find<fSystemProducts>();
+    auto& pg = *products.grdProducts;
+    type(products.txtProduct, "Beams");
+    click(products.cmdInsert);
+    pg.Select(rowWith(pg, "ProductDesc", "Beams"), 0);
+    script().answerMsgBox(forms::vbYes);
+    click(products.cmdDelete);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Product WHERE ProductDesc = 'Beams'"), 0);
+    pg.Select(rowWith(pg, "ProductDesc", "Orlin-Joist Sales"), 0);
+    script().answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
+    click(products.cmdDelete);
+    EXPECT_EQ(script().last().title, "Delete Failed");
+    EXPECT_NE(rowWith(pg, "ProductDesc", "Orlin-Joist Sales"), -1);
+
+    click(w.cmdEditManagers);
+    auto* managers = lastShown<fSystemManagers>();
+    ASSERT_NE(managers, nullptr);
+    managers->txtName->setText("Pat Field");
+    click(managers->cmdInsert);
+    auto& g = *managers->grdManagers;
+    const long pat = rowWith(g, admin::kManagerNameCol, "Pat Field");
+    ASSERT_GE(pat, 0);
+    g.Select(pat, admin::kManagerTypeCol);
+    script().answerMsgBox(forms::vbOK);
+    typeKey(g, 'x');
+    EXPECT_EQ(script().last().prompt.rfind("Input options are:", 0), 0u) << script().last().prompt;
+    typeKey(g, 'n');
+    EXPECT_TRUE(g.FinishEditing(false));
+    EXPECT_EQ(text("SELECT ManagerTypeCode FROM FieldTechnicalManagers WHERE ManagerName = 'Pat Field'"), "N");
+
+    advanced(w, [&](fSystemAdv& adv) {
+        whenModal([&](QWidget* modal) {
+            auto* users = qobject_cast<fSystemManagers*>(modal);
+            ASSERT_NE(users, nullptr);
+            users->txtName->setText("NEWBIE");
+            click(users->cmdInsert);
+            auto& ug = *users->grdManagers;
+            const long row = rowWith(ug, admin::kUserLoginCol, "NEWBIE");
+            ASSERT_GE(row, 0);
+            EXPECT_TRUE(editCell(ug, row, admin::kUserLevelCol, "3"));
+            EXPECT_TRUE(editCell(ug, row, admin::kUserNameCol, "Nina New"));
+            users->close();
+        });
+        click(adv.cmdPermissions);
+    });
+    EXPECT_EQ(text("SELECT Name FROM Users WHERE LoginID = 'NEWBIE'"), "Nina New");
+    EXPECT_EQ(count("SELECT PermissionID FROM Users WHERE LoginID = 'NEWBIE'"), 3);
+    click(w.cmdOK);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(mills.isVisible());
 }
