@@ -3,6 +3,7 @@
 // the pictures.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -267,8 +268,17 @@ TEST_F(SystemManagersTest, TheSalesManagerListIsReadOnEveryDropDown) {
     EXPECT_EQ(g.ColComboList(admin::kManagerSalesManagerCol).find("Bob National"), std::string::npos);
     // Bob becomes a regional sales manager in the grid; the list knows him at the next drop-down.
     ASSERT_TRUE(edit(g, rowOf(g, admin::kManagerNameCol, "Bob National"), admin::kManagerTypeCol, "R"));
-    managers->grdManagers_ComboDropDown(1, admin::kManagerSalesManagerCol);
+    g.Select(rowOf(g, admin::kManagerNameCol, "Ann Field"), admin::kManagerSalesManagerCol);
+    g.EditCell();
+    QComboBox* list = nullptr;
+    for (auto* c : g.view()->viewport()->findChildren<QComboBox*>())
+        if (c->isVisible()) list = c;
+    ASSERT_NE(list, nullptr);
+    list->showPopup();
     EXPECT_NE(g.ColComboList(admin::kManagerSalesManagerCol).find("#32;Bob National"), std::string::npos);
+    EXPECT_GE(list->findText("Bob National"), 0);   // the open list shows him too
+    list->hidePopup();
+    g.FinishEditing(true);
 }
 
 // ---- users ----------------------------------------------------------------------------------
