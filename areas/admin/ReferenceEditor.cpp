@@ -30,9 +30,12 @@ ReferenceEditor::ReferenceEditor(const Names& names)
     nameBox_->setMaxLength(50);
     cmdInsert = new QPushButton("Insert", this);
     cmdInsert->setObjectName("cmdInsert");
-    cmdDelete = new QPushButton("Delete", this);
-    cmdDelete->setObjectName("cmdDelete");
+    if (names.deleteRefused) {
+        cmdDelete = new QPushButton("Delete", this);
+        cmdDelete->setObjectName("cmdDelete");
+    }
     for (QPushButton* b : {cmdInsert, cmdDelete}) {
+        if (!b) continue;
         b->setAutoDefault(false);
         ui_detail::SizeTwips(b, 1095, 375);
     }
@@ -43,12 +46,12 @@ ReferenceEditor::ReferenceEditor(const Names& names)
     auto* entry = new QHBoxLayout;
     entry->addWidget(nameBox_, 1);
     entry->addWidget(cmdInsert);
-    entry->addWidget(cmdDelete);
+    if (cmdDelete) entry->addWidget(cmdDelete);
     layout->addLayout(entry);
     ui_detail::FixClientSize(this, 7200, 4200);
 
     connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    if (cmdDelete) connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
 }
 
 ReferenceEditor::~ReferenceEditor() = default;
@@ -64,7 +67,7 @@ void ReferenceEditor::Form_Load() {
         grid_->setEditable(rights_.change ? controls::geKeyboardMouse : controls::geNone);
         for (QWidget* w : {static_cast<QWidget*>(cmdInsert), static_cast<QWidget*>(cmdDelete),
                            static_cast<QWidget*>(nameBox_)})
-            w->setEnabled(rights_.change);
+            if (w) w->setEnabled(rights_.change);
         PopulateGrid();
         LedgraForm::DisplayColors(*this);
     } catch (...) { FrameWork::ReportFatalError(tag("Form_Load")); }
@@ -105,7 +108,7 @@ void ReferenceEditor::cmdInsert_Click() {
 }
 
 void ReferenceEditor::cmdDelete_Click() {
-    if (!rights_.change) return;
+    if (!cmdDelete || !rights_.change) return;
     try {
         if (grid_->Rows() <= grid_->FixedRows()) return;
         if (!GridGeneric::GridConfirmDelete(*grid_)) return;

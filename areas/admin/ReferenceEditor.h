@@ -2,7 +2,8 @@
 // What the mills and products editors share: a grid bound to the table's rows, so a changed
 // cell is written at once (a row another user changed meanwhile is refused by the grid, which
 // says so and keeps the typed value); a name box with Insert to add a row by name; Delete of the
-// current row. Once per run and modeless. What a user may change comes from ReferenceRightsFor
+// current row (products only: mill rows are kept by the allocations and payments, so the mills
+// editor has no Delete). Once per run and modeless. What a user may change comes from ReferenceRightsFor
 // when the window loads; without the right the grid takes no typing, Insert and Delete are
 // disabled, and their handlers do nothing when reached all the same.
 #include <cstdint>
@@ -21,7 +22,7 @@ namespace admin {
 class ReferenceEditor : public forms::Form {
 public:
     QPushButton* cmdInsert;
-    QPushButton* cmdDelete;
+    QPushButton* cmdDelete = nullptr;   // none in an editor without Delete
 
     void cmdInsert_Click();
     void cmdDelete_Click();
@@ -39,7 +40,7 @@ protected:
         const char* grid;           // grdMills
         const char* nameBox;        // txtMill
         const char* keyHeading;     // the key column's heading, hidden
-        const char* deleteRefused;  // said under "Delete Failed"
+        const char* deleteRefused;  // said under "Delete Failed"; nullptr: no Delete
     };
     explicit ReferenceEditor(const Names& names);
     ~ReferenceEditor() override;
@@ -49,7 +50,7 @@ protected:
     // Stores a new row named as typed.
     virtual void insertNamed(const std::string& typed) = 0;
     // Deletes the stored row; raises when the database refuses.
-    virtual void deleteStored(int32_t key) = 0;
+    virtual void deleteStored(int32_t) {}
     // After each binding of the grid.
     virtual void afterPopulate() {}
 

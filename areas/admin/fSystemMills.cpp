@@ -8,10 +8,8 @@
 #include "platform/controls/grid/Grid.h"
 
 fSystemMills::fSystemMills()
-    : ReferenceEditor({"fSystemMills", "Edit Mills", "grdMills", "txtMill", "MillID",
-                       "Can't Delete this mill, probably due to data associated with it."}),
+    : ReferenceEditor({"fSystemMills", "Edit Mills", "grdMills", "txtMill", "MillID", nullptr}),
       grdMills(grid_), txtMill(nameBox_) {
-    cmdDelete->setVisible(false);
     // Each binding shows every column of the table again, the key among them.
     connect(grdMills, &controls::Grid::AfterDataRefresh, this, [this] { grdMills_AfterDataRefresh(); });
 }
@@ -23,8 +21,6 @@ void fSystemMills::insertNamed(const std::string& typed) {
     mill->setMillName(typed);
     mill->AddRow();
 }
-
-void fSystemMills::deleteStored(int32_t key) { gDB().DeleteMill(key); }
 
 void fSystemMills::grdMills_AfterDataRefresh() {
     try {

@@ -1,7 +1,7 @@
 #pragma once
 // Edit Mills: every column of the mills in use (and of those kept in the lists), headed by
-// the column names, the key hidden; a mill is added by name. No mill is deleted here: the
-// window's Delete stays hidden, because mill rows are kept by the allocations and payments.
+// the column names, the key hidden; a mill is added by name. No mill is deleted here: mill
+// rows are kept by the allocations and payments.
 #include "areas/admin/ReferenceEditor.h"
 
 class fSystemMills : public admin::ReferenceEditor {
@@ -15,7 +15,6 @@ public:
 protected:
     std::shared_ptr<ado::Recordset> readRows() override;
     void insertNamed(const std::string& typed) override;
-    void deleteStored(int32_t key) override;
 
 private:
     void grdMills_AfterDataRefresh();

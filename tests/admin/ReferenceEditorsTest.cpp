@@ -60,7 +60,7 @@ protected:
 TEST_F(ReferenceEditorsTest, MillsShowEveryColumnByNameWithTheKeyHidden) {
     auto& w = openMills();
     EXPECT_EQ(w.windowTitle().toStdString(), "Edit Mills");
-    EXPECT_FALSE(w.cmdDelete->isVisible());
+    EXPECT_EQ(w.cmdDelete, nullptr);   // mills are kept by the allocations and payments
     EXPECT_EQ(headings(*w.grdMills), (std::vector<std::string>{"MillID (hidden)", "MillName", "Inactive",
                                                                 "AlwaysInclude", "BusinessUnit", "Attributes"}));
     // The inactive mill is left out unless it is always included.
@@ -221,8 +221,8 @@ TEST_F(ReferenceEditorsTest, AUserWhoMayNotChangeDataOnlyLooks) {
                                       static_cast<admin::ReferenceEditor*>(&products)}) {
         EXPECT_FALSE(w->rights().change);
         EXPECT_FALSE(w->cmdInsert->isEnabled());
-        EXPECT_FALSE(w->cmdDelete->isEnabled());
     }
+    EXPECT_FALSE(products.cmdDelete->isEnabled());
     mills.txtMill->setText("Sneaky");
     mills.cmdInsert_Click();
     products.grdProducts->Select(1, 0);
