@@ -10,6 +10,7 @@
 
 #include "areas/accruals/cfrmAccrualEdit.h"
 #include "areas/accruals/fRegionAccrual.h"
+#include "areas/admin/fSystem.h"
 #include "areas/buildercalc/fBuilderRebateCalc.h"
 #include "areas/builders/fBuilderEdit.h"
 #include "areas/checkrequests/cfrmCheckRequest.h"
@@ -222,6 +223,12 @@ void registerSalesReports() {
     });
 }
 
+// System Settings: the administration menu, once per run and modeless; it opens the editors
+// of its own area itself.
+void registerAdmin() {
+    fMain::RegisterArea("cmdSystem", [] { forms::Default<fSystem>().Show(); });
+}
+
 void registerReporting() {
     fMain::RegisterArea("cmdReports", [] { forms::Default<fReports>().Show(); });
     // The payment variance workbooks of the builder and the retailer lists.
@@ -267,6 +274,7 @@ void RegisterAreas() {
     registerRebates();
     registerReporting();
     registerFeeds();
+    registerAdmin();
 }
 
 void UnregisterAreas() {

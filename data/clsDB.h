@@ -44,6 +44,7 @@ class clsKPXProduct;
 class clsKPXSales;
 class clsKPXShipTo;
 class clsKestrinAccount;
+class clsManager;
 class clsMill;
 class clsProduct;
 class clsRebateProgram;
@@ -238,6 +239,7 @@ public:
     // ---- record factories: a new record bound to the gateway's connection string (clsDBFactories.cpp) ----
     // In the gateway's order; nothing is sent but the record's test connection.
     std::shared_ptr<clsProduct> CreateProduct();
+    std::shared_ptr<clsManager> CreateManager();
     std::shared_ptr<clsMill> CreateMill();
     std::shared_ptr<clsCustomerAddress> CreateCustomerAddress();
     // A new program of the region kind ("B", "R"); an empty text leaves the kind empty.

@@ -23,6 +23,7 @@
 #include "data/clsTamberSales.h"
 #include "data/clsTamberShipTo.h"
 #include "data/clsKestrinAccount.h"
+#include "data/clsManager.h"
 #include "data/clsMill.h"
 #include "data/clsProduct.h"
 #include "data/clsRebateProgram.h"
@@ -52,6 +53,7 @@ std::shared_ptr<Record> clsDB::create(const char* tag) {
 }
 
 std::shared_ptr<clsProduct> clsDB::CreateProduct() { return create<clsProduct>("[clsDB_CreateProduct]"); }
+std::shared_ptr<clsManager> clsDB::CreateManager() { return create<clsManager>("[clsDB_CreateManager]"); }
 std::shared_ptr<clsMill> clsDB::CreateMill() { return create<clsMill>("[clsDB_CreateMill]"); }
 std::shared_ptr<clsCustomerAddress> clsDB::CreateCustomerAddress() {
     return create<clsCustomerAddress>("[clsDB_CreateCustomerAddress]");

@@ -15,6 +15,7 @@
 #include "data/clsDistributorRegion.h"
 #include "data/clsDistributorRetailerRegion.h"
 #include "data/clsKestrinAccount.h"
+#include "data/clsManager.h"
 #include "data/clsKPXBatch.h"
 #include "data/clsKPXProduct.h"
 #include "data/clsKPXSales.h"
@@ -312,6 +313,7 @@ TEST_F(clsDBTest, RecordFactoriesMakeNewBoundRecords) {
     struct Case { const char* name; std::function<std::shared_ptr<clsRecord>()> make; };
     const Case cases[] = {
         {"CreateCustomerAddress", [&] { return db.CreateCustomerAddress(); }},
+        {"CreateManager", [&] { return db.CreateManager(); }},
         {"CreateDistributorRegion", [&] { return db.CreateDistributorRegion(); }},
         {"CreateDistributorCoefficient", [&] { return db.CreateDistributorCoefficient(); }},
         {"CreateRetailerRegionSales", [&] { return db.CreateRetailerRegionSales(); }},
@@ -395,6 +397,7 @@ TEST_F(clsDBTest, FactoriesFailWithTheirTagWhenTheDatabaseIsUnreachable) {
     const Case cases[] = {
         {[&] { offline.CreateMill(); }, "[clsDB_CreateMill]"},
         {[&] { offline.CreateProduct(); }, "[clsDB_CreateProduct]"},
+        {[&] { offline.CreateManager(); }, "[clsDB_CreateManager]"},
         {[&] { offline.CreateRetailerRegionCoefficient(); }, "[clsDB_CreateRetailerRegionCoefficient]"},
         {[&] { offline.CreateRetailerRegionPayment(); }, "[clsDB_CreateRetailerRegionPayment]"},
         {[&] { offline.CreateRetailerRegionRebateInfo(); }, "[clsDB_CreateRetailerRegionRebateInfo]"},
