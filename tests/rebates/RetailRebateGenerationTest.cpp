@@ -250,6 +250,39 @@ TEST_F(GenerationTest, PostingWritesDetailLinesAndTheReportTableHoldsEachStoresO
     EXPECT_EQ(amounts, (std::vector<std::string>{"102 61.73 37.04 12.35", "103 7.5 0 1.5", "104 2.52 0 0.5"}));
 }
 
+TEST_F(GenerationTest, TwoOtherRebatesOfOneTypeEachKeepTheirOwnReportColumn) {
+    // A second Freight (East), 4% on hub and Tenlo stores, after the 1% one on all stores.
+    run("INSERT INTO RetailerRegionOtherRebateInfo (RetailerRegionID, RetailRebateTypeID, OtherRebatePercent, RebateActive, "
+        "[All], Hub, Tenlo, Supporting) VALUES (100, " + std::to_string(freight) + ", 0.04, 1, 0, 1, 1, 0)");
+    fillWorkTable();
+    run("INSERT INTO RetailerRegionPayment (RetailerRegionID, RetailerRegionPaymentAmt) VALUES (100, 0)");
+    const int32_t payment = count("SELECT MAX(RetailerRegionPaymentID) FROM RetailerRegionPayment");
+    auto exec = gDB().DBExec();
+    const auto id = [&](const char* name, int32_t v) {
+        return exec->BuildParamArrayElement(name, ado::adInteger, 4, Variant(v), ado::adParamInput);
+    };
+    exec->RunSP("RetailerRebatePostPseudoEdit", {id("@RegionID", 100), id("@RetailerRegionPaymentID", payment)});
+    const std::string table = exec->RunSPReturnString(
+        "RetailerRebatePseudoPostReport",
+        {exec->BuildParamArrayElement("@retval", ado::adVarChar, 1000, Variant(std::string()), ado::adParamOutput),
+         id("@RegionID", 100), id("@RetailerRegionPaymentID", payment),
+         exec->BuildParamArrayElement("@StartDate", ado::adVarChar, 10, Variant(std::string("01/01/2024")), ado::adParamInput),
+         exec->BuildParamArrayElement("@EndDate", ado::adVarChar, 10, Variant(std::string("02/29/2024")), ado::adParamInput)});
+    auto report = exec->RunSQLReturnRS("SELECT * FROM " + table + " ORDER BY RetailerRegionID");
+    ASSERT_EQ(report->Fields().Count(), 5);
+    EXPECT_EQ(report->Fields(Variant(int32_t{3})).Name(), "Freight (East)");
+    EXPECT_EQ(report->Fields(Variant(int32_t{4})).Name(), "Freight (East) 2");
+    std::vector<std::string> amounts;
+    for (; !report->EOF_(); report->MoveNext()) {
+        std::string row = basic::CStr((*report)(Variant(int32_t{0})));
+        for (int32_t f = 1; f <= 4; ++f) row += " " + basic::CStr((*report)(Variant(f)));
+        amounts.push_back(row);
+    }
+    // 1% and 4% of the hub store's 1234.56 and of the Tenlo store's 150.10, each in its own column.
+    EXPECT_EQ(amounts, (std::vector<std::string>{"102 61.73 24.69 12.35 49.38", "103 7.5 0 1.5 6", "104 2.52 0 0.5 0"}));
+    exec->ExecSimpleSQL("DROP TABLE " + table, false);
+}
+
 // ---- the generator ----
 
 TEST_F(GenerationTest, ACreateRunWritesInOrderAndLaysOutTheWorkbook) {
