@@ -9,7 +9,8 @@
 // While a unit is open on a thread, every command that would open its own connection takes
 // the unit's instead, inside its transaction (begun at the unit's first call, so the write
 // lock is held only while the unit's calls run; another program waits for it up to its busy
-// time-out). Procedures join the transaction; SELECT @@IDENTITY still reads the identity of
+// time-out). An updatable recordset opened before the unit writes its rows (a bound grid's
+// edits) on the unit's connection too, and reads them back there. Procedures join the transaction; SELECT @@IDENTITY still reads the identity of
 // the calling statement. Outside a unit nothing changes: each call has its own connection.
 //
 // Nested units join the outer one and only the outermost Commit commits. A unit left without

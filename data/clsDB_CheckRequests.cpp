@@ -111,7 +111,8 @@ std::shared_ptr<ado::Recordset> clsDB::GetCheckRequestCountOfItemsToSend(const s
 std::shared_ptr<ado::Recordset> clsDB::GetCheckRequestsExportToQRV() {
     try {
         // Every ready request, shown or not, ticked or not; the lines of one payment and payee together.
-        // Each line's currency comes last: the voucher file carries dollars only.
+        // Each line's currency comes last: the voucher file carries dollars only. The request and
+        // line IDs break the ties, so the file's lines come in one order on every backend.
         return dbExec_->RunSQLReturnRS(
             "SELECT ChkReq.CheckRequestsID, ChkReq.RetailerRegionPaymentID, ChkReq.BuilderRegionPaymentID "
             ", ChkReq.SubmittedToAccountingForPayment, ChkReq.PayByEFTOrJEOrCheck "
@@ -123,7 +124,8 @@ std::shared_ptr<ado::Recordset> clsDB::GetCheckRequestsExportToQRV() {
             "  ON ChkReq.CheckRequestsID = ChkReqDetail.CheckRequestsID)   INNER JOIN CheckRequestsVendors AS ChkReqVendors  "
             " ON ChkReq.CheckRequestVendorsID = ChkReqVendors.CheckRequestVendorsID WHERE " + readyForVoucher("ChkReq.") +
             " ORDER BY ChkReq.RetailerRegionPaymentID, ChkReq.BuilderRegionPaymentID  , ChkReqVendors.QRVPayeeID, "
-            "ChkReqVendors.QRVAddressID  , ChkReq.SpecialHandlingMessage");
+            "ChkReqVendors.QRVAddressID  , ChkReq.SpecialHandlingMessage, ChkReq.CheckRequestsID, "
+            "ChkReqDetail.CheckRequestsDetailID");
     } catch (...) { basic::Reraise("[clsDB_GetCheckRequestsExportToQRV]"); }
 }
 

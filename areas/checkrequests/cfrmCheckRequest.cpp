@@ -3,11 +3,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
+#include <exception>
 #include <set>
 
 #include "areas/checkrequests/VoucherFile.h"
 #include "areas/checkrequests/clsCheckRequestApprovalReport.h"
 #include "common/clsUtil.h"
+#include "data/UnitOfWork.h"
 #include "data/clsDB.h"
 #include "platform/ado/Ado.h"
 #include "platform/basic/Error.h"
@@ -407,12 +409,26 @@ void cfrmCheckRequest::grdCheckRequests_ValidateEdit(controls::Grid& g) {
         const std::string currency = textOf((*rs)("DefaultCurrency"));
         rs->Close();
         const long row = g.Row();
-        g.setCellValue(row, kPayMethod, basic::Variant(method));
-        // The lines shown below belong to this row's request (they follow the cursor).
-        const basic::Variant id = g.CellValue(row, kRequestID);
-        if (!basic::IsNumeric(id) || basic::CLng(id) != currentRequest_) return;
-        auto& detail = *frm_->grdCheckRequestsDetail;
-        for (long r = detail.FixedRows(); r < detail.Rows(); ++r) detail.setCellValue(r, 5, basic::Variant(currency));
+        // The pay method and the lines' currency are stored together or not at all.
+        try {
+            UnitOfWork uow;
+            g.setCellValue(row, kPayMethod, basic::Variant(method));
+            // The lines shown below belong to this row's request (they follow the cursor).
+            const basic::Variant id = g.CellValue(row, kRequestID);
+            if (basic::IsNumeric(id) && basic::CLng(id) == currentRequest_) {
+                auto& detail = *frm_->grdCheckRequestsDetail;
+                for (long r = detail.FixedRows(); r < detail.Rows(); ++r) detail.setCellValue(r, 5, basic::Variant(currency));
+            }
+            uow.Commit();
+        } catch (...) {
+            // Nothing was stored: the payee is not taken either, and the grids show again
+            // what the database holds before the error is reported.
+            const auto error = std::current_exception();
+            g.FinishEditing(true);
+            PopulateCheckRequestGrid();
+            PopulateLowerGrids();
+            std::rethrow_exception(error);
+        }
     } catch (...) { basic::Reraise("[cfrmCheckRequestgrdCheckRequests_ChangeEdit]"); }
 }
 

@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "data/RecordList.h"
+#include "data/clsDB.h"
+#include "data/clsRetailMillAllocPayment.h"
 #include "data/clsRetailerRegion.h"
 #include "platform/basic/Variant.h"
 #include "platform/controls/Controls.h"
@@ -72,6 +75,22 @@ CommonControls MakeCommonControls(QWidget* parent) {
     c.OKButton->setObjectName("OKButton");
     c.OKButton->setAutoDefault(false);
     return c;
+}
+
+long MillColumns(controls::Grid& grid, const std::shared_ptr<RecordList<clsRetailMillAllocPayment>>& payments,
+                 const std::function<void(long, clsRetailMillAllocPayment&)>& fill) {
+    const long count = payments ? payments->Count() : 0;
+    grid.setCols(1);
+    for (long i = 1; i <= count; ++i) {
+        auto payment = payments->Item(i);
+        const long c = grid.Cols();
+        grid.setCols(c + 1);
+        grid.setTextMatrix(0, c, gDB().GetMillName(basic::CLng(payment->MillID())));
+        grid.setColFormat(c, "Currency");
+        grid.setColDataType(c, basic::vbCurrency);
+        fill(c, *payment);
+    }
+    return count;
 }
 
 QLabel* FieldLabel(QWidget* parent, const char* text) {

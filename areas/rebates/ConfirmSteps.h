@@ -1,12 +1,16 @@
 #pragma once
 // What the two confirm steps share: the amount boxes, how a typed or shown amount reads, and
 // the adjustments grid that grows a row when its last one is filled in.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/basic/Currency.h"
 
 class QLabel;
 class clsRetailerRegion;
+class clsRetailMillAllocPayment;
+template <class T> class RecordList;
 class QPushButton;
 class QWidget;
 namespace controls { class Grid; class TextBox; }
@@ -38,6 +42,11 @@ struct CommonControls {
 CommonControls MakeCommonControls(QWidget* parent);
 // The region's name in its box, and its regions as the adjustments grid's "Retailer" list.
 void ShowRegion(const clsRetailerRegion& region, controls::TextBox& name, controls::Grid& adjustments);
+// The mill grid's columns: the fixed one, then one per mill payment of the run in its order,
+// headed by the mill's name and holding money; `fill(column, payment)` sets what the step shows
+// and keeps of each. Returns the number of mills.
+long MillColumns(controls::Grid& grid, const std::shared_ptr<RecordList<clsRetailMillAllocPayment>>& payments,
+                 const std::function<void(long, clsRetailMillAllocPayment&)>& fill);
 // A caption right-aligned before its field.
 QLabel* FieldLabel(QWidget* parent, const char* text);
 // The difference box: its amount, red when not zero, black when zero.

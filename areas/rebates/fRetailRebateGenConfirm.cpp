@@ -139,27 +139,18 @@ void fRetailRebateGenConfirm::PopulateForm() {
 
 void fRetailRebateGenConfirm::FormatMillColumns() {
     try {
-        auto payments = generator_->MillAllocPayments();
-        const long count = payments ? payments->Count() : 0;
-        millColumnIDs_.assign(static_cast<size_t>(count + 1), 0);
-        grdMillAlloc->setCols(1);
+        const auto payments = generator_->MillAllocPayments();
+        millColumnIDs_.assign(static_cast<size_t>((payments ? payments->Count() : 0) + 1), 0);
+        grdMillAllocTotal->setCols(1);
+        rebates::confirm::MillColumns(*grdMillAlloc, payments, [this](long c, clsRetailMillAllocPayment& payment) {
+            millColumnIDs_[static_cast<size_t>(c)] = basic::CLng(payment.MillID());
+            grdMillAlloc->setCellValue(1, c, Variant(payment.RebateAmt()));
+            grdMillAllocTotal->setCols(c + 1);
+            grdMillAllocTotal->setColFormat(c, "Currency");
+            grdMillAllocTotal->setColDataType(c, basic::vbCurrency);
+        });
         grdMillAlloc->setTextMatrix(1, 0, "Calculated Rebate:");
         grdMillAlloc->setColDataType(0, basic::vbString);
-        grdMillAllocTotal->setCols(1);
-        for (long i = 1; i <= count; ++i) {
-            auto payment = payments->Item(i);
-            const long c = grdMillAlloc->Cols();
-            grdMillAlloc->setCols(c + 1);
-            const int32_t mill = basic::CLng(payment->MillID());
-            millColumnIDs_[static_cast<size_t>(c)] = mill;
-            grdMillAlloc->setTextMatrix(0, c, gDB().GetMillName(mill));
-            grdMillAlloc->setCellValue(1, c, Variant(payment->RebateAmt()));
-            for (auto* grid : {grdMillAlloc, grdMillAllocTotal}) {
-                if (grid == grdMillAllocTotal) grid->setCols(c + 1);
-                grid->setColFormat(c, "Currency");
-                grid->setColDataType(c, basic::vbCurrency);
-            }
-        }
         // The calculated shares are the program's row, as loaded; only the user's rows are new.
         grdMillAlloc->setRowStatus(1, controls::grsLoaded);
         ResizeMillAllocColumns();

@@ -118,21 +118,14 @@ void fRetailRebateGenConfirmManual::PopulateForm() {
 
 void fRetailRebateGenConfirmManual::FormatMillColumns() {
     try {
-        auto payments = generator_->MillAllocPayments();
-        const long count = payments ? payments->Count() : 0;
-        millColumnPaymentIDs_.assign(static_cast<size_t>(count + 1), 0);
-        grdMillAlloc->setCols(1);
-        for (long i = 1; i <= count; ++i) {
-            auto payment = payments->Item(i);
-            const long c = grdMillAlloc->Cols();
-            grdMillAlloc->setCols(c + 1);
-            millColumnPaymentIDs_[static_cast<size_t>(c)] = payment->RetailMillAllocPaymentID();
-            grdMillAlloc->setTextMatrix(0, c, gDB().GetMillName(basic::CLng(payment->MillID())));
-            // The user types every share; what was stored is not offered.
-            grdMillAlloc->setTextMatrix(1, c, "");
-            grdMillAlloc->setColFormat(c, "currency");
-            grdMillAlloc->setColDataType(c, basic::vbCurrency);
-        }
+        const auto payments = generator_->MillAllocPayments();
+        millColumnPaymentIDs_.assign(static_cast<size_t>((payments ? payments->Count() : 0) + 1), 0);
+        const long count =
+            rebates::confirm::MillColumns(*grdMillAlloc, payments, [this](long c, clsRetailMillAllocPayment& payment) {
+                millColumnPaymentIDs_[static_cast<size_t>(c)] = payment.RetailMillAllocPaymentID();
+                // The user types every share; what was stored is not offered.
+                grdMillAlloc->setTextMatrix(1, c, "");
+            });
         // The fixed column as wide as "Alloc Amount" needs in the desktop's font, at least as designed.
         grdMillAlloc->AutoSize(0, 0);
         grdMillAlloc->setColWidth(0, std::max(grdMillAlloc->ColWidth(0) + 150, 1095L));

@@ -4,6 +4,7 @@
 #include "database/procedures/Procedures.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "platform/basic/Currency.h"
@@ -59,6 +60,40 @@ std::vector<OtherRebate> countedOtherRebates(Call& call, const basic::Variant& r
         others.push_back(std::move(other));
     }
     return others;
+}
+
+// A posted detail line of a store: its rebate type and amount.
+struct PaymentLine {
+    int32_t type = 0;
+    basic::Currency amount;
+};
+
+// A store's amounts for the report table: the base rate's, then one per other rebate in the
+// region's order. Posting writes a store's lines in that order (the base line, then each other
+// rebate that applies to the store), so the lines of one type go to the rebates of that type
+// that apply, one each in order: two rebates of one type keep their own amounts. A line left
+// over goes to the last of them, and lines of a type none of them applies to go to the first of
+// that type, so every posted amount of a reported type is shown once.
+std::vector<basic::Currency> ReportAmounts(const std::vector<OtherRebate>& others, int32_t attributes,
+                                           const std::vector<PaymentLine>& lines) {
+    std::vector<basic::Currency> amounts(others.size() + 1);
+    std::map<int32_t, std::vector<size_t>> applying, ofType;
+    applying[0].push_back(0);
+    ofType[0].push_back(0);
+    for (size_t i = 0; i < others.size(); ++i) {
+        ofType[others[i].type].push_back(i + 1);
+        if (others[i].appliesTo(attributes)) applying[others[i].type].push_back(i + 1);
+    }
+    std::map<int32_t, size_t> taken;
+    for (const auto& line : lines) {
+        const auto columns = ofType.find(line.type);
+        if (columns == ofType.end()) continue;
+        const auto apply = applying.find(line.type);
+        const auto& candidates = apply != applying.end() ? apply->second : std::vector<size_t>{columns->second.front()};
+        const size_t k = std::min(taken[line.type]++, candidates.size() - 1);
+        amounts[candidates[k]] += line.amount;
+    }
+    return amounts;
 }
 
 // A rate times the sales in four-decimal currency, rounded half to even to the cent, as the
@@ -287,21 +322,33 @@ void RegisterPrograms() {
                       columns.emplace_back(name, "MONEY");
                   }
                   const std::string table = call.createWorkTable(columns);
-                  const char* const amountOfType =
-                      ", (SELECT ISNULL(SUM(d.RetailerRegionBaseAmt), 0) FROM RetailerRegionPaymentDetail AS d "
-                      "WHERE d.RetailerRegionPaymentID = ? AND d.RetailerRegionID = w.RetailerRegionID AND "
-                      "d.RetailRebateTypeID = ?)";
-                  std::string amounts = amountOfType;
-                  std::vector<basic::Variant> parameters{payment, basic::Variant(int32_t{0})};
-                  for (const auto& other : others) {
-                      amounts += amountOfType;
-                      parameters.push_back(payment);
-                      parameters.emplace_back(other.type);
+                  const auto stores = call.execute(std::string("SELECT w.RetailerRegionID, w.Attributes ") + kRegionWorkRows +
+                                                       " ORDER BY w.RetailerRegionID",
+                                                   {region});
+                  const auto lines = call.execute(
+                      "SELECT RetailerRegionID, RetailRebateTypeID, RetailerRegionBaseAmt FROM RetailerRegionPaymentDetail "
+                      "WHERE RetailerRegionPaymentID = ? ORDER BY RetailerRegionPaymentDetailID",
+                      {payment});
+                  std::map<int32_t, std::vector<PaymentLine>> linesOfStore;
+                  for (const auto& row : lines.results.front().rows) {
+                      if (row[0].isNull()) continue;
+                      linesOfStore[row[0].toLong()].push_back(
+                          {row[1].isNull() ? 0 : row[1].toLong(),
+                           row[2].isNull() ? basic::Currency() : basic::CCur(row[2])});
                   }
-                  parameters.push_back(region);
-                  call.execute("INSERT INTO " + table + " SELECT w.RetailerRegionID" + amounts + " " + kRegionWorkRows +
-                                   " ORDER BY w.RetailerRegionID",
-                               parameters);
+                  std::string placeholders = "?, ?";
+                  for (size_t i = 0; i < others.size(); ++i) placeholders += ", ?";
+                  for (const auto& row : stores.results.front().rows) {
+                      const int32_t store = row[0].isNull() ? 0 : row[0].toLong();
+                      const int32_t attributes = row[1].isNull() ? 0 : row[1].toLong();
+                      const auto found = linesOfStore.find(store);
+                      const auto amounts = ReportAmounts(others, attributes,
+                                                         found == linesOfStore.end() ? std::vector<PaymentLine>{}
+                                                                                     : found->second);
+                      std::vector<basic::Variant> values{row[0]};
+                      for (const auto& amount : amounts) values.emplace_back(amount);
+                      call.execute("INSERT INTO " + table + " VALUES (" + placeholders + ")", values);
+                  }
                   call.setOutput("@retval", basic::Variant(table));
               }});
     // One row when the region has chosen the option (region first, then the option type).

@@ -1,5 +1,6 @@
 // Connection, Command and Parameters.
 #include "platform/ado/Ado.h"
+#include "platform/ado/ConnectionHook.h"
 #include "platform/basic/Strings.h"
 
 namespace ado {
@@ -126,12 +127,16 @@ ConnectionHook& connectionHook() {
 
 void setConnectionHook(ConnectionHook hook) { connectionHook() = std::move(hook); }
 
+std::shared_ptr<Connection> hookedConnection(const std::string& connectionString) {
+    if (const auto& hook = connectionHook()) return hook(connectionString);
+    return nullptr;
+}
+
 void Command::setActiveConnection(const std::string& connectionString) {
-    if (const auto& hook = connectionHook())
-        if (auto shared = hook(connectionString)) {
-            connection_ = std::move(shared);
-            return;
-        }
+    if (auto shared = hookedConnection(connectionString)) {
+        connection_ = std::move(shared);
+        return;
+    }
     auto connection = std::make_shared<Connection>();
     connection->Open(connectionString);
     connection_ = std::move(connection);

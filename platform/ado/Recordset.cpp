@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ado/Ado.h"
+#include "platform/ado/ConnectionHook.h"
 #include "platform/ado/Criterion.h"
 #include "platform/basic/Strings.h"
 
@@ -519,10 +520,23 @@ void Recordset::Delete() {
     ++deletedInView_;
 }
 
+namespace {
+
+// Where the row writes go: the connection the hook hands out (the open unit of work's, so that
+// a bound row written inside a unit commits or rolls back with it and reads back what the unit
+// wrote), else the recordset's own.
+std::shared_ptr<Connection> writeConnection(const std::shared_ptr<Connection>& own) {
+    if (auto joined = hookedConnection(own->ConnectionString())) return joined;
+    return own;
+}
+
+}  // namespace
+
 void Recordset::writeUpdate(size_t row) {
+    const auto writer = writeConnection(connection_);
     const std::vector<basic::Variant> values = rows_.values(row);
     const std::vector<basic::Variant>& before = editOriginal_.empty() ? values : editOriginal_;
-    std::string sql = "UPDATE " + connection_->session().quoteName(target_.table) + " SET ";
+    std::string sql = "UPDATE " + writer->session().quoteName(target_.table) + " SET ";
     std::vector<basic::Variant> params;
     std::vector<size_t> written;
     for (size_t f = 0; f < columns_.size(); ++f) {
@@ -532,7 +546,7 @@ void Recordset::writeUpdate(size_t row) {
         for (size_t g : written) seen = seen || basic::EqualsNoCase(columns_[g].baseColumn, columns_[f].baseColumn);
         if (seen) continue;
         if (!written.empty()) sql += ", ";
-        sql += connection_->session().quoteName(columns_[f].baseColumn) + " = ?";
+        sql += writer->session().quoteName(columns_[f].baseColumn) + " = ?";
         params.push_back(values[f]);
         written.push_back(f);
     }
@@ -549,16 +563,17 @@ void Recordset::writeUpdate(size_t row) {
 // user's update) is not written, and RowNotFound is raised.
 void Recordset::writeOnKey(std::string sql, std::vector<basic::Variant> params, const std::vector<basic::Variant>& read,
                            const std::vector<size_t>& compared, const char* doing) {
+    const auto writer = writeConnection(connection_);
     sql += " WHERE ";
     for (size_t k = 0; k < target_.keyFields.size(); ++k) {
         if (k) sql += " AND ";
-        sql += connection_->session().quoteName(target_.keyColumns[k]) + " = ?";
+        sql += writer->session().quoteName(target_.keyColumns[k]) + " = ?";
         params.push_back(read[static_cast<size_t>(target_.keyFields[k])]);
     }
     for (size_t f : compared) {
         if (std::find(target_.keyFields.begin(), target_.keyFields.end(), static_cast<int>(f)) != target_.keyFields.end())
             continue;
-        const std::string column = connection_->session().quoteName(columns_[f].baseColumn);
+        const std::string column = writer->session().quoteName(columns_[f].baseColumn);
         if (isBlank(read[f])) {
             sql += " AND " + column + " IS NULL";
         } else {
@@ -567,7 +582,7 @@ void Recordset::writeOnKey(std::string sql, std::vector<basic::Variant> params, 
             params.push_back(read[f]);
         }
     }
-    Outcome outcome = connection_->session().executeNative(sql, params);
+    Outcome outcome = writer->session().executeNative(sql, params);
     if (outcome.rowsAffected == 0)
         raiseProviderError(provider::RowNotFound, std::string("Row cannot be located for ") + doing +
                                                       ". Some values may have been changed since it was last read.");
@@ -577,29 +592,31 @@ void Recordset::writeOnKey(std::string sql, std::vector<basic::Variant> params, 
 // the identity) or stored in its own form, so that the next write of the row compares with
 // what is really there.
 void Recordset::resync(size_t row) {
+    const auto writer = writeConnection(connection_);
     std::string columns;
     std::vector<size_t> fields;
     for (size_t f = 0; f < columns_.size(); ++f) {
         if (!target_.writable[f]) continue;
-        columns += (fields.empty() ? "" : ", ") + connection_->session().quoteName(columns_[f].baseColumn);
+        columns += (fields.empty() ? "" : ", ") + writer->session().quoteName(columns_[f].baseColumn);
         fields.push_back(f);
     }
     if (fields.empty() || target_.keyFields.empty()) return;
-    std::string sql = "SELECT " + columns + " FROM " + connection_->session().quoteName(target_.table) + " WHERE ";
+    std::string sql = "SELECT " + columns + " FROM " + writer->session().quoteName(target_.table) + " WHERE ";
     std::vector<basic::Variant> params;
     for (size_t k = 0; k < target_.keyFields.size(); ++k) {
         const basic::Variant key = rows_.get(row, static_cast<size_t>(target_.keyFields[k]));
         if (isBlank(key)) return;
-        sql += (k ? " AND " : "") + connection_->session().quoteName(target_.keyColumns[k]) + " = ?";
+        sql += (k ? " AND " : "") + writer->session().quoteName(target_.keyColumns[k]) + " = ?";
         params.push_back(key);
     }
-    Outcome outcome = connection_->session().executeNative(sql, params);
+    Outcome outcome = writer->session().executeNative(sql, params);
     if (outcome.results.empty() || outcome.results.front().rows.size() != 1) return;
     const auto& stored = outcome.results.front().rows.front();
     for (size_t i = 0; i < fields.size() && i < stored.size(); ++i) rows_.set(row, fields[i], stored[i]);
 }
 
 void Recordset::writeInsert(size_t row) {
+    const auto writer = writeConnection(connection_);
     const std::vector<basic::Variant> values = rows_.values(row);
     std::string columns, marks;
     std::vector<basic::Variant> params;
@@ -616,13 +633,13 @@ void Recordset::writeInsert(size_t row) {
             columns += ", ";
             marks += ", ";
         }
-        columns += connection_->session().quoteName(columns_[f].baseColumn);
+        columns += writer->session().quoteName(columns_[f].baseColumn);
         marks += "?";
         params.push_back(values[f]);
     }
-    std::string sql = "INSERT INTO " + connection_->session().quoteName(target_.table) +
+    std::string sql = "INSERT INTO " + writer->session().quoteName(target_.table) +
                       (params.empty() ? std::string(" DEFAULT VALUES") : " (" + columns + ") VALUES (" + marks + ")");
-    Session& session = connection_->session();
+    Session& session = writer->session();
     session.executeNative(sql, params);
     // The new identity goes into a key field the caller left empty.
     if (target_.keyColumns.size() == 1) {
@@ -639,7 +656,7 @@ void Recordset::writeInsert(size_t row) {
 void Recordset::writeDelete(size_t row) {
     if (target_.keyFields.empty())
         basic::Raise(adoerr::NotUpdatable, kRecordsetSource, "The row cannot be deleted: " + target_.reason + ".");
-    writeOnKey("DELETE FROM " + connection_->session().quoteName(target_.table), {}, rows_.values(row), {}, "deleting");
+    writeOnKey("DELETE FROM " + writeConnection(connection_)->session().quoteName(target_.table), {}, rows_.values(row), {}, "deleting");
 }
 
 }  // namespace ado

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <sqlite3.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -298,6 +299,46 @@ TEST_F(CheckRequestWindowTest, ChoosingAPayeeSetsThePayMethodAndTheShownLinesCur
     g.FinishEditing();
     EXPECT_EQ(text("SELECT PayByEFTOrJEOrCheck FROM CheckRequests WHERE CheckRequestsID = 1"), "EFT");
     EXPECT_EQ(text("SELECT CurrencyTypeID FROM CheckRequestsDetail WHERE CheckRequestsID = 1"), "CAN");
+}
+
+TEST_F(CheckRequestWindowTest, APayeeWhoseDefaultsCannotAllBeStoredLeavesTheRequestAsItWas) {
+    auto c = open(kAdministrator, {"Approve"});
+    auto& w = *c->Window();
+    auto& g = *w.grdCheckRequests;
+    const long row = rowOf(w, 1);
+    const std::string method = text("SELECT PayByEFTOrJEOrCheck FROM CheckRequests WHERE CheckRequestsID = 1");
+    const std::string payee = text("SELECT CheckRequestVendorsID FROM CheckRequests WHERE CheckRequestsID = 1");
+    ASSERT_NE(method, "EFT");
+    // The database refuses the lines' new currency, after the pay method was written. A
+    // trigger is no statement of the program's own dialect: it goes to the file directly.
+    const std::string connection = gDB().DBExec()->ConnectString();
+    ASSERT_EQ(connection.rfind("sqlite:", 0), 0u) << connection;
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(connection.substr(7).c_str(), &file), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(file, "CREATE TRIGGER NoCAN BEFORE UPDATE ON CheckRequestsDetail WHEN NEW.CurrencyTypeID = 'CAN' "
+                                 "BEGIN SELECT RAISE(ABORT, 'no CAN lines'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(file);
+    script().answerMsgBox(forms::vbOK);
+    g.Select(row, kPayee);
+    g.EditCell();
+    g.setEditText("1");
+    g.FinishEditing();
+    ASSERT_EQ(script().asked().size(), 1u);
+    EXPECT_NE(script().asked().front().prompt.find("no CAN lines"), std::string::npos) << script().asked().front().prompt;
+    EXPECT_EQ(text("SELECT PayByEFTOrJEOrCheck FROM CheckRequests WHERE CheckRequestsID = 1"), method);
+    EXPECT_EQ(text("SELECT CheckRequestVendorsID FROM CheckRequests WHERE CheckRequestsID = 1"), payee);
+    EXPECT_EQ(text("SELECT CurrencyTypeID FROM CheckRequestsDetail WHERE CheckRequestsID = 1"), "USD");
+    // The grids show what is stored, and a later edit of the row is not refused as changed meanwhile.
+    const long again = rowOf(w, 1);
+    EXPECT_EQ(g.TextMatrix(again, kPayMethod), method == "NULL" ? "" : method);
+    EXPECT_EQ(w.grdCheckRequestsDetail->TextMatrix(1, 5), "USD");
+    g.Select(again, kPayMethod);
+    g.EditCell();
+    g.setEditText("JE");
+    EXPECT_TRUE(g.FinishEditing());
+    EXPECT_EQ(text("SELECT PayByEFTOrJEOrCheck FROM CheckRequests WHERE CheckRequestsID = 1"), "JE");
 }
 
 TEST_F(CheckRequestWindowTest, AnEditOfARowChangedMeanwhileIsRefusedAndKeptInEachGrid) {

@@ -302,7 +302,8 @@ TEST_F(CheckRequestQueriesTest, ExportListOfReadyRequests) {
               "= 'Check') AND ChkReq.CheckRequestVendorsID IN (SELECT CheckRequestVendorsID FROM CheckRequestsVendors) AND "
               "ChkReq.CheckRequestsID IN (SELECT CheckRequestsID FROM CheckRequestsDetail) ORDER BY "
               "ChkReq.RetailerRegionPaymentID, ChkReq.BuilderRegionPaymentID  , ChkReqVendors.QRVPayeeID, "
-              "ChkReqVendors.QRVAddressID  , ChkReq.SpecialHandlingMessage");
+              "ChkReqVendors.QRVAddressID  , ChkReq.SpecialHandlingMessage, ChkReq.CheckRequestsID, "
+              "ChkReqDetail.CheckRequestsDetailID");
     EXPECT_EQ(names(list), (Rows{"CheckRequestsID", "RetailerRegionPaymentID", "BuilderRegionPaymentID",
                                  "SubmittedToAccountingForPayment", "PayByEFTOrJEOrCheck", "Amount", "GLAccountBusinessUnit",
                                  "GLAccountNumber", "GLAccountProduct", "QRVPayeeID", "QRVAddressID", "QRVLocationID",
@@ -314,6 +315,22 @@ TEST_F(CheckRequestQueriesTest, ExportListOfReadyRequests) {
     std::sort(lines.begin() + 1, lines.end());
     EXPECT_EQ(Rows(lines.begin() + 1, lines.end()), (Rows{"1|10|BU1|P100|Q1 rebate", "1|30|BU2|P100|Q1 rebate",
                                                           "1|60|BU1|P100|Q1 rebate"}));
+}
+
+TEST_F(CheckRequestQueriesTest, ExportListInOneOrderOnEveryBackend) {
+    // Two builder requests of one payment and payee (no retailer payment: listed first), a
+    // builder request of a later payment, and the retailer request's three lines, one of them
+    // edited since (the server keeps an edited row elsewhere in its table).
+    run("UPDATE CheckRequests SET StatusApproved = 1 WHERE CheckRequestsID = 4");
+    run("INSERT INTO CheckRequests (CheckRequestsID, RetailerRegionPaymentID, BuilderRegionPaymentID, CheckRequestVendorsID, "
+         "PayByEFTOrJEOrCheck, StatusApproved, StatusApprovedForPayment, StatusCancelled, StatusBackToProcessing, "
+         "SubmittedToAccountingForPayment, StatusProcessCheckManually) VALUES (12, NULL, 1, 2, 'Check', 1, 1, 0, 0, 0, 0)");
+    run("INSERT INTO CheckRequestsDetail (CheckRequestsDetailID, CheckRequestsID, Amount, CurrencyTypeID) "
+         "VALUES (12, 12, 12, 'USD')");
+    run("UPDATE CheckRequestsDetail SET Amount = 61 WHERE CheckRequestsDetailID = 1");
+    run("UPDATE CheckRequests SET PaymentNote = 'Builder Q1 again' WHERE CheckRequestsID = 2");
+    EXPECT_EQ(rows(db.GetCheckRequestsExportToQRV(), {"CheckRequestsID", "Amount"}),
+              (Rows{"2|200", "12|12", "4|75", "1|61", "1|30", "1|10"}));
 }
 
 TEST_F(CheckRequestQueriesTest, DetailAndOffsetLines) {

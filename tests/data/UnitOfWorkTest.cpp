@@ -280,3 +280,37 @@ TEST_F(UnitOfWorkTest, AUnitHoldsNoLockBeforeItsFirstCall) {
     uow.Commit();
     EXPECT_EQ(mills(), 2);
 }
+
+TEST_F(UnitOfWorkTest, AnUpdatableRecordsetOpenedBeforeTheUnitWritesInsideIt) {
+    insertMill("Alder");
+    insertMill("Birch");
+    auto rs = db.DBExec()->RunSQLReturnRS_RW("SELECT MillID, MillName FROM Mill ORDER BY MillID");
+    const auto rename = [&](const char* name) {
+        rs->Fields(Variant("MillName")).setValue(Variant(std::string(name)));
+        rs->Update();
+    };
+    // A unit that fails after the recordset's write leaves the row as it was.
+    try {
+        UnitOfWork uow;
+        rename("Aspen");
+        db.DBExec()->ExecSQL("INSERT INTO NoSuchTable (A) VALUES (1)");
+        uow.Commit();
+        FAIL() << "the second call did not fail";
+    } catch (const basic::Error&) {
+    }
+    EXPECT_EQ(db.GetMillName(1), "Alder");
+    // A committed unit keeps the recordset's writes with its own.
+    rs = db.DBExec()->RunSQLReturnRS_RW("SELECT MillID, MillName FROM Mill ORDER BY MillID");
+    {
+        UnitOfWork uow;
+        rename("Aspen");
+        rs->MoveNext();
+        rename("Beech");
+        insertMill("Cedar");
+        EXPECT_EQ(mills(), 2);   // another connection sees nothing before the commit
+        uow.Commit();
+    }
+    EXPECT_EQ(db.GetMillName(1), "Aspen");
+    EXPECT_EQ(db.GetMillName(2), "Beech");
+    EXPECT_EQ(mills(), 3);
+}

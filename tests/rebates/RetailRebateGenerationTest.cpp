@@ -108,6 +108,43 @@ protected:
 
     static std::string folder() { return basic::CStr(gAppSetting().TemplateDir()); }
 
+    // A 32-bit integer input parameter of a procedure call.
+    static auto integer(const char* name, int32_t value) {
+        return gDB().DBExec()->BuildParamArrayElement(name, ado::adInteger, 4, Variant(value), ado::adParamInput);
+    }
+    // A new payment of Harbor Lumber with the work table's rates posted to it: its ID.
+    int32_t postedPayment() {
+        run("INSERT INTO RetailerRegionPayment (RetailerRegionID, RetailerRegionPaymentAmt) VALUES (100, 0)");
+        const auto payment = static_cast<int32_t>(count("SELECT MAX(RetailerRegionPaymentID) FROM RetailerRegionPayment"));
+        gDB().DBExec()->RunSP("RetailerRebatePostPseudoEdit", {integer("@RegionID", 100), integer("@RetailerRegionPaymentID", payment)});
+        return payment;
+    }
+    // The pseudo-post report of a payment over the first two months of 2024: the work table's
+    // name, its column names and its rows in store order ("store amount amount …").
+    struct Report {
+        std::string table;
+        std::vector<std::string> names, rows;
+    };
+    static Report report(int32_t payment) {
+        auto exec = gDB().DBExec();
+        Report out;
+        out.table = exec->RunSPReturnString(
+            "RetailerRebatePseudoPostReport",
+            {exec->BuildParamArrayElement("@retval", ado::adVarChar, 1000, Variant(std::string()), ado::adParamOutput),
+             integer("@RegionID", 100), integer("@RetailerRegionPaymentID", payment),
+             exec->BuildParamArrayElement("@StartDate", ado::adVarChar, 10, Variant(std::string("01/01/2024")), ado::adParamInput),
+             exec->BuildParamArrayElement("@EndDate", ado::adVarChar, 10, Variant(std::string("02/29/2024")), ado::adParamInput)});
+        auto rs = exec->RunSQLReturnRS("SELECT * FROM " + out.table + " ORDER BY RetailerRegionID");
+        const int32_t fields = static_cast<int32_t>(rs->Fields().Count());
+        for (int32_t f = 0; f < fields; ++f) out.names.push_back(rs->Fields(Variant(f)).Name());
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            std::string row = basic::CStr((*rs)(Variant(int32_t{0})));
+            for (int32_t f = 1; f < fields; ++f) row += " " + basic::CStr((*rs)(Variant(f)));
+            out.rows.push_back(row);
+        }
+        return out;
+    }
+
     static std::string cell(workbook::Worksheet& sheet, const std::string& address) {
         auto range = sheet.Range(address);
         return range.HasFormula() ? range.Formula() : range.Text();
@@ -205,12 +242,8 @@ TEST_F(GenerationTest, TheFillKeepsOneRowPerStoreKeyedByStoreOverRefillsAndNames
 TEST_F(GenerationTest, PostingWritesDetailLinesAndTheReportTableHoldsEachStoresOtherRebates) {
     fillWorkTable();
     run("UPDATE RetailerRebatePseudoPost SET Rate1 = 0.03 WHERE RetailerRegionID = 102");
-    run("INSERT INTO RetailerRegionPayment (RetailerRegionID, RetailerRegionPaymentAmt) VALUES (100, 0)");
-    const int32_t payment = count("SELECT MAX(RetailerRegionPaymentID) FROM RetailerRegionPayment");
+    const int32_t payment = postedPayment();
     auto exec = gDB().DBExec();
-    exec->RunSP("RetailerRebatePostPseudoEdit",
-                {exec->BuildParamArrayElement("@RegionID", ado::adInteger, 4, Variant(int32_t{100}), ado::adParamInput),
-                 exec->BuildParamArrayElement("@RetailerRegionPaymentID", ado::adInteger, 4, Variant(payment), ado::adParamInput)});
     std::vector<std::string> lines;
     auto rs = exec->RunSQLReturnRS("SELECT RetailerRegionID, RetailRebateTypeID, RebateBaseValue, RetailerRegionBaseAmt "
                                    "FROM RetailerRegionPaymentDetail ORDER BY RetailerRegionID, RetailRebateTypeID");
@@ -227,27 +260,23 @@ TEST_F(GenerationTest, PostingWritesDetailLinesAndTheReportTableHoldsEachStoresO
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(lines, expected);
 
-    const std::string table = exec->RunSPReturnString(
-        "RetailerRebatePseudoPostReport",
-        {exec->BuildParamArrayElement("@retval", ado::adVarChar, 1000, Variant(std::string()), ado::adParamOutput),
-         exec->BuildParamArrayElement("@RegionID", ado::adInteger, 4, Variant(int32_t{100}), ado::adParamInput),
-         exec->BuildParamArrayElement("@RetailerRegionPaymentID", ado::adInteger, 4, Variant(payment), ado::adParamInput),
-         exec->BuildParamArrayElement("@StartDate", ado::adVarChar, 10, Variant(std::string("01/01/2024")), ado::adParamInput),
-         exec->BuildParamArrayElement("@EndDate", ado::adVarChar, 10, Variant(std::string("02/29/2024")), ado::adParamInput)});
-    EXPECT_EQ(table.size(), 16u);
-    auto report = exec->RunSQLReturnRS("SELECT * FROM " + table + " ORDER BY RetailerRegionID");
-    ASSERT_EQ(report->Fields().Count(), 4);
-    EXPECT_EQ(report->Fields(Variant(int32_t{0})).Name(), "RetailerRegionID");
-    EXPECT_EQ(report->Fields(Variant(int32_t{1})).Name(), "Base Rebate");
-    EXPECT_EQ(report->Fields(Variant(int32_t{2})).Name(), "Co-op");
-    EXPECT_EQ(report->Fields(Variant(int32_t{3})).Name(), "Freight (East)");
-    std::vector<std::string> amounts;
-    for (; !report->EOF_(); report->MoveNext()) {
-        std::string row = basic::CStr((*report)(Variant(int32_t{0})));
-        for (int32_t f = 1; f <= 3; ++f) row += " " + basic::CStr((*report)(Variant(f)));
-        amounts.push_back(row);
-    }
-    EXPECT_EQ(amounts, (std::vector<std::string>{"102 61.73 37.04 12.35", "103 7.5 0 1.5", "104 2.52 0 0.5"}));
+    const Report r = report(payment);
+    EXPECT_EQ(r.table.size(), 16u);
+    EXPECT_EQ(r.names, (std::vector<std::string>{"RetailerRegionID", "Base Rebate", "Co-op", "Freight (East)"}));
+    EXPECT_EQ(r.rows, (std::vector<std::string>{"102 61.73 37.04 12.35", "103 7.5 0 1.5", "104 2.52 0 0.5"}));
+}
+
+TEST_F(GenerationTest, TwoOtherRebatesOfOneTypeEachKeepTheirOwnReportColumn) {
+    // A second Freight (East), 4% on hub and Tenlo stores, after the 1% one on all stores.
+    run("INSERT INTO RetailerRegionOtherRebateInfo (RetailerRegionID, RetailRebateTypeID, OtherRebatePercent, RebateActive, "
+        "[All], Hub, Tenlo, Supporting) VALUES (100, " + std::to_string(freight) + ", 0.04, 1, 0, 1, 1, 0)");
+    fillWorkTable();
+    const Report r = report(postedPayment());
+    EXPECT_EQ(r.names, (std::vector<std::string>{"RetailerRegionID", "Base Rebate", "Co-op", "Freight (East)",
+                                                 "Freight (East) 2"}));
+    // 1% and 4% of the hub store's 1234.56 and of the Tenlo store's 150.10, each in its own column.
+    EXPECT_EQ(r.rows, (std::vector<std::string>{"102 61.73 24.69 12.35 49.38", "103 7.5 0 1.5 6", "104 2.52 0 0.5 0"}));
+    gDB().DBExec()->ExecSimpleSQL("DROP TABLE " + r.table, false);
 }
 
 // ---- the generator ----
