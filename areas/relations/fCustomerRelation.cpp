@@ -15,6 +15,7 @@
 #include "platform/forms/Dialogs.h"
 #include "ui/LedgraForm.h"
 #include "ui/ScopedState.h"
+#include "ui/TextLimit.h"
 #include "ui/TreeViewMaint.h"
 #include "ui/WindowLayout.h"
 
@@ -126,6 +127,9 @@ void fCustomerRelation::textChange(Box box) {
     static const char* const tags[] = {"[fCustomerRelation_txtContractTerms_Change]", "[fCustomerRelation_txtNotes_Change]",
                                        "[fCustomerRelation_txtAllocate_Change]"};
     const size_t i = static_cast<size_t>(box);
+    // A text longer than its column is cut first; the cut raises this change again.
+    if (box != Box::Allocation && ui::KeepWithin(box == Box::Terms ? *txtContractTerms : *txtNotes, limits_[i]))
+        return;
     const std::string text = box == Box::Terms   ? txtContractTerms->Text()
                              : box == Box::Notes ? txtNotes->Text()
                                                  : txtAllocate->Text();

@@ -122,6 +122,53 @@ QIcon percent() {
     return QIcon(pm);
 }
 
+// A workbook: a green sheet with its grid, an arrow coming in from the left (data brought in).
+QIcon workbookSheet() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(20, 90, 45));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 1.5, 11, 13));
+    p.setBrush(QColor(30, 130, 65));
+    p.drawRect(QRectF(4.5, 1.5, 11, 3));                 // the heading row
+    p.setPen(QPen(QColor(30, 130, 65), 1));
+    for (double y : {7.5, 10.5}) p.drawLine(QPointF(4.5, y), QPointF(15.5, y));
+    p.drawLine(QPointF(10, 4.5), QPointF(10, 14.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 60, 150));
+    QPainterPath arrow;
+    arrow.moveTo(0, 7);
+    arrow.lineTo(4, 7);
+    arrow.lineTo(4, 4.5);
+    arrow.lineTo(8, 9);
+    arrow.lineTo(4, 13.5);
+    arrow.lineTo(4, 11);
+    arrow.lineTo(0, 11);
+    arrow.closeSubpath();
+    p.drawPath(arrow);
+    return QIcon(pm);
+}
+
+// A relation: two regions (a blue and a red box) joined by a link.
+QIcon linkedRegions() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 70), 1.6));
+    p.drawLine(QPointF(4.5, 5), QPointF(11.5, 11));
+    const QColor blue(40, 110, 190), red(180, 50, 50);
+    p.setPen(blue.darker(150));
+    p.setBrush(blue);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 7.5, 7.5), 1.5, 1.5);
+    p.setPen(red.darker(150));
+    p.setBrush(red);
+    p.drawRoundedRect(QRectF(8, 8, 7.5, 7.5), 1.5, 1.5);
+    return QIcon(pm);
+}
+
 }  // namespace imagelist_detail
 
 QIcon WithDisabledLook(const QIcon& icon, const QSize& size) {
@@ -161,6 +208,8 @@ const ImageList& ImageList::Standard() {
         l.Add("Save", imagelist_detail::disk());
         l.Add("Delete", imagelist_detail::cross());
         l.Add("Percent", imagelist_detail::percent());
+        l.Add("Excel", imagelist_detail::workbookSheet());
+        l.Add("Zone", imagelist_detail::linkedRegions());
         return l;
     }();
     return list;

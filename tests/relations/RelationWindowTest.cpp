@@ -104,7 +104,7 @@ TEST_F(RelationWindowTest, RetailerToDistributorsTicksTypingAndOk) {
              tick(w, "D11", true);
          },
          8,
-         {"11|||1|0", "12|||1|0", "13|||1|0"}},
+         {"11|NULL|NULL|1|0", "12|NULL|NULL|1|0", "13|NULL|NULL|1|0"}},
     };
     for (const auto& c : cases) {
         run("DELETE FROM DistributorRetailerRegion WHERE DistributorRegionID <> 4");
