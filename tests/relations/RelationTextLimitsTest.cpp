@@ -3,9 +3,12 @@
 // stored as Null whichever way a relation is written. Runs on PostgreSQL too.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "areas/relations/cfrmBuilderRetailRelation.h"
 #include "areas/relations/cfrmRetailDistroRelation.h"
 #include "areas/relations/fCustomerAddress.h"
+#include "areas/relations/fCustomerRelation.h"
 #include "areas/relations/fRegionRelation.h"
 #include "data/clsDB.h"
 #include "data/clsDistributorRegion.h"
@@ -24,43 +27,42 @@ protected:
     // 99 letters, then a character of two bytes, then two more: 102 characters.
     const std::string accented = std::string(99, 'a') + "\xC3\xA9" + "zz";
     const std::string cutAt100 = std::string(99, 'a') + "\xC3\xA9";
+
+    // Opens the relation window of controller C on `region`, ticks and clicks the node, lets
+    // `type` fill the boxes and presses OK, which must close the window.
+    template <class C>
+    void typeAndSave(const std::shared_ptr<basic::Object>& region, const std::string& key,
+                     const std::function<void(fCustomerRelation&)>& type) {
+        auto controller = std::make_shared<C>();
+        relations::ReleaseOnExit release(*controller);
+        controller->Prepare(region);
+        controller->PrepareShow();
+        auto& w = *controller->Window();
+        tick(w, key, true);
+        clickOn(w, key);
+        type(w);
+        w.cmdOK_Click();
+        EXPECT_FALSE(w.isVisible());
+    }
 };
 
 TEST_F(RelationTextLimits, TheRetailerToDistributorsBoxesTakeNoMoreThanTheirColumns) {
-    {
-        auto controller = std::make_shared<cfrmRetailDistroRelation>();
-        relations::ReleaseOnExit release(*controller);
-        controller->Prepare(gDB().GetRetailerRegion(7));
-        controller->PrepareShow();
-        auto& w = *controller->Window();
-        tick(w, "D16", true);
-        clickOn(w, "D16");
+    typeAndSave<cfrmRetailDistroRelation>(gDB().GetRetailerRegion(7), "D16", [&](fCustomerRelation& w) {
         w.txtNotes->setText(std::string(300, 'n'));
         w.txtContractTerms->setText(accented);
         EXPECT_EQ(w.txtNotes->Text(), std::string(100, 'n'));
         EXPECT_EQ(w.txtContractTerms->Text(), cutAt100);
-        w.cmdOK_Click();
-        EXPECT_FALSE(w.isVisible());
-    }
+    });
     EXPECT_EQ(rows("SELECT DistroRetailNotes, ContractTerms FROM DistributorRetailerRegion "
                    "WHERE RetailerRegionID = 7 AND DistributorRegionID = 16"),
               (Rows{std::string(100, 'n') + "|" + cutAt100}));
 }
 
 TEST_F(RelationTextLimits, TheBuilderRelationWindowsNotesTakeNoMoreThanTheirColumn) {
-    {
-        auto controller = std::make_shared<cfrmBuilderRetailRelation>();
-        relations::ReleaseOnExit release(*controller);
-        controller->Prepare(gDB().GetBuilderRegion(21));
-        controller->PrepareShow();
-        auto& w = *controller->Window();
-        tick(w, "R4.R2.R1", true);
-        clickOn(w, "R4.R2.R1");
+    typeAndSave<cfrmBuilderRetailRelation>(gDB().GetBuilderRegion(21), "R4.R2.R1", [](fCustomerRelation& w) {
         w.txtNotes->setText(std::string(300, 'b'));
         EXPECT_EQ(w.txtNotes->Text().size(), 255u);
-        w.cmdOK_Click();
-        EXPECT_FALSE(w.isVisible());
-    }
+    });
     EXPECT_EQ(rows("SELECT BuilderRetailerNotes FROM BuilderRetailerRegion WHERE BuilderRegionID = 21"),
               (Rows{std::string(255, 'b')}));
 }
