@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/StatusBar.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Screen.h"
 
@@ -103,6 +104,14 @@ inline void WidenFrom(QWidget* window, int fromX, int extra) {
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->x() >= fromX) child->move(child->x() + extra, child->y());
     window->setFixedSize(window->width() + extra, window->height());
+}
+
+// A status bar docked along the bottom edge of `window` (placed, sized), as wide as the window
+// and `height` twips high, with one sunken panel across it: empty, it still reads as a status
+// bar rather than as a strip the window left unpainted. Call it once the window has its width.
+inline void DockStatusBar(QWidget* window, controls::StatusBar* bar, int height = 270) {
+    if (bar->PanelCount() == 0) bar->AddPanel()->setAutoSize(controls::StatusPanel::sbrSpring);
+    bar->setGeometry(0, window->height() - Px(height), window->width(), Px(height));
 }
 
 // A fixed dialog border without a close box and without minimise and maximise boxes: the

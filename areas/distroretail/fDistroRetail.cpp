@@ -77,7 +77,7 @@ void fDistroRetail::buildLayout() {
     outer->addWidget(client_, 1);
     QWidget* c = client_;
 
-    for (const char* key : {"Save", "LetterD", "LetterR", "LetterB"})
+    for (const char* key : {"Save", "Excel", "Zone", "LetterD", "LetterR", "LetterB"})
         imlToolbarIcons.Add(key, controls::ImageList::Standard().Icon(key));
 
     cbMain = new controls::CoolBar(c);
@@ -89,8 +89,8 @@ void fDistroRetail::buildLayout() {
     tbar->setIconSize(QSize(16, 16));
     tbar->setImageList(&imlToolbarIcons);
     tbar->AddButton("Save", "Save", "Save", "Save");
-    tbar->AddButton("Import", "Import", "Import Data From Excel");
-    tbar->AddButton("Relation", "Relate Distributor to Retailer", "Relate Distributor to Retailer");
+    tbar->AddButton("Import", "Import", "Import Data From Excel", "Excel");
+    tbar->AddButton("Relation", "Relate Distributor to Retailer", "Relate Distributor to Retailer", "Zone");
     cbMain->AddBand(tbar);
 
     tvDistroRetail = new controls::TreeView(c);

@@ -4,6 +4,7 @@
 #include "platform/basic/Error.h"
 #include "platform/basic/Strings.h"
 #include "platform/workbook/Workbook.h"
+#include "platform/workbook/formula/Formula.h"
 
 namespace feeds {
 
@@ -49,6 +50,12 @@ void SalesImportAudit::AddRecord(const std::string& customerName, basic::Currenc
     try {
         getCustomer(basic::Trim(customerName)).AddRecord(amount, basic::Trim(status));
     } catch (...) { basic::Reraise("[SalesImportAudit_AddRecord]"); }
+}
+
+std::optional<basic::Currency> AuditAmount(const basic::Variant& value) {
+    if (value.isEmpty()) return basic::Currency();
+    if (formula::isError(value) || !basic::IsNumeric(value)) return std::nullopt;
+    return basic::CCur(value);
 }
 
 void SalesImportAuditReport::WriteAuditReport(const std::shared_ptr<workbook::Worksheet>& worksheet,

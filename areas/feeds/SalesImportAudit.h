@@ -6,11 +6,13 @@
 // shown as first spelt. An empty name or status is grouped under the empty text.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/basic/Currency.h"
+#include "platform/basic/Variant.h"
 
 namespace workbook { class Worksheet; class Workbook; }
 
@@ -68,6 +70,11 @@ private:
     SalesImportAuditCustomer& getCustomer(const std::string& name);
     AuditList<SalesImportAuditCustomer> customers_;
 };
+
+// A sales amount cell's value as the audit counts it: an empty cell as 0; nothing for a text
+// that is no number or an error value (#DIV/0!, #N/A), which made its row's Critical exception:
+// the audit passes over such a cell rather than failing the whole import.
+std::optional<basic::Currency> AuditAmount(const basic::Variant& value);
 
 // Writes the summary: a heading row ("Customer Name", "Status", "# of Records", "Total Sales
 // ($)"), then from row 2 each customer's lines, its name on the first only. Values only: no

@@ -3,6 +3,7 @@
 #include "areas/relations/RelationRules.h"
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
+#include "data/DefinedSizes.h"
 #include "data/SQLText.h"
 #include "data/UnitOfWork.h"
 #include "data/clsBuilderRegion.h"
@@ -21,6 +22,8 @@ void CustomerRelationController::Prepare(const std::shared_ptr<basic::Object>& r
     auto& w = frm_.Create(shared_from_this());
     w.setParentObject(std::dynamic_pointer_cast<IfrmCustomerRelation>(shared_from_this()));
     w.Load();
+    const auto [terms, notes] = textLimits();
+    w.setTextLimits(terms, notes);
     FormLoad();
     keepRegion(region);
     try {
@@ -52,6 +55,10 @@ void CustomerRelationController::FormLoad() {
     try {
         states_.Clear();
     } catch (...) { FrameWork::ReportFatalError(tag("FormLoad")); }
+}
+
+std::array<int, 2> CustomerRelationController::textLimits() const {
+    return {0, clsdb_detail::DefinedSizes(*gDB().DBExec(), "BuilderRetailerRegion", {"BuilderRetailerNotes"})[0]};
 }
 
 void CustomerRelationController::addState(const std::string& key, int32_t status) {

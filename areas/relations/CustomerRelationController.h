@@ -9,6 +9,7 @@
 //   auto relation = std::make_shared<cfrmRetailDistroRelation>();
 //   relations::ReleaseOnExit release(*relation);   // the window unloads and drops the controller
 //   const bool saved = relation->Open(region);      // modal: true unless the user cancelled
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,9 @@ protected:
     virtual void loadNodeRelation(clsCustomerRelation& state) = 0;
     // Puts the state's values into the boxes this relation shows.
     virtual void showState(const clsCustomerRelation& state) = 0;
+    // The most characters the terms and notes boxes take (0: no limit), the sizes of the columns
+    // they are saved to: by default a builder-retailer row's notes (its terms are not stored).
+    virtual std::array<int, 2> textLimits() const;
     // Whether a tick on a node with children asks "Apply to all?" before going down.
     virtual bool asksApplyToAll() const { return false; }
     // The three statements of OK.

@@ -1,6 +1,7 @@
 #include "areas/relations/cfrmRetailDistroRelation.h"
 
 #include "areas/relations/RelationRules.h"
+#include "data/DefinedSizes.h"
 #include "data/SQLText.h"
 #include "data/UnitOfWork.h"
 #include "data/clsDB.h"
@@ -60,6 +61,10 @@ void cfrmRetailDistroRelation::loadNodeRelation(clsCustomerRelation& state) {
                      }
                  });
     } catch (...) { basic::Reraise(tag("LoadNodeRelation")); }
+}
+
+std::array<int, 2> cfrmRetailDistroRelation::textLimits() const {
+    return clsdb_detail::DefinedSizes(*gDB().DBExec(), "DistributorRetailerRegion", {"ContractTerms", "DistroRetailNotes"});
 }
 
 void cfrmRetailDistroRelation::showState(const clsCustomerRelation& state) {

@@ -5,6 +5,7 @@
 
 #include "areas/relations/RelationRules.h"
 #include "common/forms/FrameWorkForms.h"
+#include "data/DefinedSizes.h"
 #include "data/clsCustomerAddress.h"
 #include "data/clsDB.h"
 #include "platform/basic/Error.h"
@@ -59,6 +60,11 @@ void fCustomerAddress::Form_Load() {
         FrameWork::FormCenter(*this);
         for (controls::TextBox* box : {txtName, txtAddress, txtCity, txtState, txtZip, txtPhone, txtFax, txtContact, txtEmail})
             box->setText(std::string());
+        // Each box takes no more than its column holds.
+        const auto sizes = clsdb_detail::DefinedSizes(*gDB().DBExec(), "CustomerAddresses",
+                                                      {"Address", "City", "State", "Zip", "Phone", "Fax", "Contact", "Email"});
+        controls::TextBox* const boxes[] = {txtAddress, txtCity, txtState, txtZip, txtPhone, txtFax, txtContact, txtEmail};
+        for (size_t i = 0; i < sizes.size(); ++i) boxes[i]->setMaxLength(sizes[i]);
         cmdOK->setEnabled(relations::SignedInUserMayWrite());
         LedgraForm::DisplayColors(*this);
     } catch (...) { FrameWork::ReportFatalError("[fCustomerAddress_Form_Load]"); }

@@ -15,6 +15,7 @@
 #include "platform/forms/Dialogs.h"
 #include "ui/LedgraForm.h"
 #include "ui/ScopedState.h"
+#include "ui/TextLimit.h"
 #include "ui/TreeViewMaint.h"
 #include "ui/WindowLayout.h"
 
@@ -27,7 +28,8 @@ fCustomerRelation::fCustomerRelation() {
     ui_detail::DialogFrame(*this);
     setFixedClientSizeTwips(6375, 6060);
 
-    Label1 = ui_detail::LabelAt(this, "Distributors For:", 60, 60, 255);
+    // The caption lines up with the tree below it rather than sitting against the window's edge.
+    Label1 = ui_detail::LabelAt(this, "Distributors For:", 120, 60, 255);
     Label1->setObjectName("Label1");
     lblRetailName = new QLabel(this);
     lblRetailName->setObjectName("lblRetailName");
@@ -56,7 +58,6 @@ fCustomerRelation::fCustomerRelation() {
     relations::layout::LabelledBox(Label2[2], txtNotes, forms::PixelsToTwips(txtContractTerms->x()), 4740, 6195, 735, 4980);
     sbar = new controls::StatusBar(this);
     sbar->setObjectName("sbar");
-    PlaceTwips(sbar, 0, 5790, 6375, 270);
     pbar = new controls::ProgressBar(this);
     pbar->setObjectName("pbar");
     PlaceTwips(pbar, 60, 5820, 4335, 210);
@@ -65,7 +66,7 @@ fCustomerRelation::fCustomerRelation() {
     // The allocation's caption is wider in our font than the design allows: it keeps its place,
     // the buttons and the allocation box move right and the window grows.
     ui_detail::WidenFrom(this, Px(5000), Label2[1]->x() + Label2[1]->sizeHint().width() + Px(60) - width());
-    sbar->setGeometry(0, sbar->y(), width(), sbar->height());
+    ui_detail::DockStatusBar(this, sbar);
 
     connect(tvCust, &controls::TreeView::NodeCheck, this, [this](controls::Node* n) { tvCust_NodeCheck(n); });
     connect(tvCust, &controls::TreeView::NodeClick, this, [this](controls::Node* n) { tvCust_NodeClick(n); });
@@ -126,6 +127,9 @@ void fCustomerRelation::textChange(Box box) {
     static const char* const tags[] = {"[fCustomerRelation_txtContractTerms_Change]", "[fCustomerRelation_txtNotes_Change]",
                                        "[fCustomerRelation_txtAllocate_Change]"};
     const size_t i = static_cast<size_t>(box);
+    // A text longer than its column is cut first; the cut raises this change again.
+    if (box != Box::Allocation && ui::KeepWithin(box == Box::Terms ? *txtContractTerms : *txtNotes, limits_[i]))
+        return;
     const std::string text = box == Box::Terms   ? txtContractTerms->Text()
                              : box == Box::Notes ? txtNotes->Text()
                                                  : txtAllocate->Text();

@@ -36,6 +36,8 @@ public:
     void LoadData(const std::string& customerRegionName);
     // Attaches the controller (held until the window unloads) and shows or hides the allocation.
     void setParentObject(std::shared_ptr<IfrmCustomerRelation> controller);
+    // The most characters the terms and notes boxes take (0: no limit): their columns' sizes.
+    void setTextLimits(int terms, int notes) { limits_ = {terms, notes}; }
     bool TreeChanged() const { return treeChanged_; }
     bool TextChanged() const { return textChanged_; }
 
@@ -75,4 +77,5 @@ private:
     bool textChanged_ = false;
     bool loading_ = false;
     std::array<std::string, 3> shown_;   // each box's text as last seen
+    std::array<int, 2> limits_{};        // terms, notes
 };

@@ -7,6 +7,7 @@
 #include "areas/relations/RelationLayout.h"
 #include "areas/relations/RelationRules.h"
 #include "common/forms/FrameWorkForms.h"
+#include "data/DefinedSizes.h"
 #include "data/UnitOfWork.h"
 #include "data/clsBuilderRegion.h"
 #include "data/clsBuilderRetailerRegion.h"
@@ -26,6 +27,7 @@
 #include "ui/LedgraForm.h"
 #include "ui/ScopedState.h"
 #include "ui/StatusBarCtrl.h"
+#include "ui/TextLimit.h"
 #include "ui/TreeViewMaint.h"
 #include "ui/WindowLayout.h"
 #include "ui/clsProgBarMgr.h"
@@ -57,6 +59,7 @@ fRegionRelation::fRegionRelation(const Kind& kind) : kind_(kind) {
         lblTerms->setObjectName("Label2_0");
         relations::layout::LabelledBox(lblTerms, txtContractTerms, 1320, 3840, 1320 + 4575, 735, 4020);
         connect(txtContractTerms, &controls::MultiLineTextBox::Change, this, [this] {
+            if (ui::KeepWithin(*txtContractTerms, termsMax_)) return;
             if (!loading_) textChanged_ = true;
         });
     }
@@ -68,6 +71,7 @@ fRegionRelation::fRegionRelation(const Kind& kind) : kind_(kind) {
     relations::layout::LabelledBox(lblNotes, txtNotes, notesLeft, kind.notesTop, kind.notesLeft + 4575, 735,
                                    kind.notesLabelTop);
     connect(txtNotes, &controls::MultiLineTextBox::Change, this, [this] {
+        if (ui::KeepWithin(*txtNotes, notesMax_)) return;
         if (!loading_) textChanged_ = true;
     });
     if (kind.progress) {
@@ -104,6 +108,15 @@ void fRegionRelation::Form_Load() {
         currentID_ = 0;
         currentKey_.clear();
         cancelled_ = checksChanged_ = textChanged_ = false;
+        // The boxes take no more than the relation's columns hold.
+        if (kind_.ownerCode == "B" || kind_.otherCode == "B") {
+            notesMax_ = clsdb_detail::DefinedSizes(*gDB().DBExec(), "BuilderRetailerRegion", {"BuilderRetailerNotes"})[0];
+        } else {
+            const auto sizes =
+                clsdb_detail::DefinedSizes(*gDB().DBExec(), "DistributorRetailerRegion", {"ContractTerms", "DistroRetailNotes"});
+            termsMax_ = sizes[0];
+            notesMax_ = sizes[1];
+        }
         LedgraForm::DisplayColors(*this);
     } catch (...) { FrameWork::ReportFatalError(tag("Form_Load")); }
 }

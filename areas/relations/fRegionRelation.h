@@ -116,6 +116,7 @@ private:
     bool checksChanged_ = false;
     bool textChanged_ = false;
     bool cancelled_ = false;
+    int termsMax_ = 0, notesMax_ = 0;   // the columns' sizes (0: no limit)
 };
 
 class fDistroRetailRelation : public fRegionRelation {

@@ -77,6 +77,12 @@ void registerRetailerRegions() {
               }});
 }
 
+// An empty text is stored as Null however a caller sent it (the record's insert sends '', its
+// update Null): a relation's notes and terms read alike whichever way they were written.
+basic::Variant emptyAsNull(const basic::Variant& value) {
+    return value.isString() && value.toString().empty() ? basic::Variant::Null() : value;
+}
+
 void registerDistributorRetailerRelations() {
     // The allocation arrives as a quoted number ('0.25').
     Register({"DistributorRetailerRegionAddRow",
@@ -86,8 +92,8 @@ void registerDistributorRetailerRelations() {
               [](Call& call) {
                   call.execute("INSERT INTO DistributorRetailerRegion (DistributorRegionID, RetailerRegionID, ContractTerms, "
                                "DistroRetailNotes, AllocatePercent) VALUES (?, ?, ?, ?, ?)",
-                               {call["@DistributorRegionID"], call["@RetailerRegionID"], call["@ContractTerms"],
-                                call["@DistroRetailNotes"], call["@AllocatePercent"]});
+                               {call["@DistributorRegionID"], call["@RetailerRegionID"], emptyAsNull(call["@ContractTerms"]),
+                                emptyAsNull(call["@DistroRetailNotes"]), call["@AllocatePercent"]});
               }});
     Register({"DistributorRetailerRegionUpdateRow",
               {{"@DistroRetailID", ado::adInteger, 4}, {"@ContractTerms", ado::adVarChar, 100},
@@ -95,8 +101,8 @@ void registerDistributorRetailerRelations() {
               [](Call& call) {
                   call.execute("UPDATE DistributorRetailerRegion SET ContractTerms = ?, DistroRetailNotes = ?, "
                                "AllocatePercent = ? WHERE DistroRetailID = ?",
-                               {call["@ContractTerms"], call["@DistroRetailNotes"], call["@AllocatePercent"],
-                                call["@DistroRetailID"]});
+                               {emptyAsNull(call["@ContractTerms"]), emptyAsNull(call["@DistroRetailNotes"]),
+                                call["@AllocatePercent"], call["@DistroRetailID"]});
               }});
     // Refused while sales rows are recorded through the relation. The retailer and distributor
     // name the pair the caller means; the fourth argument carries nothing.
@@ -145,7 +151,8 @@ void registerDistributorRetailerRelations() {
                   }
                   call.execute("UPDATE DistributorRetailerRegion SET ContractTerms = ?, DistroRetailNotes = ?, "
                                "AllocatePercent = ? WHERE DistroRetailID = ?",
-                               {call["@ContractTerms"], call["@DistroRetailNotes"], call["@AllocatePercent"], target});
+                               {emptyAsNull(call["@ContractTerms"]), emptyAsNull(call["@DistroRetailNotes"]),
+                                call["@AllocatePercent"], target});
                   call.setOutput("@retval", target);
               }});
 }

@@ -127,9 +127,13 @@ basic::Variant ConvertArgument(const basic::Variant& value, const Parameter& p, 
         std::string s = variantText(value);
         if (std::holds_alternative<basic::Date>(value.storage()))
             s = functions::FormatStyle(functions::SqlDateTime::fromSerial(std::get<basic::Date>(value.storage()).serial()), 0);
-        if (p.size > 0 && static_cast<int32_t>(s.size()) > p.size) {
-            if (p.direction == ado::adParamInput)
-                s.resize(static_cast<size_t>(p.size));   // the server cuts an input text to the declared size
+        if (p.size > 0 && static_cast<int32_t>(s.size()) > p.size && p.direction == ado::adParamInput) {
+            // The server cuts an input text to the declared size, counted in characters as the
+            // columns count them: never inside a character of several bytes.
+            size_t end = 0;
+            for (int32_t chars = 0; end < s.size() && chars < p.size; ++chars)
+                for (++end; end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80;) ++end;
+            s.resize(end);
         }
         return basic::Variant(s);
     }

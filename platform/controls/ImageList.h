@@ -1,7 +1,8 @@
 #pragma once
 // Images by key for trees and toolbars. Standard() holds the images the customer trees
 // use: "Closed" and "Open" folders and the region letters "LetterD", "LetterR", "LetterB";
-// and the editors' toolbar commands "New", "Save", "Delete" and "Percent" (coefficients).
+// and the editors' toolbar commands "New", "Save", "Delete" and "Percent" (coefficients),
+// "Excel" (an import from a workbook) and "Zone" (relating regions).
 #include <QIcon>
 #include <map>
 #include <string>

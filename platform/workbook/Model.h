@@ -454,6 +454,12 @@ struct BookModel : public formula::Host {
     void settleStale() const;                      // the noted edits
     void settleStaleBeforeMove(const Worksheet* ws, const Area& area, formula::ShiftDirection dir, bool insert);
     void settleStaleBeforeSheetRemoval(const Worksheet* ws);
+    // Before a save: marks for writing every unchanged sheet holding a formula whose inputs
+    // reach a sheet being written or a defined name edited since the last save.
+    // Copied as it was, such a sheet would carry the values computed before the change, and a
+    // reader that does not recalculate on opening would show them.
+    void markSheetsReadingChanges();
+    std::set<std::string> namesEditedSinceSave;   // upper case, without "_xlnm."
 
     // After an edit of rows row1..row2 of `ws` that may have put formulas there; `before`
     // is FormulaBirths() from before the edit.

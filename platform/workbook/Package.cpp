@@ -130,6 +130,7 @@ void BookModel::loadPackage(Package p) {
     // Damage in a part nothing read is found now, not when the part is copied on saving.
     package.checkUnread();
     structureDirty = false;
+    namesEditedSinceSave.clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -138,6 +139,7 @@ void BookModel::loadPackage(Package p) {
 void BookModel::savePackage(const std::string& path, bool asTemplate) {
     PackageWriter writer(path);
     settleStale();  // a foreign value gone stale changes what its sheet holds
+    markSheetsReadingChanges();
     bool anySheetDirty = false;
     for (const auto& ws : sheets)
         if (ws->model().dirty) anySheetDirty = true;
@@ -352,6 +354,7 @@ void BookModel::savePackage(const std::string& path, bool asTemplate) {
     package = std::move(result);
     for (const auto& ws : sheets) ws->model().dirty = false;
     structureDirty = false;
+    namesEditedSinceSave.clear();
     isTemplate = asTemplate;
 }
 

@@ -254,9 +254,10 @@ void BookModel::noteEdit(const Worksheet* ws, const Area& area) {
 }
 
 void BookModel::noteNameEdit(std::string_view name) {
-    if (!watchesForeignValues) return;
     std::string upper = basic::UCase(name);
     if (upper.size() > 6 && upper.compare(0, 6, "_XLNM.") == 0) upper.erase(0, 6);
+    namesEditedSinceSave.insert(upper);
+    if (!watchesForeignValues) return;
     notedNames.insert(std::move(upper));
 }
 
@@ -315,6 +316,29 @@ void BookModel::settleStaleBeforeMove(const Worksheet* ws, const Area& area, for
     markStale(*this, touches, notedNames, watchesForeignValues);
     notedEdits.clear();
     notedNames.clear();
+}
+
+void BookModel::markSheetsReadingChanges() {
+    std::set<const Worksheet*> written;
+    for (const auto& s : sheets)
+        if (!s->model().chart && s->model().dirty) written.insert(s.get());
+    const std::set<std::string>& changedNames = namesEditedSinceSave;
+    if (written.empty() && changedNames.empty()) return;
+    // A formula reading a sheet being written counts, whichever of its cells changed.
+    auto touches = [&](const Worksheet* s, const Area&) { return written.count(s) > 0; };
+    std::set<AreaKey> clean;
+    for (const auto& s : sheets) {
+        SheetModel& m = s->model();
+        if (m.chart || m.dirty) continue;
+        bool reads = false;
+        for (auto r = m.rows.begin(); r != m.rows.end() && !reads; ++r)
+            for (const auto& c : r->second.cells)
+                if (c.hasFormula() && reachesChange(*this, s.get(), c.formula().text, touches, changedNames, clean)) {
+                    reads = true;
+                    break;
+                }
+        if (reads) m.dirty = true;
+    }
 }
 
 void BookModel::settleStaleBeforeSheetRemoval(const Worksheet* ws) {

@@ -63,7 +63,8 @@ TEST_F(RelationSalesRecordsTest, RelationStoresUpdatesAndDeletes) {
     ASSERT_GT(id, 0);
     std::string where = " FROM DistributorRetailerRegion WHERE DistroRetailID = " + std::to_string(id);
     EXPECT_EQ(text("SELECT AllocatePercent" + where), "0.25");
-    EXPECT_EQ(text("SELECT DistroRetailNotes" + where), "");   // the insert sends '' for none
+    // The insert sends '' for none, which is stored as Null, as the update stores it.
+    EXPECT_EQ(text("SELECT DistroRetailNotes" + where), "NULL");
 
     // Stored: AddRow updates terms, notes and allocation, never the pair.
     rel->setDistributorRegionID(4);

@@ -233,6 +233,15 @@ TEST_F(DistroRetailWindowTest, SalesAreAddedEditedAndDeleted) {
     auto* save = qobject_cast<QToolButton*>(w.tbar->widgetForAction(w.tbar->button("Save")));
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    // Every toolbar button shows an image of its own.
+    std::vector<qint64> images;
+    for (const char* key : {"Save", "Import", "Relation"}) {
+        const QIcon icon = w.tbar->button(key)->icon();
+        ASSERT_FALSE(icon.isNull()) << key;
+        images.push_back(icon.pixmap(16, 16).cacheKey());
+    }
+    EXPECT_NE(images[0], images[1]);
+    EXPECT_NE(images[1], images[2]);
     testsupport::SaveScreenshot(&w, "fDistroRetail");
 
     // Delete asks, then takes the current row away.

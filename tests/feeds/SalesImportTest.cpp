@@ -13,6 +13,7 @@
 #include "data/RecordingRunner.h"
 #include "data/clsDB.h"
 #include "platform/workbook/Workbook.h"
+#include "platform/workbook/formula/Formula.h"
 #include "support/Soffice.h"
 
 using namespace feedtest;
@@ -173,6 +174,41 @@ TEST_F(SalesImportTest, LibreOfficeReadsTheMarkedWorkbook) {
     ASSERT_GE(first.size(), 3u);
     ASSERT_GE(first[2].size(), 12u);
     EXPECT_EQ(first[2][11], "Import Successful ");
+}
+
+// An amount cell holding an error value (#DIV/0!, #N/A) or a text that is no number fails its own
+// row only: the audit counts the row, passes over its amount, and the run completes.
+TEST_F(SalesImportTest, AnAmountThatIsNoNumberFailsOnlyItsRow) {
+    const Variant div0 = formula::makeError(formula::ErrorCode::Div0), na = formula::makeError(formula::ErrorCode::NA);
+    const std::string path = workbookOf(
+        {{Variant("KPX sales")},
+         sale(day(3), "ACME", Variant(500.0), "Acme Lumber", "Boston", "MA", Variant(1001.0), Variant(100.25)),   // 2
+         sale(day(4), "ACME", Variant(500.0), "Acme Lumber", "Boston", "MA", Variant(1001.0), div0),              // 3
+         sale(day(5), "ACME", Variant(500.0), "Acme Lumber", "Boston", "MA", Variant(1001.0), na),                // 4
+         sale(day(6), "ACME", Variant(500.0), "Acme Lumber", "Boston", "MA", Variant(1001.0), Variant("ten")),    // 5
+         sale(day(7), "ACME", Variant(500.0), "Acme Lumber", "Boston", "MA", Variant(1001.0), Variant(5.0))},     // 6
+        "ErrorValues.xlsx");
+    clsKPXSalesImport importer;
+    import(importer, path);
+    ASSERT_FALSE(importer.SavedPath().empty()) << (importer.HasExceptions() ? importer.Exceptions().back()->Message() : "");
+    EXPECT_EQ(importer.KPXSalesCollection().Count(), 2);
+    EXPECT_EQ(lines(), 2);
+    const auto exceptions = statusesOf(importer);
+    ASSERT_EQ(exceptions.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(exceptions[i].row, int(i) + 3);
+        EXPECT_EQ(exceptions[i].kind, "Critical");
+    }
+    auto saved = workbook::Workbook::open(path);
+    auto results = saved->findWorksheet("Import Results");
+    ASSERT_TRUE(results);
+    const std::vector<std::vector<std::string>> audit = {
+        {"ACME", "Import Successful", "2", "105.25"},
+        {"", "", "3", "0"},
+    };
+    for (size_t r = 0; r < audit.size(); ++r)
+        for (size_t c = 0; c < 4; ++c)
+            EXPECT_EQ(feeds::CellText(results->Cells(int32_t(r) + 2, int32_t(c) + 1)), audit[r][c]) << r << "," << c;
 }
 
 // The audit groups customers and statuses without regard to case or surrounding blanks, in the

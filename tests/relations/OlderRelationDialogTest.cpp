@@ -18,16 +18,6 @@ using Rows = std::vector<std::string>;
 
 class OlderRelationDialogTest : public RelationsTest {
 protected:
-    static void tick(fRegionRelation& dialog, const std::string& key, bool checked) {
-        controls::Node* node = dialog.tree->node(key);
-        node->setChecked(checked);
-        dialog.NodeCheck(node);
-    }
-    static void clickOn(fRegionRelation& dialog, const std::string& key) {
-        controls::Node* node = dialog.tree->node(key);
-        dialog.tree->setSelectedItem(node);
-        dialog.NodeClick(node);
-    }
     Rows pairs(const std::string& where) const {
         return rows("SELECT DistributorRegionID, RetailerRegionID, ISNULL(ContractTerms, 'NULL'), "
                     "ISNULL(DistroRetailNotes, 'NULL') FROM DistributorRetailerRegion WHERE " + where + " ORDER BY 1, 2");
@@ -56,7 +46,8 @@ TEST_F(OlderRelationDialogTest, RetailerToDistributorsWritesTheWholeSubtreeOfThe
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.FormCancel());
     EXPECT_EQ(pairs("RetailerRegionID IN (2, 4, 5) AND DistributorRegionID <> 4"),
-              (Rows{"11|2||east", "11|4||east", "11|5||east", "12|2||", "12|4||", "12|5||", "16|4|NULL|NULL"}));
+              (Rows{"11|2|NULL|east", "11|4|NULL|east", "11|5|NULL|east", "12|2|NULL|NULL", "12|4|NULL|NULL", "12|5|NULL|NULL",
+                    "16|4|NULL|NULL"}));
     // What lies outside the subtree is untouched.
     EXPECT_EQ(pairs("RetailerRegionID NOT IN (2, 4, 5) AND DistributorRegionID <> 4"),
               (Rows{"11|1|NULL|NULL", "11|7|NULL|NULL", "16|1|NULL|NULL"}));
@@ -85,7 +76,8 @@ TEST_F(OlderRelationDialogTest, ATickCarriedDownWritesEveryNodeItReachedTheTicke
     tick(dialog, "TVP2", true);   // Acme East with its stores 4 and 5: the branches get all three
     dialog.cmdOK_Click();
     EXPECT_EQ(pairs("RetailerRegionID IN (2, 4, 5) AND DistributorRegionID IN (11, 12, 13)"),
-              (Rows{"11|2||", "11|4|NULL|NULL", "11|5||", "12|2||", "12|4||", "12|5||", "13|2||", "13|4||", "13|5||"}));
+              (Rows{"11|2|NULL|NULL", "11|4|NULL|NULL", "11|5|NULL|NULL", "12|2|NULL|NULL", "12|4|NULL|NULL", "12|5|NULL|NULL",
+                    "13|2|NULL|NULL", "13|4|NULL|NULL", "13|5|NULL|NULL"}));
 }
 
 TEST_F(OlderRelationDialogTest, DistributorToRetailersWritesForItsBranchesToo) {
@@ -100,7 +92,7 @@ TEST_F(OlderRelationDialogTest, DistributorToRetailersWritesForItsBranchesToo) {
     dialog.txtContractTerms->setText("2% 10");
     dialog.cmdOK_Click();
     EXPECT_EQ(pairs("DistributorRegionID IN (11, 12, 13)"),
-              (Rows{"11|1|NULL|NULL", "11|9|2% 10|", "12|9|2% 10|", "13|9|2% 10|"}));
+              (Rows{"11|1|NULL|NULL", "11|9|2% 10|NULL", "12|9|2% 10|NULL", "13|9|2% 10|NULL"}));
     testsupport::ExpectCaptionsFit(&dialog);
     testsupport::SaveScreenshot(&dialog, "fDistroRetailRelation");
 }

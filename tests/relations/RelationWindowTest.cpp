@@ -13,6 +13,7 @@
 #include "data/clsDB.h"
 #include "data/clsRetailerRegion.h"
 #include "platform/controls/Controls.h"
+#include "platform/controls/StatusBar.h"
 #include "platform/controls/TreeView.h"
 #include "platform/forms/Dialogs.h"
 #include "relations/RelationsFixture.h"
@@ -104,7 +105,7 @@ TEST_F(RelationWindowTest, RetailerToDistributorsTicksTypingAndOk) {
              tick(w, "D11", true);
          },
          8,
-         {"11|||1|0", "12|||1|0", "13|||1|0"}},
+         {"11|NULL|NULL|1|0", "12|NULL|NULL|1|0", "13|NULL|NULL|1|0"}},
     };
     for (const auto& c : cases) {
         run("DELETE FROM DistributorRetailerRegion WHERE DistributorRegionID <> 4");
@@ -284,6 +285,18 @@ TEST_F(RelationWindowTest, TheAllocationHidesOnlyForTheRetailerToDistributors) {
     auto builders = prepared<cfrmRetailBuilderRelation>(retailer(1));
     EXPECT_TRUE(builders->Window()->txtAllocate->isVisibleTo(builders->Window()));
     EXPECT_EQ(builders->Window()->caption(), "Customer Relationships");
+}
+
+// The status bar fills the bottom edge as a status bar (a sunken panel, not a bare strip), and
+// the caption lines up with the tree below it.
+TEST_F(RelationWindowTest, TheStatusBarSpansTheBottomAndTheCaptionLinesUpWithTheTree) {
+    auto controller = prepared<cfrmBuilderRetailRelation>(builder(21));
+    auto& w = *controller->Window();
+    EXPECT_EQ(w.sbar->geometry(), QRect(0, w.height() - w.sbar->height(), w.width(), w.sbar->height()));
+    EXPECT_EQ(w.sbar->PanelCount(), 1);
+    EXPECT_GE(w.sbar->y(), w.txtNotes->geometry().bottom());
+    EXPECT_EQ(w.Label1->x(), w.tvCust->x());
+    EXPECT_GT(w.lblRetailName->x(), w.Label1->geometry().right());
 }
 
 TEST_F(RelationWindowTest, TheTreeProceduresLeaveNoWorkTable) {

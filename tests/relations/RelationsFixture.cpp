@@ -1,6 +1,7 @@
 #include "relations/RelationsFixture.h"
 
 #include "areas/relations/fCustomerRelation.h"
+#include "areas/relations/fRegionRelation.h"
 #include "data/clsDB.h"
 #include "platform/ado/Ado.h"
 #include "platform/controls/TreeView.h"
@@ -23,6 +24,18 @@ void RelationsTest::clickOn(fCustomerRelation& window, const std::string& key) {
     controls::Node* node = window.tvCust->node(key);
     window.tvCust->setSelectedItem(node);
     window.tvCust_NodeClick(node);
+}
+
+void RelationsTest::tick(fRegionRelation& dialog, const std::string& key, bool checked) {
+    controls::Node* node = dialog.tree->node(key);
+    node->setChecked(checked);
+    dialog.NodeCheck(node);
+}
+
+void RelationsTest::clickOn(fRegionRelation& dialog, const std::string& key) {
+    controls::Node* node = dialog.tree->node(key);
+    dialog.tree->setSelectedItem(node);
+    dialog.NodeClick(node);
 }
 
 std::vector<std::string> RelationsTest::rows(const std::string& sql) const {

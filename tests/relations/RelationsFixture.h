@@ -11,6 +11,7 @@
 #include "support/AreaTest.h"
 
 class fCustomerRelation;
+class fRegionRelation;
 namespace controls { class Node; class TreeView; }
 
 namespace relationtest {
@@ -23,6 +24,9 @@ protected:
     static void tick(fCustomerRelation& window, const std::string& key, bool checked);
     // The user clicks the node.
     static void clickOn(fCustomerRelation& window, const std::string& key);
+    // The same in an older relation dialog.
+    static void tick(fRegionRelation& dialog, const std::string& key, bool checked);
+    static void clickOn(fRegionRelation& dialog, const std::string& key);
     // The rows of a query, each row's columns joined by "|" (Null as "NULL").
     std::vector<std::string> rows(const std::string& sql) const;
     // The work tables the procedures have made and nobody has dropped.

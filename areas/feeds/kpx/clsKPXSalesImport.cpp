@@ -234,8 +234,11 @@ void clsKPXSalesImport::GenerateAudit(workbook::Workbook& book, workbook::Worksh
                                       int32_t lastRow) {
     feeds::SalesImportAudit audit;
     try {
+        // An amount that is no number (a text, an error value) made its row's Critical exception:
+        // the row is counted, its amount passed over, and the run goes on.
         for (int32_t row = firstRow; row <= lastRow; ++row)
-            audit.AddRecord(feeds::CellText(sheet.Cells(row, 3)), cellCurrency(sheet.Cells(row, 11)),
+            audit.AddRecord(feeds::CellText(sheet.Cells(row, 3)),
+                            feeds::AuditAmount(sheet.Cells(row, 11).Value()).value_or(basic::Currency()),
                             feeds::CellText(sheet.Cells(row, 12)));
     } catch (...) { basic::Reraise("[clsKPXSalesImport_GenerateAudit]"); }
     try {

@@ -12,7 +12,6 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/workbook/Workbook.h"
-#include "platform/workbook/formula/Formula.h"
 
 using feeds::Timed;
 
@@ -305,13 +304,11 @@ void clsTamberSalesImport::GenerateAudit(workbook::Workbook& book, workbook::Wor
         for (int32_t row = firstRow; row <= lastRow; ++row) {
             if (basic::CStr(feeds::CellValue(sheet.Cells(row, 4))) == "Total") continue;
             for (int32_t column : tamberimport::kAmountColumns) {
-                const basic::Variant value = sheet.Cells(row, column).Value();
                 // A cell that does not read as a number (a text, an error value such as #N/A)
                 // was the row's Critical exception and stored no line: the audit passes over it.
-                if (value.isEmpty() || formula::isError(value) || !basic::IsNumeric(value)) continue;
-                const basic::Currency amount = basic::CCur(value);
-                if (amount == basic::Currency()) continue;
-                audit.AddRecord(feeds::CellText(sheet.Cells(row, 4)), amount,
+                const auto amount = feeds::AuditAmount(sheet.Cells(row, column).Value());
+                if (!amount || *amount == basic::Currency()) continue;
+                audit.AddRecord(feeds::CellText(sheet.Cells(row, 4)), *amount,
                                 feeds::CellText(sheet.Cells(row, tamberimport::kStatusColumn)));
             }
         }

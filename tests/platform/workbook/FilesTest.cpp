@@ -624,3 +624,45 @@ TEST(WorkbookInput, DatesBeforeMarch1900KeepTheFilesLeapDay) {
     ws->Range("B20").setNumberFormat("m/d/yyyy");
     EXPECT_EQ(ws->Range("B20").Value(), Variant(basic::DateSerial(1900, 2, 28)));
 }
+
+// A sheet the program left alone whose formulas read one it changed (directly, through another
+// formula, or through a name) is written anew with the values computed now: copied, it would
+// carry the values of before, which a reader that does not recalculate on opening (this engine
+// among them) shows. A sheet that reads nothing changed is still copied as it was.
+TEST(WorkbookInput, UneditedSheetsReadingAChangeCarryTheNewValues) {
+    const std::string path = wbtest::out("cross-sheet.xlsx");
+    {
+        auto wb = Workbook::create();
+        auto data = wb->Worksheets(1);
+        data->setName("Data");
+        data->Range("A1").setValue(1.0);
+        data->Range("A2").setValue(3.0);
+        auto sums = wb->AddWorksheet(data, "Sums");
+        sums->Range("A1").setFormula("=Data!A1*2");
+        sums->Range("A2").setFormula("=A1+1");
+        auto named = wb->AddWorksheet(sums, "Named");
+        wb->AddName("Rate", "=Data!$A$2");
+        named->Range("A1").setFormula("=Rate*10");
+        wb->AddWorksheet(named, "Apart")->Range("A1").setFormula("=2+2");
+        wb->SaveAs(path);
+    }
+    const std::string apart = wbtest::partOf(path, "xl/worksheets/sheet4.xml");
+    ASSERT_NE(apart.find("<v>4</v>"), std::string::npos) << apart;
+    {
+        auto wb = Workbook::open(path);
+        wb->Worksheets("Data")->Range("A1").setValue(5.0);
+        wb->Save();
+    }
+    {
+        auto wb = Workbook::open(path);
+        EXPECT_EQ(wb->Worksheets("Sums")->Range("A1").Value(), Variant(10.0));
+        EXPECT_EQ(wb->Worksheets("Sums")->Range("A2").Value(), Variant(11.0));
+        EXPECT_EQ(wb->Worksheets("Named")->Range("A1").Value(), Variant(30.0));
+        // The name now reads another cell: the sheet using it takes its value.
+        wb->AddName("Rate", "=Data!$A$1");
+        wb->Save();
+    }
+    auto wb = Workbook::open(path);
+    EXPECT_EQ(wb->Worksheets("Named")->Range("A1").Value(), Variant(50.0));
+    EXPECT_EQ(wbtest::partOf(path, "xl/worksheets/sheet4.xml"), apart);
+}
