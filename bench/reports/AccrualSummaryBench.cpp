@@ -38,6 +38,30 @@ struct SummaryCriteria : IReportCriteria {
     std::string TemplateFolder() const override { return LEDGRA_TEMPLATES_BUILT; }
 };
 
+const char* const kQuarterStarts[] = {"2009-01-01", "2009-04-01", "2009-07-01", "2009-10-01"};
+const char* const kQuarterEnds[] = {"2009-03-31", "2009-06-30", "2009-09-30", "2009-12-31"};
+
+// A plan's two mills (70% and 30%) and a payment of 100 a quarter with its mill allocations:
+// `region` "Retailer" or "Builder", `allocation` its allocation table.
+void planMillsAndPayments(const benchsupport::BenchDatabase::Exec& exec, int p, const std::string& plan,
+                          const std::string& id, const std::string& region, const std::string& allocation) {
+    const int mills[] = {1 + p % 8, 1 + (p + 3) % 8};
+    const char* shares[] = {"0.7", "0.3"};
+    for (int k = 0; k < 2; ++k)
+        exec("INSERT INTO AccrualAllocations (HeaderID, MillID, AccrualPercent) VALUES (" + plan + ", " +
+             std::to_string(mills[k]) + ", " + shares[k] + ")");
+    const std::string payment = region + "RegionPayment";
+    for (int q = 0; q < 4; ++q) {
+        const std::string paymentID = std::to_string(p * 4 + q);
+        exec("INSERT INTO " + payment + " (" + payment + "ID, " + region + "RegionID, " + payment +
+             "Amt, PeriodStartDate, PeriodEndDate) VALUES (" + paymentID + ", " + id + ", 100, '" + kQuarterStarts[q] + "', '" +
+             kQuarterEnds[q] + "')");
+        for (int k = 0; k < 2; ++k)
+            exec("INSERT INTO " + allocation + " (" + payment + "ID, MillID, RebateAmt) VALUES (" + paymentID + ", " +
+                 std::to_string(mills[k]) + ", " + (k == 0 ? "70" : "30") + ")");
+    }
+}
+
 void fill(const benchsupport::BenchDatabase::Exec& exec) {
     for (int m = 1; m <= 8; ++m)
         exec("INSERT INTO Mill (MillID, MillName, Attributes) VALUES (" + std::to_string(m) + ", 'Mill " +
@@ -55,27 +79,12 @@ void fill(const benchsupport::BenchDatabase::Exec& exec) {
         for (int g = 1; g <= 3; ++g)
             exec("INSERT INTO AccrualDetails (HeaderID, GroupingID, TransactionAmount, TransactionFactor) VALUES (" + id +
                  ", " + std::to_string(g) + ", " + std::to_string(1000 * g + p) + ", 0.05)");
-        const int m1 = 1 + p % 8, m2 = 1 + (p + 3) % 8;
-        exec("INSERT INTO AccrualAllocations (HeaderID, MillID, AccrualPercent) VALUES (" + id + ", " +
-             std::to_string(m1) + ", 0.7)");
-        exec("INSERT INTO AccrualAllocations (HeaderID, MillID, AccrualPercent) VALUES (" + id + ", " +
-             std::to_string(m2) + ", 0.3)");
         exec("INSERT INTO DistributorRetailerRegion (DistroRetailID, DistributorRegionID, RetailerRegionID) VALUES (" +
              id + ", 1, " + id + ")");
-        const char* ends[] = {"2009-03-31", "2009-06-30", "2009-09-30", "2009-12-31"};
-        const char* starts[] = {"2009-01-01", "2009-04-01", "2009-07-01", "2009-10-01"};
-        for (int q = 0; q < 4; ++q) {
-            const std::string payment = std::to_string(p * 4 + q);
-            exec("INSERT INTO RetailerRegionPayment (RetailerRegionPaymentID, RetailerRegionID, RetailerRegionPaymentAmt, "
-                 "PeriodStartDate, PeriodEndDate) VALUES (" + payment + ", " + id + ", 100, '" + starts[q] + "', '" +
-                 ends[q] + "')");
-            exec("INSERT INTO RetailMillAllocPayment (RetailerRegionPaymentID, MillID, RebateAmt) VALUES (" + payment +
-                 ", " + std::to_string(m1) + ", 70)");
-            exec("INSERT INTO RetailMillAllocPayment (RetailerRegionPaymentID, MillID, RebateAmt) VALUES (" + payment +
-                 ", " + std::to_string(m2) + ", 30)");
+        planMillsAndPayments(exec, p, id, id, "Retailer", "RetailMillAllocPayment");
+        for (const char* end : kQuarterEnds)
             exec("INSERT INTO RetailerRegionSales (DistroRetailID, RetailerRegionSalesDate, RetailerRegionSalesAmt) VALUES (" +
-                 id + ", '" + ends[q] + "', 2500)");
-        }
+                 id + ", '" + end + "', 2500)");
     }
     // The builders: the first 200 at the roots, each with four below it; a plan each.
     exec("INSERT INTO FieldTechnicalManagers (ManagerID, ManagerName, ManagerTypeCode, RSM_ID) VALUES (1, 'Rita Sales', 'R', 0)");
@@ -93,25 +102,10 @@ void fill(const benchsupport::BenchDatabase::Exec& exec) {
         for (int g = 5; g <= 7; ++g)
             exec("INSERT INTO AccrualDetails (HeaderID, GroupingID, TransactionAmount, TransactionFactor) VALUES (" + plan +
                  ", " + std::to_string(g) + ", " + std::to_string(1000 * g + p) + ", 0.05)");
-        const int m1 = 1 + p % 8, m2 = 1 + (p + 3) % 8;
-        exec("INSERT INTO AccrualAllocations (HeaderID, MillID, AccrualPercent) VALUES (" + plan + ", " +
-             std::to_string(m1) + ", 0.7)");
-        exec("INSERT INTO AccrualAllocations (HeaderID, MillID, AccrualPercent) VALUES (" + plan + ", " +
-             std::to_string(m2) + ", 0.3)");
-        const char* ends[] = {"2009-03-31", "2009-06-30", "2009-09-30", "2009-12-31"};
-        const char* starts[] = {"2009-01-01", "2009-04-01", "2009-07-01", "2009-10-01"};
-        for (int q = 0; q < 4; ++q) {
-            const std::string payment = std::to_string(p * 4 + q);
-            exec("INSERT INTO BuilderRegionPayment (BuilderRegionPaymentID, BuilderRegionID, BuilderRegionPaymentAmt, "
-                 "PeriodStartDate, PeriodEndDate) VALUES (" + payment + ", " + id + ", 100, '" + starts[q] + "', '" +
-                 ends[q] + "')");
-            exec("INSERT INTO BuilderMillAllocPayment (BuilderRegionPaymentID, MillID, RebateAmt) VALUES (" + payment +
-                 ", " + std::to_string(m1) + ", 70)");
-            exec("INSERT INTO BuilderMillAllocPayment (BuilderRegionPaymentID, MillID, RebateAmt) VALUES (" + payment +
-                 ", " + std::to_string(m2) + ", 30)");
+        planMillsAndPayments(exec, p, plan, id, "Builder", "BuilderMillAllocPayment");
+        for (const char* end : kQuarterEnds)
             exec("INSERT INTO BuilderActual (BuilderRegionID, BuilderAmtTypeID, ActualAmt, ActualDate, BuilderAmtFactor) "
-                 "VALUES (" + id + ", 61, 2500, '" + ends[q] + "', 0.1)");
-        }
+                 "VALUES (" + id + ", 61, 2500, '" + end + "', 0.1)");
     }
 }
 
