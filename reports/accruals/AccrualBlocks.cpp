@@ -79,10 +79,16 @@ SQLExec::ParamList ExecTableParameters(int16_t retvalSize, const std::string& st
     return {output(retvalSize), input("@StartDate", start), input("@EndDate", end)};
 }
 
-void WriteFirstValue(const std::string& sql, const std::string& field, workbook::Range target) {
+void WriteExpirationDate(const std::string& programTable, const std::string& regionColumn, const std::string& typeCode,
+                         int32_t regionID, workbook::Range target) {
+    clsUtil util;
+    const std::string sql = "SELECT MAX(rp.RebateProgramTermDate) AS ExpirationDate FROM " + programTable +
+                            " AS t LEFT JOIN RebatePrograms AS rp ON t.RebateProgramID = rp.RebateProgramID "
+                            "WHERE rp.RegionTypeCode = " + util.SQLFormatChar(Variant(typeCode), false) + " AND t." +
+                            regionColumn + " = " + util.SQLFormatNumber(Variant(regionID), false);
     auto rs = gDB().DBExec()->ExecSimpleSQL(sql, false);
     cells::moveFirst(*rs);
-    if (!rs->EOF_()) target.setValue(rs->Fields(field).Value());
+    if (!rs->EOF_()) target.setValue(rs->Fields("ExpirationDate").Value());
     rs->Close();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the retailer and the builder accrual statements do alike on their sheets: where their
 // named cells are, rows inserted inside a block that overflows, the checked and the signed cell
-// writers, the share formulas, the parameters of their procedures, the plan's and the paid mill
-// lists and one step of their merge, the save step that keeps the chosen name for a run's group
+// writers, the share formulas, the parameters of their procedures, the programs' expiration
+// date, the plan's and the paid mill lists and one step of their merge, the save step that keeps the chosen name for a run's group
 // workbooks, and where the mill accrual working columns begin.
 #include <cstdint>
 #include <memory>
@@ -67,9 +67,11 @@ SQLExec::ParamList AccrualTableParameters(int32_t regionID, int32_t managerID, c
                                           const std::string& end, int32_t summary, int32_t orderBy);
 SQLExec::ParamList ExecTableParameters(int16_t retvalSize, const std::string& start, const std::string& end);
 
-// The first row's field of a query, written to the target; nothing is written when there is
-// no row.
-void WriteFirstValue(const std::string& sql, const std::string& field, workbook::Range target);
+// The latest term date of the rebate programs of the region's kind (`typeCode`) that the
+// region's rows of `programTable` (its region in `regionColumn`) name, written to the target;
+// nothing is written when the query gives no row.
+void WriteExpirationDate(const std::string& programTable, const std::string& regionColumn, const std::string& typeCode,
+                         int32_t regionID, workbook::Range target);
 
 // A plan's mills (MillName, AllocationPercent by name) and the mills paid to a region in the
 // period by `paidSQL`, whose @RegionIDInput, @StartDate and @EndDate are put in; both at their

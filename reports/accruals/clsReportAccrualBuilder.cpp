@@ -321,12 +321,8 @@ void clsReportAccrualBuilder::PopulatePriorYearSales(int32_t regionID, int32_t r
 
 void clsReportAccrualBuilder::PopulateExpirationDate(int32_t regionID, int32_t row) {
     try {
-        accruals::WriteFirstValue(
-            basic::Replace("SELECT MAX(rp.RebateProgramTermDate) AS ExpirationDate FROM BuilderRebateBaseAmt AS rba "
-                           "LEFT JOIN RebatePrograms AS rp ON rba.RebateProgramID = rp.RebateProgramID "
-                           "WHERE rp.RegionTypeCode = 'B' AND rba.BuilderRegionID = @RegionIDInput",
-                           "@RegionIDInput", util_.SQLFormatNumber(Variant(regionID), false)),
-            "ExpirationDate", cell(row, g_.expirationColumn));
+        accruals::WriteExpirationDate("BuilderRebateBaseAmt", "BuilderRegionID", "B", regionID,
+                                      cell(row, g_.expirationColumn));
     } catch (...) { basic::Reraise("[clsReportAccrualBuilder_PopulateExpirationDate]"); }
 }
 

@@ -136,12 +136,8 @@ std::string clsReportAccrualRetailer::SaveWorkbook(IReportCriteria& fCaller) {
 
 void clsReportAccrualRetailer::PopulateExpirationDate(int32_t regionID, int32_t row) {
     try {
-        accruals::WriteFirstValue(
-            basic::Replace("SELECT MAX(rp.RebateProgramTermDate) AS ExpirationDate FROM RetailerRegionOtherRebateInfo AS ori "
-                           "LEFT JOIN RebatePrograms AS rp ON ori.RebateProgramID = rp.RebateProgramID "
-                           "WHERE rp.RegionTypeCode = 'R' AND ori.RetailerRegionID = @RegionIDInput",
-                           "@RegionIDInput", util_.SQLFormatNumber(Variant(regionID), false)),
-            "ExpirationDate", cell(row, g_.expirationColumn));
+        accruals::WriteExpirationDate("RetailerRegionOtherRebateInfo", "RetailerRegionID", "R", regionID,
+                                      cell(row, g_.expirationColumn));
     } catch (...) { basic::Reraise("[clsReportAccrualRetailer_PopulateExpirationDate]"); }
 }
 

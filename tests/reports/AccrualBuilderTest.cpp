@@ -450,6 +450,17 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
+    // Harbor Homes' builder form for 2010, as saved.
+    std::shared_ptr<workbook::Worksheet> harborForm() {
+        accrualtest::Criteria criteria;
+        criteria.region = 21;
+        criteria.year = basic::DateSerial(2010, 1, 1);
+        script().answerSaveFile(out("Forms.xls"));
+        reports::RunIncentiveRequest(1, criteria);
+        book_ = workbook::Workbook::open(out("Rita Sales/Ann Field/Forms Harbor Homes.xlsx"));
+        return book_->Worksheets("Builder");
+    }
+    std::shared_ptr<workbook::Workbook> book_;
 };
 
 TEST_F(IncentiveForms, OneFormPerQualifyingCustomerInItsManagersFolders) {
@@ -507,13 +518,7 @@ TEST_F(IncentiveForms, AFormShowsTheCustomerItsSplitNumbersAndItsMillsShares) {
 
 TEST_F(IncentiveForms, TheSplitNumbersStayTextsAndTheAreaCodeShowsInBrackets) {
     run("UPDATE CustomerAddresses SET Fax = '478.555.0100' WHERE RegionID = 21");
-    accrualtest::Criteria criteria;
-    criteria.region = 21;
-    criteria.year = basic::DateSerial(2010, 1, 1);
-    script().answerSaveFile(out("Forms.xls"));
-    reports::RunIncentiveRequest(1, criteria);
-    auto book = workbook::Workbook::open(out("Rita Sales/Ann Field/Forms Harbor Homes.xlsx"));
-    auto ws = book->Worksheets("Builder");
+    auto ws = harborForm();
     // The area code's cell keeps its text format, which a spreadsheet shows as "(478)" for a
     // text; a number it shows bare.
     for (int row : {10, 11}) {
@@ -535,13 +540,7 @@ TEST_F(IncentiveForms, MoreMillsThanTheListHoldsGrowTheFormAndKeepTheNote) {
     run("INSERT INTO Mill (MillID, MillName, Attributes) VALUES (90, 'zz Mill', 0)");
     run("INSERT INTO BuilderMillAllocPayment (BuilderMillAllocPaymentID, BuilderRegionPaymentID, MillID, RebateAmt) "
         "VALUES (20, 7, 90, 110)");
-    accrualtest::Criteria criteria;
-    criteria.region = 21;
-    criteria.year = basic::DateSerial(2010, 1, 1);
-    script().answerSaveFile(out("Forms.xls"));
-    reports::RunIncentiveRequest(1, criteria);
-    auto book = workbook::Workbook::open(out("Rita Sales/Ann Field/Forms Harbor Homes.xlsx"));
-    auto ws = book->Worksheets("Builder");
+    auto ws = harborForm();
     EXPECT_EQ(cellText(*ws, 16, 1), "Alder Mill");
     EXPECT_EQ(cellText(*ws, 28, 1), "bz Mill 11");
     EXPECT_EQ(cellText(*ws, 29, 1), "zz Mill");
