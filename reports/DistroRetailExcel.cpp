@@ -8,6 +8,7 @@
 #include "data/clsRetailerRegion.h"
 #include "platform/ado/Ado.h"
 #include "platform/basic/Error.h"
+#include "reports/ExcelGeneric.h"
 
 namespace DistroRetailExcel {
 
@@ -28,9 +29,7 @@ std::string relative(workbook::Worksheet& sheet, int32_t row, int32_t column) {
 
 // A text the cell keeps as text: a store number "12" stays "12", a name starting with "="
 // is no formula.
-basic::Variant literal(const std::string& text) {
-    return text.empty() ? basic::Variant() : basic::Variant("'" + text);
-}
+basic::Variant literal(const std::string& text) { return ExcelGeneric::TextCellValue(text); }
 
 std::string textOf(const basic::Variant& value) { return value.isNull() || value.isEmpty() ? "" : value.toString(); }
 

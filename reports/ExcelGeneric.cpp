@@ -195,6 +195,8 @@ bool NamedRangeExists(workbook::Worksheet& sheet, const std::string& name) {
     }
 }
 
+Variant TextCellValue(const std::string& text) { return text.empty() ? Variant() : Variant("'" + text); }
+
 Variant FormatValue(const Variant& value, const std::string& format) {
     const Variant v = value.isNull() || value.isEmpty() ? Variant(std::string()) : value;
     if (format.find('%') == std::string::npos) return format.empty() ? std::string() : basic::Format(v, format);

@@ -58,6 +58,10 @@ std::string GetCellAddressPart(workbook::Worksheet& sheet, int32_t n, int32_t pa
 // Whether the name is a defined name that the sheet resolves to a range (an address is not).
 bool NamedRangeExists(workbook::Worksheet& sheet, const std::string& name);
 
+// A text that a cell keeps as text, as the user would see it typed: digits stay digits ("478",
+// "555.0101" with its zeros), a leading "=" makes no formula; "" gives Empty.
+basic::Variant TextCellValue(const std::string& text);
+
 // The value formatted with the pattern: Null or Empty read as ""; an empty pattern gives "";
 // a pattern with "%" gives no value (Empty) unless the value is a number other than 0.
 basic::Variant FormatValue(const basic::Variant& value, const std::string& format);

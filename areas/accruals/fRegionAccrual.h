@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/forms/Form.h"
-#include "ui/BoundListWindow.h"
+#include "ui/YearRowsWindow.h"
 
 class QLabel;
 namespace ado { class Recordset; }
@@ -31,25 +31,16 @@ extern const RegionAccrualKind kRetailerAccrual;
 extern const RegionAccrualKind kBuilderAccrual;
 
 // The add dialog: a year and an amount for one region.
-class fRegionAccrualAdd : public forms::Form {
+class fRegionAccrualAdd : public ui::YearValueDialog {
     Q_OBJECT
 public:
     fRegionAccrualAdd(const char* name, const RegionAccrualKind& kind);
 
-    void setRegionID(int32_t id) { regionID_ = id; }
-    int32_t RegionID() const { return regionID_; }
-    // The picker's year.
-    int32_t GetYear() const;
+    QLabel* const Label1;
+    QLabel* const Label2;
+    controls::TextBox* const txtAmount;
 
-    controls::DTPicker* dtYear;
-    controls::TextBox* txtAmount;
-    QLabel* Label1;
-    QLabel* Label2;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-
-    void OKButton_Click();
-    void CancelButton_Click() { Hide(); }
+    void OKButton_Click() override;
 
 protected:
     void Form_Load() override;
@@ -58,7 +49,6 @@ private:
     bool ValidateForm(std::string& messages) const;
 
     const RegionAccrualKind& kind_;
-    int32_t regionID_ = 0;
 };
 
 class fRetailAccrualAdd : public fRegionAccrualAdd {
@@ -76,33 +66,15 @@ public:
 };
 
 // The list window of one region's years.
-class fRegionAccrual : public ui::BoundListWindow {
+class fRegionAccrual : public ui::YearRowsWindow {
     Q_OBJECT
 public:
     fRegionAccrual(const char* name, const char* caption, const RegionAccrualKind& kind);
-
-    int32_t RegionID() const { return regionID_; }
-    // Stores the region and fills the list.
-    void setRegionID(int32_t id);
 
     controls::Grid* const grdAccrual;
 
 protected:
     ui::ListRights rightsFor(const clsPermission& user) const override;
-    void insertRow() override;
-    void deleteRow() override;
-    void afterDataRefresh() override;
-    // The add dialog of the kind and the region's rows.
-    virtual fRegionAccrualAdd* makeAddDialog() const = 0;
-    virtual std::shared_ptr<ado::Recordset> readRows() const = 0;
-    virtual void deleteStored(int32_t id) const = 0;
-
-private:
-    void PopulateForm();
-
-    const RegionAccrualKind& kind_;
-    int32_t regionID_ = 0;
-    std::shared_ptr<ado::Recordset> rows_;
 };
 
 }  // namespace accruals
@@ -114,7 +86,7 @@ public:
     void setRetailerRegionID(int32_t id) { setRegionID(id); }
 
 protected:
-    accruals::fRegionAccrualAdd* makeAddDialog() const override;
+    ui::YearValueDialog* makeAddDialog() const override;
     std::shared_ptr<ado::Recordset> readRows() const override;
     void deleteStored(int32_t id) const override;
 };
@@ -126,7 +98,7 @@ public:
     void setBuilderRegionID(int32_t id) { setRegionID(id); }
 
 protected:
-    accruals::fRegionAccrualAdd* makeAddDialog() const override;
+    ui::YearValueDialog* makeAddDialog() const override;
     std::shared_ptr<ado::Recordset> readRows() const override;
     void deleteStored(int32_t id) const override;
 };

@@ -9,57 +9,43 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui/BoundListWindow.h"
-#include "platform/forms/Form.h"
+#include "ui/YearRowsWindow.h"
 
 class QLabel;
 class QPushButton;
 namespace ado { class Recordset; }
 namespace controls { class DTPicker; class Grid; class TextBox; }
 
-class fRetailVolume : public ui::BoundListWindow {
+class fRetailVolume : public ui::YearRowsWindow {
     Q_OBJECT
 public:
     fRetailVolume();
 
     // Setting it fills the list.
-    void setRetailerRegionID(int32_t id);
-    int32_t RetailerRegionID() const { return retailerRegionID_; }
+    void setRetailerRegionID(int32_t id) { setRegionID(id); }
+    int32_t RetailerRegionID() const { return RegionID(); }
 
     controls::Grid* const grdVolume;
 
 protected:
     ui::ListRights rightsFor(const clsPermission& user) const override;
-    void insertRow() override;
-    void deleteRow() override;
-    void afterDataRefresh() override;
-
-private:
-    void PopulateVolume();
-    long keyColumn() const;
-
-    int32_t retailerRegionID_ = 0;
-    std::shared_ptr<ado::Recordset> rows_;
+    std::shared_ptr<ado::Recordset> readRows() const override;
+    ui::YearValueDialog* makeAddDialog() const override;
+    void deleteStored(int32_t id) const override;
 };
 
-class fDistroRetailVolumeAdd : public forms::Form {
+class fDistroRetailVolumeAdd : public ui::YearValueDialog {
     Q_OBJECT
 public:
     fDistroRetailVolumeAdd();
 
-    void setRetailerRegionID(int32_t id) { retailerRegionID_ = id; }
+    void setRetailerRegionID(int32_t id) { setRegionID(id); }
 
-    QLabel* lblYear;
-    controls::DTPicker* dtYear;
-    QLabel* lblVolume;
-    controls::TextBox* txtVolume;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
+    QLabel* const lblYear;
+    QLabel* const lblVolume;
+    controls::TextBox* const txtVolume;
 
-    void OKButton_Click();
-    void CancelButton_Click();
-    // The four-digit year of the picker's date.
-    int32_t GetYear() const;
+    void OKButton_Click() override;
 
 protected:
     void Form_Load() override;
@@ -68,6 +54,5 @@ private:
     // The messages for what is wrong with the entry, each followed by a line break; "" when none.
     std::string ValidateForm() const;
 
-    int32_t retailerRegionID_ = 0;
     ui::ListRights rights_;
 };

@@ -1,15 +1,20 @@
 #include "areas/sturdon/SturdonReceiptsController.h"
 
 #include "common/forms/FrameWorkForms.h"
+#include "data/clsSturdonInvoice.h"
 #include "data/SQLExec.h"
 #include "platform/basic/Error.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/TreeView.h"
 #include "platform/forms/Dialogs.h"
 #include "shell/Shell.h"
 #include "shell/clsAppSetting.h"
 #include "shell/clsPermission.h"
+#include "ui/FormsGeneric.h"
 #include "ui/BuilderTree.h"
 #include "ui/TreeViewMaint.h"
+
+SturdonReceiptsController::SturdonReceiptsController() : invoice_(std::make_shared<clsSturdonInvoice>()) {}
 
 SturdonReceiptsController::~SturdonReceiptsController() = default;
 
@@ -99,4 +104,33 @@ void SturdonReceiptsController::Form_QueryUnload(bool&, int) {
     try {
         if (!cancel_) Save();
     } catch (...) { FrameWork::ReportFatalError("[" + className() + ".Form_QueryUnload]"); }
+}
+
+bool SturdonReceiptsController::fillInvoices(int32_t regionID) {
+    auto& list = *frm_->lstLists[0];
+    auto invoices = invoice_->InvoiceList(regionID, regionTypeCode_);
+    FormsGeneric::LoadListBox(list, *invoices, "ID", "InvoiceDesc");
+    if (list.ListCount() == 0) return false;
+    list.setListIndex(0);
+    return true;
+}
+
+void SturdonReceiptsController::CommandButton_Click(int16_t index) {
+    try {
+        if (!builderLoaded()) return;
+        switch (index) {
+        case 0:
+        case 1: Close(index == 1); break;
+        case 2:
+            if (rights_.change) NewRecord();
+            break;
+        case 3:
+            if (rights_.change) Save();
+            break;
+        case 4:
+            if (rights_.change) DeleteRecord();
+            break;
+        default: break;
+        }
+    } catch (...) { FrameWork::ReportFatalError("[" + className() + ".CommandButton_Click]"); }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the invoicing and receipts controllers share: their window (fSturdonReceipts, made anew
 // by each controller and holding it until it unloads), the Sturdon builders' tree with the
-// builder to open on, the change question when another builder is chosen, the "Please select
-// a Builder first." guard and the user's rights.
+// builder to open on, the builder's invoice and invoice list, the buttons (OK, Cancel, new,
+// save, delete), the change question when another builder is chosen, the "Please select a
+// Builder first." guard and the user's rights.
 //
 //   auto invoicing = std::make_shared<cfrmSturdonInvoicing>();
 //   invoicing->setConnectString(gDB().Connection());
@@ -15,9 +16,12 @@
 #include "areas/sturdon/SturdonRules.h"
 #include "areas/sturdon/fSturdonReceipts.h"
 
+class clsSturdonInvoice;
+
 class SturdonReceiptsController : public IfrmSturdonReceipts,
                                   public std::enable_shared_from_this<SturdonReceiptsController> {
 public:
+    SturdonReceiptsController();
     ~SturdonReceiptsController() override;
 
     void setConnectString(const std::string& connectString);
@@ -32,6 +36,13 @@ public:
 
     void TreeView_NodeClick(const std::string& nodeKey) override;
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
+    // OK, Cancel, new (2), save (3) and delete (4), once a builder is loaded; new and delete
+    // are the controller's own.
+    void CommandButton_Click(int16_t index) override;
+    // Locks what may no longer change on an older record.
+    virtual void setFormLocked(bool locked) = 0;
+
+    clsSturdonInvoice* Invoice() const { return invoice_.get(); }
 
     fSturdonReceipts* Window() const { return frm_.get(); }
     const sturdon::SturdonRights& Rights() const { return rights_; }
@@ -48,6 +59,15 @@ protected:
     virtual bool HasChanges() const = 0;
     virtual void LoadCustomer(int32_t regionID) = 0;
     virtual bool CanSave() = 0;
+    // The buttons new and delete, for a user who may change data.
+    virtual void NewRecord() = 0;
+    virtual void DeleteRecord() = 0;
+    // Shows the record chosen and its totals.
+    virtual void PopulateForm() = 0;
+    virtual void CalculateTotals() = 0;
+    // Fills the invoice list with the builder's invoices and chooses the newest; false when
+    // there is none.
+    bool fillInvoices(int32_t regionID);
     // True when the user cancelled.
     bool ConfirmChange();
     // True when a builder is loaded; else the "Please select a Builder first." message.
@@ -61,4 +81,5 @@ protected:
     bool loading_ = true;
     bool cancel_ = false;
     sturdon::SturdonRights rights_;
+    std::shared_ptr<clsSturdonInvoice> invoice_;
 };

@@ -22,8 +22,7 @@ using basic::Variant;
 using sturdon::MoneyText;
 using sturdon::ReadMoney;
 
-cfrmSturdonInvoicing::cfrmSturdonInvoicing()
-    : plan_(std::make_shared<clsSturdonPlan>()), invoice_(std::make_shared<clsSturdonInvoice>()) {}
+cfrmSturdonInvoicing::cfrmSturdonInvoicing() : plan_(std::make_shared<clsSturdonPlan>()) {}
 
 cfrmSturdonInvoicing::~cfrmSturdonInvoicing() = default;
 
@@ -48,9 +47,7 @@ void cfrmSturdonInvoicing::LoadCustomer(int32_t regionID) {
     plan_ = sturdon_ui::BoundRecord<clsSturdonPlan>(connectString_, regionTypeCode_, regionID);
     auto plans = plan_->PlanList(regionID, regionTypeCode_, true);
     FormsGeneric::LoadListBox(*w.lstLists[1], *plans, "ID", "Name");
-    auto invoices = invoice_->InvoiceList(plan_->RegionID(), regionTypeCode_);
-    FormsGeneric::LoadListBox(*w.lstLists[0], *invoices, "ID", "InvoiceDesc");
-    if (w.lstLists[0]->ListCount() > 0) w.lstLists[0]->setListIndex(0);
+    fillInvoices(plan_->RegionID());
     if (w.lstLists[1]->ListCount() > 0) w.lstLists[1]->setListIndex(0);
     else {
         // No plan: the line boxes show nothing to bill.
@@ -155,13 +152,7 @@ void cfrmSturdonInvoicing::Save() {
 }
 
 void cfrmSturdonInvoicing::refillInvoices() {
-    auto& w = *frm_.get();
-    auto invoices = invoice_->InvoiceList(plan_->RegionID(), regionTypeCode_);
-    FormsGeneric::LoadListBox(*w.lstLists[0], *invoices, "ID", "InvoiceDesc");
-    if (w.lstLists[0]->ListCount() > 0) {
-        w.lstLists[0]->setListIndex(0);
-        return;
-    }
+    if (fillInvoices(plan_->RegionID())) return;
     // The builder's last invoice is gone: the window shows no invoice, so what is typed next
     // starts a new one instead of going to rows that no longer exist.
     if (invoice_->ID() == 0) return;
@@ -172,49 +163,32 @@ void cfrmSturdonInvoicing::refillInvoices() {
     PopulateForm();
 }
 
-void cfrmSturdonInvoicing::CommandButton_Click(int16_t index) {
-    try {
-        if (!builderLoaded()) return;
-        auto& w = *frm_.get();
-        switch (index) {
-        case 0:
-        case 1: Close(index == 1); break;
-        case 2: {
-            if (!rights_.change) return;
-            if (invoice_->ID() != 0) Save();
-            // Always a new header, dated as the picker shows, with the notes shown; then it is
-            // loaded with a zero line for every plan.
-            invoice_->Clear();
-            invoice_->setStatementDate(basic::CStr(Variant(w.dtDate->date())));
-            invoice_->setNotes(Variant(w.NoteBox->Text()));
-            invoice_->setPlanID(plan_->ID());
-            invoice_->UpdateRow();
-            const int32_t created = invoice_->ID();
-            auto invoices = invoice_->InvoiceList(plan_->RegionID(), regionTypeCode_);
-            FormsGeneric::LoadListBox(*w.lstLists[0], *invoices, "ID", "InvoiceDesc");
-            for (int i = 0; i < w.lstLists[0]->ListCount(); ++i)
-                if (w.lstLists[0]->ItemData(i) == created) {
-                    w.lstLists[0]->setListIndex(i);
-                    break;
-                }
+void cfrmSturdonInvoicing::NewRecord() {
+    auto& w = *frm_.get();
+    if (invoice_->ID() != 0) Save();
+    // Always a new header, dated as the picker shows, with the notes shown; then it is loaded
+    // with a zero line for every plan.
+    invoice_->Clear();
+    invoice_->setStatementDate(basic::CStr(Variant(w.dtDate->date())));
+    invoice_->setNotes(Variant(w.NoteBox->Text()));
+    invoice_->setPlanID(plan_->ID());
+    invoice_->UpdateRow();
+    const int32_t created = invoice_->ID();
+    fillInvoices(plan_->RegionID());
+    for (int i = 0; i < w.lstLists[0]->ListCount(); ++i)
+        if (w.lstLists[0]->ItemData(i) == created) {
+            w.lstLists[0]->setListIndex(i);
             break;
         }
-        case 3:
-            if (!rights_.change) return;
-            Save();
-            break;
-        case 4:
-            if (!rights_.change) return;
-            if (invoice_->ID() != 0) Save();
-            if (forms::MsgBox("Are you sure you want to delete this Invoice?", forms::vbYesNo | forms::vbDefaultButton2) ==
-                forms::vbYes) {
-                if (!invoice_->DeleteRow()) forms::MsgBox("Cannot delete this Invoice.", forms::vbOKOnly);
-            }
-            refillInvoices();
-            break;
-        default: break;
-        }
-    } catch (...) { FrameWork::ReportFatalError("[" + className() + ".CommandButton_Click]"); }
+}
+
+void cfrmSturdonInvoicing::DeleteRecord() {
+    if (invoice_->ID() != 0) Save();
+    if (forms::MsgBox("Are you sure you want to delete this Invoice?", forms::vbYesNo | forms::vbDefaultButton2) ==
+        forms::vbYes) {
+        if (!invoice_->DeleteRow()) forms::MsgBox("Cannot delete this Invoice.", forms::vbOKOnly);
+    }
+    refillInvoices();
 }
 
 void cfrmSturdonInvoicing::TextBox_Validate(int16_t index, bool& cancel) {

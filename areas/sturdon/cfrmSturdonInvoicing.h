@@ -8,7 +8,6 @@
 
 #include "areas/sturdon/SturdonReceiptsController.h"
 
-class clsSturdonInvoice;
 class clsSturdonPlan;
 
 class cfrmSturdonInvoicing : public SturdonReceiptsController {
@@ -19,13 +18,11 @@ public:
 
     void Save() override;
     void Form_Load() override;
-    void CommandButton_Click(int16_t index) override;
     void ListBox_Click(int16_t index) override;
     void TextBox_Validate(int16_t index, bool& cancel) override;
     // Locks the savings and units boxes and the date of an older invoice.
-    void setFormLocked(bool locked);
+    void setFormLocked(bool locked) override;
 
-    clsSturdonInvoice* Invoice() const { return invoice_.get(); }
     clsSturdonPlan* Plan() const { return plan_.get(); }
 
 protected:
@@ -33,14 +30,15 @@ protected:
     bool HasChanges() const override;
     void LoadCustomer(int32_t regionID) override;
     bool CanSave() override;
+    void NewRecord() override;
+    void DeleteRecord() override;
+    void PopulateForm() override;
+    void CalculateTotals() override;
 
 private:
-    void PopulateForm();
-    void CalculateTotals();
     void refillInvoices();
 
     std::shared_ptr<clsSturdonPlan> plan_;
-    std::shared_ptr<clsSturdonInvoice> invoice_;
     bool locked_ = false;
     // What the savings and units boxes showed for the line, to tell the user's change.
     std::string shownSavings_, shownUnits_;

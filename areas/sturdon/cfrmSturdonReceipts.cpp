@@ -21,8 +21,7 @@ using basic::Variant;
 using sturdon::MoneyText;
 using sturdon::ReadMoney;
 
-cfrmSturdonReceipts::cfrmSturdonReceipts()
-    : invoice_(std::make_shared<clsSturdonInvoice>()), receipt_(std::make_shared<clsSturdonReceivable>()) {}
+cfrmSturdonReceipts::cfrmSturdonReceipts() : receipt_(std::make_shared<clsSturdonReceivable>()) {}
 
 cfrmSturdonReceipts::~cfrmSturdonReceipts() = default;
 
@@ -58,13 +57,9 @@ void cfrmSturdonReceipts::Form_Load() {
 }
 
 void cfrmSturdonReceipts::LoadCustomer(int32_t regionID) {
-    auto& w = *frm_.get();
     invoice_ = sturdon_ui::BoundRecord<clsSturdonInvoice>(connectString_, regionTypeCode_, regionID);
     receipt_ = sturdon_ui::BoundRecord<clsSturdonReceivable>(connectString_, regionTypeCode_, regionID);
-    auto invoices = invoice_->InvoiceList(regionID, regionTypeCode_);
-    FormsGeneric::LoadListBox(*w.lstLists[0], *invoices, "ID", "InvoiceDesc");
-    if (w.lstLists[0]->ListCount() > 0) w.lstLists[0]->setListIndex(0);
-    else showNoInvoice();
+    if (!fillInvoices(regionID)) showNoInvoice();
 }
 
 void cfrmSturdonReceipts::showNoInvoice() {
@@ -158,43 +153,23 @@ void cfrmSturdonReceipts::Save() {
     if (CanSave() && receipt_->HasChanged()) receipt_->UpdateRow();
 }
 
-void cfrmSturdonReceipts::CommandButton_Click(int16_t index) {
-    try {
-        if (!builderLoaded()) return;
-        auto& w = *frm_.get();
-        switch (index) {
-        case 0:
-        case 1: Close(index == 1); break;
-        case 2:
-            if (!rights_.change || invoice_->ID() == 0) return;
-            Save();
-            receipt_->Clear();
-            receipt_->setReceivedDate(basic::CStr(Variant(basic::Date::today())));
-            receipt_->setInvoiceID(invoice_->ID());
-            setFormLocked(false);
-            loading_ = true;
-            PopulateForm();
-            break;
-        case 3:
-            if (!rights_.change) return;
-            Save();
-            break;
-        case 4:
-            if (!rights_.change) return;
-            Save();
-            if (forms::MsgBox("Are you sure you want to delete this Receipt?", forms::vbYesNo | forms::vbDefaultButton2) ==
-                forms::vbYes)
-                receipt_->DeleteRow();
-            {
-                auto invoices = invoice_->InvoiceList(receipt_->RegionID(), regionTypeCode_);
-                FormsGeneric::LoadListBox(*w.lstLists[0], *invoices, "ID", "InvoiceDesc");
-                if (w.lstLists[0]->ListCount() > 0) w.lstLists[0]->setListIndex(0);
-                else showNoInvoice();
-            }
-            break;
-        default: break;
-        }
-    } catch (...) { FrameWork::ReportFatalError("[" + className() + ".CommandButton_Click]"); }
+void cfrmSturdonReceipts::NewRecord() {
+    if (invoice_->ID() == 0) return;
+    Save();
+    receipt_->Clear();
+    receipt_->setReceivedDate(basic::CStr(Variant(basic::Date::today())));
+    receipt_->setInvoiceID(invoice_->ID());
+    setFormLocked(false);
+    loading_ = true;
+    PopulateForm();
+}
+
+void cfrmSturdonReceipts::DeleteRecord() {
+    Save();
+    if (forms::MsgBox("Are you sure you want to delete this Receipt?", forms::vbYesNo | forms::vbDefaultButton2) ==
+        forms::vbYes)
+        receipt_->DeleteRow();
+    if (!fillInvoices(receipt_->RegionID())) showNoInvoice();
 }
 
 void cfrmSturdonReceipts::TextBox_Validate(int16_t index, bool& cancel) {

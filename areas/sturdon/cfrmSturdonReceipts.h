@@ -8,7 +8,6 @@
 
 #include "areas/sturdon/SturdonReceiptsController.h"
 
-class clsSturdonInvoice;
 class clsSturdonReceivable;
 
 class cfrmSturdonReceipts : public SturdonReceiptsController {
@@ -19,12 +18,10 @@ public:
 
     void Save() override;
     void Form_Load() override;
-    void CommandButton_Click(int16_t index) override;
     void ListBox_Click(int16_t index) override;
     void TextBox_Validate(int16_t index, bool& cancel) override;
-    void setFormLocked(bool locked);
+    void setFormLocked(bool locked) override;
 
-    clsSturdonInvoice* Invoice() const { return invoice_.get(); }
     clsSturdonReceivable* Receipt() const { return receipt_.get(); }
 
 protected:
@@ -32,14 +29,15 @@ protected:
     bool HasChanges() const override;
     void LoadCustomer(int32_t regionID) override;
     bool CanSave() override;
+    void NewRecord() override;
+    void DeleteRecord() override;
+    void PopulateForm() override;
+    void CalculateTotals() override;
 
 private:
-    void PopulateForm();
-    void CalculateTotals();
     // No invoice to receive against: the lists and fields empty, the entry boxes disabled.
     void showNoInvoice();
     void enableEntry(bool enabled);
 
-    std::shared_ptr<clsSturdonInvoice> invoice_;
     std::shared_ptr<clsSturdonReceivable> receipt_;
 };

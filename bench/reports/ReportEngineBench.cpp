@@ -2,61 +2,35 @@
 // fields each, merged on their key: the rows per second of the fill, and the time of the
 // whole CreateReport (open the template, fill, save the workbook).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "data/clsDB.h"
-#include "database/procedures/All.h"
-#include "database/setup/Setup.h"
-#include "database/sqlite/Sqlite.h"
-#include "platform/forms/Dialogs.h"
+#include "bench/BenchDatabase.h"
 #include "platform/workbook/Workbook.h"
 #include "reports/Report_Simple.h"
-#include "SavingAnswers.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kKeys = 10000;
 
-struct Fixture {
-    fs::path dir;
-    std::string cs;
-    std::shared_ptr<clsDB> gateway;
+void fill(const benchsupport::BenchDatabase::Exec& exec) {
+    for (int t = 1; t <= 3; ++t) {
+        exec("CREATE TABLE B" + std::to_string(t) +
+             " (K VARCHAR(20) COLLATE SSCI, F1 INT, F2 MONEY, F3 VARCHAR(30), F4 DATETIME, F5 FLOAT, "
+             "F6 INT, F7 VARCHAR(10))");
+        for (int k = 0; k < kKeys; ++k)
+            exec("INSERT INTO B" + std::to_string(t) + " VALUES ('K" + std::to_string(100000 + k) + "', " +
+                 std::to_string(k) + ", " + std::to_string(k * 1.25) + ", 'Customer " + std::to_string(k) +
+                 "', '2009-01-15', " + std::to_string(k / 7.0) + ", " + std::to_string(t) + ", 'R')");
+    }
+}
 
-    Fixture() {
-        database::Install();
-        procedures::RegisterAll();
-        dir = fs::temp_directory_path() / ("ledgra-report-bench-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        cs = "sqlite:" + (dir / "bench.db").string();
-        sqlite::createDatabase(cs);
-        ado::Connection c;
-        c.Open(cs);
-        auto& s = c.session();
-        s.begin();
-        for (int t = 1; t <= 3; ++t) {
-            s.executeNative("CREATE TABLE B" + std::to_string(t) +
-                            " (K VARCHAR(20) COLLATE SSCI, F1 INT, F2 MONEY, F3 VARCHAR(30), F4 DATETIME, F5 FLOAT, "
-                            "F6 INT, F7 VARCHAR(10))");
-            for (int k = 0; k < kKeys; ++k)
-                s.executeNative("INSERT INTO B" + std::to_string(t) + " VALUES ('K" + std::to_string(100000 + k) + "', " +
-                                std::to_string(k) + ", " + std::to_string(k * 1.25) + ", 'Customer " + std::to_string(k) +
-                                "', '2009-01-15', " + std::to_string(k / 7.0) + ", " + std::to_string(t) + ", 'R')");
-        }
-        s.commit();
-        c.Close();
-        gateway = std::make_shared<clsDB>();
-        gateway->setConnection(cs);
-        SetProgramGateway(gateway);
-        forms::SetDialogProvider(std::make_shared<benchsupport::SavingAnswers>(dir));
-
+benchsupport::BenchDatabase& fixture() {
+    static benchsupport::BenchDatabase db("report", fill);
+    static const bool prepared = [] {
         // One row per key: recordset 1's eight fields and the other two's seven each (A to V),
         // totals under the rows.
         auto book = workbook::Workbook::create();
@@ -71,18 +45,11 @@ struct Fixture {
         ws->Cells(6, 3).setFormula("=SUM(C4:C5)");
         ws->AddName("Report_Total", "=$A$6:$V$6");
         ws->PageSetup().setCenterHeader("[Report Period]");
-        book->SaveAsTemplate((dir / "Bench.xltx").string());
-    }
-    ~Fixture() {
-        SetProgramGateway(nullptr);
-        forms::SetDialogProvider(nullptr);
-        fs::remove_all(dir);
-    }
-};
-
-Fixture& fixture() {
-    static Fixture f;
-    return f;
+        book->SaveAsTemplate((db.dir / "Bench.xltx").string());
+        return true;
+    }();
+    (void)prepared;
+    return db;
 }
 
 std::string run(Report_Simple& engine, bool keepOpen) {

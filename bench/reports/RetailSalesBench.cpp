@@ -7,15 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "data/clsDB.h"
-#include "database/procedures/All.h"
-#include "database/setup/Setup.h"
-#include "database/sqlite/Sqlite.h"
-#include "platform/forms/Dialogs.h"
-#include "SavingAnswers.h"
+#include "bench/BenchDatabase.h"
 #include "reports/sales/Report_RetailSales.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -42,57 +35,32 @@ struct Criteria : IReportCriteria {
     std::string TemplateFolder() const override { return LEDGRA_TEMPLATES_BUILT; }
 };
 
-struct Fixture {
-    fs::path dir;
-    std::shared_ptr<clsDB> gateway;
+void fill(const benchsupport::BenchDatabase::Exec& exec) {
+    // One retailer, its 2,000 stores in ten states, each related to one distributor, and a
+    // sale per store, month and product.
+    exec("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc) VALUES (1, 'Acme Lumber')");
+    exec("INSERT INTO DistributorRegion (DistributorRegionID, DistributorRegionName) VALUES (11, 'Ajax Wholesale')");
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+         std::to_string(kStores) +
+         ") INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionParentID, RetailerRegionDesc, "
+         "RetailerStoreNo, RetailerStoreState, Attributes) SELECT 100 + i, 1, 'Store ' || printf('%05d', i), "
+         "'#' || i, 'S' || (i % 10), 4 FROM n");
+    exec("INSERT INTO DistributorRetailerRegion (DistributorRegionID, RetailerRegionID) "
+         "SELECT 11, RetailerRegionID FROM RetailerRegion WHERE RetailerRegionParentID = 1");
+    exec("WITH RECURSIVE m(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM m WHERE k < 12), "
+         "p(t) AS (SELECT 1 UNION ALL SELECT t + 1 FROM p WHERE t < 5) "
+         "INSERT INTO RetailerRegionSales (DistroRetailID, ProductTypeID, RetailerRegionSalesDate, "
+         "RetailerRegionSalesAmt, Attributes, RetailerRegionID, DistributorRegionID) "
+         "SELECT dr.DistroRetailID, p.t, printf('2009-%02d-15 00:00:00.000', m.k), 100 + m.k * p.t, 0, "
+         "dr.RetailerRegionID, 11 FROM DistributorRetailerRegion AS dr, m, p");
+}
 
-    Fixture() {
-        database::Install();
-        procedures::RegisterAll();
-        setenv("LEDGRA_TEMPLATES_DIR", LEDGRA_TEMPLATES_BUILT, 1);
-        dir = fs::temp_directory_path() / ("ledgra-sales-bench-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        const std::string cs = "sqlite:" + (dir / "bench.db").string();
-        sqlite::createDatabase(cs);
-        ado::Connection c;
-        c.Open(cs);
-        auto& s = c.session();
-        s.begin();
-        // One retailer, its 2,000 stores in ten states, each related to one distributor, and a
-        // sale per store, month and product.
-        s.executeNative("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc) VALUES (1, 'Acme Lumber')");
-        s.executeNative("INSERT INTO DistributorRegion (DistributorRegionID, DistributorRegionName) VALUES (11, 'Ajax Wholesale')");
-        s.executeNative("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                        std::to_string(kStores) +
-                        ") INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionParentID, RetailerRegionDesc, "
-                        "RetailerStoreNo, RetailerStoreState, Attributes) SELECT 100 + i, 1, 'Store ' || printf('%05d', i), "
-                        "'#' || i, 'S' || (i % 10), 4 FROM n");
-        s.executeNative("INSERT INTO DistributorRetailerRegion (DistributorRegionID, RetailerRegionID) "
-                        "SELECT 11, RetailerRegionID FROM RetailerRegion WHERE RetailerRegionParentID = 1");
-        s.executeNative("WITH RECURSIVE m(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM m WHERE k < 12), "
-                        "p(t) AS (SELECT 1 UNION ALL SELECT t + 1 FROM p WHERE t < 5) "
-                        "INSERT INTO RetailerRegionSales (DistroRetailID, ProductTypeID, RetailerRegionSalesDate, "
-                        "RetailerRegionSalesAmt, Attributes, RetailerRegionID, DistributorRegionID) "
-                        "SELECT dr.DistroRetailID, p.t, printf('2009-%02d-15 00:00:00.000', m.k), 100 + m.k * p.t, 0, "
-                        "dr.RetailerRegionID, 11 FROM DistributorRetailerRegion AS dr, m, p");
-        s.commit();
-        c.Close();
-        gateway = std::make_shared<clsDB>();
-        gateway->setConnection(cs);
-        SetProgramGateway(gateway);
-        forms::SetDialogProvider(std::make_shared<benchsupport::SavingAnswers>(dir));
-    }
-    ~Fixture() {
-        SetProgramGateway(nullptr);
-        forms::SetDialogProvider(nullptr);
-        fs::remove_all(dir);
-    }
-};
-
-Fixture& fixture() {
-    static Fixture f;
-    return f;
+benchsupport::BenchDatabase& fixture() {
+    // The report finds its templates through the setting, set before anything runs.
+    static const bool templates = setenv("LEDGRA_TEMPLATES_DIR", LEDGRA_TEMPLATES_BUILT, 1) == 0;
+    (void)templates;
+    static benchsupport::BenchDatabase db("sales", fill);
+    return db;
 }
 
 // The whole run as the Reports window starts it: query, fill and save.

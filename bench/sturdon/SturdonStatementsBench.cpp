@@ -4,83 +4,45 @@
 // region, the fill and the save of 200 workbooks).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
-#include "bench/reports/SavingAnswers.h"
-#include "data/clsDB.h"
-#include "database/procedures/All.h"
-#include "database/setup/Setup.h"
-#include "database/sqlite/Sqlite.h"
-#include "platform/ado/Ado.h"
+#include "bench/BenchDatabase.h"
 #include "reports/sturdon/Report_Sturdon.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kRegions = 200;
 constexpr int kPlans = 10;
 
-struct Fixture {
-    fs::path dir;
-    std::string cs;
-    std::shared_ptr<clsDB> gateway;
-
-    Fixture() {
-        database::Install();
-        procedures::RegisterAll();
-        dir = fs::temp_directory_path() / ("ledgra-sturdon-bench-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        cs = "sqlite:" + (dir / "bench.db").string();
-        sqlite::createDatabase(cs);
-        ado::Connection c;
-        c.Open(cs);
-        auto& s = c.session();
-        s.begin();
-        auto exec = [&](const std::string& sql) { s.executeNative(sql); };
-        int line = 0;
-        for (int r = 1; r <= kRegions; ++r) {
-            const std::string region = std::to_string(r);
-            exec("INSERT INTO BuilderRegion (BuilderRegionID, BuilderRegionName, Attributes) VALUES (" + region +
-                 ", 'Builder " + region + "', 1)");
-            exec("INSERT INTO CustomerAddresses (RegionID, RegionTypeCode, Address, City, State, Zip) VALUES (" + region +
-                 ", 'B', '" + region + " Main St', 'Portland', 'ME', '04101')");
-            exec("INSERT INTO SturdonInvoiceHeaders (ID, StatementDate, RegionID, RegionTypeCode) VALUES (" + region +
-                 ", '2005-02-15', " + region + ", 'B')");
-            for (int p = 1; p <= kPlans; ++p) {
-                const std::string plan = std::to_string(r * 100 + p);
-                exec("INSERT INTO SturdonPlans (ID, Name, RegionID, RegionTypeCode, BaseCount, BaseAmount, ElevationCount, "
-                     "ElevationAmount, ReimbursementType, ReimbursementFactor, Status, DateCreated, LastModified) VALUES (" +
-                     plan + ", 'Plan " + std::to_string(p) + "', " + region +
-                     ", 'B', 10, 1500, 2, 250, 'D', 250, 'A', '2005-01-10', '2005-01-10')");
-                exec("INSERT INTO SturdonAdditionalCharges (SturdonPlanID, Amount, Notes) VALUES (" + plan + ", 75, 'Permit')");
-                exec("INSERT INTO SturdonInvoiceLines (ID, SturdonPlanID, InvoiceHeaderID, ActualSavings, Amount, UnitsBuilt) "
-                     "VALUES (" + std::to_string(++line) + ", " + plan + ", " + region + ", 100, 750, 3)");
-                exec("INSERT INTO SturdonPayments (InvoiceHeaderID, PaymentDate, RegionID, RegionTypeCode, Amount) VALUES (" +
-                     region + ", '2005-03-0" + std::to_string(1 + p % 9) + "', " + region + ", 'B', 75)");
-            }
+void fill(const benchsupport::BenchDatabase::Exec& exec) {
+    int line = 0;
+    for (int r = 1; r <= kRegions; ++r) {
+        const std::string region = std::to_string(r);
+        exec("INSERT INTO BuilderRegion (BuilderRegionID, BuilderRegionName, Attributes) VALUES (" + region +
+             ", 'Builder " + region + "', 1)");
+        exec("INSERT INTO CustomerAddresses (RegionID, RegionTypeCode, Address, City, State, Zip) VALUES (" + region +
+             ", 'B', '" + region + " Main St', 'Portland', 'ME', '04101')");
+        exec("INSERT INTO SturdonInvoiceHeaders (ID, StatementDate, RegionID, RegionTypeCode) VALUES (" + region +
+             ", '2005-02-15', " + region + ", 'B')");
+        for (int p = 1; p <= kPlans; ++p) {
+            const std::string plan = std::to_string(r * 100 + p);
+            exec("INSERT INTO SturdonPlans (ID, Name, RegionID, RegionTypeCode, BaseCount, BaseAmount, ElevationCount, "
+                 "ElevationAmount, ReimbursementType, ReimbursementFactor, Status, DateCreated, LastModified) VALUES (" +
+                 plan + ", 'Plan " + std::to_string(p) + "', " + region +
+                 ", 'B', 10, 1500, 2, 250, 'D', 250, 'A', '2005-01-10', '2005-01-10')");
+            exec("INSERT INTO SturdonAdditionalCharges (SturdonPlanID, Amount, Notes) VALUES (" + plan + ", 75, 'Permit')");
+            exec("INSERT INTO SturdonInvoiceLines (ID, SturdonPlanID, InvoiceHeaderID, ActualSavings, Amount, UnitsBuilt) "
+                 "VALUES (" + std::to_string(++line) + ", " + plan + ", " + region + ", 100, 750, 3)");
+            exec("INSERT INTO SturdonPayments (InvoiceHeaderID, PaymentDate, RegionID, RegionTypeCode, Amount) VALUES (" +
+                 region + ", '2005-03-0" + std::to_string(1 + p % 9) + "', " + region + ", 'B', 75)");
         }
-        s.commit();
-        c.Close();
-        gateway = std::make_shared<clsDB>();
-        gateway->setConnection(cs);
-        SetProgramGateway(gateway);
-        forms::SetDialogProvider(std::make_shared<benchsupport::SavingAnswers>(dir));
     }
-    ~Fixture() {
-        SetProgramGateway(nullptr);
-        forms::SetDialogProvider(nullptr);
-        fs::remove_all(dir);
-    }
-};
+}
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
+benchsupport::BenchDatabase& fixture() {
+    static benchsupport::BenchDatabase db("sturdon", fill);
+    return db;
 }
 
 void BM_SturdonStatementsAllRegions(benchmark::State& state) {

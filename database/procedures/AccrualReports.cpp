@@ -131,13 +131,14 @@ void finishSummaryRow(AccrualRow& row) {
 struct AccrualSide {
     std::string typeCode, table, key, nameColumn;
     bool retailer;
+    std::string adjustmentRegion;   // the region an adjustment names when it belongs to no payment
 };
 const AccrualSide& retailerSide() {
-    static const AccrualSide side{"R", "RetailerRegion", "RetailerRegionID", "RetailerRegionDesc", true};
+    static const AccrualSide side{"R", "RetailerRegion", "RetailerRegionID", "RetailerRegionDesc", true, "RetailerRegionID"};
     return side;
 }
 const AccrualSide& builderSide() {
-    static const AccrualSide side{"B", "BuilderRegion", "BuilderRegionID", "BuilderRegionName", false};
+    static const AccrualSide side{"B", "BuilderRegion", "BuilderRegionID", "BuilderRegionName", false, "BuilderID"};
     return side;
 }
 std::string subtreeOf(Call& call, const AccrualSide& side, const Variant& root) {
@@ -456,6 +457,43 @@ std::string millWorkTable(Call& call, const ado::ResultSet& rs) {
     return table;
 }
 
+// The region and the dates of the statements' quarterly procedures.
+std::vector<Parameter> quarterParameters() {
+    return {{"@RegionID", ado::adInteger, 4},
+            {"@StartDate", ado::adDate, 8},
+            {"@EndDate", ado::adDate, 8},
+            {"@OrderBy", ado::adInteger, 4, ado::adParamInput, Variant(0)}};
+}
+
+// One row: Q1Payments … Q4Payments, the region tree's payments by calendar quarter of their
+// period end inside the period; Q1Adjustments …, its payment adjustments by quarter of their
+// date; Q1Credits …, the quarter's negative payments, which then stay out of the payments.
+void quarterlyPayments(Call& call, const AccrualSide& side) {
+    const Period p = periodOf(call);
+    const std::string tree = inList(subtreeOf(call, side, call["@RegionID"]));
+    const std::string payment = side.table + "Payment", paymentKey = payment + "ID";
+    Quarters payments, credits, adjustments;
+    for (const auto& result :
+         call.execute("SELECT MONTH(PeriodEndDate), " + payment + "Amt FROM " + payment + " WHERE " + side.key +
+                          " IN (" + tree + ") AND PeriodEndDate >= ? AND PeriodEndDate < ?",
+                      {p.from, p.to}).results)
+        for (const auto& row : result.rows) {
+            const double amount = number(row[1]);
+            (amount < 0 ? credits : payments).q[quarterOf(row[0])] += amount;
+        }
+    for (const auto& result :
+         call.execute("SELECT MONTH(a.AdjDate), a.AdjAmt FROM " + payment + "Adjust AS a LEFT JOIN " + payment +
+                          " AS p ON p." + paymentKey + " = a." + paymentKey + " WHERE COALESCE(p." + side.key + ", a." +
+                          side.adjustmentRegion + ") IN (" + tree + ") AND a.AdjDate >= ? AND a.AdjDate < ?",
+                      {p.from, p.to}).results)
+        for (const auto& row : result.rows) adjustments.q[quarterOf(row[0])] += number(row[1]);
+    std::vector<std::pair<std::string, double>> out;
+    for (int q = 0; q < 4; ++q) out.emplace_back("Q" + std::to_string(q + 1) + "Payments", payments.q[q]);
+    for (int q = 0; q < 4; ++q) out.emplace_back("Q" + std::to_string(q + 1) + "Adjustments", adjustments.q[q]);
+    for (int q = 0; q < 4; ++q) out.emplace_back("Q" + std::to_string(q + 1) + "Credits", credits.q[q]);
+    returnMoneyRow(call, out);
+}
+
 }  // namespace
 
 void RegisterAccrualReports() {
@@ -464,47 +502,14 @@ void RegisterAccrualReports() {
     // The builder accrual report's: the columns of accrualColumns(builderSide()).
     Register({"ReportBuilderAccrual", accrualParameters(), [](Call& call) { accrualWorkTable(call, builderSide()); }});
 
-    // One row: Q1Payments … Q4Payments, the region tree's payments by calendar quarter of their
-    // period end inside the period; Q1Adjustments …, its payment adjustments by quarter of their
-    // date; Q1Credits …, the quarter's negative payments, which then stay out of the payments.
-    Register({"ReportRetailerAccrualPayment",
-              {{"@RegionID", ado::adInteger, 4},
-               {"@StartDate", ado::adDate, 8},
-               {"@EndDate", ado::adDate, 8},
-               {"@OrderBy", ado::adInteger, 4, ado::adParamInput, Variant(0)}},
-              [](Call& call) {
-                  const Period p = periodOf(call);
-                  const std::string tree = inList(regions::RetailerSubtreeList(call, call["@RegionID"]));
-                  Quarters payments, credits, adjustments;
-                  for (const auto& result :
-                       call.execute("SELECT MONTH(PeriodEndDate), RetailerRegionPaymentAmt FROM RetailerRegionPayment "
-                                    "WHERE RetailerRegionID IN (" + tree + ") AND PeriodEndDate >= ? AND PeriodEndDate < ?",
-                                    {p.from, p.to}).results)
-                      for (const auto& row : result.rows) {
-                          const double amount = number(row[1]);
-                          (amount < 0 ? credits : payments).q[quarterOf(row[0])] += amount;
-                      }
-                  for (const auto& result :
-                       call.execute("SELECT MONTH(a.AdjDate), a.AdjAmt FROM RetailerRegionPaymentAdjust AS a "
-                                    "LEFT JOIN RetailerRegionPayment AS p ON p.RetailerRegionPaymentID = a.RetailerRegionPaymentID "
-                                    "WHERE COALESCE(p.RetailerRegionID, a.RetailerRegionID) IN (" + tree + ") "
-                                    "AND a.AdjDate >= ? AND a.AdjDate < ?",
-                                    {p.from, p.to}).results)
-                      for (const auto& row : result.rows) adjustments.q[quarterOf(row[0])] += number(row[1]);
-                  std::vector<std::pair<std::string, double>> out;
-                  for (int q = 0; q < 4; ++q) out.emplace_back("Q" + std::to_string(q + 1) + "Payments", payments.q[q]);
-                  for (int q = 0; q < 4; ++q) out.emplace_back("Q" + std::to_string(q + 1) + "Adjustments", adjustments.q[q]);
-                  for (int q = 0; q < 4; ++q) out.emplace_back("Q" + std::to_string(q + 1) + "Credits", credits.q[q]);
-                  returnMoneyRow(call, out);
-              }});
+    // The retailer tree's payments, adjustments and credits by quarter (quarterlyPayments).
+    Register({"ReportRetailerAccrualPayment", quarterParameters(),
+              [](Call& call) { quarterlyPayments(call, retailerSide()); }});
 
     // Always one row, zeros when nothing sold: Q1Sales … Q4Sales, the counted sales of the
     // region tree by calendar quarter of the sales date, inside the dates given.
     Register({"ReportRetailerAccrualSales",
-              {{"@RegionID", ado::adInteger, 4},
-               {"@StartDate", ado::adDate, 8},
-               {"@EndDate", ado::adDate, 8},
-               {"@OrderBy", ado::adInteger, 4, ado::adParamInput, Variant(0)}},
+              quarterParameters(),
               [](Call& call) {
                   const Period p = periodOf(call);
                   const std::string tree = inList(regions::RetailerSubtreeList(call, call["@RegionID"]));
@@ -645,10 +650,7 @@ void RegisterAccrualReports() {
     // inside the period, the group taken from the actual's base type; Q1AvgRebateFactor …, the
     // amount-weighted factor of the quarter (0 when nothing).
     Register({"ReportBuilderAccrualSales",
-              {{"@RegionID", ado::adInteger, 4},
-               {"@StartDate", ado::adDate, 8},
-               {"@EndDate", ado::adDate, 8},
-               {"@OrderBy", ado::adInteger, 4, ado::adParamInput, Variant(0)}},
+              quarterParameters(),
               [](Call& call) {
                   const Period p = periodOf(call);
                   const std::string tree = inList(regions::BuilderSubtreeList(call, call["@RegionID"]));
@@ -682,39 +684,9 @@ void RegisterAccrualReports() {
                   call.returnRows(std::move(rs));
               }});
 
-    // One row: the builder tree's payments by calendar quarter of their period end inside the
-    // period, its payment adjustments by quarter of their date, and the quarter's negative
-    // payments as credits, which then stay out of the payments.
-    Register({"ReportBuilderAccrualPayment",
-              {{"@RegionID", ado::adInteger, 4},
-               {"@StartDate", ado::adDate, 8},
-               {"@EndDate", ado::adDate, 8},
-               {"@OrderBy", ado::adInteger, 4, ado::adParamInput, Variant(0)}},
-              [](Call& call) {
-                  const Period p = periodOf(call);
-                  const std::string tree = inList(regions::BuilderSubtreeList(call, call["@RegionID"]));
-                  Quarters payments, credits, adjustments;
-                  for (const auto& result :
-                       call.execute("SELECT MONTH(PeriodEndDate), BuilderRegionPaymentAmt FROM BuilderRegionPayment "
-                                    "WHERE BuilderRegionID IN (" + tree + ") AND PeriodEndDate >= ? AND PeriodEndDate < ?",
-                                    {p.from, p.to}).results)
-                      for (const auto& row : result.rows) {
-                          const double amount = number(row[1]);
-                          (amount < 0 ? credits : payments).q[quarterOf(row[0])] += amount;
-                      }
-                  for (const auto& result :
-                       call.execute("SELECT MONTH(a.AdjDate), a.AdjAmt FROM BuilderRegionPaymentAdjust AS a "
-                                    "LEFT JOIN BuilderRegionPayment AS p ON p.BuilderRegionPaymentID = a.BuilderRegionPaymentID "
-                                    "WHERE COALESCE(p.BuilderRegionID, a.BuilderID) IN (" + tree + ") "
-                                    "AND a.AdjDate >= ? AND a.AdjDate < ?",
-                                    {p.from, p.to}).results)
-                      for (const auto& row : result.rows) adjustments.q[quarterOf(row[0])] += number(row[1]);
-                  std::vector<std::pair<std::string, double>> out;
-                  for (int q = 0; q < 4; ++q) out.emplace_back("Q" + std::to_string(q + 1) + "Payments", payments.q[q]);
-                  for (int q = 0; q < 4; ++q) out.emplace_back("Q" + std::to_string(q + 1) + "Adjustments", adjustments.q[q]);
-                  for (int q = 0; q < 4; ++q) out.emplace_back("Q" + std::to_string(q + 1) + "Credits", credits.q[q]);
-                  returnMoneyRow(call, out);
-              }});
+    // The builder tree's, the same way.
+    Register({"ReportBuilderAccrualPayment", quarterParameters(),
+              [](Call& call) { quarterlyPayments(call, builderSide()); }});
 
     // The executive summaries' first recordset: per builder with a plan of the period, by name:
     // BuilderName (the key), FTM, RSM, EWP_Average (of its plans), PriorYearActuals (the same days

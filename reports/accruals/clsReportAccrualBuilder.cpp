@@ -124,16 +124,8 @@ std::string clsReportAccrualBuilder::workTable(const std::string& procedure, con
 }
 
 std::string clsReportAccrualBuilder::accrualWorkTable(int32_t summary, int32_t orderBy) {
-    const auto& db = gDB().DBExec();
-    return workTable(
-        "ReportBuilderAccrual",
-        {db->BuildParamArrayElement("@retval", ado::adVarChar, 50, std::string(), ado::adParamOutput),
-         db->BuildParamArrayElement("@RegionID", ado::adInteger, 4, Variant(regionID_), ado::adParamInput),
-         db->BuildParamArrayElement("@ManagerID", ado::adInteger, 4, Variant(managerID_), ado::adParamInput),
-         db->BuildParamArrayElement("@StartDate", ado::adVarChar, int16_t(startDate_.size()), startDate_, ado::adParamInput),
-         db->BuildParamArrayElement("@EndDate", ado::adVarChar, int16_t(endDate_.size()), endDate_, ado::adParamInput),
-         db->BuildParamArrayElement("@Summary", ado::adInteger, 4, Variant(summary), ado::adParamInput),
-         db->BuildParamArrayElement("@OrderBy", ado::adInteger, 4, Variant(orderBy), ado::adParamInput)});
+    return workTable("ReportBuilderAccrual",
+                     accruals::AccrualTableParameters(regionID_, managerID_, startDate_, endDate_, summary, orderBy));
 }
 
 // ---- the detail workbook ----
@@ -195,12 +187,8 @@ void clsReportAccrualBuilder::PopulateDetail(ado::Recordset& rs, int32_t regionI
         for (;;) {
             // A plan with more lines than the block prepares gets rows of its own inside the block,
             // with the accrual's formula of the fresh block below, still as the template has it.
-            if (r > lastRow) {
-                accruals::InsertRowsBelow(sheet(), r - 1, 1, {F + 7},
-                                          blockRow + g_.copyRows + inserted_ + (g_.floorsRow - g_.nameRow));
-                ++lastRow;
-                ++inserted_;
-            }
+            accruals::KeepRowInBlock(sheet(), r, lastRow, inserted_, {F + 7},
+                                     blockRow + g_.copyRows + inserted_ + (g_.floorsRow - g_.nameRow));
             auto alternate = [&](int32_t column, const char* field) {
                 cell(r, column).setValue(
                     Variant(ExcelGeneric::SetRangeAlternateFormat(cell(r, column), rs(field), kWholeFormat, kPercentFormat, "")));
@@ -221,20 +209,9 @@ void clsReportAccrualBuilder::PopulateDetail(ado::Recordset& rs, int32_t regionI
     } catch (...) { basic::Reraise("[clsReportAccrualBuilder_PopulateDetail]"); }
 }
 
-namespace {
-// The four parameters of the builder's quarterly procedures.
-SQLExec::ParamList quarterParameters(int32_t regionID, const std::string& start, const std::string& end) {
-    const auto& db = gDB().DBExec();
-    return {db->BuildParamArrayElement("@RegionID", ado::adInteger, 4, Variant(regionID), ado::adParamInput),
-            db->BuildParamArrayElement("@StartDate", ado::adVarChar, int16_t(start.size()), start, ado::adParamInput),
-            db->BuildParamArrayElement("@EndDate", ado::adVarChar, int16_t(end.size()), end, ado::adParamInput),
-            db->BuildParamArrayElement("@OrderBy", ado::adInteger, 4, Variant(0), ado::adParamInput)};
-}
-}  // namespace
-
 void clsReportAccrualBuilder::PopulateSales(int32_t regionID, int32_t row) {
     try {
-        auto rs = gDB().DBExec()->RunSPReturnRS("ReportBuilderAccrualSales", quarterParameters(regionID, startDate_, endDate_));
+        auto rs = gDB().DBExec()->RunSPReturnRS("ReportBuilderAccrualSales", accruals::QuarterParameters(regionID, startDate_, endDate_));
         const int32_t P = g_.salesColumn;
         for (cells::moveFirst(*rs); !rs->EOF_(); rs->MoveNext()) {
             const std::string code = cells::textOf((*rs)("GroupingTypeCode"));
@@ -263,7 +240,7 @@ void clsReportAccrualBuilder::PopulateSales(int32_t regionID, int32_t row) {
 
 void clsReportAccrualBuilder::PopulatePayments(int32_t regionID, int32_t row) {
     try {
-        auto rs = gDB().DBExec()->RunSPReturnRS("ReportBuilderAccrualPayment", quarterParameters(regionID, startDate_, endDate_));
+        auto rs = gDB().DBExec()->RunSPReturnRS("ReportBuilderAccrualPayment", accruals::QuarterParameters(regionID, startDate_, endDate_));
         cells::moveFirst(*rs);
         const int32_t Q = g_.quarterColumn;
         double payments[4] = {0, 0, 0, 0};
@@ -282,16 +259,9 @@ void clsReportAccrualBuilder::PopulatePayments(int32_t regionID, int32_t row) {
 void clsReportAccrualBuilder::PopulateMillAllocationPercent(int32_t planID, int32_t regionID, int32_t row,
                                                             int32_t lastMillRow) {
     try {
-        const auto& db = gDB().DBExec();
-        auto plan = db->ExecSimpleSQL(
-            basic::Replace("SELECT m.MillName, SUM(aa.AccrualPercent) AS AllocationPercent FROM AccrualAllocations AS aa "
-                           "LEFT JOIN AccrualHeaders AS ah ON aa.HeaderID=ah.ID LEFT JOIN Mill AS m ON aa.MillID=m.MillID "
-                           "WHERE ah.ID= @AccrualHeaderID GROUP BY m.MillName ORDER BY m.MillName",
-                           "@AccrualHeaderID", util_.SQLFormatNumber(Variant(planID), false)),
-            false);
         // Each allocation payment's adjustments are summed before the join, so a payment with
         // several adjustments counts its own amount once.
-        std::string paidSQL =
+        const char* const paidSQL =
             "SELECT m.MillName, SUM(ap.RebateAmt) AS AllocationAmount, SUM(aa.AdjAmt) As AdjustmentAmount "
             "FROM BuilderMillAllocPayment AS ap "
             "LEFT JOIN BuilderRegionPayment AS p ON ap.BuilderRegionPaymentID = p.BuilderRegionPaymentID "
@@ -300,12 +270,7 @@ void clsReportAccrualBuilder::PopulateMillAllocationPercent(int32_t planID, int3
             "GROUP BY BuilderMillAllocPaymentID) AS aa ON aa.BuilderMillAllocPaymentID = ap.BuilderMillAllocPaymentID "
             "WHERE p.BuilderRegionID = @RegionIDInput AND p.PeriodEndDate > convert(datetime,@StartDate) AND "
             "p.PeriodStartDate < convert(datetime,@EndDate) GROUP BY m.MillName ORDER BY m.MillName";
-        paidSQL = basic::Replace(paidSQL, "@RegionIDInput", util_.SQLFormatNumber(Variant(regionID), false));
-        paidSQL = basic::Replace(paidSQL, "@StartDate", util_.SQLFormatChar(Variant(startDate_), false));
-        paidSQL = basic::Replace(paidSQL, "@EndDate", util_.SQLFormatChar(Variant(endDate_), false));
-        auto paid = db->ExecSimpleSQL(paidSQL, false);
-        cells::moveFirst(*plan);
-        cells::moveFirst(*paid);
+        accruals::MillLists mills = accruals::OpenMillLists(planID, regionID, paidSQL, startDate_, endDate_);
 
         // The base of the paid shares: the block's payments total, or in the summary its accrual
         // less the balance left.
@@ -320,20 +285,16 @@ void clsReportAccrualBuilder::PopulateMillAllocationPercent(int32_t planID, int3
         const int32_t M = g_.millColumn;
         int32_t r = row;
         accruals::MillAllocation mill;
-        while (accruals::NextMillAllocation(*plan, *paid, basic::Currency::fromDouble(base).toDouble(), false, mill)) {
+        while (accruals::NextMillAllocation(*mills.plan, *mills.paid, basic::Currency::fromDouble(base).toDouble(), false,
+                                            mill)) {
             // More mills than the block has rows get rows of their own inside the block.
-            if (r > lastMillRow) {
-                accruals::InsertRowsBelow(sheet(), r - 1, 1);
-                ++lastMillRow;
-                ++inserted_;
-            }
+            accruals::KeepRowInBlock(sheet(), r, lastMillRow, inserted_);
             cell(r, M).setValue(Variant(mill.name));
             cell(r, M + 1).setValue(ExcelGeneric::FormatValue(mill.paidShare, kPercentFormat));
             if (summary_) cell(r, M + 2).setValue(ExcelGeneric::FormatValue(mill.planPercent, kPercentFormat));
             ++r;
         }
-        plan->Close();
-        paid->Close();
+        mills.Close();
     } catch (...) { basic::Reraise("[clsReportAccrualBuilder_PopulateMillAllocationPercent]"); }
 }
 
@@ -360,15 +321,8 @@ void clsReportAccrualBuilder::PopulatePriorYearSales(int32_t regionID, int32_t r
 
 void clsReportAccrualBuilder::PopulateExpirationDate(int32_t regionID, int32_t row) {
     try {
-        const std::string sql = basic::Replace(
-            "SELECT MAX(rp.RebateProgramTermDate) AS ExpirationDate FROM BuilderRebateBaseAmt AS rba "
-            "LEFT JOIN RebatePrograms AS rp ON rba.RebateProgramID = rp.RebateProgramID "
-            "WHERE rp.RegionTypeCode = 'B' AND rba.BuilderRegionID = @RegionIDInput",
-            "@RegionIDInput", util_.SQLFormatNumber(Variant(regionID), false));
-        auto rs = gDB().DBExec()->ExecSimpleSQL(sql, false);
-        cells::moveFirst(*rs);
-        if (!rs->EOF_()) cell(row, g_.expirationColumn).setValue((*rs)("ExpirationDate"));
-        rs->Close();
+        accruals::WriteExpirationDate("BuilderRebateBaseAmt", "BuilderRegionID", "B", regionID,
+                                      cell(row, g_.expirationColumn));
     } catch (...) { basic::Reraise("[clsReportAccrualBuilder_PopulateExpirationDate]"); }
 }
 
@@ -396,16 +350,9 @@ std::string clsReportAccrualBuilder::CreateExecSummary(const std::string& sTempl
         second = "EXEC ReportBuilderMillAccruals @StartDate, @EndDate";
         third = "EXEC ReportBuilderMillPayments @StartDate, @EndDate";
     } else {
-        const auto& db = gDB().DBExec();
-        auto params = [&] {
-            return SQLExec::ParamList{
-                db->BuildParamArrayElement("@retval", ado::adVarChar, 50, std::string(), ado::adParamOutput),
-                db->BuildParamArrayElement("@StartDate", ado::adVarChar, int16_t(startDate_.size()), startDate_,
-                                           ado::adParamInput),
-                db->BuildParamArrayElement("@EndDate", ado::adVarChar, int16_t(endDate_.size()), endDate_, ado::adParamInput)};
-        };
-        second = "SELECT * FROM " + workTable("ReportExecBuilderMillAccruals", params());
-        third = "SELECT * FROM " + workTable("ReportExecBuilderMillPayments", params());
+        const auto params = accruals::ExecTableParameters(50, startDate_, endDate_);
+        second = "SELECT * FROM " + workTable("ReportExecBuilderMillAccruals", params);
+        third = "SELECT * FROM " + workTable("ReportExecBuilderMillPayments", params);
         templateName = "BuilderExecAccrualSummary.xlt";
     }
     engine.setUseGreenBarOutput(true);

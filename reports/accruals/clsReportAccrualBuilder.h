@@ -22,6 +22,7 @@
 #include "data/SQLExec.h"
 #include "platform/basic/Variant.h"
 #include "reports/IReportCriteria.h"
+#include "reports/accruals/AccrualBlocks.h"
 #include "reports/IReportSimple.h"
 #include "reports/sales/SalesWorkbook.h"
 
@@ -69,21 +70,11 @@ public:
     void setHeadingFill(bool fill) { headingFill_ = fill; }
 
 private:
-    // Rows and columns of the template's named cells, read once when a workbook opens: the
-    // statements insert rows inside blocks, which moves the names of the first block.
-    struct Geometry {
-        int32_t nameRow = 0, nameColumn = 0;
-        int32_t copyRows = 0, copyColumns = 0;
-        int32_t areaRow = 0, areaColumn = 0, areaRows = 0, areaColumns = 0;
-        int32_t pageRows = 0;
+    // The named cells of the statement's template (BlockGeometry), with its own.
+    struct Geometry : accruals::BlockGeometry {
         int32_t averageRow = 0, averageColumn = 0;       // Avg_Floor_Start
         int32_t floorsRow = 0, floorsColumn = 0;         // Accrual_Floors
-        int32_t quarterRow = 0, quarterColumn = 0;       // First_Qtr_Payment
-        int32_t salesRow = 0, salesColumn = 0;           // Payment_Floors
-        int32_t totalRow = 0, totalColumn = 0;           // Total_Payments (detail)
         int32_t balanceRow = 0, balanceColumn = 0;       // Accrual_Balance (summary)
-        int32_t millRow = 0, millColumn = 0;
-        int32_t expirationRow = 0, expirationColumn = 0;
     };
 
     // 17.201: the frame and the detail workbook.

@@ -138,25 +138,12 @@ int32_t clsReportAccrualBuilder::PopulateSubtotals(int32_t row, bool pageBreak) 
         const std::string balance = address(a, bc), left = address(a + dr, bc);
         int32_t lastMillRow = a + H - 2, inserted = 0;
         auto share = [&](int32_t r, int32_t column, const std::string& denominator, int32_t working) {
-            workbook::Range target = cell(r, column);
-            const std::string kept = target.NumberFormat();
-            target.setFormula("=" + denominator);
-            const Variant value = target.Value();
-            if (!value.isEmpty() && basic::IsNumeric(value) && basic::CDbl(value) != 0) {
-                target.setNumberFormat(kept);
-                target.setFormula("=SUM(" + address(R0, working) + ":" + address(a + dr + fm - 1 - H, working) + ")/" +
-                                  (denominator.find('-') == std::string::npos ? denominator : "(" + denominator + ")"));
-            } else {
-                target.setFormula("");
-            }
+            accruals::WriteShareFormula(cell(r, column),
+                                        address(R0, working) + ":" + address(a + dr + fm - 1 - H, working), denominator);
         };
         for (size_t n = 1; n <= millTable_.size(); ++n) {
             const int32_t r = a + fm + int32_t(n) - 1;
-            if (r > lastMillRow) {
-                accruals::InsertRowsBelow(sheet(), r - 1, 1);
-                ++lastMillRow;
-                ++inserted;
-            }
+            accruals::KeepRowInBlock(sheet(), r, lastMillRow, inserted);
             const int32_t j = int32_t(n);
             cell(r, mc).setValue(Variant(millTable_[n - 1]));
             share(r, mc + 1, balance + "-" + left, cc + j);

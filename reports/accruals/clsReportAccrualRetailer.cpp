@@ -136,28 +136,15 @@ std::string clsReportAccrualRetailer::SaveWorkbook(IReportCriteria& fCaller) {
 
 void clsReportAccrualRetailer::PopulateExpirationDate(int32_t regionID, int32_t row) {
     try {
-        const std::string sql = basic::Replace(
-            "SELECT MAX(rp.RebateProgramTermDate) AS ExpirationDate FROM RetailerRegionOtherRebateInfo AS ori "
-            "LEFT JOIN RebatePrograms AS rp ON ori.RebateProgramID = rp.RebateProgramID "
-            "WHERE rp.RegionTypeCode = 'R' AND ori.RetailerRegionID = @RegionIDInput",
-            "@RegionIDInput", util_.SQLFormatNumber(Variant(regionID), false));
-        auto rs = gDB().DBExec()->ExecSimpleSQL(sql, false);
-        if (!rs->EOF_()) cell(row, g_.expirationColumn).setValue(rs->Fields("ExpirationDate").Value());
-        rs->Close();
+        accruals::WriteExpirationDate("RetailerRegionOtherRebateInfo", "RetailerRegionID", "R", regionID,
+                                      cell(row, g_.expirationColumn));
     } catch (...) { basic::Reraise("[clsReportAccrualRetailer_PopulateExpirationDate]"); }
 }
 
 std::string clsReportAccrualRetailer::accrualWorkTable(int32_t summary, int32_t orderBy) {
-    const auto& db = gDB().DBExec();
-    const SQLExec::ParamList params{
-        db->BuildParamArrayElement("@retval", ado::adVarChar, 50, std::string(), ado::adParamOutput),
-        db->BuildParamArrayElement("@RegionID", ado::adInteger, 4, Variant(regionID_), ado::adParamInput),
-        db->BuildParamArrayElement("@ManagerID", ado::adInteger, 4, Variant(managerID_), ado::adParamInput),
-        db->BuildParamArrayElement("@StartDate", ado::adVarChar, int16_t(startDate_.size()), startDate_, ado::adParamInput),
-        db->BuildParamArrayElement("@EndDate", ado::adVarChar, int16_t(endDate_.size()), endDate_, ado::adParamInput),
-        db->BuildParamArrayElement("@Summary", ado::adInteger, 4, Variant(summary), ado::adParamInput),
-        db->BuildParamArrayElement("@OrderBy", ado::adInteger, 4, Variant(orderBy), ado::adParamInput)};
-    const std::string table = db->RunSPReturnString("ReportRetailerAccrual", params);
+    const std::string table = gDB().DBExec()->RunSPReturnString(
+        "ReportRetailerAccrual",
+        accruals::AccrualTableParameters(regionID_, managerID_, startDate_, endDate_, summary, orderBy));
     workTables_.push_back(table);
     return table;
 }
@@ -176,12 +163,8 @@ void clsReportAccrualRetailer::dropWorkTables() {
 // ---- the executive summary ----
 
 std::string clsReportAccrualRetailer::CreateExecSummary(const std::string& sTemplateDir, IReportCriteria& fCaller) {
-    const auto& db = gDB().DBExec();
-    const SQLExec::ParamList params{
-        db->BuildParamArrayElement("@retval", ado::adVarChar, 20, std::string(), ado::adParamOutput),
-        db->BuildParamArrayElement("@StartDate", ado::adVarChar, int16_t(startDate_.size()), startDate_, ado::adParamInput),
-        db->BuildParamArrayElement("@EndDate", ado::adVarChar, int16_t(endDate_.size()), endDate_, ado::adParamInput)};
-    const std::string table = db->RunSPReturnString("Report_ExecRetailerAccrual", params);
+    const std::string table = gDB().DBExec()->RunSPReturnString("Report_ExecRetailerAccrual",
+                                                                accruals::ExecTableParameters(20, startDate_, endDate_));
     workTables_.push_back(table);
     Report_Simple engine;
     engine.setParentObject(this);

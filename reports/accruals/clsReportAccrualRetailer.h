@@ -21,6 +21,7 @@
 #include "platform/basic/Variant.h"
 #include "platform/workbook/Workbook.h"
 #include "reports/IReportCriteria.h"
+#include "reports/accruals/AccrualBlocks.h"
 #include "reports/IReportSimple.h"
 #include "reports/clsExcelWorksheetFormat.h"
 #include "reports/clsGeneratorState.h"
@@ -78,20 +79,10 @@ public:
     void setTargetSheet(std::shared_ptr<workbook::Worksheet> sheet);
 
 private:
-    // Rows and columns of the template's named cells, read once when a workbook opens: the
-    // statements insert rows inside blocks, which moves the names of the first block.
-    struct Geometry {
-        int32_t nameRow = 0, nameColumn = 0;
-        int32_t copyRows = 0, copyColumns = 0;
-        int32_t areaRow = 0, areaColumn = 0, areaRows = 0, areaColumns = 0;
-        int32_t pageRows = 0;
+    // The named cells of the statement's template (BlockGeometry), with its own.
+    struct Geometry : accruals::BlockGeometry {
         int32_t accrualRow = 0, accrualColumn = 0;
-        int32_t quarterRow = 0, quarterColumn = 0;
-        int32_t salesRow = 0, salesColumn = 0;
-        int32_t totalRow = 0, totalColumn = 0;
-        int32_t millRow = 0, millColumn = 0;
         int32_t priorRow = 0, priorColumn = 0;
-        int32_t expirationRow = 0, expirationColumn = 0;
     };
 
     // 17.101: the frame.

@@ -75,11 +75,8 @@ void clsReportAccrualRetailer::PopulateDetail(ado::Recordset& rs, int32_t region
         for (;;) {
             // A plan with more lines than the block prepares gets rows of its own inside the block,
             // with the total's formula of the fresh block below, still as the template has it.
-            if (r > lastRow) {
-                InsertRowsBelow(r - 1, 1, {d + 7}, blockRow + g_.copyRows + inserted_ + (g_.accrualRow - g_.nameRow));
-                ++lastRow;
-                ++inserted_;
-            }
+            accruals::KeepRowInBlock(*sheet_, r, lastRow, inserted_, {d + 7},
+                                     blockRow + g_.copyRows + inserted_ + (g_.accrualRow - g_.nameRow));
             cell(r, d).setValue(cells::formatted(rs("Group I LineAmount"), "#,###"));
             cell(r, d + 1).setValue(ExcelGeneric::FormatValue(rs("Group I Factor"), "#.0#%"));
             cell(r, d + 2).setValue(cells::formatted(rs("Group II LineAmount"), "#,###"));
@@ -100,16 +97,9 @@ void clsReportAccrualRetailer::PopulateDetail(ado::Recordset& rs, int32_t region
 void clsReportAccrualRetailer::PopulateMillAllocationPercent(int32_t planID, int32_t regionID, int32_t firstMillRow,
                                                              int32_t lastMillRow) {
     try {
-        const auto& db = gDB().DBExec();
-        auto plan = db->ExecSimpleSQL(
-            basic::Replace("SELECT m.MillName, SUM(aa.AccrualPercent) AS AllocationPercent FROM AccrualAllocations AS aa "
-                           "LEFT JOIN AccrualHeaders AS ah ON aa.HeaderID=ah.ID LEFT JOIN Mill AS m ON aa.MillID=m.MillID "
-                           "WHERE ah.ID= @AccrualHeaderID GROUP BY m.MillName ORDER BY m.MillName",
-                           "@AccrualHeaderID", util_.SQLFormatNumber(Variant(planID), false)),
-            false);
         // Each allocation payment's adjustments are summed before the join, so a payment with
         // several adjustments counts its own amount once.
-        std::string paidSQL =
+        const char* const paidSQL =
             "SELECT m.MillName, CASE WHEN (ISNULL(m.Attributes, 0) & 0x1) = 0 THEN 'Y' ELSE 'N' END AS IsRealMill, "
             "SUM(ap.RebateAmt) AS AllocationAmount, SUM(aA.AdjAmt) As AdjustmentAmount FROM RetailMillAllocPayment AS ap "
             "LEFT JOIN RetailerRegionPayment AS p ON ap.RetailerRegionPaymentID = p.RetailerRegionPaymentID "
@@ -119,12 +109,7 @@ void clsReportAccrualRetailer::PopulateMillAllocationPercent(int32_t planID, int
             "WHERE p.RetailerRegionID = @RegionIDInput AND p.PeriodEndDate > convert(datetime,@StartDate) AND "
             "p.PeriodStartDate < convert(datetime,@EndDate) GROUP BY m.MillName, "
             "CASE WHEN (ISNULL(m.Attributes, 0) & 0x1) = 0 THEN 'Y' ELSE 'N' END ORDER BY m.MillName";
-        paidSQL = basic::Replace(paidSQL, "@RegionIDInput", util_.SQLFormatNumber(Variant(regionID), false));
-        paidSQL = basic::Replace(paidSQL, "@StartDate", util_.SQLFormatChar(Variant(startDate_), false));
-        paidSQL = basic::Replace(paidSQL, "@EndDate", util_.SQLFormatChar(Variant(endDate_), false));
-        auto paid = db->ExecSimpleSQL(paidSQL, false);
-        cells::moveFirst(*plan);
-        cells::moveFirst(*paid);
+        accruals::MillLists mills = accruals::OpenMillLists(planID, regionID, paidSQL, startDate_, endDate_);
 
         // The block's payments total: replaced, in red, by the quarters' sum when it differs, and
         // the shares are computed from the total that stands in the cell.
@@ -148,7 +133,7 @@ void clsReportAccrualRetailer::PopulateMillAllocationPercent(int32_t planID, int
         std::string name;
         Variant share, percent;
         bool real = true;
-        while (GetNextMillAllocation(*plan, *paid, total, name, share, percent, real)) {
+        while (GetNextMillAllocation(*mills.plan, *mills.paid, total, name, share, percent, real)) {
             if (!real) continue;
             lines.push_back({name, share, percent});
             shareSum += basic::CDbl(share);
@@ -156,11 +141,7 @@ void clsReportAccrualRetailer::PopulateMillAllocationPercent(int32_t planID, int
         const int32_t mc = g_.millColumn;
         int32_t r = firstMillRow;
         for (const auto& line : lines) {
-            if (r > lastMillRow) {
-                InsertRowsBelow(r - 1, 1, {});
-                ++lastMillRow;
-                ++inserted_;
-            }
+            accruals::KeepRowInBlock(*sheet_, r, lastMillRow, inserted_);
             cell(r, mc).setValue(Variant(line.name));
             // Each share over the shares' sum; with nothing paid every share is 0.
             if (shareSum == 0)
@@ -171,8 +152,7 @@ void clsReportAccrualRetailer::PopulateMillAllocationPercent(int32_t planID, int
             ++r;
         }
         if (shareSum != 0) cell(firstMillRow - 1, mc).setValue(Variant(basic::Currency::fromDouble(shareSum)));
-        plan->Close();
-        paid->Close();
+        mills.Close();
     } catch (...) { basic::Reraise("[clsReportAccrualRetailer_PopulateMillAllocationPercent]"); }
 }
 
@@ -191,13 +171,8 @@ bool clsReportAccrualRetailer::GetNextMillAllocation(ado::Recordset& plan, ado::
 void clsReportAccrualRetailer::PopulatePayments(int32_t regionID, int32_t row) {
     try {
         const int32_t rowStep = summaryLayout_ ? 1 : 0, columnStep = 1 - rowStep;
-        const auto& db = gDB().DBExec();
-        auto rs = db->RunSPReturnRS(
-            "ReportRetailerAccrualPayment",
-            {db->BuildParamArrayElement("@RegionID", ado::adInteger, 4, Variant(regionID), ado::adParamInput),
-             db->BuildParamArrayElement("@StartDate", ado::adVarChar, int16_t(startDate_.size()), startDate_, ado::adParamInput),
-             db->BuildParamArrayElement("@EndDate", ado::adVarChar, int16_t(endDate_.size()), endDate_, ado::adParamInput),
-             db->BuildParamArrayElement("@OrderBy", ado::adInteger, 4, Variant(0), ado::adParamInput)});
+        auto rs = gDB().DBExec()->RunSPReturnRS("ReportRetailerAccrualPayment",
+                                                accruals::QuarterParameters(regionID, startDate_, endDate_));
         cells::moveFirst(*rs);
         if (!rs->EOF_()) {
             const int32_t c = g_.quarterColumn;
@@ -223,13 +198,7 @@ void clsReportAccrualRetailer::PopulateSales(int32_t regionID, int32_t row, int3
             start = back(start);
             end = back(end);
         }
-        const auto& db = gDB().DBExec();
-        auto rs = db->RunSPReturnRS(
-            "ReportRetailerAccrualSales",
-            {db->BuildParamArrayElement("@RegionID", ado::adInteger, 4, Variant(regionID), ado::adParamInput),
-             db->BuildParamArrayElement("@StartDate", ado::adVarChar, int16_t(start.size()), start, ado::adParamInput),
-             db->BuildParamArrayElement("@EndDate", ado::adVarChar, int16_t(end.size()), end, ado::adParamInput),
-             db->BuildParamArrayElement("@OrderBy", ado::adInteger, 4, Variant(0), ado::adParamInput)});
+        auto rs = gDB().DBExec()->RunSPReturnRS("ReportRetailerAccrualSales", accruals::QuarterParameters(regionID, start, end));
         cells::moveFirst(*rs);
         // As the payments: nothing is written when the procedure gives no row.
         if (!rs->EOF_()) {

@@ -148,25 +148,12 @@ int32_t clsReportAccrualRetailer::PopulateSubtotals(int32_t blockRow, int32_t fi
         const std::string paidTotal = address(b + T, g_.totalColumn), accrualTotal = address(b, g_.totalColumn);
         int32_t lastMillRow = b + g_.areaRows - 2, inserted = 0;
         auto share = [&](int32_t y, int32_t column, const std::string& denominator, int32_t aux) {
-            workbook::Range target = cell(y, column);
-            const std::string kept = target.NumberFormat();
-            target.setFormula("=" + denominator);
-            const Variant value = target.Value();
-            if (!value.isEmpty() && basic::IsNumeric(value) && basic::CDbl(value) != 0) {
-                target.setNumberFormat(kept);
-                target.setFormula("=SUM(" + address(r + 2, aux) + ":" + address(b + F + T - 2 + inserted, aux) + ")/" +
-                                  denominator);
-            } else {
-                target.setFormula("");
-            }
+            accruals::WriteShareFormula(cell(y, column), address(r + 2, aux) + ":" + address(b + F + T - 2 + inserted, aux),
+                                        denominator);
         };
         for (size_t n = 1; n <= millTable_.size(); ++n) {
             const int32_t y = b + F + int32_t(n) - 1;
-            if (y > lastMillRow) {
-                InsertRowsBelow(y - 1, 1, {});
-                ++lastMillRow;
-                ++inserted;
-            }
+            accruals::KeepRowInBlock(*sheet_, y, lastMillRow, inserted);
             cell(y, M).setValue(Variant(millTable_[n - 1]));
             share(y, M + 1, paidTotal, C + int32_t(n));
             share(y, M + 2, accrualTotal, C + int32_t(n) + millAccrualOffset_);

@@ -8,6 +8,7 @@
 #include "platform/basic/Strings.h"
 #include "platform/forms/Dialogs.h"
 #include "reports/ExcelGeneric.h"
+#include "reports/accruals/AccrualBlocks.h"
 #include "reports/accruals/AccrualCells.h"
 #include "ui/mDirTreeView.h"
 
@@ -140,9 +141,11 @@ void clsReportIncentiveRequest::PopulateReport(const std::string& TemplateDir, I
             for (const auto& [name, field] : {std::pair{&names.phone, "Phone"}, std::pair{&names.fax, "Fax"}}) {
                 std::string area, number;
                 SplitPhoneNumber(cells::textOf((*rs)(field)), area, number);
+                // Both stay the texts they are: as numbers the area code would lose the
+                // brackets its cell's text format puts round it, and "555.0100" its zeros.
                 workbook::Range range = ws.Range(*name);
-                range.Cells(1, 1).setValue(Variant(area));
-                range.Cells(1, 3).setValue(Variant(number));
+                range.Cells(1, 1).setValue(ExcelGeneric::TextCellValue(area));
+                range.Cells(1, 3).setValue(ExcelGeneric::TextCellValue(number));
             }
             PopulateMillAllocationPercent(names.millSQL, names.mills, cells::longOf((*rs)("RegionID")));
             ExcelGeneric::SpeedUpExcel(book_.application(), true, true);
@@ -163,6 +166,7 @@ void clsReportIncentiveRequest::PopulateMillAllocationPercent(const std::string&
         workbook::Worksheet& ws = book_.sheet();
         const workbook::Range anchor = ws.Range(anchorName);
         const int32_t R0 = anchor.Row(), C = anchor.Column();
+        int32_t lastRow = R0 + anchor.RowsCount() - 1, inserted = 0;
         int32_t row = R0;
         double total = 0;
         for (cells::moveFirst(*rs); !rs->EOF_(); rs->MoveNext()) {
@@ -170,6 +174,9 @@ void clsReportIncentiveRequest::PopulateMillAllocationPercent(const std::string&
             const Variant inactive = (*rs)("Inactive");
             const bool isInactive = !(inactive.isNull() || inactive.isEmpty()) && basic::CBool(inactive);
             if (amount == 0 && isInactive) continue;
+            // More mills than the list has rows get rows of their own, so the note below the
+            // list moves down instead of being written over.
+            accruals::KeepRowInBlock(ws, row, lastRow, inserted);
             ws.Cells(row, C).setValue((*rs)("MillName"));
             ws.Cells(row, C + 7).setValue(Variant(basic::Currency::fromDouble(amount)));
             total += amount;
@@ -177,7 +184,7 @@ void clsReportIncentiveRequest::PopulateMillAllocationPercent(const std::string&
         }
         rs->Close();
         // Each listed mill's share of the total, in whole percent; none where nothing was paid.
-        for (int32_t j = R0; j < R0 + anchor.RowsCount(); ++j) {
+        for (int32_t j = R0; j <= lastRow; ++j) {
             workbook::Range target = ws.Cells(j, C + 7);
             double share = 0;
             if (total != 0) {

@@ -450,6 +450,17 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
+    // Harbor Homes' builder form for 2010, as saved.
+    std::shared_ptr<workbook::Worksheet> harborForm() {
+        accrualtest::Criteria criteria;
+        criteria.region = 21;
+        criteria.year = basic::DateSerial(2010, 1, 1);
+        script().answerSaveFile(out("Forms.xls"));
+        reports::RunIncentiveRequest(1, criteria);
+        book_ = workbook::Workbook::open(out("Rita Sales/Ann Field/Forms Harbor Homes.xlsx"));
+        return book_->Worksheets("Builder");
+    }
+    std::shared_ptr<workbook::Workbook> book_;
 };
 
 TEST_F(IncentiveForms, OneFormPerQualifyingCustomerInItsManagersFolders) {
@@ -503,6 +514,44 @@ TEST_F(IncentiveForms, AFormShowsTheCustomerItsSplitNumbersAndItsMillsShares) {
     EXPECT_EQ(cellText(*ws, 17, 1), "birch Mill");
     EXPECT_EQ(ws->Cells(17, 8).Text(), "23%");
     EXPECT_EQ(cellText(*ws, 18, 1), "");
+}
+
+TEST_F(IncentiveForms, TheSplitNumbersStayTextsAndTheAreaCodeShowsInBrackets) {
+    run("UPDATE CustomerAddresses SET Fax = '478.555.0100' WHERE RegionID = 21");
+    auto ws = harborForm();
+    // The area code's cell keeps its text format, which a spreadsheet shows as "(478)" for a
+    // text; a number it shows bare.
+    for (int row : {10, 11}) {
+        EXPECT_TRUE(ws->Cells(row, 3).Value().isString()) << row;
+        EXPECT_EQ(cellText(*ws, row, 3), "478") << row;
+        EXPECT_EQ(ws->Cells(row, 3).NumberFormat(), "\"(\"@\")\"") << row;
+        EXPECT_TRUE(ws->Cells(row, 5).Value().isString()) << row;
+    }
+    EXPECT_EQ(ws->Cells(10, 5).Text(), "555-0101");
+    EXPECT_EQ(ws->Cells(11, 5).Text(), "555.0100");
+}
+
+TEST_F(IncentiveForms, MoreMillsThanTheListHoldsGrowTheFormAndKeepTheNote) {
+    // Fourteen listed mills for a list of twelve rows: Alder, birch, eleven without payments and
+    // "zz Mill", paid 110 on Harbor's first payment.
+    for (int m = 1; m <= 11; ++m)
+        run("INSERT INTO Mill (MillID, MillName, Attributes) VALUES (" + std::to_string(70 + m) + ", 'bz Mill " +
+            (m < 10 ? "0" : "") + std::to_string(m) + "', 0)");
+    run("INSERT INTO Mill (MillID, MillName, Attributes) VALUES (90, 'zz Mill', 0)");
+    run("INSERT INTO BuilderMillAllocPayment (BuilderMillAllocPaymentID, BuilderRegionPaymentID, MillID, RebateAmt) "
+        "VALUES (20, 7, 90, 110)");
+    auto ws = harborForm();
+    EXPECT_EQ(cellText(*ws, 16, 1), "Alder Mill");
+    EXPECT_EQ(cellText(*ws, 28, 1), "bz Mill 11");
+    EXPECT_EQ(cellText(*ws, 29, 1), "zz Mill");
+    // Every mill has its share, the ones in the rows the form grew by too: 85, 25 and 110 of 220.
+    EXPECT_EQ(ws->Cells(16, 8).Text(), "39%");
+    EXPECT_EQ(ws->Cells(17, 8).Text(), "11%");
+    EXPECT_EQ(ws->Cells(29, 8).Text(), "50%");
+    EXPECT_EQ(ws->Cells(29, 8).HorizontalAlignment(), ws->Cells(16, 8).HorizontalAlignment());
+    // The note kept its blank row above it and moved down with it.
+    EXPECT_EQ(cellText(*ws, 30, 1), "");
+    EXPECT_EQ(cellText(*ws, 31, 1), "Please confirm the mills above and return this form with your request.");
 }
 
 TEST(IncentiveRules, PhoneNumbersAndFormNames) {
