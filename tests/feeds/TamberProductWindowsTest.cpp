@@ -94,6 +94,11 @@ TEST_F(TamberProductWindowsTest, AssignSeveralAndTakeBack) {
     EXPECT_EQ(w.grdTamberProduct->TextMatrix(2, 0), "");
     EXPECT_EQ(w.grdTamberProduct->TextMatrix(2, 2), "Beam");
     EXPECT_EQ(listCodes(*list), (std::vector<int32_t>{1002, 1003, 1005}));
+    // The code taken back leaves no other code selected: "<<" again takes nothing.
+    EXPECT_EQ(list->ListIndex(), -1);
+    click(w.cmdRemoveProduct);
+    EXPECT_EQ(listCodes(*list), (std::vector<int32_t>{1002, 1003, 1005}));
+    EXPECT_EQ(typeOf(1002), "2");
 
     auto& kpx = forms::Default<fKPXProduct>();
     EXPECT_NE(static_cast<QWidget*>(&kpx), static_cast<QWidget*>(&w));
