@@ -92,8 +92,15 @@ int ListBox::AddItem(const std::string& text, int index) {
 
 void ListBox::RemoveItem(int index) {
     if (index < 0 || index >= count()) RaiseInvalidArgument("ListBox");
+    // The entry that goes takes the single selection with it: no other entry becomes selected in
+    // its place, so a command on "the selected entry" run twice never acts on one nobody picked.
+    const bool wasCurrent = multiSelect_ == MultiSelectNone && index == currentRow();
     quiet_ = true;
     delete takeItem(index);
+    if (wasCurrent) {
+        clearSelection();
+        setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    }
     quiet_ = false;
 }
 

@@ -83,6 +83,7 @@ TEST_F(TamberProductWindowsTest, AssignSeveralAndTakeBack) {
     EXPECT_EQ(listCodes(*list), (std::vector<int32_t>{1006, 1002, 1003, 1005}));
     EXPECT_EQ(list->List(3), "1005\tHanger");
     EXPECT_EQ(gridCodes(w), (std::vector<std::string>{"1004"}));
+    EXPECT_EQ(w.grdTamberProduct->SelectedRows(), 0);
     for (int code : {1002, 1003, 1005}) EXPECT_EQ(typeOf(code), "2") << code;
     EXPECT_EQ(typeOf(1004), "-1");
 
@@ -94,6 +95,11 @@ TEST_F(TamberProductWindowsTest, AssignSeveralAndTakeBack) {
     EXPECT_EQ(w.grdTamberProduct->TextMatrix(2, 0), "");
     EXPECT_EQ(w.grdTamberProduct->TextMatrix(2, 2), "Beam");
     EXPECT_EQ(listCodes(*list), (std::vector<int32_t>{1002, 1003, 1005}));
+    // The code taken back leaves no other code selected: "<<" again takes nothing.
+    EXPECT_EQ(list->ListIndex(), -1);
+    click(w.cmdRemoveProduct);
+    EXPECT_EQ(listCodes(*list), (std::vector<int32_t>{1002, 1003, 1005}));
+    EXPECT_EQ(typeOf(1002), "2");
 
     auto& kpx = forms::Default<fKPXProduct>();
     EXPECT_NE(static_cast<QWidget*>(&kpx), static_cast<QWidget*>(&w));
@@ -216,6 +222,26 @@ TEST_F(TamberProductWindowsTest, InsertNewReloadsEveryList) {
     EXPECT_EQ(typeOf(1011), "-1");
     EXPECT_EQ(gridCodes(w), (std::vector<std::string>{"1002", "1008", "1011"}));
     EXPECT_TRUE(forms::Find<fTamberProductAddNew>()->isLoaded());
+
+    // The close box unloads the dialog and writes nothing; the next use starts afresh.
+    whenModal([](QWidget* modal) {
+        auto* dialog = dynamic_cast<fTamberProductAddNew*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->txtMajorMinorID->setText("1012");
+        dialog->txtTamberDesc->setText("Closed");
+        dialog->close();
+    });
+    click(w.cmdInsert);
+    EXPECT_EQ(forms::Find<fTamberProductAddNew>(), nullptr);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TamberProduct WHERE MajorMinorID = 1012"), 0);
+    whenModal([](QWidget* modal) {
+        auto* dialog = dynamic_cast<fTamberProductAddNew*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->txtMajorMinorID->Text(), "");
+        EXPECT_EQ(dialog->cboProductType->ListIndex(), -1);
+        click(dialog->cmdCancel);
+    });
+    click(w.cmdInsert);
 }
 
 // The add dialog's rules, in order; the code that passes is stored as typed, unmapped when no

@@ -99,6 +99,24 @@ TEST_F(ListBoxTest, SelectingFromCodeRaisesClick) {
     EXPECT_THROW(list->setListIndex(2), basic::Error);
 }
 
+// Removing the selected entry leaves nothing selected; removing another keeps the selected one.
+TEST_F(ListBoxTest, RemovingAnEntryNeverSelectsAnother) {
+    struct Case { int selected; int removed; int index; std::string text; };
+    for (const Case& c : {Case{1, 1, -1, ""}, Case{2, 2, -1, ""}, Case{2, 0, 1, "three"}, Case{0, 2, 0, "one"}}) {
+        list->Clear();
+        load({{"one", 1}, {"two", 2}, {"three", 3}});
+        list->setListIndex(c.selected);
+        clicks = 0;
+        list->RemoveItem(c.removed);
+        EXPECT_EQ(list->ListIndex(), c.index) << c.selected << "/" << c.removed;
+        EXPECT_EQ(list->SelCount(), c.index < 0 ? 0 : 1) << c.selected << "/" << c.removed;
+        if (c.index >= 0) {
+            EXPECT_EQ(list->List(list->ListIndex()), c.text);
+        }
+        EXPECT_EQ(clicks, 0);
+    }
+}
+
 TEST_F(ListBoxTest, LoadingAndClearingRaiseNoClick) {
     load({{"one", 1}, {"two", 2}});
     list->setListIndex(0);
