@@ -9,9 +9,16 @@
 // While a unit is open on a thread, every command that would open its own connection takes
 // the unit's instead, inside its transaction (begun at the unit's first call, so the write
 // lock is held only while the unit's calls run; another program waits for it up to its busy
-// time-out). An updatable recordset opened before the unit writes its rows (a bound grid's
-// edits) on the unit's connection too, and reads them back there. Procedures join the transaction; SELECT @@IDENTITY still reads the identity of
+// time-out). Procedures join the transaction; SELECT @@IDENTITY still reads the identity of
 // the calling statement. Outside a unit nothing changes: each call has its own connection.
+//
+// An updatable recordset the program opened (by connection string, as SQLExec does), inside
+// the unit or before it, writes its rows (a bound grid's edits) on the unit's connection too and
+// reads them back there, so they commit or roll back with the unit. It keeps in memory what it
+// wrote: after a rollback it shows values the database no longer holds (a later edit of such
+// a column is refused as changed meanwhile), so a handler whose unit fails fills its grids
+// again from the database. A recordset opened on a Connection object the caller holds writes
+// on that connection, outside any unit.
 //
 // Nested units join the outer one and only the outermost Commit commits. A unit left without
 // Commit (an error travelling through it) rolls the whole unit back; the error travels on

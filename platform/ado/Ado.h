@@ -131,7 +131,9 @@ private:
 // Where a command given a connection string gets its connection: a new one of its own, unless
 // the installed hook hands out one (the data layer's unit of work gives every command the
 // connection of the open unit, inside its transaction). The hook returns nullptr to let the
-// command open its own.
+// command open its own. An updatable recordset opened through such a command asks the hook
+// again at each row it writes, so its writes go where the command's would go now; a command or
+// recordset given a Connection object keeps to that connection.
 using ConnectionHook = std::function<std::shared_ptr<Connection>(const std::string& connectionString)>;
 void setConnectionHook(ConnectionHook hook);
 
@@ -142,6 +144,9 @@ public:
     // Setting a connection string opens a new connection that belongs to this command alone.
     void setActiveConnection(const std::string& connectionString);
     void setActiveConnection(std::shared_ptr<Connection> connection);
+    // Whether the connection was named by its connection string (the hook may hand it out)
+    // rather than given as a Connection.
+    bool ConnectedByString() const { return connectedByString_; }
     // Detaches the command; recordsets it opened keep their connection.
     void clearActiveConnection() { connection_.reset(); }
     std::shared_ptr<Connection> ActiveConnection() const { return connection_; }
@@ -167,6 +172,7 @@ public:
 
 private:
     std::shared_ptr<Connection> connection_;
+    bool connectedByString_ = false;
     std::string text_;
     int type_ = adCmdText;
     int timeout_ = 30;
@@ -267,7 +273,9 @@ public:
 
     int EditMode() const { return editMode_; }
     void AddNew();
-    // Writes the pending edit or the added row (batch-optimistic recordsets keep it here).
+    // Writes the pending edit or the added row (batch-optimistic recordsets keep it here). A
+    // recordset opened by connection string writes, and reads the row back, on the connection
+    // the hook hands out for that string (an open unit of work's), else on its own.
     void Update();
     void CancelUpdate();
     // Deletes the current row from its base table (batch-optimistic: only here).
@@ -302,12 +310,14 @@ private:
     void writeInsert(size_t row);
     void writeDelete(size_t row);
     void resync(size_t row);
+    std::shared_ptr<Connection> writeConnection() const;
     void writeOnKey(std::string sql, std::vector<basic::Variant> params, const std::vector<basic::Variant>& read,
                     const std::vector<size_t>& compared, const char* doing);
     basic::Variant coerce(int field, const basic::Variant& value) const;
     long viewPositionOfBookmark(const basic::Variant& bookmark) const;
 
     std::shared_ptr<Connection> connection_;
+    bool connectedByString_ = false;           // opened through a command given a connection string
     int cursorLocation_ = adUseClient;
     int cursorType_ = adOpenForwardOnly;
     int lockType_ = adLockReadOnly;

@@ -133,6 +133,7 @@ std::shared_ptr<Connection> hookedConnection(const std::string& connectionString
 }
 
 void Command::setActiveConnection(const std::string& connectionString) {
+    connectedByString_ = true;
     if (auto shared = hookedConnection(connectionString)) {
         connection_ = std::move(shared);
         return;
@@ -143,6 +144,7 @@ void Command::setActiveConnection(const std::string& connectionString) {
 }
 
 void Command::setActiveConnection(std::shared_ptr<Connection> connection) {
+    connectedByString_ = false;
     connection_ = std::move(connection);
 }
 

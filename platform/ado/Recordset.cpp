@@ -72,6 +72,7 @@ void Field::setValue(const basic::Variant& value) {
 
 void Recordset::attach(std::shared_ptr<Connection> connection, ResultSet result, int cursorType, int lockType) {
     connection_ = std::move(connection);
+    connectedByString_ = false;
     columns_ = std::move(result.columns);
     byName_.clear();
     for (size_t i = 0; i < columns_.size(); ++i) byName_.emplace(basic::LCase(columns_[i].name), static_cast<int>(i));
@@ -96,6 +97,7 @@ void Recordset::Open(const std::shared_ptr<Command>& source, int cursorType, int
     bool client = cursorLocation_ == adUseClient;
     int type = client ? adOpenStatic : (cursorType == adOpenUnspecified ? adOpenForwardOnly : cursorType);
     attach(source->ActiveConnection(), std::move(outcome.results.front()), type, lockType);
+    connectedByString_ = source->ConnectedByString();
 }
 
 void Recordset::Open(const std::string& sql, const std::shared_ptr<Connection>& connection, int cursorType,
@@ -520,20 +522,18 @@ void Recordset::Delete() {
     ++deletedInView_;
 }
 
-namespace {
-
-// Where the row writes go: the connection the hook hands out (the open unit of work's, so that
-// a bound row written inside a unit commits or rolls back with it and reads back what the unit
-// wrote), else the recordset's own.
-std::shared_ptr<Connection> writeConnection(const std::shared_ptr<Connection>& own) {
-    if (auto joined = hookedConnection(own->ConnectionString())) return joined;
-    return own;
+// Where the row writes go: for a recordset opened by connection string, the connection the
+// hook hands out for it (the open unit of work's, so that a bound row written inside a unit
+// commits or rolls back with it and reads back what the unit wrote), else the recordset's own.
+// A recordset opened on a Connection it was given stays on it, as a command given one does.
+std::shared_ptr<Connection> Recordset::writeConnection() const {
+    if (connectedByString_)
+        if (auto joined = hookedConnection(connection_->ConnectionString())) return joined;
+    return connection_;
 }
 
-}  // namespace
-
 void Recordset::writeUpdate(size_t row) {
-    const auto writer = writeConnection(connection_);
+    const auto writer = writeConnection();
     const std::vector<basic::Variant> values = rows_.values(row);
     const std::vector<basic::Variant>& before = editOriginal_.empty() ? values : editOriginal_;
     std::string sql = "UPDATE " + writer->session().quoteName(target_.table) + " SET ";
@@ -563,7 +563,7 @@ void Recordset::writeUpdate(size_t row) {
 // user's update) is not written, and RowNotFound is raised.
 void Recordset::writeOnKey(std::string sql, std::vector<basic::Variant> params, const std::vector<basic::Variant>& read,
                            const std::vector<size_t>& compared, const char* doing) {
-    const auto writer = writeConnection(connection_);
+    const auto writer = writeConnection();
     sql += " WHERE ";
     for (size_t k = 0; k < target_.keyFields.size(); ++k) {
         if (k) sql += " AND ";
@@ -592,7 +592,7 @@ void Recordset::writeOnKey(std::string sql, std::vector<basic::Variant> params, 
 // the identity) or stored in its own form, so that the next write of the row compares with
 // what is really there.
 void Recordset::resync(size_t row) {
-    const auto writer = writeConnection(connection_);
+    const auto writer = writeConnection();
     std::string columns;
     std::vector<size_t> fields;
     for (size_t f = 0; f < columns_.size(); ++f) {
@@ -616,7 +616,7 @@ void Recordset::resync(size_t row) {
 }
 
 void Recordset::writeInsert(size_t row) {
-    const auto writer = writeConnection(connection_);
+    const auto writer = writeConnection();
     const std::vector<basic::Variant> values = rows_.values(row);
     std::string columns, marks;
     std::vector<basic::Variant> params;
@@ -656,7 +656,7 @@ void Recordset::writeInsert(size_t row) {
 void Recordset::writeDelete(size_t row) {
     if (target_.keyFields.empty())
         basic::Raise(adoerr::NotUpdatable, kRecordsetSource, "The row cannot be deleted: " + target_.reason + ".");
-    writeOnKey("DELETE FROM " + writeConnection(connection_)->session().quoteName(target_.table), {}, rows_.values(row), {}, "deleting");
+    writeOnKey("DELETE FROM " + writeConnection()->session().quoteName(target_.table), {}, rows_.values(row), {}, "deleting");
 }
 
 }  // namespace ado

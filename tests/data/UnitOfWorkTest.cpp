@@ -314,3 +314,42 @@ TEST_F(UnitOfWorkTest, AnUpdatableRecordsetOpenedBeforeTheUnitWritesInsideIt) {
     EXPECT_EQ(db.GetMillName(2), "Beech");
     EXPECT_EQ(mills(), 3);
 }
+
+TEST_F(UnitOfWorkTest, ARecordsetOnAConnectionItWasGivenWritesThereAsACommandGivenOneDoes) {
+    // A recordset opened on a connection the caller holds (here one to another database) is
+    // no call of the unit's: its writes stay on that connection, whether they come before the
+    // unit's own calls or after them, and a unit that rolls back does not take them back.
+    const std::string other = freshConnection("UnitOfWorkTest_AnotherDatabase");
+    datatest::run(other, "INSERT INTO Mill (MillName) VALUES ('Alder')");
+    auto connection = std::make_shared<ado::Connection>();
+    connection->Open(other);
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->setCursorLocation(ado::adUseClient);
+    rs->Open("SELECT MillID, MillName FROM Mill", connection, ado::adOpenDynamic, ado::adLockOptimistic);
+    const auto rename = [&](const char* name) {
+        rs->Fields(Variant("MillName")).setValue(Variant(std::string(name)));
+        rs->Update();
+    };
+    const auto otherName = [&] { return datatest::scalar(other, "SELECT MillName FROM Mill").toString(); };
+    {
+        UnitOfWork uow;
+        rename("Aspen");
+        insertMill("Birch");
+        uow.Commit();
+    }
+    EXPECT_EQ(otherName(), "Aspen");
+    EXPECT_EQ(mills(), 1);
+    try {
+        UnitOfWork uow;
+        insertMill("Cedar");
+        rename("Ash");
+        db.DBExec()->ExecSQL("INSERT INTO NoSuchTable (A) VALUES (1)");
+        uow.Commit();
+        FAIL() << "the last call did not fail";
+    } catch (const basic::Error& e) {
+        EXPECT_NE(e.number(), kUnitOfWorkOtherDatabase) << e.description();
+    }
+    EXPECT_EQ(otherName(), "Ash");
+    EXPECT_EQ(mills(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Mill WHERE MillName = 'Cedar'"), 0);
+}
