@@ -338,6 +338,18 @@ TEST_F(SystemManagersTest, InsertAddsANewLoginAndRefusesOneAlreadyListed) {
     EXPECT_EQ(count("SELECT PermissionID FROM Users WHERE LoginID = 'CLERK'"), 3);
     EXPECT_EQ(text("SELECT DateLastUsed FROM Users WHERE LoginID = 'CLERK'"), "NULL");
     EXPECT_TRUE(w.isLoaded());
+
+    // A user the grid does not list (a level that is no level) has the login all the same.
+    addUser("ORPHAN", 77);
+    const long withOrphan = count("SELECT COUNT(*) FROM Users");
+    script().answerMsgBox(forms::vbOK);
+    insert(w, "orphan");
+    EXPECT_EQ(script().last().prompt, "The login orphan already has a user.");
+    EXPECT_NE(script().last().title, "Fatal Error!");
+    EXPECT_EQ(w.txtName->Text(), "orphan");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Users"), withOrphan);
+    EXPECT_EQ(count("SELECT PermissionID FROM Users WHERE LoginID = 'ORPHAN'"), 77);
+    EXPECT_TRUE(w.isLoaded());
 }
 
 TEST_F(SystemManagersTest, AnEmptiedNameIsStoredAsAnEmptyText) {
