@@ -15,6 +15,14 @@ SQLExec& clsPermission::exec() const {
     return *dbExec_;
 }
 
+bool clsPermission::loginTaken(const std::string& login) const {
+    auto rs = exec().ExecSimpleSQL("SELECT ID FROM Users WHERE LoginID = " + util_.SQLFormatChar(Variant(login), false),
+                                   false);
+    const bool taken = rs && !rs->isEOF();
+    if (rs && rs->State() != 0) rs->Close();
+    return taken;
+}
+
 void clsPermission::setLoginID(const std::string& login) {
     try {
         loginID_ = login;
@@ -25,9 +33,12 @@ void clsPermission::setLoginID(const std::string& login) {
             "WHERE LoginID = " + util_.SQLFormatChar(Variant(login), false),
             false);
         const bool found = rs && !rs->isEOF();
-        if (found && administrator_) {
-            rs->Close();
-            basic::Raise(ErrUserExists, "clsPermission", "The login " + login + " already has a user.");
+        if (administrator_) {
+            // Adding a user: the login may belong to a user whose level is no level, whom the join
+            // leaves out; the login is that user's all the same.
+            if (rs && rs->State() != 0) rs->Close();
+            if (found || loginTaken(login))
+                basic::Raise(ErrUserExists, "clsPermission", "The login " + login + " already has a user.");
         }
         if (found) {
             const int32_t id = basic::CLng((*rs)("ID"));

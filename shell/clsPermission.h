@@ -46,6 +46,8 @@ public:
 
 private:
     SQLExec& exec() const;
+    // Whether any user has the login, whatever the user's level.
+    bool loginTaken(const std::string& login) const;
 
     std::string loginID_;
     std::string userName_ = "Guest";

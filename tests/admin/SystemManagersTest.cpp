@@ -338,6 +338,18 @@ TEST_F(SystemManagersTest, InsertAddsANewLoginAndRefusesOneAlreadyListed) {
     EXPECT_EQ(count("SELECT PermissionID FROM Users WHERE LoginID = 'CLERK'"), 3);
     EXPECT_EQ(text("SELECT DateLastUsed FROM Users WHERE LoginID = 'CLERK'"), "NULL");
     EXPECT_TRUE(w.isLoaded());
+
+    // A user the grid does not list (a level that is no level) has the login all the same.
+    addUser("ORPHAN", 77);
+    const long withOrphan = count("SELECT COUNT(*) FROM Users");
+    script().answerMsgBox(forms::vbOK);
+    insert(w, "orphan");
+    EXPECT_EQ(script().last().prompt, "The login orphan already has a user.");
+    EXPECT_NE(script().last().title, "Fatal Error!");
+    EXPECT_EQ(w.txtName->Text(), "orphan");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Users"), withOrphan);
+    EXPECT_EQ(count("SELECT PermissionID FROM Users WHERE LoginID = 'ORPHAN'"), 77);
+    EXPECT_TRUE(w.isLoaded());
 }
 
 TEST_F(SystemManagersTest, AnEmptiedNameIsStoredAsAnEmptyText) {
@@ -377,6 +389,7 @@ TEST_F(SystemManagersTest, TheLastAdministratorKeepsTheLevel) {
 TEST_F(SystemManagersTest, AnAdministratorDemotedElsewhereMeanwhileLeavesTheDatabaseToRefuse) {
     onlyTheSignedInAdministrator();
     addUser("ADMIN2", 1, "Second Admin");
+    addUser("CLERK", 3, "Carla Clerk");
     auto users = openUsers();
     auto& w = *users->Window();
     auto& g = *w.grdManagers;
@@ -395,6 +408,13 @@ TEST_F(SystemManagersTest, AnAdministratorDemotedElsewhereMeanwhileLeavesTheData
     EXPECT_EQ(g.TextMatrix(me, admin::kUserLevelCol), myLevel);
     EXPECT_EQ(text("SELECT PermissionID FROM Users WHERE LoginID = 'USER901'"), myLevel);
     EXPECT_TRUE(w.isLoaded());
+
+    // The refused change is not left pending: the next edit, without reading the grid again,
+    // writes only itself.
+    ASSERT_TRUE(edit(g, rowOf(g, admin::kUserLoginCol, "CLERK"), admin::kUserNotesCol, "Counts stock"));
+    EXPECT_EQ(text("SELECT Notes FROM Users WHERE LoginID = 'CLERK'"), "Counts stock");
+    EXPECT_EQ(text("SELECT PermissionID FROM Users WHERE LoginID = 'USER901'"), myLevel);
+    EXPECT_EQ(script().asked().size(), 1u);
 
     // The other administrator's level, changed while two are listed and stored: written.
     run("UPDATE Users SET PermissionID = 1 WHERE LoginID = 'ADMIN2'");
