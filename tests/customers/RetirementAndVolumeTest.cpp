@@ -1,6 +1,7 @@
 // The retirement years window and the projected volume windows: bound lists whose edits go to
 // the database at once, the checks on typed years and volumes, insert and delete.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "platform/controls/grid/Grid.h"
 #include "platform/controls/grid/GridParts.h"
 #include "platform/forms/QtDialogs.h"
+#include "platform/forms/Screen.h"
 #include "support/Screenshot.h"
 
 using namespace customertest;
@@ -240,6 +242,15 @@ TEST_F(RetirementAndVolumeTest, VolumeListInsertsEditsAndDeletes) {
     EXPECT_EQ(count("SELECT ProjVolume FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = 2009"), 750);
     EXPECT_EQ(count("SELECT ProjVolume FROM DistroRetailVolume WHERE RetailerRegionID = 4 AND ProjYear = 2010"), 500);
     testsupport::ExpectCaptionsFit(w);
+    // The two shown columns share the list beside room for a scroll bar; each still holds its
+    // heading on one line (the heading wraps, and its second line would be cut).
+    const QFontMetrics metrics(w->grdVolume->font());
+    for (long col : {1L, 2L}) {
+        const std::string heading = w->grdVolume->TextMatrix(0, col);
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(heading)) + 6,
+                  forms::TwipsToPixels(double(w->grdVolume->ColWidth(col))))
+            << heading;
+    }
     testsupport::SaveScreenshot(w, "fRetailVolume");
 
     // Delete asks first, then re-reads the list.
