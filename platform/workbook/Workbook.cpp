@@ -329,7 +329,10 @@ void BookModel::markSheetsReadingChanges() {
     std::set<AreaKey> clean;
     for (const auto& s : sheets) {
         SheetModel& m = s->model();
-        if (m.chart || m.dirty) continue;
+        // Written anew, a sheet the writer cannot carry over whole would lose its array formulas or
+        // its password: its values of before are the lesser harm (the file asks for a full
+        // recalculation on opening).
+        if (m.chart || m.dirty || m.writerWouldLose) continue;
         bool reads = false;
         for (auto r = m.rows.begin(); r != m.rows.end() && !reads; ++r)
             for (const auto& c : r->second.cells)
