@@ -54,8 +54,14 @@ void SalesImportAudit::AddRecord(const std::string& customerName, basic::Currenc
 
 std::optional<basic::Currency> AuditAmount(const basic::Variant& value) {
     if (value.isEmpty()) return basic::Currency();
-    if (formula::isError(value) || !basic::IsNumeric(value)) return std::nullopt;
-    return basic::CCur(value);
+    if (formula::isError(value)) return std::nullopt;
+    // The conversion the import stored the line's amount with, so that the audit counts what was
+    // stored: a date-formatted amount as its serial, a Boolean as 0 or -1.
+    try {
+        return basic::CCur(value);
+    } catch (const basic::Error&) {
+        return std::nullopt;
+    }
 }
 
 void SalesImportAuditReport::WriteAuditReport(const std::shared_ptr<workbook::Worksheet>& worksheet,

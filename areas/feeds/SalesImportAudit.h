@@ -71,9 +71,10 @@ private:
     AuditList<SalesImportAuditCustomer> customers_;
 };
 
-// A sales amount cell's value as the audit counts it: an empty cell as 0; nothing for a text
-// that is no number or an error value (#DIV/0!, #N/A), which made its row's Critical exception:
-// the audit passes over such a cell rather than failing the whole import.
+// A sales amount cell's value as the audit counts it, converted as the import converts it: an
+// empty cell as 0; nothing for a text that is no number, a number beyond the currency range or an
+// error value (#DIV/0!, #N/A), which made its row's Critical exception: the audit passes over such
+// a cell rather than failing the whole import.
 std::optional<basic::Currency> AuditAmount(const basic::Variant& value);
 
 // Writes the summary: a heading row ("Customer Name", "Status", "# of Records", "Total Sales

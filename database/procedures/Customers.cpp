@@ -280,6 +280,11 @@ std::vector<std::pair<std::string, std::string>> treeColumns(int groups) {
     return columns;
 }
 
+// An empty group of a relation tree's row, typed as the work table's columns: the server
+// reads a bare Null in a UNION as text, which does not match the IDs of a later branch.
+const char* const kNoTreeGroup =
+    "CAST(NULL AS VARCHAR(255)), CAST(NULL AS INT), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1))";
+
 std::string treeInsert(const std::string& table, int groups) {
     std::string names;
     for (const auto& column : treeColumns(groups)) names += (names.empty() ? "" : ", ") + column.first;
@@ -303,10 +308,10 @@ void registerRelationTrees() {
                              ", " + alias + ".DistributorRegionID, 'D', " + activeFlag(alias);
                   };
                   call.execute(treeInsert(table, 3) +
-                               "SELECT " + group("t", false) + ", NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL "
-                               "FROM DistributorRegion AS t WHERE " + isRoot +
-                               " UNION ALL SELECT " + group("t", false) + ", " + group("b", true) +
-                               ", NULL, NULL, NULL, NULL FROM DistributorRegion AS b "
+                               "SELECT " + group("t", false) + ", " + kNoTreeGroup + ", " + kNoTreeGroup +
+                               " FROM DistributorRegion AS t WHERE " + isRoot +
+                               " UNION ALL SELECT " + group("t", false) + ", " + group("b", true) + ", " + kNoTreeGroup +
+                               " FROM DistributorRegion AS b "
                                "INNER JOIN DistributorRegion AS t ON t.DistributorRegionID = b.DistributorRegionParentID "
                                "WHERE b.DistributorRegionID <> t.DistributorRegionID AND " + isRoot +
                                " UNION ALL SELECT " + group("t", false) + ", " + group("b", true) + ", " + group("s", true) +

@@ -368,6 +368,9 @@ struct SheetModel {
     std::set<int32_t> colBreaks;
     PageModel page;
     bool protectedSheet = false;
+    // Read from a file with what the sheet writer does not carry over (an array or data-table
+    // formula, a protection password): unless edited, the sheet is copied as it was on saving.
+    bool writerWouldLose = false;
     FormulaRows formulaRows;
 
     SheetModel();

@@ -209,6 +209,7 @@ private:
         std::string formulaText;
         if (haveF) {
             formulaText = std::move(fText_);
+            if (fType == "array" || fType == "dataTable") m_.writerWouldLose = true;
             if (fType == "shared") {
                 if (!formulaText.empty()) {
                     shared_[fShared] = Shared{formulaText, cr, cc};
@@ -320,6 +321,7 @@ void ReadSheet(BookModel& book, SheetModel& m, const Package& package, const Par
     }
     m.page.fitToPage = root.child("sheetPr").child("pageSetUpPr").attribute("fitToPage").as_bool();
     m.protectedSheet = root.child("sheetProtection").attribute("sheet").as_bool();
+    if (auto p = root.child("sheetProtection"); p.attribute("password") || p.attribute("hashValue")) m.writerWouldLose = true;
 }
 
 }  // namespace workbook::detail

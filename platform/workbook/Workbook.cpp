@@ -324,21 +324,60 @@ void BookModel::markSheetsReadingChanges() {
         if (!s->model().chart && s->model().dirty) written.insert(s.get());
     const std::set<std::string>& changedNames = namesEditedSinceSave;
     if (written.empty() && changedNames.empty()) return;
-    // A formula reading a sheet being written counts, whichever of its cells changed.
-    auto touches = [&](const Worksheet* s, const Area&) { return written.count(s) > 0; };
-    std::set<AreaKey> clean;
+    // Sheet by sheet, not cell by cell: which other sheets the formulas of an unchanged sheet
+    // read, directly or through the names they use, and whether they use an edited name. Each
+    // formula is read once, so a save costs as much as the formulas, however their ranges overlap.
+    struct Reads {
+        std::set<const Worksheet*> sheets;
+        bool editedName = false;
+    };
+    std::map<const Worksheet*, Reads> reads;
     for (const auto& s : sheets) {
-        SheetModel& m = s->model();
+        const SheetModel& m = s->model();
         if (m.chart || m.dirty) continue;
-        bool reads = false;
-        for (auto r = m.rows.begin(); r != m.rows.end() && !reads; ++r)
-            for (const auto& c : r->second.cells)
-                if (c.hasFormula() && reachesChange(*this, s.get(), c.formula().text, touches, changedNames, clean)) {
-                    reads = true;
-                    break;
+        Reads& r = reads[s.get()];
+        std::set<std::string> seenNames;
+        std::vector<std::pair<const Worksheet*, std::string>> work;
+        for (const auto& [row, cells] : m.rows)
+            for (const auto& c : cells.cells) {
+                if (!c.hasFormula()) continue;
+                work.emplace_back(s.get(), c.formula().text);
+                while (!work.empty()) {
+                    auto [at, text] = std::move(work.back());
+                    work.pop_back();
+                    const formula::Precedents p = formula::precedentsOf(text);
+                    for (const auto& ref : p.areas)
+                        if (const Worksheet* target = ref.sheet.empty() ? at : sheetByName(ref.sheet); target && target != s.get())
+                            r.sheets.insert(target);
+                    for (const auto& [sheetPart, name] : p.names) {
+                        const std::string upper = basic::UCase(name);
+                        if (changedNames.count(upper)) r.editedName = true;
+                        const std::string scope = sheetPart.empty() ? at->model().name : sheetPart;
+                        auto definition = definedName(name, scope);
+                        if (!definition || !seenNames.insert(upper + "!" + basic::UCase(scope)).second) continue;
+                        const Worksheet* scopeSheet = sheetByName(scope);
+                        work.emplace_back(scopeSheet ? scopeSheet : at, *definition);
+                    }
                 }
-        if (reads) m.dirty = true;
+            }
     }
+    // A sheet reaches a change when it reads a sheet being written, an edited name, or an
+    // unchanged sheet that reaches one.
+    std::set<const Worksheet*> reaching;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [sheet, r] : reads) {
+            if (reaching.count(sheet)) continue;
+            bool reaches = r.editedName;
+            for (const Worksheet* t : r.sheets) reaches = reaches || written.count(t) || reaching.count(t);
+            if (reaches) grew = reaching.insert(sheet).second || grew;
+        }
+    }
+    // Written anew, a sheet the writer cannot carry over whole would lose its array formulas or
+    // its password: its values of before are the lesser harm (the file asks for a full
+    // recalculation on opening).
+    for (const auto& s : sheets)
+        if (reaching.count(s.get()) && !s->model().writerWouldLose) s->model().dirty = true;
 }
 
 void BookModel::settleStaleBeforeSheetRemoval(const Worksheet* ws) {

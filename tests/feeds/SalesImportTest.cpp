@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "FeedsFixture.h"
+#include "areas/feeds/SalesImportAudit.h"
 #include "areas/feeds/kpx/FeedSheets.h"
 #include "areas/feeds/kpx/clsKPXSalesImport.h"
 #include "areas/feeds/kpx/clsKPXSalesImportAudit.h"
@@ -209,6 +210,27 @@ TEST_F(SalesImportTest, AnAmountThatIsNoNumberFailsOnlyItsRow) {
     for (size_t r = 0; r < audit.size(); ++r)
         for (size_t c = 0; c < 4; ++c)
             EXPECT_EQ(feeds::CellText(results->Cells(int32_t(r) + 2, int32_t(c) + 1)), audit[r][c]) << r << "," << c;
+}
+
+// The audit counts an amount cell as the import converted it into the stored line, so the audit's
+// totals and the batch's agree: a date-formatted amount and a Boolean are stored, a text that is
+// no number and an error value are not.
+TEST(SalesImportAuditAmount, CountsWhatTheImportStores) {
+    const struct {
+        Variant cell;
+        std::optional<basic::Currency> amount;
+    } cases[] = {
+        {Variant(), basic::Currency()},
+        {Variant(100.25), basic::Currency::fromInt(100) + basic::Currency::fromRaw(2500)},
+        {Variant("12"), basic::Currency::fromInt(12)},
+        {Variant(basic::Date(45000.0)), basic::Currency::fromInt(45000)},
+        {Variant(true), basic::Currency::fromInt(-1)},
+        {Variant("ten"), std::nullopt},
+        {Variant(1e300), std::nullopt},
+        {formula::makeError(formula::ErrorCode::NA), std::nullopt},
+    };
+    int i = 0;
+    for (const auto& c : cases) EXPECT_EQ(feeds::AuditAmount(c.cell), c.amount) << "case " << i++;
 }
 
 // The audit groups customers and statuses without regard to case or surrounding blanks, in the

@@ -666,3 +666,41 @@ TEST(WorkbookInput, UneditedSheetsReadingAChangeCarryTheNewValues) {
     EXPECT_EQ(wb->Worksheets("Named")->Range("A1").Value(), Variant(50.0));
     EXPECT_EQ(wbtest::partOf(path, "xl/worksheets/sheet4.xml"), apart);
 }
+
+// An unedited sheet reading a changed one is still copied as it was when writing it anew would
+// lose something of it: an array formula (the other cells of its range would become constants)
+// or the password of its protection.
+TEST(WorkbookInput, UneditedSheetsTheWriterCannotCarryOverAreCopied) {
+    const std::string path = wbtest::out("cross-sheet-kept.xlsx");
+    {
+        auto wb = Workbook::create();
+        auto data = wb->Worksheets(1);
+        data->setName("Data");
+        data->Range("A1").setValue(1.0);
+        data->Range("A2").setValue(3.0);
+        wb->AddWorksheet(data, "Arrays")->Range("A1").setFormula("=Data!A1*10");
+        wb->AddWorksheet(wb->Worksheets("Arrays"), "Locked")->Range("A1").setFormula("=Data!A1*2");
+        wb->SaveAs(path);
+    }
+    wbtest::rewritePackage(path, [](std::map<std::string, std::string>& parts) {
+        std::string& arrays = parts["xl/worksheets/sheet2.xml"];
+        const std::string plain = "<f>Data!A1*10</f><v>10</v></c>";
+        ASSERT_NE(arrays.find(plain), std::string::npos) << arrays;
+        arrays.replace(arrays.find(plain), plain.size(),
+                       "<f t=\"array\" ref=\"A1:A2\">Data!A1:A2*10</f><v>10</v></c></row><row r=\"2\"><c r=\"A2\"><v>30</v></c>");
+        std::string& locked = parts["xl/worksheets/sheet3.xml"];
+        const size_t end = locked.find("</sheetData>");
+        ASSERT_NE(end, std::string::npos);
+        locked.insert(end + 12, "<sheetProtection algorithmName=\"SHA-512\" hashValue=\"aGFzaA==\" saltValue=\"c2FsdA==\" "
+                                "spinCount=\"100000\" sheet=\"1\" objects=\"1\" scenarios=\"1\"/>");
+    });
+    const std::string arrays = wbtest::partOf(path, "xl/worksheets/sheet2.xml");
+    const std::string locked = wbtest::partOf(path, "xl/worksheets/sheet3.xml");
+    {
+        auto wb = Workbook::open(path);
+        wb->Worksheets("Data")->Range("A1").setValue(5.0);
+        wb->Save();
+    }
+    EXPECT_EQ(wbtest::partOf(path, "xl/worksheets/sheet2.xml"), arrays);
+    EXPECT_EQ(wbtest::partOf(path, "xl/worksheets/sheet3.xml"), locked);
+}
