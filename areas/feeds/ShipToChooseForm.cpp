@@ -73,7 +73,17 @@ void ShipToChooseForm::Form_Load() {
         grdShipTo->setEditable(mayChange_ ? controls::geKeyboardMouse : controls::geNone);
         PopulateGrid();
         LedgraForm::DisplayColors(*this);
-    } catch (...) { FrameWork::ReportFatalError(tag("Form_Load")); }
+    } catch (...) { FrameWork::ReportFatalError(feed_.loadTag ? std::string(feed_.loadTag) : tag("Form_Load")); }
+}
+
+void ShipToChooseForm::Form_QueryUnload(bool& cancel, int unloadMode) {
+    // The window has no close box, but the system can still ask it to close (Alt+F4): that is
+    // Cancel, and the one window stays loaded for its next use.
+    forms::Form::Form_QueryUnload(cancel, unloadMode);
+    if (cancel || unloadMode != forms::vbFormControlMenu) return;
+    cancel = true;
+    formCancel_ = true;
+    Hide();
 }
 
 void ShipToChooseForm::PopulateGrid() {
@@ -137,7 +147,7 @@ std::string ShipToChooseForm::ShiptoName() const {
     try {
         const long row = firstSelectedRow();
         return row < 0 ? std::string() : grdShipTo->TextMatrix(row, colRetailerName);
-    } catch (...) { basic::Reraise(tag("ShipToName")); }
+    } catch (...) { basic::Reraise(tag(feed_.nameProcedure)); }
 }
 
 std::string ShipToChooseForm::ShipToLocation() const {

@@ -27,6 +27,9 @@ struct ShipToChooseFeed {
     std::function<std::shared_ptr<ado::Recordset>()> read;
     // Maps a ship-to to a store (0 or less: to none).
     std::function<void(int32_t shipToKey, int32_t retailerRegionID)> associate;
+    // The tags of the load handler and of ShiptoName, as each feed's window has them.
+    const char* loadTag = nullptr;        // nullptr: "[<name>_Form_Load]"
+    const char* nameProcedure = "ShiptoName";
 };
 
 class ShipToChooseForm : public forms::Form {
@@ -58,6 +61,7 @@ protected:
     explicit ShipToChooseForm(ShipToChooseFeed feed);
 
     void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, int unloadMode) override;
     void Form_Resize() override;
 
 private:

@@ -93,8 +93,8 @@ void ShipToExceptionsForm::PopulateGrid() {
             }
         }
         // The given widths are too narrow for the headings in this font. A long message (a
-        // Critical one) would push every other column out of sight: its column stays readable
-        //, cut at a width that leaves the ship-to in view.
+        // Critical one) would push every other column out of sight: its column is cut at a
+        // width that leaves the ship-to in view.
         grdExceptions->AutoSize(1, colMatched);
         if (grdExceptions->ColWidth(colStatus) > kWidestStatus) grdExceptions->setColWidth(colStatus, kWidestStatus);
     } catch (...) { basic::Reraise(tag("_PopulateGrid")); }

@@ -7,6 +7,8 @@
 
 #include "FeedWindowFixture.h"
 #include "TamberFixture.h"
+#include "data/RecordingRunner.h"
+#include "areas/feeds/kpx/fKPXShipToChoose.h"
 #include "areas/feeds/tamber/ITamberShipToSink.h"
 #include "areas/feeds/tamber/clsTamberShipToImport.h"
 #include "areas/feeds/tamber/fTamberShipTo.h"
@@ -471,6 +473,46 @@ TEST_F(TamberShipToWindowsTest, Chooser) {
     EXPECT_EQ(chooser.txtChosen->Text(), "Birch Mill, , 321");   // no location: the separators meet
     testsupport::ExpectCaptionsFit(&chooser);
     testsupport::SaveScreenshot(&chooser, "fTamberShipToChoose");
+}
+
+// The chooser has no close box, yet the system may still ask it to close (Alt+F4): that is a
+// Cancel, and the one shared window stays loaded for the caller to read and for its next use.
+TEST_F(TamberShipToWindowsTest, ChooserClosedByTheSystemIsACancel) {
+    auto& chooser = forms::Default<fTamberShipToChoose>();
+    chooser.Load();
+    chooser.LoadData(3);
+    whenModal([](QWidget* modal) { click(dynamic_cast<fTamberShipToChoose*>(modal)->cmdOK); });
+    chooser.ShowModal();
+    ASSERT_FALSE(chooser.FormCancel());
+    whenModal([](QWidget* modal) { modal->close(); });
+    chooser.ShowModal();
+    EXPECT_TRUE(chooser.FormCancel());
+    EXPECT_TRUE(chooser.isLoaded());
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(forms::Find<fTamberShipToChoose>(), &chooser);
+    EXPECT_EQ(chooser.TamberShipToID(), 3);
+}
+
+// A list that cannot be read when a chooser loads ends in the fatal-error report under the
+// load handler's tag of its feed.
+TEST_F(TamberShipToWindowsTest, ChooserLoadFailureTags) {
+    struct Case {
+        const char* table;
+        const char* tag;
+        std::function<void()> load;
+    };
+    const Case cases[] = {
+        {"KPXShipTo", "[fKPXShipToChoose.Form_Load]", [] { forms::Default<fKPXShipToChoose>().Load(); }},
+        {"TamberShipTo", "[fTamberShipToChoose_Form_Load]", [] { forms::Default<fTamberShipToChoose>().Load(); }},
+    };
+    for (const Case& c : cases) {
+        datatest::RecordingRunner sent;
+        sent.failWhen("SELECT B.RetailerName, B.ShipToID");
+        script().answerMsgBox(forms::vbOK);
+        c.load();
+        EXPECT_EQ(script().last().title, "Fatal Error!") << c.table;
+        EXPECT_NE(script().last().prompt.find(c.tag), std::string::npos) << script().last().prompt;
+    }
 }
 
 }  // namespace
