@@ -20,20 +20,15 @@ using ui_detail::PlaceTwips;
 
 namespace feeds {
 
-namespace {
-
-constexpr int kAddBoxLeft = 1680;
-
-}  // namespace
-
 SalesAddNewForm::SalesAddNewForm(SalesAddNewFeed feed) : feed_(feed) {
     setObjectName(feed_.formName);
     setCaption(feed_.caption);
+    const SalesAddNewLayout& at = feed_.layout;
     int top = 180;
-    auto row = [&](int label, const char* text, QWidget* control, int width) {
-        Label1[label] = ui_detail::LabelLeftOf(this, text, kAddBoxLeft, top + 30, 1500, 255);
+    auto row = [&](int label, const char* text, QWidget* control, int left, int width) {
+        Label1[label] = ui_detail::LabelLeftOf(this, text, left, top + 30, 1500, 255);
         Label1[label]->setObjectName(QString("Label1_%1").arg(label));
-        PlaceTwips(control, kAddBoxLeft, top, width, 315);
+        PlaceTwips(control, left, top, width, 315);
         top += 420;
     };
     auto box = [&](const char* name, bool locked) {
@@ -44,24 +39,47 @@ SalesAddNewForm::SalesAddNewForm(SalesAddNewFeed feed) : feed_(feed) {
     };
     dtActivityDate = new controls::DTPicker(this);
     dtActivityDate->setObjectName("dtActivityDate");
-    row(0, "Activity Date:", dtActivityDate, 1500);
-    row(1, "Branch:", txtWarehouse = box("txtWarehouse", false), 2400);
-    row(2, "Customer:", txtCustomer = box("txtCustomer", false), 2400);
-    row(3, "Sales Amount:", txtSalesAmt = box("txtSalesAmt", false), 1500);
+    row(0, "Activity Date:", dtActivityDate, at.boxLeft, at.dateWidth);
+    row(1, "Branch:", txtWarehouse = box("txtWarehouse", false), at.boxLeft, at.textWidth);
+    row(2, "Customer:", txtCustomer = box("txtCustomer", false), at.boxLeft, at.textWidth);
+    row(3, "Sales Amount:", txtSalesAmt = box("txtSalesAmt", false), at.boxLeft, at.codeWidth);
     const int productTop = top;
-    row(7, "Major/Minor ID:", txtMajorMinorID = box("txtMajorMinorID", true), 1500);
+    row(7, "Major/Minor ID:", txtMajorMinorID = box("txtMajorMinorID", true), at.boxLeft, at.codeWidth);
     const int shipToTop = top;
-    row(4, feed_.shipToLabel, txtShipToKey = box(feed_.shipToBoxName, true), 1500);
-    row(5, "ShipTo Name:", txtShipToName = box("txtShipToName", true), 2400);
-    row(6, "ShipTo Location:", txtShipToLocation = box("txtShipToLocation", true), 2400);
-    cmdMajorMinorID = ui_detail::ButtonAt(this, "Select", "cmdMajorMinorID", kAddBoxLeft + 1620, productTop - 30, 800);
-    cmdShipToKey = ui_detail::ButtonAt(this, "Select", feed_.shipToButtonName, kAddBoxLeft + 1620, shipToTop - 30, 800);
-    cmdOK = ui_detail::ButtonAt(this, "OK", "cmdOK", kAddBoxLeft, top + 120, 975);
-    cmdCancel = ui_detail::ButtonAt(this, "Cancel", "cmdCancel", kAddBoxLeft + 1125, top + 120, 975);
-    // OK is wider than given for its caption: Cancel keeps its distance beside it.
-    cmdCancel->move(std::max(cmdCancel->x(), cmdOK->geometry().right() + 1 + ui_detail::Px(150)), cmdCancel->y());
+    row(4, feed_.shipToLabel, txtShipToKey = box(feed_.shipToBoxName, true), at.boxLeft, at.codeWidth);
+    row(5, "ShipTo Name:", txtShipToName = box("txtShipToName", true), at.shownLeft, at.shownWidth);
+    row(6, "ShipTo Location:", txtShipToLocation = box("txtShipToLocation", true), at.shownLeft, at.shownWidth);
+    cmdMajorMinorID =
+        ui_detail::ButtonAt(this, "Select", "cmdMajorMinorID", at.selectLeft, productTop - at.selectRaise, at.selectWidth);
+    cmdShipToKey =
+        ui_detail::ButtonAt(this, "Select", feed_.shipToButtonName, at.selectLeft, shipToTop - at.selectRaise, at.selectWidth);
+    cmdOK = ui_detail::ButtonAt(this, "OK", "cmdOK", at.okLeft, at.buttonTop, at.buttonWidth);
+    cmdCancel = ui_detail::ButtonAt(this, "Cancel", "cmdCancel", at.cancelLeft, at.buttonTop, at.buttonWidth);
+    if (at.buttonHeight > 0)
+        for (QPushButton* b : {cmdOK, cmdCancel}) b->resize(b->width(), ui_detail::Px(at.buttonHeight));
+    if (at.okLeft < at.cancelLeft) {
+        // OK is wider than given for its caption: Cancel keeps its distance beside it.
+        cmdCancel->move(std::max(cmdCancel->x(), cmdOK->geometry().right() + 1 + ui_detail::Px(150)), cmdCancel->y());
+    } else {
+        // Cancel, then OK at the right edge: a button wider than given grows to its left.
+        for (auto [button, left] : {std::pair{cmdCancel, at.cancelLeft}, std::pair{cmdOK, at.okLeft}})
+            button->move(ui_detail::Px(left + at.buttonWidth) - button->width(), button->y());
+        const int gap = ui_detail::Px(at.okLeft - at.cancelLeft - at.buttonWidth);
+        cmdCancel->move(std::min(cmdCancel->x(), cmdOK->x() - gap - cmdCancel->width()), cmdCancel->y());
+    }
     if (feed_.escapeCancels) setCancelButton(cmdCancel);
-    setFixedClientSizeTwips(kAddBoxLeft + 3000, top + 720);
+    // Labels and buttons wider than their design for the font: everything moves right until
+    // the widest label has its margin, and the window grows to hold the rightmost control.
+    int minX = 0, maxRight = 0, maxBottom = 0;
+    const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) minX = std::min(minX, child->x() - ui_detail::Px(120));
+    for (QWidget* child : children) {
+        child->move(child->x() - minX, child->y());
+        maxRight = std::max(maxRight, child->geometry().right() + 1 + ui_detail::Px(120));
+        maxBottom = std::max(maxBottom, child->geometry().bottom() + 1);
+    }
+    setFixedClientSizeTwips(std::max(at.clientWidth, forms::PixelsToTwips(maxRight)),
+                            std::max(at.clientHeight, forms::PixelsToTwips(maxBottom)));
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Hide(); });
     connect(cmdMajorMinorID, &QPushButton::clicked, this, [this] { cmdMajorMinorID_Click(); });

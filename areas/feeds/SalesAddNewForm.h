@@ -19,6 +19,21 @@ namespace controls { class DTPicker; class TextBox; }
 
 namespace feeds {
 
+// Where the dialog's controls stand, in twips. The rows start at 180 and are 420 apart; each
+// label ends just left of its box.
+struct SalesAddNewLayout {
+    int boxLeft = 1680;          // the boxes of the entered values and the two codes
+    int dateWidth = 1500;
+    int codeWidth = 1500;        // the amount and the two codes
+    int textWidth = 2400;        // branch and customer
+    int shownLeft = 1680;        // the ship-to's name and location, shown only
+    int shownWidth = 2400;
+    int selectLeft = 3300, selectWidth = 800, selectRaise = 30;   // the two "Select" buttons
+    int okLeft = 1680, cancelLeft = 2805, buttonWidth = 975, buttonHeight = 0;   // 0: the house height
+    int buttonTop = 3660;
+    int clientWidth = 4680, clientHeight = 4260;
+};
+
 struct SalesAddNewFeed {
     const char* formName;        // "fTamberSalesAddNew": object name and error tags
     const char* caption;         // "Tamber Sales Add New"
@@ -26,6 +41,7 @@ struct SalesAddNewFeed {
     const char* shipToBoxName;   // "txtTamberShipToID"
     const char* shipToButtonName;   // "cmdTamberShipToID"
     bool escapeCancels = true;   // Escape presses Cancel
+    SalesAddNewLayout layout = {};
 };
 
 class SalesAddNewForm : public forms::Form {

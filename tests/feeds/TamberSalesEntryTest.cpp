@@ -324,6 +324,7 @@ TEST_F(TamberSalesEntryTest, GridEdits) {
         {fTamberSalesEntry::colState, "NH", "ShipToState", "NH"},
         {fTamberSalesEntry::colProductCode, "1002", "MajorMinorID", "1002"},
         {fTamberSalesEntry::colSalesAmt, "12.5", "SalesAmt", "12.5"},
+        {fTamberSalesEntry::colDate, "4/30/2009", "substr(ActivityDate, 1, 10)", "2009-04-30"},
     };
     for (const Taken& t : taken) {
         w.grdSales->Select(row, t.col);
@@ -506,6 +507,32 @@ TEST_F(TamberSalesEntryTest, ManualLine) {
     w.cmdInsert->click();
     EXPECT_EQ(tamberLines(), 2);
     EXPECT_EQ(dataRows(*w.grdSales), 2);
+}
+
+// The manual line dialog as the Tamber feed lays it out: the boxes at 1440 twips, the ship-to's
+// name and location indented, Cancel left of OK, and neither pressed by Enter or Escape.
+TEST_F(TamberSalesEntryTest, ManualLineLayout) {
+    auto* dialog = new fTamberSalesAddNew();
+    dialog->Load();
+    const int boxes = dialog->txtWarehouse->x();
+    EXPECT_GE(boxes, forms::TwipsToPixels(1440));
+    EXPECT_EQ(dialog->txtShipToName->x() - boxes, forms::TwipsToPixels(1980 - 1440));
+    EXPECT_EQ(dialog->txtShipToLocation->x() - boxes, forms::TwipsToPixels(1980 - 1440));
+    EXPECT_LT(dialog->txtMajorMinorID->geometry().right(), dialog->cmdMajorMinorID->x());
+    EXPECT_EQ(dialog->cmdTamberShipToID->x() - boxes, forms::TwipsToPixels(3420 - 1440));
+    // Every label and button whole inside the window.
+    for (QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<QLabel*>(child) && !qobject_cast<QPushButton*>(child)) continue;
+        EXPECT_GE(child->x(), 0) << child->objectName().toStdString();
+        EXPECT_LE(child->geometry().right(), dialog->width()) << child->objectName().toStdString();
+    }
+    EXPECT_LT(dialog->cmdCancel->geometry().right(), dialog->cmdOK->x());
+    EXPECT_EQ(dialog->cmdCancel->y(), dialog->cmdOK->y());
+    EXPECT_EQ(dialog->cancelButton(), nullptr);
+    EXPECT_FALSE(dialog->cmdOK->isDefault());
+    EXPECT_LE(dialog->cmdOK->geometry().right(), dialog->width());
+    EXPECT_LE(dialog->cmdOK->geometry().bottom(), dialog->height());
+    dialog->Unload();
 }
 
 // The Retailer "..." and Create New Ship To: the line gets the ship-to, and so do the pending

@@ -7,9 +7,33 @@
 #include "platform/controls/DatePicker.h"
 #include "shell/Shell.h"
 
-fTamberSalesAddNew::fTamberSalesAddNew()
-    : feeds::SalesAddNewForm({"fTamberSalesAddNew", "Tamber Sales Add New", "Tamber ShipTo ID:", "txtTamberShipToID",
-                              "cmdTamberShipToID", false}) {
+namespace {
+
+// The boxes at 1440, the ship-to's shown name and location indented to 1980, the "Select"
+// buttons beside the codes, Cancel left of OK.
+feeds::SalesAddNewFeed tamberAddNew() {
+    feeds::SalesAddNewFeed feed{"fTamberSalesAddNew", "Tamber Sales Add New", "Tamber ShipTo ID:", "txtTamberShipToID",
+                                "cmdTamberShipToID", false};
+    feed.layout.boxLeft = 1440;
+    feed.layout.dateWidth = 1455;
+    feed.layout.codeWidth = feed.layout.textWidth = feed.layout.shownWidth = 1875;
+    feed.layout.shownLeft = 1980;
+    feed.layout.selectLeft = 3420;
+    feed.layout.selectWidth = 735;
+    feed.layout.selectRaise = 0;
+    feed.layout.cancelLeft = 2400;
+    feed.layout.okLeft = 3360;
+    feed.layout.buttonWidth = 855;
+    feed.layout.buttonHeight = 435;
+    feed.layout.buttonTop = 3600;
+    feed.layout.clientWidth = 4395;
+    feed.layout.clientHeight = 4110;
+    return feed;
+}
+
+}  // namespace
+
+fTamberSalesAddNew::fTamberSalesAddNew() : feeds::SalesAddNewForm(tamberAddNew()) {
     txtTamberShipToID = txtShipToKey;
     cmdTamberShipToID = cmdShipToKey;
 }
