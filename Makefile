@@ -38,6 +38,7 @@ test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # A second build folder, so the normal build stays as it is. Any sanitizer report fails the test.
+# The comparisons with LibreOffice ran in `make test` on the same files: this run leaves them out.
 # Warnings are the normal build's to stop: at -O1 with sanitizers GCC warns falsely in its own headers.
 SANITIZE_FLAGS = -O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
 sanitize: deps
@@ -45,7 +46,7 @@ sanitize: deps
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address$(comma)undefined" -DLEDGRA_WERROR=OFF $(CMAKE_FLAGS))
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
-	@cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen \
+	@cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen LEDGRA_SOFFICE_COMPARED=1 \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 

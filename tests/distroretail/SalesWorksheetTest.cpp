@@ -388,7 +388,7 @@ TEST_F(SalesWorksheetTest, AFileThatIsNoWorksheetIsSaidAndTheProgramRunsOn) {
 
 // A worksheet saved again by LibreOffice reads as the engine wrote it: names, totals, amounts.
 TEST_F(SalesWorksheetTest, AWorksheetSavedByLibreOfficeImportsTheSame) {
-    LEDGRA_SOFFICE_OR_SKIP(soffice);
+    LEDGRA_SOFFICE_FOR_INPUT_OR_SKIP(soffice);
     const std::string exported = exportedAndFilled("Acme.xlsx");
     convert(soffice, exported, "xlsx:Calc MS Excel 2007 XML", folder() / "lo");
     const fs::path saved = folder() / "lo" / "Acme.xlsx";
@@ -407,7 +407,7 @@ TEST_F(SalesWorksheetTest, AWorksheetSavedByLibreOfficeImportsTheSame) {
 // A worksheet saved as .xls by LibreOffice: its names are given back, its marks and serial go
 // to the .xlsx beside it (or "(2)" when the exported .xlsx lies there), the .xls is untouched.
 TEST_F(SalesWorksheetTest, AnXlsWorksheetIsImportedAndItsMarksGoToAnXlsxBesideIt) {
-    LEDGRA_SOFFICE_OR_SKIP(soffice);
+    LEDGRA_SOFFICE_FOR_INPUT_OR_SKIP(soffice);
     auto& window = openWindow();
     const std::string exported = exportedAndFilled("Acme.xlsx");
     struct Case { const char* folder; bool exportedBeside; const char* written; };

@@ -377,7 +377,7 @@ TEST_F(KPXSalesEntryRoundTest, SelectedDistributorBooksTheRovellLines) {
 // A sales workbook sent as .xls, imported from the window: the closing message names the .xlsx
 // beside it, and the exceptions window lists the unmatched line.
 TEST_F(KPXSalesEntryRoundTest, ImportOfAnXlsShowsItsExceptions) {
-    LEDGRA_SOFFICE_OR_SKIP(soffice);
+    LEDGRA_SOFFICE_FOR_INPUT_OR_SKIP(soffice);
     auto sale = [](int day, const char* customer, double shipTo, const char* name, const char* city, const char* state,
                    double amount) {
         return std::vector<Variant>{Variant(basic::DateSerial(2009, 3, day)), Variant("W1"), Variant(customer), Variant(shipTo),

@@ -399,7 +399,7 @@ TEST_F(SalesImportTest, AFailedRunStoresNothingAndCanBeRepeated) {
 // "<name>.xlsx" is there, which stays as it was); the .xls is unchanged and is refused while a
 // marked twin lies beside it.
 TEST_F(SalesImportTest, XlsWorkbooksGetAMarkedTwin) {
-    LEDGRA_SOFFICE_OR_SKIP(soffice);
+    LEDGRA_SOFFICE_FOR_INPUT_OR_SKIP(soffice);
     const std::string xls = asXls(workbookOf(ruleRows(), "Old.xlsx"));
     ASSERT_FALSE(xls.empty());
     const fs::path dir = fs::path(xls).parent_path();

@@ -153,7 +153,7 @@ TEST_F(ShipToImportTest, CancelledAndXls) {
     ASSERT_EQ(broken.Exceptions().size(), 1u);
     EXPECT_EQ(broken.Exceptions()[0]->RowID(), -1);
 
-    LEDGRA_SOFFICE_OR_SKIP(soffice);
+    LEDGRA_SOFFICE_FOR_INPUT_OR_SKIP(soffice);
     const std::string xls = asXls(workbookOf({{Variant("List")}, {}, listRow(Variant("Bolt Supply"), Variant(650.0),
                                                                              Variant(3.0), Variant("Toronto"), Variant("CAD"))},
                                              "List.xlsx"));

@@ -443,7 +443,7 @@ TEST_F(TamberImportCommandTest, CompletedWithExceptionsCancelledAndFailed) {
 
 // A workbook sent as .xls: the message names the .xlsx the results went to.
 TEST_F(TamberImportCommandTest, XlsNamesTheResultsFile) {
-    LEDGRA_SOFFICE_OR_SKIP(soffice);
+    LEDGRA_SOFFICE_FOR_INPUT_OR_SKIP(soffice);
     const std::string xls = asXls(book({sale(500, "Acme Lumber", "Boston", "MA", 1001, 100.25)}, "April.xlsx"));
     ASSERT_FALSE(xls.empty());
     auto& w = openFromPanel();

@@ -297,7 +297,7 @@ TEST_F(TamberSalesImportTest, AnErrorValueInAnAmountFailsOnlyItsRow) {
 // An .xls: the results go to the new .xlsx the save writes ("<name> (2).xlsx" beside an unmarked
 // "<name>.xlsx", which stays as it was); the .xls is unchanged and is refused afterwards.
 TEST_F(TamberSalesImportTest, XlsWorkbooksGetAMarkedTwin) {
-    LEDGRA_SOFFICE_OR_SKIP(soffice);
+    LEDGRA_SOFFICE_FOR_INPUT_OR_SKIP(soffice);
     const std::string xls = asXls(workbookOf(walkRows(), "Old.xlsx"));
     ASSERT_FALSE(xls.empty());
     const fs::path dir = fs::path(xls).parent_path();

@@ -101,7 +101,7 @@ protected:
 };
 
 TEST_F(TamberWalkThroughTest, AMonthFromImportToRetailerSales) {
-    LEDGRA_SOFFICE_OR_SKIP(soffice);
+    LEDGRA_SOFFICE_FOR_INPUT_OR_SKIP(soffice);
 
     // 1. Tamber Import on the main panel opens the review window, empty.
     auto& w = openFromPanel();

@@ -2,7 +2,9 @@
 // LibreOffice, the outside judge of the workbooks the engine writes. A test that needs it
 // starts with LEDGRA_SOFFICE_OR_SKIP(soffice): where LibreOffice is not installed the test
 // is skipped on a developer's machine, and fails where LEDGRA_REQUIRE_SOFFICE=1 (CI sets it,
-// so no comparison is silently left out there).
+// so no comparison is silently left out there). The sanitizer run (`make sanitize`) sets
+// LEDGRA_SOFFICE_COMPARED=1: LibreOffice judges the same files in the normal build's run, so
+// the second run leaves those tests out rather than spend minutes converting them again.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,6 +43,11 @@ inline std::string SofficeLimits() {
     return limits;
 }
 
+inline bool SofficeComparedElsewhere() {
+    const char* compared = std::getenv("LEDGRA_SOFFICE_COMPARED");
+    return compared && std::string(compared) == "1";
+}
+
 inline bool SofficeRequired() {
     const char* required = std::getenv("LEDGRA_REQUIRE_SOFFICE");
     return required && std::string(required) == "1";
@@ -48,9 +55,18 @@ inline bool SofficeRequired() {
 
 }  // namespace testsupport
 
-#define LEDGRA_SOFFICE_OR_SKIP(var)                                                                  \
+// A test that only has LibreOffice make its input (an .xls, a file saved by another program)
+// runs in every run: what it checks is the program's own reading of that input.
+#define LEDGRA_SOFFICE_FOR_INPUT_OR_SKIP(var)                                                        \
     const std::string var = testsupport::FindSoffice();                                              \
     if (var.empty()) {                                                                               \
         if (testsupport::SofficeRequired()) FAIL() << "LibreOffice (soffice) is required but not installed"; \
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed: the comparison with it is skipped";   \
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed: the test that needs it is skipped";   \
     }
+
+// A comparison with LibreOffice: left out of the sanitizer run, which repeats the test's own
+// part up to this point.
+#define LEDGRA_SOFFICE_OR_SKIP(var)                                                                  \
+    if (testsupport::SofficeComparedElsewhere())                                                     \
+        GTEST_SKIP() << "compared with LibreOffice in the normal build's run";                      \
+    LEDGRA_SOFFICE_FOR_INPUT_OR_SKIP(var)
