@@ -8,10 +8,13 @@
 #include "areas/builders/clsBuilderImport.h"
 #include "areas/builders/fBuilderEdit.h"
 #include "data/clsBuilderRegion.h"
+#include "data/RecordingRunner.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/TreeView.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/formula/Formula.h"
 #include "support/TestFolder.h"
+#include "ui/fMsgDisplay.h"
 
 using namespace buildertest;
 using basic::Variant;
@@ -30,6 +33,14 @@ protected:
                 if (!rows[r][c].isEmpty())
                     ws->Cells(static_cast<int32_t>(r) + 3, static_cast<int32_t>(c) + 1).setValue(rows[r][c]);
         const std::string path = (testsupport::FreshTestFolder("builder-import") / "builders.xlsx").string();
+        book->SaveAs(path);
+        return path;
+    }
+    // A workbook whose only sheet is not "Builders".
+    std::string workbookWithout() {
+        auto book = workbook::Workbook::create();
+        book->Worksheets(1)->setName("Retailers");
+        const std::string path = (testsupport::FreshTestFolder("builder-import") / "no-builders.xlsx").string();
         book->SaveAs(path);
         return path;
     }
@@ -201,4 +212,34 @@ TEST_F(BuilderImportTest, TheEditorsCommandReportsTheCountAndKeepsItsBuilder) {
     EXPECT_NE(w.tvBuilder->findNode("TVR" + idOf("Oak Homes")), nullptr);
     EXPECT_EQ(w.tvBuilder->SelectedItem()->Key(), "TVR24");
     EXPECT_EQ(w.CurrentBuilder()->BuilderRegionID(), 24);
+}
+
+TEST_F(BuilderImportTest, TheEditorsCommandTellsAFailedImportStoredNothing) {
+    // A write that fails undoes the whole run; so does a workbook without the sheet.
+    struct Case { const char* what; const char* failing; };
+    const Case cases[] = {{"a failing write", "exec BuilderRegionUpdateRow"}, {"no sheet of that name", nullptr}};
+    auto& w = openEditor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each workbook made when used: they share one file name.
+        const std::string path =
+            c.failing ? workbookOf({{Variant("Oak Homes")}, {Variant("Pine"), none(), none(), none(), none(), Variant(3.0)}})
+                      : workbookWithout();
+        datatest::RecordingRunner sent;
+        if (c.failing) sent.failWhen(c.failing);
+        std::vector<std::string> listed;
+        script().clear();
+        script().answerMsgBox(forms::vbYes).answerOpenFile(path).answerMsgBox(forms::vbOK);
+        whenModal([&](QWidget* modal) {
+            auto* list = static_cast<fMsgDisplay*>(modal);
+            for (int i = 0; i < list->lstMsgs->ListCount(); ++i) listed.push_back(list->lstMsgs->List(i));
+            click(list->OKButton);
+        });
+        w.mnuToolsImport->trigger();
+        EXPECT_EQ(script().last().prompt, "The import failed and stored nothing.");
+        EXPECT_EQ(script().last().title, "Import");
+        ASSERT_EQ(listed.size(), 1u);   // then the error itself
+        EXPECT_NE(listed[0].find("Critical Error while Importing Builders: "), std::string::npos) << listed[0];
+        EXPECT_EQ(builders(), 5);
+    }
 }

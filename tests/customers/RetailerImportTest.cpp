@@ -6,6 +6,7 @@
 #include "areas/customers/clsRetailerImport.h"
 #include "areas/customers/fRetailEdit.h"
 #include "data/RecordingRunner.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/TreeView.h"
 #include "platform/workbook/Workbook.h"
 #include "support/Screenshot.h"
@@ -220,5 +221,35 @@ TEST_F(RetailerImportTest, SubtreeCacheReadsEachRootOnce) {
         ADD_FAILURE();
     } catch (const basic::Error& e) {
         EXPECT_EQ(e.source().rfind("[clsRetailerCollection_GetRetailerRegionID][clsRetailerCollection_AddGroup]", 0), 0u);
+    }
+}
+
+TEST_F(RetailerImportTest, TheEditorsCommandTellsAFailedImportStoredNothing) {
+    // A write that fails undoes the whole run; so does a workbook without the sheet.
+    struct Case { const char* what; const char* failing; };
+    const Case cases[] = {{"a failing write", "exec RetailerRegionUpdateRow"}, {"no sheet of that name", nullptr}};
+    auto& w = openEditor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each workbook made when used: they share one file name.
+        const std::string path =
+            c.failing ? workbookOf({{Variant("Yard One")}, {Variant("Yard Two"), Variant(), Variant(), Variant(), Variant(3.0)}})
+                      : workbookOf({{Variant("Yard One")}}, "Stores");
+        datatest::RecordingRunner sent;
+        if (c.failing) sent.failWhen(c.failing);
+        std::vector<std::string> listed;
+        script().clear();
+        script().answerMsgBox(forms::vbYes).answerOpenFile(path).answerMsgBox(forms::vbOK);
+        whenModal([&](QWidget* modal) {
+            auto* list = static_cast<fMsgDisplay*>(modal);
+            for (int i = 0; i < list->lstMsgs->ListCount(); ++i) listed.push_back(list->lstMsgs->List(i));
+            click(list->OKButton);
+        });
+        w.mnuToolsImport->trigger();
+        EXPECT_EQ(script().last().prompt, "The import failed and stored nothing.");
+        EXPECT_EQ(script().last().title, "Import");
+        ASSERT_EQ(listed.size(), 1u);   // then the error itself
+        EXPECT_NE(listed[0].find("Critical Error while Importing Retailers: "), std::string::npos) << listed[0];
+        EXPECT_EQ(regions(), 9);
     }
 }

@@ -10,6 +10,7 @@
 #include "data/RecordingRunner.h"
 #include "data/clsDistributorRegion.h"
 #include "platform/ado/Backend.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/TreeView.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/formula/Formula.h"
@@ -301,4 +302,34 @@ TEST_F(DistributorImportTest, TheEditorsCommandReportsAndReadsTheTreeAgain) {
     script().answerMsgBox(forms::vbYes).answerOpenFile(workbookOf({{Variant("November")}})).answerMsgBox(forms::vbOK);
     w.mnuToolsImport->trigger();
     EXPECT_EQ(script().last().prompt, "1 records processed.");
+}
+
+TEST_F(DistributorImportTest, TheEditorsCommandTellsAFailedImportStoredNothing) {
+    // A write that fails undoes the whole run; so does a workbook without the sheet.
+    struct Case { const char* what; const char* failing; };
+    const Case cases[] = {{"a failing write", "exec DistributorRegionUpdateRow"}, {"no sheet of that name", nullptr}};
+    auto& w = openEditor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each workbook made when used: they share one file name.
+        const std::string path =
+            c.failing ? workbookOf({{Variant("Lima Lumber")}, {Variant("Mike"), Variant(), Variant(), Variant(), Variant(3.0)}})
+                      : workbookOf({{Variant("Lima Lumber")}}, "Retailers");
+        datatest::RecordingRunner sent;
+        if (c.failing) sent.failWhen(c.failing);
+        std::vector<std::string> listed;
+        script().clear();
+        script().answerMsgBox(forms::vbYes).answerOpenFile(path).answerMsgBox(forms::vbOK);
+        whenModal([&](QWidget* modal) {
+            auto* list = static_cast<fMsgDisplay*>(modal);
+            for (int i = 0; i < list->lstMsgs->ListCount(); ++i) listed.push_back(list->lstMsgs->List(i));
+            click(list->OKButton);
+        });
+        w.mnuToolsImport->trigger();
+        EXPECT_EQ(script().last().prompt, "The import failed and stored nothing.");
+        EXPECT_EQ(script().last().title, "Import");
+        ASSERT_EQ(listed.size(), 1u);   // then the error itself
+        EXPECT_NE(listed[0].find("Critical Error while Importing Distributors: "), std::string::npos) << listed[0];
+        EXPECT_EQ(distributors(), 5);
+    }
 }
