@@ -8,13 +8,11 @@
 #include "areas/builders/clsBuilderImport.h"
 #include "areas/builders/fBuilderEdit.h"
 #include "data/clsBuilderRegion.h"
-#include "data/RecordingRunner.h"
-#include "platform/controls/ListBox.h"
 #include "platform/controls/TreeView.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/formula/Formula.h"
+#include "support/ImportCommand.h"
 #include "support/TestFolder.h"
-#include "ui/fMsgDisplay.h"
 
 using namespace buildertest;
 using basic::Variant;
@@ -216,30 +214,18 @@ TEST_F(BuilderImportTest, TheEditorsCommandReportsTheCountAndKeepsItsBuilder) {
 
 TEST_F(BuilderImportTest, TheEditorsCommandTellsAFailedImportStoredNothing) {
     // A write that fails undoes the whole run; so does a workbook without the sheet.
-    struct Case { const char* what; const char* failing; };
-    const Case cases[] = {{"a failing write", "exec BuilderRegionUpdateRow"}, {"no sheet of that name", nullptr}};
     auto& w = openEditor();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const char* failing : {"exec BuilderRegionUpdateRow", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(failing ? failing : "no sheet of that name");
         // Each workbook made when used: they share one file name.
         const std::string path =
-            c.failing ? workbookOf({{Variant("Oak Homes")}, {Variant("Pine"), none(), none(), none(), none(), Variant(3.0)}})
-                      : workbookWithout();
-        datatest::RecordingRunner sent;
-        if (c.failing) sent.failWhen(c.failing);
-        std::vector<std::string> listed;
-        script().clear();
-        script().answerMsgBox(forms::vbYes).answerOpenFile(path).answerMsgBox(forms::vbOK);
-        whenModal([&](QWidget* modal) {
-            auto* list = static_cast<fMsgDisplay*>(modal);
-            for (int i = 0; i < list->lstMsgs->ListCount(); ++i) listed.push_back(list->lstMsgs->List(i));
-            click(list->OKButton);
-        });
-        w.mnuToolsImport->trigger();
-        EXPECT_EQ(script().last().prompt, "The import failed and stored nothing.");
-        EXPECT_EQ(script().last().title, "Import");
-        ASSERT_EQ(listed.size(), 1u);   // then the error itself
-        EXPECT_NE(listed[0].find("Critical Error while Importing Builders: "), std::string::npos) << listed[0];
+            failing ? workbookOf({{Variant("Oak Homes")}, {Variant("Pine"), none(), none(), none(), none(), Variant(3.0)}})
+                    : workbookWithout();
+        const auto run = testsupport::RunImportCommand(script(), w.mnuToolsImport, path, failing);
+        EXPECT_EQ(run.told, "The import failed and stored nothing.");
+        EXPECT_EQ(run.title, "Import");
+        ASSERT_EQ(run.listed.size(), 1u);   // then the error itself
+        EXPECT_EQ(run.listed[0].rfind("Critical Error while Importing Builders: ", 0), 0u) << run.listed[0];
         EXPECT_EQ(builders(), 5);
     }
 }

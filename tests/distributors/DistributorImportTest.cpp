@@ -10,11 +10,11 @@
 #include "data/RecordingRunner.h"
 #include "data/clsDistributorRegion.h"
 #include "platform/ado/Backend.h"
-#include "platform/controls/ListBox.h"
 #include "platform/controls/TreeView.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/formula/Formula.h"
 #include "support/Screenshot.h"
+#include "support/ImportCommand.h"
 #include "support/TestFolder.h"
 #include "ui/fMsgDisplay.h"
 
@@ -306,30 +306,18 @@ TEST_F(DistributorImportTest, TheEditorsCommandReportsAndReadsTheTreeAgain) {
 
 TEST_F(DistributorImportTest, TheEditorsCommandTellsAFailedImportStoredNothing) {
     // A write that fails undoes the whole run; so does a workbook without the sheet.
-    struct Case { const char* what; const char* failing; };
-    const Case cases[] = {{"a failing write", "exec DistributorRegionUpdateRow"}, {"no sheet of that name", nullptr}};
     auto& w = openEditor();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const char* failing : {"exec DistributorRegionUpdateRow", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(failing ? failing : "no sheet of that name");
         // Each workbook made when used: they share one file name.
         const std::string path =
-            c.failing ? workbookOf({{Variant("Lima Lumber")}, {Variant("Mike"), Variant(), Variant(), Variant(), Variant(3.0)}})
-                      : workbookOf({{Variant("Lima Lumber")}}, "Retailers");
-        datatest::RecordingRunner sent;
-        if (c.failing) sent.failWhen(c.failing);
-        std::vector<std::string> listed;
-        script().clear();
-        script().answerMsgBox(forms::vbYes).answerOpenFile(path).answerMsgBox(forms::vbOK);
-        whenModal([&](QWidget* modal) {
-            auto* list = static_cast<fMsgDisplay*>(modal);
-            for (int i = 0; i < list->lstMsgs->ListCount(); ++i) listed.push_back(list->lstMsgs->List(i));
-            click(list->OKButton);
-        });
-        w.mnuToolsImport->trigger();
-        EXPECT_EQ(script().last().prompt, "The import failed and stored nothing.");
-        EXPECT_EQ(script().last().title, "Import");
-        ASSERT_EQ(listed.size(), 1u);   // then the error itself
-        EXPECT_NE(listed[0].find("Critical Error while Importing Distributors: "), std::string::npos) << listed[0];
+            failing ? workbookOf({{Variant("Lima Lumber")}, {Variant("Mike"), Variant(), Variant(), Variant(), Variant(3.0)}})
+                    : workbookOf({{Variant("Lima Lumber")}}, "Retailers");
+        const auto run = testsupport::RunImportCommand(script(), w.mnuToolsImport, path, failing);
+        EXPECT_EQ(run.told, "The import failed and stored nothing.");
+        EXPECT_EQ(run.title, "Import");
+        ASSERT_EQ(run.listed.size(), 1u);   // then the error itself
+        EXPECT_EQ(run.listed[0].rfind("Critical Error while Importing Distributors: ", 0), 0u) << run.listed[0];
         EXPECT_EQ(distributors(), 5);
     }
 }
