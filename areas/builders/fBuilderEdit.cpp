@@ -35,7 +35,7 @@ using ui_detail::Px;
 namespace {
 
 // The design area below the menu bar: it ends a margin below the tree, in twips.
-constexpr int kClientWidth = 14400, kClientHeight = 7245;   // wide enough for the whole toolbar
+constexpr int kClientWidth = 14400, kClientHeight = 7245;
 constexpr int kTreeTop = 540, kTreeHeight = 6555;
 // The panel's boxes start here; their labels end just before.
 constexpr int kBoxLeft = 6000;
@@ -200,6 +200,13 @@ void fBuilderEdit::buildToolbar() {
     tbar->AddButton("EditAccruals", "Edit Accruals");
     tbar->AddButton("Sturdon", "Sturdon");
     cbMain->AddBand(tbar);
+    // The window is as wide as the whole toolbar needs with its captions in this font, and
+    // at least as wide as its design.
+    const int needed = cbMain->sizeHint().width();
+    if (needed > client_->width()) {
+        client_->setFixedWidth(needed);
+        cbMain->resize(needed, cbMain->height());
+    }
 }
 
 void fBuilderEdit::buildMenus() {

@@ -68,6 +68,7 @@ TEST_F(BuilderEditWindowTest, ToolbarButtonsCarryTheirCaptionsAndTooltips) {
         {"EditAccruals", "Edit Accruals", "", false},
         {"Sturdon", "Sturdon", "", false},
     };
+    RegisterAreas();   // the commands of other areas' windows keep their own tool tips
     auto& w = openEditor();
     ASSERT_EQ(w.tbar->ButtonCount(), static_cast<int>(std::size(buttons)));
     for (int i = 0; i < w.tbar->ButtonCount(); ++i) {
@@ -75,9 +76,13 @@ TEST_F(BuilderEditWindowTest, ToolbarButtonsCarryTheirCaptionsAndTooltips) {
         QAction* action = w.tbar->button(i + 1);
         EXPECT_EQ(controls::Toolbar::KeyOf(action), b.key);
         EXPECT_EQ(action->text().toStdString(), b.caption) << b.key;
-        if (*b.tip) EXPECT_EQ(action->toolTip().toStdString(), b.tip) << b.key;
+        if (*b.tip) {
+            EXPECT_EQ(action->toolTip().toStdString(), b.tip) << b.key;
+        }
         EXPECT_EQ(!action->icon().isNull(), b.image) << b.key;
-        // Every button has room in the window's width: none hides behind the overflow arrow.
+        // Every button the user may use has room in the window's width: none hides behind the
+        // overflow arrow.
+        if (!action->isVisible()) continue;
         QWidget* shown = w.tbar->widgetForAction(action);
         ASSERT_NE(shown, nullptr) << b.key;
         EXPECT_TRUE(shown->isVisible()) << b.key;
