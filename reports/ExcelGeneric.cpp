@@ -13,7 +13,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/os/Desktop.h"
-#include "ui/mDirTreeView.h"
+#include "platform/forms/mDirTreeView.h"
 
 namespace fs = std::filesystem;
 using basic::Variant;

@@ -7,10 +7,10 @@
 #include "platform/basic/Strings.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/mDirTreeView.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/formula/Formula.h"
 #include "reports/ExcelGeneric.h"
-#include "ui/mDirTreeView.h"
 
 namespace {
 
@@ -48,6 +48,12 @@ void RegionSheetImport::AddErrorMsg(const std::string& message) {
     } catch (...) { basic::Reraise("[RegionSheetImport_AddErrorMsg]"); }
 }
 
+std::string RegionSheetImport::ProcessedMessage(int32_t processed) const {
+    if (failed_) return "The import failed and stored nothing.";
+    return std::to_string(processed) + " records processed." +
+           (hasErrors_ ? "  Some errors were encountered during import." : "");
+}
+
 int32_t RegionSheetImport::ParentRow(const std::string& pointer) {
     const double row = basic::Round(basic::CDbl(basic::Variant(pointer)));
     if (row < 0 || row > kLastSheetRow) raiseOutOfRange();
@@ -69,6 +75,7 @@ void RegionSheetImport::addCriticalMessage() {
 int32_t RegionSheetImport::Run(forms::Form& caller) {
     reused_.clear();
     added_.clear();
+    failed_ = false;
     const std::string path =
         mDirTreeView::GetFileNameWithFilters("Select Import XLS", &caller, {{"Excel Spreadsheet", "*.xls"}, {}});
     if (path.empty()) {
@@ -83,6 +90,7 @@ int32_t RegionSheetImport::Run(forms::Form& caller) {
         book = application.Workbooks().Open(path);
         writeRows(readRows(*book->Worksheets(sheetName()), lastRow));
     } catch (...) {
+        failed_ = true;   // the unit of work of writeRows, if it began, is undone
         addCriticalMessage();
     }
     // The workbook is only read. A failure here is told once and ends the clean-up.

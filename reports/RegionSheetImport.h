@@ -38,6 +38,12 @@ public:
     std::vector<std::string> ErrorMessages() const { return messages_.Messages(); }
     int16_t ErrorCount() const { return static_cast<int16_t>(messages_.MessageCount()); }
     void AddErrorMsg(const std::string& message);
+    // Whether the last run ended in a failure that stored nothing (its unit of work undone).
+    bool Failed() const { return failed_; }
+    // What the editor tells after a run that read `processed` rows: the count, with a note when
+    // there were errors; or, after a failed run, that nothing was stored, as no count of rows
+    // read would tell.
+    std::string ProcessedMessage(int32_t processed) const;
 
     // The sheet row a parent pointer names: the nearest whole number, halves to even (4.5 is
     // row 4); raises 9 (subscript out of range) outside the rows a sheet can have.
@@ -94,6 +100,7 @@ private:
 
     clsMessenger messages_;
     bool hasErrors_ = false;
+    bool failed_ = false;
     // The stored records chosen in this run, by ID, and the first new record of this run for
     // each duplicate key: nothing is stored before the last row is read, so the duplicate test
     // looks here as well as in the database.

@@ -9,9 +9,9 @@
 #include "platform/ado/Ado.h"
 #include "platform/basic/Strings.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/mDirTreeView.h"
 #include "platform/workbook/Workbook.h"
 #include "reports/ExcelGeneric.h"
-#include "ui/mDirTreeView.h"
 
 using basic::Variant;
 

@@ -15,10 +15,6 @@ bool keepsBuilders(const clsPermission& user) {
     return user.MayChangeData() && (user.IsAdministrator() || user.IsDataManager() || user.IsDataEntry());
 }
 
-bool fourDigits(const std::string& text) {
-    return text.size() == 4 && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
 }  // namespace
 
 BuilderEditRights BuilderEditRightsFor(const clsPermission& user) {
@@ -47,15 +43,6 @@ PasteKind PasteKindFor(int32_t copiedID, int32_t targetID, bool targetBelowCopie
 AreaBoxes AreaBoxesFor(const std::string& areaCode) { return {.regional = areaCode == "R", .national = areaCode == "N"}; }
 
 std::string AreaCodeFor(bool nationalTicked) { return nationalTicked ? "N" : "R"; }
-
-std::string PeriodProblems(const std::string& existing, const std::string& next) {
-    std::string problems;
-    if (!fourDigits(existing)) problems += std::string("Please enter the existing time period as four digits (a year).") + kLineEnd;
-    if (!fourDigits(next)) problems += std::string("Please enter the new time period as four digits (a year).") + kLineEnd;
-    if (problems.empty() && existing == next)
-        problems += std::string("The new time period must differ from the existing one.") + kLineEnd;
-    return problems;
-}
 
 std::optional<int32_t> KestrinPoints(const std::string& typed) { return ui::WholeNumber(typed); }
 

@@ -65,10 +65,6 @@ struct AreaBoxes {
 AreaBoxes AreaBoxesFor(const std::string& areaCode);
 std::string AreaCodeFor(bool nationalTicked);
 
-// Tools > Copy (All Builders): the two periods as typed; the problems (one line each), or ""
-// when both are four-digit years and differ.
-std::string PeriodProblems(const std::string& existing, const std::string& next);
-
 // ---- the Kestrin window ----
 
 // The points of a new entry as typed: rounded half to even; nothing when the text is no number

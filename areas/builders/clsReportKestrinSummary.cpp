@@ -5,10 +5,10 @@
 #include "platform/basic/Error.h"
 #include "platform/basic/Variant.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/mDirTreeView.h"
 #include "platform/workbook/Workbook.h"
 #include "reports/clsExcelWorksheetFormat.h"
 #include "reports/clsGeneratorState.h"
-#include "ui/mDirTreeView.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "shell/clsPermission.h"
 #include "ui/BuilderTree.h"
 #include "ui/LedgraForm.h"
+#include "ui/RegionEditor.h"
 #include "ui/ScopedState.h"
 #include "ui/TreeViewMaint.h"
 #include "ui/WindowLayout.h"
@@ -34,24 +35,12 @@ using ui_detail::Px;
 namespace {
 
 // The design area below the menu bar: it ends a margin below the tree, in twips.
-constexpr int kClientWidth = 14400, kClientHeight = 7245;   // wide enough for the whole toolbar
+constexpr int kClientWidth = 14400, kClientHeight = 7245;
 constexpr int kTreeTop = 540, kTreeHeight = 6555;
 // The panel's boxes start here; their labels end just before.
 constexpr int kBoxLeft = 6000;
 
 const char* const kNotAvailable = "This area is not available yet.";
-
-QAction* menuItem(QMenu* menu, const char* caption, const char* name) {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(name);
-    return item;
-}
-
-QAction* separator(QMenu* menu, const char* name) {
-    QAction* item = menu->addSeparator();
-    item->setObjectName(name);
-    return item;
-}
 
 }  // namespace
 
@@ -198,10 +187,10 @@ void fBuilderEdit::buildToolbar() {
     tbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tbar->setIconSize(QSize(16, 16));
     tbar->setImageList(&imlToolbarIcons);
-    // Buttons with an image show it alone; the others their text.
-    tbar->AddButton("New", "", "Create New", "New");
-    tbar->AddButton("Save", "", "Save", "Save");
-    tbar->AddButton("Delete", "", "Delete Record", "Delete");
+    // New, Save and Delete show their image beside their caption; the others their caption.
+    tbar->AddButton("New", "New", "Create New", "New");
+    tbar->AddButton("Save", "Save", "Save", "Save");
+    tbar->AddButton("Delete", "Delete", "Delete Record", "Delete");
     tbar->AddButton("BaseAmt", "BaseAmt", "Edit Rebate Base Amounts");
     tbar->AddButton("Sales", "View Sales Data", "View Sales Data");
     tbar->AddButton("Payment", "View Payments", "View Payments");
@@ -211,50 +200,57 @@ void fBuilderEdit::buildToolbar() {
     tbar->AddButton("EditAccruals", "Edit Accruals");
     tbar->AddButton("Sturdon", "Sturdon");
     cbMain->AddBand(tbar);
+    // The window is as wide as the whole toolbar needs with its captions in this font, and
+    // at least as wide as its design.
+    const int needed = cbMain->sizeHint().width();
+    if (needed > client_->width()) {
+        client_->setFixedWidth(needed);
+        cbMain->resize(needed, cbMain->height());
+    }
 }
 
 void fBuilderEdit::buildMenus() {
     mnuFile = addMenu("&File");
-    mnuFileNew = menuItem(mnuFile, "New Builder", "mnuFileNew");
-    mnuFileDelete = menuItem(mnuFile, "Delete Record", "mnuFileDelete");
-    mnuFileClose = menuItem(mnuFile, "Close", "mnuFileClose");
-    mnuFileExit = menuItem(mnuFile, "E&xit", "mnuFileExit");
+    mnuFileNew = ui::MenuItem(mnuFile, "New Builder", "mnuFileNew");
+    mnuFileDelete = ui::MenuItem(mnuFile, "Delete Record", "mnuFileDelete");
+    mnuFileClose = ui::MenuItem(mnuFile, "Close", "mnuFileClose");
+    mnuFileExit = ui::MenuItem(mnuFile, "E&xit", "mnuFileExit");
 
     mnuEdit = addMenu("Edit");
-    mnuEditBaseAmt = menuItem(mnuEdit, "Base Amounts", "mnuEditBaseAmt");
-    mnuEditSep1 = separator(mnuEdit, "mnuEditSep1");
-    mnuEditPayments = menuItem(mnuEdit, "Payments", "mnuEditPayments");
-    mnuEditAccrual = menuItem(mnuEdit, "View Accruals", "mnuEditAccrual");
-    mnuEditSales = menuItem(mnuEdit, "View Sales", "mnuEditSales");
-    mnuEditSep2 = separator(mnuEdit, "mnuEditSep2");
-    mnuEditRetire = menuItem(mnuEdit, "Retire Builder", "mnuEditRetire");
-    mnuEditSep3 = separator(mnuEdit, "mnuEditSep3");
-    mnuEditRefreshTree = menuItem(mnuEdit, "Refresh Tree", "mnuEditRefreshTree");
-    mnuEditFind = menuItem(mnuEdit, "Find", "mnuEditFind");
+    mnuEditBaseAmt = ui::MenuItem(mnuEdit, "Base Amounts", "mnuEditBaseAmt");
+    mnuEditSep1 = ui::MenuSeparator(mnuEdit, "mnuEditSep1");
+    mnuEditPayments = ui::MenuItem(mnuEdit, "Payments", "mnuEditPayments");
+    mnuEditAccrual = ui::MenuItem(mnuEdit, "View Accruals", "mnuEditAccrual");
+    mnuEditSales = ui::MenuItem(mnuEdit, "View Sales", "mnuEditSales");
+    mnuEditSep2 = ui::MenuSeparator(mnuEdit, "mnuEditSep2");
+    mnuEditRetire = ui::MenuItem(mnuEdit, "Retire Builder", "mnuEditRetire");
+    mnuEditSep3 = ui::MenuSeparator(mnuEdit, "mnuEditSep3");
+    mnuEditRefreshTree = ui::MenuItem(mnuEdit, "Refresh Tree", "mnuEditRefreshTree");
+    mnuEditFind = ui::MenuItem(mnuEdit, "Find", "mnuEditFind");
     mnuEditFind->setShortcut(QKeySequence("Ctrl+F"));
 
     mnuTools = addMenu("Tools");
     mnuTools->setObjectName("mnuTools");
-    mnuToolsImport = menuItem(mnuTools, "Import Builders", "mnuToolsImport");
-    mnuToolRebate = menuItem(mnuTools, "Calculate Rebate", "mnuToolRebate");
+    mnuToolsImport = ui::MenuItem(mnuTools, "Import Builders", "mnuToolsImport");
+    mnuToolRebate = ui::MenuItem(mnuTools, "Calculate Rebate", "mnuToolRebate");
     mnuToolTieredRebates = mnuTools->addMenu("Rebate Programs");
     mnuToolTieredRebates->setObjectName("mnuToolTieredRebates");
-    mnuToolTieredRebatesAdd = menuItem(mnuToolTieredRebates, "Add/Edit Rebate Program", "mnuToolTieredRebatesAdd");
-    mnuToolTieredRebatesAssign = menuItem(mnuToolTieredRebates, "Assign Rebate Program", "mnuToolTieredRebatesAssign");
-    mnuToolsKestrins = menuItem(mnuTools, "Kestrins", "mnuToolsKestrins");
-    mnuToolsEditAccruals = menuItem(mnuTools, "Edit Accruals", "mnuToolsEditAccruals");
+    mnuToolTieredRebatesAdd = ui::MenuItem(mnuToolTieredRebates, "Add/Edit Rebate Program", "mnuToolTieredRebatesAdd");
+    mnuToolTieredRebatesAssign = ui::MenuItem(mnuToolTieredRebates, "Assign Rebate Program", "mnuToolTieredRebatesAssign");
+    mnuToolsKestrins = ui::MenuItem(mnuTools, "Kestrins", "mnuToolsKestrins");
+    mnuToolsEditAccruals = ui::MenuItem(mnuTools, "Edit Accruals", "mnuToolsEditAccruals");
     mnuToolsCopy = mnuTools->addMenu("Copy (All Builders)");
     mnuToolsCopy->setObjectName("mnuToolsCopy");
-    mnuToolsCopyAccruals = menuItem(mnuToolsCopy, "Copy Accruals", "mnuToolsCopyAccruals");
-    mnuToolsCopyPrograms = menuItem(mnuToolsCopy, "Copy Rebate Programs", "mnuToolsCopyPrograms");
+    mnuToolsCopyAccruals = ui::MenuItem(mnuToolsCopy, "Copy Accruals", "mnuToolsCopyAccruals");
+    mnuToolsCopyPrograms = ui::MenuItem(mnuToolsCopy, "Copy Rebate Programs", "mnuToolsCopyPrograms");
 
     mnuReassignBuilder = new QMenu("Re-assign Builder", this);
     mnuReassignBuilder->setObjectName("mnuReassignBuilder");
-    mnuToolsCopyBuilder = menuItem(mnuReassignBuilder, "Copy (assign) Builder to Parent", "mnuToolsCopyBuilder");
-    mnuToolsPasteBuilder = menuItem(mnuReassignBuilder, "Paste Builder to Parent", "mnuToolsPasteBuilder");
+    mnuToolsCopyBuilder = ui::MenuItem(mnuReassignBuilder, "Copy (assign) Builder to Parent", "mnuToolsCopyBuilder");
+    mnuToolsPasteBuilder = ui::MenuItem(mnuReassignBuilder, "Paste Builder to Parent", "mnuToolsPasteBuilder");
 
     mnuHelp = addMenu("Help");
-    mnuHelpAbout = menuItem(mnuHelp, "About", "mnuHelpAbout");
+    mnuHelpAbout = ui::MenuItem(mnuHelp, "About", "mnuHelpAbout");
 
     // Laid out hidden: nothing shows them. Base Amounts is disabled too.
     for (QAction* item : {mnuEditBaseAmt, mnuEditAccrual, mnuToolsImport, mnuToolsKestrins}) item->setVisible(false);
@@ -385,20 +381,14 @@ void fBuilderEdit::PopulateTree() {
     } catch (...) { basic::Reraise("[fBuilderEdit_PopulateTree]"); }
 }
 
-controls::Node* fBuilderEdit::nodeOf(int32_t id) const {
-    return TreeViewMaint::TreeViewGetNode(*tvBuilder, TreeViewMaint::GetKeyString(id, true));
-}
+controls::Node* fBuilderEdit::nodeOf(int32_t id) const { return tree_.NodeOf(id); }
 
 int32_t fBuilderEdit::GetSelectedBuilderRegionID() const {
-    try {
-        const controls::Node* node = tvBuilder->SelectedItem();
-        return node ? TreeViewMaint::GetNodeKey(node, "") : 0;
-    } catch (...) { basic::Reraise("[fBuilderEdit_GetSelectedBuilderRegionID]"); }
+    try { return tree_.SelectedID(); } catch (...) { basic::Reraise("[fBuilderEdit_GetSelectedBuilderRegionID]"); }
 }
 
 int32_t fBuilderEdit::GetBuilderRegionRootID() const {
-    try { return TreeViewMaint::GetRootKeySimple(tvBuilder->SelectedItem()); }
-    catch (...) { basic::Reraise("[fBuilderEdit_GetBuilderRegionRootID]"); }
+    try { return tree_.RootID(); } catch (...) { basic::Reraise("[fBuilderEdit_GetBuilderRegionRootID]"); }
 }
 
 bool fBuilderEdit::builderLoaded() const {
@@ -406,12 +396,7 @@ bool fBuilderEdit::builderLoaded() const {
 }
 
 std::shared_ptr<clsBuilderRegion> fBuilderEdit::storedBuilder(int32_t id) {
-    try {
-        return gDB().GetBuilderRegion(id);
-    } catch (const basic::Error& e) {
-        if (e.number() == basic::err::NoCurrentRecord) return nullptr;
-        throw;
-    }
+    return ui::StoredOrNone([id] { return gDB().GetBuilderRegion(id); });
 }
 
 void fBuilderEdit::tvBuilder_NodeClick(controls::Node* node) {
@@ -432,20 +417,15 @@ bool fBuilderEdit::changesSettled() {
 }
 
 void fBuilderEdit::nodeClick(controls::Node* node) {
-    const std::string key = node->Key();
-    if (!changesSettled()) {
-        // The click is undone: the shown builder's node is chosen again, with its edits.
-        tvBuilder->setSelectedItem(nodeOf(current_->BuilderRegionID()));
-        return;
-    }
-    if (controls::Node* clicked = tvBuilder->findNode(key)) showBuilderOf(clicked);
+    // Cancelled, the click is undone: the shown builder's node is chosen again, with its edits.
+    tree_.Click(node, [this] { return changesSettled(); }, current_->BuilderRegionID(),
+                [this](controls::Node* clicked) { showBuilderOf(clicked); });
 }
 
 void fBuilderEdit::showBuilderOf(controls::Node* node) {
     auto record = storedBuilder(TreeViewMaint::GetNodeKey(node, ""));
     if (!record) {
-        forms::MsgBox("'" + node->Text() + "' no longer exists: another user may have deleted it. The tree is read again.",
-                      forms::vbInformation, "Builders", this);
+        ui::TellRegionGone(*node, "Builders", this);
         PopulateTree();
         current_ = gDB().CreateBuilderRegion();
         PopulateForm();
@@ -457,12 +437,7 @@ void fBuilderEdit::showBuilderOf(controls::Node* node) {
 
 void fBuilderEdit::forgetBuilder() { current_ = gDB().CreateBuilderRegion(); }
 
-void fBuilderEdit::reselectCurrent() {
-    controls::Node* node = nodeOf(current_->BuilderRegionID());
-    if (!node) return;
-    node->EnsureVisible();
-    tvBuilder->setSelectedItem(node);
-}
+void fBuilderEdit::reselectCurrent() { tree_.Reselect(current_->BuilderRegionID()); }
 
 // ---- the unsaved-changes question ----
 
@@ -470,20 +445,7 @@ void fBuilderEdit::ConfirmChange(bool& cancelled) {
     try {
         if (!rights_.save) return;
         if (current_->BuilderRegionID() == 0 || !current_->IsDirty()) return;
-        switch (forms::MsgBox("Do you want to save your current changes?  (Otherwise changes will be lost.)",
-                              forms::vbYesNoCancel, "Confirm Change", this)) {
-        case forms::vbYes:
-            SaveRecord();
-            cancelled = false;
-            break;
-        case forms::vbNo:
-            ClearDirtyFlag();   // the edits stay on screen until the panel is filled again
-            cancelled = false;
-            break;
-        default:
-            cancelled = true;
-            break;
-        }
+        cancelled = ui::AskToSaveChanges(this, [this] { SaveRecord(); }, [this] { ClearDirtyFlag(); });
     } catch (...) { basic::Reraise("[fBuilderEdit_ConfirmChange]"); }
 }
 
@@ -563,12 +525,5 @@ void fBuilderEdit::Form_Unload(bool& cancel) {
 
 void fBuilderEdit::Form_Resize() {
     // The height stays the tree's bottom and the margin below it; only the width follows the user.
-    if (resizing_ || !client_) return;
-    try {
-        const int wanted = client_->y() + Px(kClientHeight);
-        if (height() == wanted) return;
-        resizing_ = true;
-        resize(width(), wanted);
-        resizing_ = false;
-    } catch (...) { resizing_ = false; }
+    ui::KeepDesignHeight(*this, client_, kClientHeight, resizing_);
 }

@@ -25,6 +25,7 @@
 #include "platform/controls/ImageList.h"
 #include "platform/forms/Form.h"
 #include "ui/ITreeFind.h"
+#include "ui/RegionEditor.h"
 
 class QAction;
 class QLabel;
@@ -256,8 +257,8 @@ private:
     // fBuilderEditCommands.cpp
     // "Please select a Builder first." (with the command's title and style) unless `chosen`.
     bool builderChosen(bool chosen, const std::string& title, int style);
-    void copyToNewPeriod(bool programs);
 
+    ui::RegionTree tree_{tvBuilder, true};
     std::shared_ptr<clsBuilderRegion> current_;
     std::shared_ptr<class clsCustomerAddress> address_;   // held inside one operation only
     builders::BuilderEditRights rights_;

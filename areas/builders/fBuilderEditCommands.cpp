@@ -12,38 +12,16 @@
 #include "areas/builders/fBuilderRetirement.h"
 #include "areas/builders/fBuilderSales.h"
 #include "common/forms/FrameWorkForms.h"
-#include "data/clsAccrual.h"
 #include "data/clsBuilderRegion.h"
 #include "data/clsDB.h"
-#include "data/clsRebateProgram.h"
-#include "platform/basic/Date.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
 #include "shell/fMain.h"
 #include "ui/LedgraForm.h"
 #include "ui/RecordsetRows.h"
+#include "ui/RegionEditor.h"
 #include "ui/ScopedState.h"
-#include "ui/fMsgDisplay.h"
-
-namespace {
-
-// A window loaded for one use: prepared, shown modally, read back, then unloaded.
-template <class Window, class Prepare, class ReadBack>
-void showBuilderWindow(Prepare&& prepare, ReadBack&& readBack) {
-    auto* window = new Window();
-    window->Load();
-    prepare(*window);
-    window->ShowModal();
-    readBack(*window);
-    window->Unload();
-}
-template <class Window, class Prepare>
-void showBuilderWindow(Prepare&& prepare) {
-    showBuilderWindow<Window>(std::forward<Prepare>(prepare), [](Window&) {});
-}
-
-}  // namespace
 
 bool fBuilderEdit::builderChosen(bool chosen, const std::string& title, int style) {
     if (!chosen) forms::MsgBox("Please select a Builder first.", style, title, this);
@@ -135,7 +113,7 @@ void fBuilderEdit::ShowBuilderSales() {
                            forms::vbInformation))
             return;
         if (!changesSettled()) return;
-        showBuilderWindow<fBuilderSales>([&](fBuilderSales& w) { w.setBuilderRegion(current_); });
+        ui::ShowOnce<fBuilderSales>([&](fBuilderSales& w) { w.setBuilderRegion(current_); });
     } catch (...) { reportFatal("[fBuilderEdit_ShowBuilderSales]"); }
 }
 
@@ -154,7 +132,7 @@ void fBuilderEdit::mnuEditRetire_Click() {
         // Retirement years are kept on the top-level builder of the selection.
         const int32_t root = GetBuilderRegionRootID();
         if (!builderChosen(root != 0, "Retire", forms::vbInformation)) return;
-        showBuilderWindow<fBuilderRetirement>([&](fBuilderRetirement& w) { w.setBuilderRegionID(root); });
+        ui::ShowOnce<fBuilderRetirement>([&](fBuilderRetirement& w) { w.setBuilderRegionID(root); });
     } catch (...) { reportFatal("[fBuilderEdit.mnuEditRetire_Click]"); }
 }
 
@@ -167,7 +145,7 @@ void fBuilderEdit::ShowKestrins() {
             return;
         }
         // The accounts belong to no builder: the window shows them all.
-        showBuilderWindow<fBuilderKestrin>([](fBuilderKestrin&) {});
+        ui::ShowOnce<fBuilderKestrin>([](fBuilderKestrin&) {});
     } catch (...) { reportFatal("[fBuilderEdit_ShowKestrins]"); }
 }
 
@@ -186,7 +164,7 @@ void fBuilderEdit::ShowRebateBaseAmounts() {
         if (!rights_.save) return;
         const int32_t id = current_->BuilderRegionID();
         if (!builderChosen(id > 0, "Select Builder", forms::vbOKOnly)) return;
-        showBuilderWindow<fBuilderRebateAmt>([&](fBuilderRebateAmt& w) { w.setBuilderRegionID(id); });
+        ui::ShowOnce<fBuilderRebateAmt>([&](fBuilderRebateAmt& w) { w.setBuilderRegionID(id); });
     } catch (...) { basic::Reraise("[fBuilderEdit_ShowRebateBaseAmounts]"); }
 }
 
@@ -251,44 +229,15 @@ void fBuilderEdit::SturdonEdit() {
 // ---- copies of all builders' accruals and programs into a new period ----
 
 void fBuilderEdit::mnuToolsCopyAccruals_Click() {
-    try { copyToNewPeriod(false); } catch (...) { reportFatal("[fBuilderEdit.mnuToolsCopyAccruals_Click]"); }
+    try {
+        if (rights_.copyAllBuilders) ui::CopyAllToNewPeriod("B", false, this);
+    } catch (...) { reportFatal("[fBuilderEdit.mnuToolsCopyAccruals_Click]"); }
 }
 
 void fBuilderEdit::mnuToolsCopyPrograms_Click() {
-    try { copyToNewPeriod(true); } catch (...) { reportFatal("[fBuilderEdit.mnuToolsCopyPrograms_Click]"); }
-}
-
-void fBuilderEdit::copyToNewPeriod(bool programs) {
-    if (!rights_.copyAllBuilders) return;
-    const int year = basic::Date::today().year();
-    std::string from, to;
-    bool cancelled = true;
-    showBuilderWindow<fMsgDisplay>(
-        [&](fMsgDisplay& dialog) {
-            dialog.PopulateForm(2, "Input Time Periods", std::to_string(year), std::to_string(year + 1),
-                                "Copy from Existing Time Period", "Copy to New Time Period");
-        },
-        [&](fMsgDisplay& dialog) {
-            from = dialog.Text1[0]->Text();
-            to = dialog.Text1[1]->Text();
-            cancelled = dialog.FormCancel();
-        });
-    if (cancelled) return;
-    // The clone procedures take four characters: anything but two different years copies nothing.
-    if (const std::string problems = builders::PeriodProblems(from, to); !problems.empty()) {
-        forms::MsgBox(problems, forms::vbInformation | forms::vbOKOnly, "Validation Error", this);
-        return;
-    }
-    const std::string rows = programs ? "Rebate Programs" : "accruals";
-    std::string question = "This will copy all of the active " + rows +
-                           " for the ? time period to the new ? time period thereby adding hundreds of new " + rows +
-                           " to the database.  Are you sure that you want to continue?";
-    question.replace(question.find('?'), 1, from);
-    question.replace(question.find('?'), 1, to);   // the periods are digits: no '?' of theirs
-    if (forms::MsgBox(question, forms::vbCritical | forms::vbOKCancel, "", this) != forms::vbOK) return;
-    const int32_t created = programs ? clsRebateProgram().CloneAll("B", from, to) : clsAccrual().CloneAll("B", from, to);
-    forms::MsgBox("Created " + std::to_string(created) + (programs ? " Rebate Programs." : " accruals."),
-                  forms::vbInformation, "", this);
+    try {
+        if (rights_.copyAllBuilders) ui::CopyAllToNewPeriod("B", true, this);
+    } catch (...) { reportFatal("[fBuilderEdit.mnuToolsCopyPrograms_Click]"); }
 }
 
 // ---- the bulk import (no menu shows it) and About ----
@@ -305,9 +254,7 @@ void fBuilderEdit::mnuToolsImport_Click() {
             ui::BusyPointer busy(*this);
             processed = import.ImportBuilders(*this);
         }
-        forms::MsgBox(std::to_string(processed) + " records processed." +
-                          (import.HasErrors() ? "  Some errors were encountered during import." : ""),
-                      forms::vbOKOnly, "Import", this);
+        forms::MsgBox(import.ProcessedMessage(processed), forms::vbOKOnly, "Import", this);
         if (import.HasErrors()) LedgraForm::DisplayErrors(import.ErrorMessages(), import.ErrorCount(), false);
         PopulateTree();
         // The panel keeps its builder, whose node the tree selects again.

@@ -16,6 +16,7 @@
 #include "platform/basic/Strings.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/mDirTreeView.h"
 #include "platform/os/SafeFile.h"
 #include "shell/Shell.h"
 #include "shell/clsAppSetting.h"
@@ -23,7 +24,6 @@
 #include "ui/LedgraForm.h"
 #include "ui/ScopedState.h"
 #include "ui/WindowLayout.h"
-#include "ui/mDirTreeView.h"
 
 using namespace checkrequests;
 

@@ -8,9 +8,9 @@
 #include "platform/basic/Error.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/mDirTreeView.h"
 #include "platform/workbook/Workbook.h"
 #include "reports/clsGeneratorState.h"
-#include "ui/mDirTreeView.h"
 
 namespace {
 

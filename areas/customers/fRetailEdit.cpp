@@ -26,6 +26,7 @@
 #include "platform/forms/Dialogs.h"
 #include "ui/CustomerTreeFill.h"
 #include "ui/LedgraForm.h"
+#include "ui/RegionEditor.h"
 #include "ui/ScopedState.h"
 #include "ui/TreeViewMaint.h"
 #include "ui/WindowLayout.h"
@@ -41,18 +42,6 @@ constexpr int kClientWidth = 13065, kClientHeight = 7245;
 constexpr int kTreeTop = 540, kTreeHeight = 6555;
 
 const char* const kNotAvailable = "This area is not available yet.";
-
-QAction* menuItem(QMenu* menu, const char* caption, const char* name) {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(name);
-    return item;
-}
-
-QAction* separator(QMenu* menu, const char* name) {
-    QAction* item = menu->addSeparator();
-    item->setObjectName(name);
-    return item;
-}
 
 }  // namespace
 
@@ -208,45 +197,45 @@ void fRetailEdit::buildToolbar() {
 
 void fRetailEdit::buildMenus() {
     mnuFile = addMenu("&File");
-    mnuFileNewRetailer = menuItem(mnuFile, "Create &New Retailer", "mnuFileNewRetailer");
-    mnuFileDelete = menuItem(mnuFile, "Delete Record", "mnuFileDelete");
-    mnuFileClose = menuItem(mnuFile, "Close", "mnuFileClose");
-    mnuFileExit = menuItem(mnuFile, "E&xit", "mnuFileExit");
+    mnuFileNewRetailer = ui::MenuItem(mnuFile, "Create &New Retailer", "mnuFileNewRetailer");
+    mnuFileDelete = ui::MenuItem(mnuFile, "Delete Record", "mnuFileDelete");
+    mnuFileClose = ui::MenuItem(mnuFile, "Close", "mnuFileClose");
+    mnuFileExit = ui::MenuItem(mnuFile, "E&xit", "mnuFileExit");
 
     mnuEdit = addMenu("Edit");
-    mnuEditVolume = menuItem(mnuEdit, "Sales Volume", "mnuEditVolume");
-    mnuEditSep1 = separator(mnuEdit, "mnuEditSep1");
-    mnuEditPayment = menuItem(mnuEdit, "Payments", "mnuEditPayment");
-    mnuEditAccrual = menuItem(mnuEdit, "View Accrual", "mnuEditAccrual");
-    mnuEditSep2 = separator(mnuEdit, "mnuEditSep2");
-    mnuEditRetire = menuItem(mnuEdit, "Retire Retailer", "mnuEditRetire");
-    mnuEditSep3 = separator(mnuEdit, "mnuEditSep3");
-    mnuEditRefreshTree = menuItem(mnuEdit, "Refresh Tree", "mnuEditRefreshTree");
-    mnuEditSep4 = separator(mnuEdit, "mnuEditSep4");
-    mnuEditFind = menuItem(mnuEdit, "&Find", "mnuEditFind");
+    mnuEditVolume = ui::MenuItem(mnuEdit, "Sales Volume", "mnuEditVolume");
+    mnuEditSep1 = ui::MenuSeparator(mnuEdit, "mnuEditSep1");
+    mnuEditPayment = ui::MenuItem(mnuEdit, "Payments", "mnuEditPayment");
+    mnuEditAccrual = ui::MenuItem(mnuEdit, "View Accrual", "mnuEditAccrual");
+    mnuEditSep2 = ui::MenuSeparator(mnuEdit, "mnuEditSep2");
+    mnuEditRetire = ui::MenuItem(mnuEdit, "Retire Retailer", "mnuEditRetire");
+    mnuEditSep3 = ui::MenuSeparator(mnuEdit, "mnuEditSep3");
+    mnuEditRefreshTree = ui::MenuItem(mnuEdit, "Refresh Tree", "mnuEditRefreshTree");
+    mnuEditSep4 = ui::MenuSeparator(mnuEdit, "mnuEditSep4");
+    mnuEditFind = ui::MenuItem(mnuEdit, "&Find", "mnuEditFind");
     mnuEditFind->setShortcut(QKeySequence("Ctrl+F"));
 
     mnuTools = addMenu("Tools");
-    mnuToolsImport = menuItem(mnuTools, "Import Retailers", "mnuToolsImport");
-    mnuToolsRebateCalc = menuItem(mnuTools, "Calculate Rebate", "mnuToolsRebateCalc");
+    mnuToolsImport = ui::MenuItem(mnuTools, "Import Retailers", "mnuToolsImport");
+    mnuToolsRebateCalc = ui::MenuItem(mnuTools, "Calculate Rebate", "mnuToolsRebateCalc");
     mnuToolTieredRebates = mnuTools->addMenu("Rebate Programs");
     mnuToolTieredRebates->setObjectName("mnuToolTieredRebates");
-    mnuToolTieredRebatesAdd = menuItem(mnuToolTieredRebates, "Add/Edit Rebate Program", "mnuToolTieredRebatesAdd");
-    mnuToolTieredRebatesAssign = menuItem(mnuToolTieredRebates, "Assign Rebate Program", "mnuToolTieredRebatesAssign");
-    mnuToolsAccrualsEdit = menuItem(mnuTools, "Edit Accruals", "mnuToolsAccrualsEdit");
+    mnuToolTieredRebatesAdd = ui::MenuItem(mnuToolTieredRebates, "Add/Edit Rebate Program", "mnuToolTieredRebatesAdd");
+    mnuToolTieredRebatesAssign = ui::MenuItem(mnuToolTieredRebates, "Assign Rebate Program", "mnuToolTieredRebatesAssign");
+    mnuToolsAccrualsEdit = ui::MenuItem(mnuTools, "Edit Accruals", "mnuToolsAccrualsEdit");
     mnuToolsCopy = mnuTools->addMenu("Copy (All Retailers)");
     mnuToolsCopy->setObjectName("mnuToolsCopy");
-    mnuToolsCopyAccruals = menuItem(mnuToolsCopy, "Copy Accruals", "mnuToolsCopyAccruals");
-    mnuToolsCopyPrograms = menuItem(mnuToolsCopy, "Copy Rebate Programs", "mnuToolsCopyPrograms");
+    mnuToolsCopyAccruals = ui::MenuItem(mnuToolsCopy, "Copy Accruals", "mnuToolsCopyAccruals");
+    mnuToolsCopyPrograms = ui::MenuItem(mnuToolsCopy, "Copy Rebate Programs", "mnuToolsCopyPrograms");
 
     mnuReassignRetailer = new QMenu("Re-assign Retailer", this);
     mnuReassignRetailer->setObjectName("mnuReassignRetailer");
-    mnuToolsCopyRetailer = menuItem(mnuReassignRetailer, "Copy (assign) Retailer to Parent", "mnuToolsCopyRetailer");
-    mnuToolsPasteRetailer = menuItem(mnuReassignRetailer, "Paste Retailer to Parent", "mnuToolsPasteRetailer");
+    mnuToolsCopyRetailer = ui::MenuItem(mnuReassignRetailer, "Copy (assign) Retailer to Parent", "mnuToolsCopyRetailer");
+    mnuToolsPasteRetailer = ui::MenuItem(mnuReassignRetailer, "Paste Retailer to Parent", "mnuToolsPasteRetailer");
     mnuToolsPasteRetailer->setEnabled(false);   // until a region is copied
 
     mnuHelp = addMenu("Help");
-    mnuHelpAbout = menuItem(mnuHelp, "About", "mnuHelpAbout");
+    mnuHelpAbout = ui::MenuItem(mnuHelp, "About", "mnuHelpAbout");
 
     // Laid out hidden: nothing shows them.
     for (QAction* item : {mnuEditVolume, mnuEditSep1, mnuEditAccrual, mnuToolsImport}) item->setVisible(false);
@@ -378,17 +367,10 @@ void fRetailEdit::PopulateTree() {
     } catch (...) { basic::Reraise("[fRetail_PopulateTree]"); }
 }
 
-controls::Node* fRetailEdit::nodeOf(int32_t regionID) const {
-    return TreeViewMaint::TreeViewGetNode(*tvRetailers, TreeViewMaint::GetKeyString(regionID, false));
-}
+controls::Node* fRetailEdit::nodeOf(int32_t regionID) const { return tree_.NodeOf(regionID); }
 
 std::shared_ptr<clsRetailerRegion> fRetailEdit::storedRegion(int32_t regionID) {
-    try {
-        return gDB().GetRetailerRegion(regionID);
-    } catch (const basic::Error& e) {
-        if (e.number() == basic::err::NoCurrentRecord) return nullptr;
-        throw;
-    }
+    return ui::StoredOrNone([regionID] { return gDB().GetRetailerRegion(regionID); });
 }
 
 void fRetailEdit::tvRetailers_NodeClick(controls::Node* node) {
@@ -409,24 +391,15 @@ bool fRetailEdit::changesSettled() {
 }
 
 void fRetailEdit::nodeClick(controls::Node* node) {
-    const std::string key = node->Key();
-    if (!changesSettled()) {
-        // The click is undone: the shown region's node is selected again, with its edits.
-        tvRetailers->setSelectedItem(nodeOf(currentRegion_->RetailerRegionID()));
-        return;
-    }
-    // A region saved from the prompt as inactive leaves the tree with everything below it, the
-    // clicked node perhaps among them: then the panel keeps the saved region.
-    node = tvRetailers->findNode(key);
-    if (!node) return;
-    showRegionOf(node);
+    // Cancelled, the click is undone: the shown region's node is selected again, with its edits.
+    tree_.Click(node, [this] { return changesSettled(); }, currentRegion_->RetailerRegionID(),
+                [this](controls::Node* clicked) { showRegionOf(clicked); });
 }
 
 void fRetailEdit::showRegionOf(controls::Node* node) {
     auto region = storedRegion(TreeViewMaint::GetNodeKey(node, ""));
     if (!region) {
-        forms::MsgBox("'" + node->Text() + "' no longer exists: another user may have deleted it. The tree is read again.",
-                      forms::vbInformation, "Retail Edit", this);
+        ui::TellRegionGone(*node, "Retail Edit", this);
         PopulateTree();
         clearPanel();
         return;
@@ -452,20 +425,7 @@ void fRetailEdit::ConfirmChange(bool& cancel) {
         if (!rights_.edit) return;
         // Changes typed into the empty panel (ID 0) are dropped silently.
         if (!currentRegion_->IsDirty() || currentRegion_->RetailerRegionID() == 0) return;
-        switch (forms::MsgBox("Do you want to save your current changes?  (Otherwise changes will be lost.)",
-                              forms::vbYesNoCancel, "Confirm Change", this)) {
-        case forms::vbYes:
-            SaveRecord();
-            cancel = false;
-            break;
-        case forms::vbNo:
-            ClearDirtyFlag();   // the edits stay on screen until the caller shows something else
-            cancel = false;
-            break;
-        default:
-            cancel = true;
-            break;
-        }
+        cancel = ui::AskToSaveChanges(this, [this] { SaveRecord(); }, [this] { ClearDirtyFlag(); });
     } catch (...) { basic::Reraise("[fRetailEdit_ConfirmChange]"); }
 }
 
@@ -542,12 +502,5 @@ void fRetailEdit::Form_Unload(bool& cancel) {
 
 void fRetailEdit::Form_Resize() {
     // The height stays the tree's bottom and the margin below it; only the width can change.
-    if (resizing_ || !client_) return;
-    try {
-        const int wanted = client_->y() + Px(kClientHeight);
-        if (height() == wanted) return;
-        resizing_ = true;
-        resize(width(), wanted);
-        resizing_ = false;
-    } catch (...) { resizing_ = false; }
+    ui::KeepDesignHeight(*this, client_, kClientHeight, resizing_);
 }

@@ -23,6 +23,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/ImageList.h"
 #include "platform/forms/Form.h"
+#include "ui/RegionEditor.h"
 #include "ui/fRetailFind.h"
 
 class QAction;
@@ -251,9 +252,8 @@ private:
     int32_t regionFor(customers::RetailCommand command) const;
     // The relation editors wait for the region's changes to be saved; true when there are none.
     bool savedForRelations();
-    // Copies all active retailer accruals or rebate programs into a new period.
-    void copyToNewPeriod(bool programs);
 
+    ui::RegionTree tree_{tvRetailers, false};
     std::shared_ptr<clsRetailerRegion> currentRegion_;
     bool isLoading_ = false;
     bool showActiveOnly_ = true;

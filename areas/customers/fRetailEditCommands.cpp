@@ -11,52 +11,25 @@
 #include "areas/customers/fRetailEdit.h"
 #include "areas/customers/fRetailRetirement.h"
 #include "areas/customers/fRetailVolume.h"
-#include "data/clsAccrual.h"
 #include "data/clsCustomerAddress.h"
 #include "data/clsDB.h"
-#include "data/clsRebateProgram.h"
 #include "data/clsRetailerRegion.h"
-#include "platform/basic/Date.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
 #include "ui/LedgraForm.h"
 #include "ui/RecordsetRows.h"
+#include "ui/RegionEditor.h"
 #include "ui/ScopedState.h"
-#include "ui/TreeViewMaint.h"
-#include "ui/fMsgDisplay.h"
-
-namespace {
-
-// A window loaded for one use: prepared, shown modally, read back, then unloaded.
-template <class Window, class Prepare, class ReadBack>
-void showOnce(Prepare&& prepare, ReadBack&& readBack) {
-    auto* window = new Window();
-    window->Load();
-    prepare(*window);
-    window->ShowModal();
-    readBack(*window);
-    window->Unload();
-}
-template <class Window, class Prepare>
-void showOnce(Prepare&& prepare) {
-    showOnce<Window>(std::forward<Prepare>(prepare), [](Window&) {});
-}
-
-}  // namespace
 
 // ---- which region a command acts on ----
 
 int32_t fRetailEdit::GetRetailerRegionID() const {
-    try {
-        const controls::Node* node = tvRetailers->SelectedItem();
-        return node ? TreeViewMaint::GetNodeKey(node, "") : 0;
-    } catch (...) { basic::Reraise("[fRetailEdit_GetRetailerRegionID]"); }
+    try { return tree_.SelectedID(); } catch (...) { basic::Reraise("[fRetailEdit_GetRetailerRegionID]"); }
 }
 
 int32_t fRetailEdit::GetRetailerRegionRootID() const {
-    try { return TreeViewMaint::GetRootKeySimple(tvRetailers->SelectedItem()); }
-    catch (...) { basic::Reraise("[fRetailEdit_GetRetailerRegionRootID]"); }
+    try { return tree_.RootID(); } catch (...) { basic::Reraise("[fRetailEdit_GetRetailerRegionRootID]"); }
 }
 
 int32_t fRetailEdit::regionFor(customers::RetailCommand command) const {
@@ -159,7 +132,7 @@ void fRetailEdit::mnuEditRetire_Click() {
         if (!rights_.edit) return;
         const int32_t root = regionFor(customers::RetailCommand::RetireRetailer);
         if (!retailerChosen(root != 0, "Retire", forms::vbInformation)) return;
-        showOnce<fRetailRetirement>([&](fRetailRetirement& w) { w.setRetailerRegionID(root); });
+        ui::ShowOnce<fRetailRetirement>([&](fRetailRetirement& w) { w.setRetailerRegionID(root); });
     } catch (...) { reportFatal("[fRetailEdit_mnuEditRetire_Click]"); }
 }
 
@@ -167,7 +140,7 @@ void fRetailEdit::EditProductCoefficients() {
     try {
         const int32_t id = regionFor(customers::RetailCommand::Coefficients);
         if (!retailerChosen(id > 0, "Choose Retailer", forms::vbOKOnly)) return;
-        showOnce<fCoefEdit>([&](fCoefEdit& w) {
+        ui::ShowOnce<fCoefEdit>([&](fCoefEdit& w) {
             w.setFormMode(fCoefEdit::kRetailerMode);
             w.setMainID(id);
             w.setOwnerName(txtRetailer[0]->Text());
@@ -221,40 +194,15 @@ void fRetailEdit::mnuToolsRebateCalc_Click() {
 // ---- copies of all retailers' accruals and programs into a new period ----
 
 void fRetailEdit::mnuToolsCopyAccruals_Click() {
-    try { copyToNewPeriod(false); } catch (...) { reportFatal("[fRetailEdit_mnuToolsCopyAccruals_Click]"); }
+    try {
+        if (rights_.copyAllRetailers) ui::CopyAllToNewPeriod("R", false, this);
+    } catch (...) { reportFatal("[fRetailEdit_mnuToolsCopyAccruals_Click]"); }
 }
 
 void fRetailEdit::mnuToolsCopyPrograms_Click() {
-    try { copyToNewPeriod(true); } catch (...) { reportFatal("[fRetailEdit_mnuToolsCopyPrograms_Click]"); }
-}
-
-void fRetailEdit::copyToNewPeriod(bool programs) {
-    if (!rights_.copyAllRetailers) return;
-    const int year = basic::Date::today().year();
-    std::string from, to;
-    bool cancelled = true;
-    showOnce<fMsgDisplay>(
-        [&](fMsgDisplay& dialog) {
-            dialog.PopulateForm(2, "Input Time Periods", std::to_string(year), std::to_string(year + 1),
-                                "Copy from Existing Time Period", "Copy to New Time Period");
-        },
-        [&](fMsgDisplay& dialog) {
-            from = dialog.Text1[0]->Text();
-            to = dialog.Text1[1]->Text();
-            cancelled = dialog.FormCancel();
-        });
-    // The periods go to the database as typed: it copies nothing that is there already.
-    if (cancelled) return;
-    const std::string rows = programs ? "Rebate Programs" : "accruals";
-    std::string question = "This will copy all of the active " + rows + " for the ? " +
-                           "time period to the new ? time period thereby adding " + "hundreds of new " + rows +
-                           " to the database.  Are you " + "sure that you want to continue?";
-    question.replace(question.find('?'), 1, from);
-    question.replace(question.find('?'), 1, to);
-    if (forms::MsgBox(question, forms::vbCritical | forms::vbOKCancel, "", this) != forms::vbOK) return;
-    const int32_t created = programs ? clsRebateProgram().CloneAll("R", from, to) : clsAccrual().CloneAll("R", from, to);
-    forms::MsgBox("Created " + std::to_string(created) + (programs ? " Rebate Programs." : " accruals."),
-                  forms::vbInformation, "", this);
+    try {
+        if (rights_.copyAllRetailers) ui::CopyAllToNewPeriod("R", true, this);
+    } catch (...) { reportFatal("[fRetailEdit_mnuToolsCopyPrograms_Click]"); }
 }
 
 // ---- commands no menu shows: projected volumes, yearly accruals, the bulk import ----
@@ -264,7 +212,7 @@ void fRetailEdit::mnuEditVolume_Click() {
         const int32_t id = regionFor(customers::RetailCommand::SalesVolume);
         if (!retailerChosen(id != 0, "Retail Volume", forms::vbOKOnly)) return;
         if (!changesSettled()) return;
-        showOnce<fRetailVolume>([&](fRetailVolume& w) { w.setRetailerRegionID(id); });
+        ui::ShowOnce<fRetailVolume>([&](fRetailVolume& w) { w.setRetailerRegionID(id); });
     } catch (...) { reportFatal("[fRetailEdit_mnuEditVolume_Click]"); }
 }
 
@@ -290,9 +238,7 @@ void fRetailEdit::mnuToolsImport_Click() {
             ui::BusyPointer busy(*this);
             processed = import.ImportRetailers(*this);
         }
-        forms::MsgBox(std::to_string(processed) + " records processed." +
-                          (import.HasErrors() ? "  Some errors were encountered during import." : ""),
-                      forms::vbOKOnly, "Import", this);
+        forms::MsgBox(import.ProcessedMessage(processed), forms::vbOKOnly, "Import", this);
         if (import.HasErrors()) LedgraForm::DisplayErrors(import.ErrorMessages(), import.ErrorCount(), false);
         PopulateTree();
         clickFirstNode();

@@ -1,8 +1,5 @@
 #include "areas/customers/fRetailRetirement.h"
 
-#include <QLabel>
-#include <QPushButton>
-
 #include "areas/customers/RetailerRules.h"
 #include "ui/GridEntry.h"
 #include "data/clsDB.h"
@@ -11,27 +8,7 @@
 #include "ui/LedgraForm.h"
 #include "ui/WindowLayout.h"
 
-namespace {
-
-// The list's columns: the fixed one, then the rows' fields.
-constexpr long kStartYear = 1, kEndYear = 2, kRetireID = 3, kRegionColumn = 4;
-constexpr long kMarkerWidth = 195, kScrollBarWidth = 240;   // twips
-
-}  // namespace
-
-fRetailRetirement::fRetailRetirement()
-    : BoundListWindow("fRetailRetirement", "Retirement", "grdRetire"), grdRetire(list_) {
-    ui_detail::PlaceTwips(grdRetire, 120, 120, 2295, 1455);
-    ui_detail::PlaceTwips(cmdInsert, 2580, 180, 855, 375);
-    ui_detail::PlaceTwips(cmdDelete, 2580, 780, 855, 375);
-    ui_detail::PlaceTwips(OKButton, 4020, 1200, 975, 375);
-    Label1 = new QLabel("For the range between Start and End years, this Retailer will not appear on the Incentive Report.",
-                        this);
-    Label1->setObjectName("Label1");
-    Label1->setWordWrap(true);
-    ui_detail::PlaceTwips(Label1, 120, 1800, 4935, 495);
-    setFixedClientSizeTwips(5100, 2445);
-}
+fRetailRetirement::fRetailRetirement() : RetirementWindow("fRetailRetirement", "Retailer", "Label1") {}
 
 void fRetailRetirement::setRetailerRegionID(int32_t id) {
     retailerRegionID_ = id;
@@ -41,19 +18,8 @@ void fRetailRetirement::setRetailerRegionID(int32_t id) {
 void fRetailRetirement::PopulateGrid() {
     try {
         // Earliest start first, rows without a start year before the others.
-        rows_ = gDB().GetRetailerRetirement(retailerRegionID_);
-        grdRetire->setDataSource(rows_);
+        fill([this] { return gDB().GetRetailerRetirement(retailerRegionID_); });
     } catch (...) { basic::Reraise("[fRetailRetirement_PopulateGrid]"); }
-}
-
-void fRetailRetirement::afterDataRefresh() {
-    grdRetire->setColHidden(kRetireID, true);
-    grdRetire->setColHidden(kRegionColumn, true);
-    // A narrow row-marker column; the two years share the rest, beside a vertical scroll bar.
-    grdRetire->setColWidth(0, kMarkerWidth);
-    const long each = (grdRetire->Width() - kMarkerWidth - kScrollBarWidth) / 2;
-    grdRetire->setColWidth(kStartYear, each);
-    grdRetire->setColWidth(kEndYear, each);
 }
 
 void fRetailRetirement::validateEdit(long row, long col, bool& cancel) {

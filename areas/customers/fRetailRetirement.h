@@ -4,14 +4,10 @@
 // 9999, the end not before the start, no two ranges of the retailer overlapping) and Delete
 // go to the database at once.
 #include <cstdint>
-#include <memory>
 
-#include "ui/BoundListWindow.h"
+#include "ui/RetirementWindow.h"
 
-class QLabel;
-namespace ado { class Recordset; }
-
-class fRetailRetirement : public ui::BoundListWindow {
+class fRetailRetirement : public ui::RetirementWindow {
     Q_OBJECT
 public:
     fRetailRetirement();
@@ -20,19 +16,14 @@ public:
     int32_t RetailerRegionID() const { return retailerRegionID_; }
     void setRetailerRegionID(int32_t id);
 
-    controls::Grid* const grdRetire;
-    QLabel* Label1;
-
 protected:
     ui::ListRights rightsFor(const clsPermission& user) const override;
     void insertRow() override;
     void deleteRow() override;
-    void afterDataRefresh() override;
     void validateEdit(long row, long col, bool& cancel) override;
 
 private:
     void PopulateGrid();
 
     int32_t retailerRegionID_ = 0;
-    std::shared_ptr<ado::Recordset> rows_;
 };

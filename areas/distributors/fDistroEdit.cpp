@@ -22,6 +22,7 @@
 #include "shell/clsPermission.h"
 #include "ui/DistroTree.h"
 #include "ui/LedgraForm.h"
+#include "ui/RegionEditor.h"
 #include "ui/ScopedState.h"
 #include "ui/TreeViewMaint.h"
 #include "ui/WindowLayout.h"
@@ -38,14 +39,7 @@ constexpr int kTreeTop = 540, kTreeHeight = 6555;
 constexpr int kBoxLeft = 5760;
 
 const char* const kNotAvailable = "This area is not available yet.";
-const char* const kConfirmChange = "Do you want to save your current changes?  (Otherwise changes will be lost.)";
 const char* const kMayNotSave = "You may not save changes to Distributors: your changes will be lost.";
-
-QAction* menuItem(QMenu* menu, const char* caption, const char* name) {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(name);
-    return item;
-}
 
 }  // namespace
 
@@ -207,19 +201,19 @@ void fDistroEdit::buildToolbar() {
 
 void fDistroEdit::buildMenus() {
     mnuFile = addMenu("&File");
-    mnuFileNew = menuItem(mnuFile, "&New Distributor", "mnuFileNew");
-    mnuFileDelete = menuItem(mnuFile, "Delete Record", "mnuFileDelete");
-    mnuFileClose = menuItem(mnuFile, "Close", "mnuFileClose");
-    mnuFileExit = menuItem(mnuFile, "E&xit", "mnuFileExit");
+    mnuFileNew = ui::MenuItem(mnuFile, "&New Distributor", "mnuFileNew");
+    mnuFileDelete = ui::MenuItem(mnuFile, "Delete Record", "mnuFileDelete");
+    mnuFileClose = ui::MenuItem(mnuFile, "Close", "mnuFileClose");
+    mnuFileExit = ui::MenuItem(mnuFile, "E&xit", "mnuFileExit");
     mnuEdit = addMenu("Edit");
-    mnuEditRefreshTree = menuItem(mnuEdit, "Refresh Tree", "mnuEditRefreshTree");
-    mnuEditFind = menuItem(mnuEdit, "Find", "mnuEditFind");
+    mnuEditRefreshTree = ui::MenuItem(mnuEdit, "Refresh Tree", "mnuEditRefreshTree");
+    mnuEditFind = ui::MenuItem(mnuEdit, "Find", "mnuEditFind");
     mnuEditFind->setShortcut(QKeySequence("Ctrl+F"));
     mnuTools = addMenu("Tools");
     mnuTools->setObjectName("mnuTools");
-    mnuToolsImport = menuItem(mnuTools, "Import Distributors", "mnuToolsImport");
+    mnuToolsImport = ui::MenuItem(mnuTools, "Import Distributors", "mnuToolsImport");
     mnuHelp = addMenu("Help");
-    mnuHelpAbout = menuItem(mnuHelp, "About", "mnuHelpAbout");
+    mnuHelpAbout = ui::MenuItem(mnuHelp, "About", "mnuHelpAbout");
 }
 
 void fDistroEdit::connectEvents() {
@@ -300,22 +294,14 @@ void fDistroEdit::PopulateTree() {
     } catch (...) { basic::Reraise("[fDistroEdit_PopulateTree]"); }
 }
 
-controls::Node* fDistroEdit::nodeOf(int32_t id) const {
-    return TreeViewMaint::TreeViewGetNode(*tvDistro, TreeViewMaint::GetKeyString(id, true));
-}
+controls::Node* fDistroEdit::nodeOf(int32_t id) const { return tree_.NodeOf(id); }
 
 int32_t fDistroEdit::GetDistributorRootID() const {
-    try { return TreeViewMaint::GetRootKeySimple(tvDistro->SelectedItem()); }
-    catch (...) { basic::Reraise("[fDistroEdit_GetDistributorRootID]"); }
+    try { return tree_.RootID(); } catch (...) { basic::Reraise("[fDistroEdit_GetDistributorRootID]"); }
 }
 
 std::shared_ptr<clsDistributorRegion> fDistroEdit::storedDistributor(int32_t id) {
-    try {
-        return gDB().GetDistributorRegion(id);
-    } catch (const basic::Error& e) {
-        if (e.number() == basic::err::NoCurrentRecord) return nullptr;
-        throw;
-    }
+    return ui::StoredOrNone([id] { return gDB().GetDistributorRegion(id); });
 }
 
 void fDistroEdit::tvDistro_NodeClick(controls::Node* node) {
@@ -336,20 +322,15 @@ bool fDistroEdit::changesSettled() {
 }
 
 void fDistroEdit::nodeClick(controls::Node* node) {
-    const std::string key = node->Key();
-    if (!changesSettled()) {
-        // The click is undone: the shown distributor's node is chosen again, with its edits.
-        tvDistro->setSelectedItem(nodeOf(current_->DistributorRegionID()));
-        return;
-    }
-    if (controls::Node* clicked = tvDistro->findNode(key)) showDistributorOf(clicked);
+    // Cancelled, the click is undone: the shown distributor's node is chosen again, with its edits.
+    tree_.Click(node, [this] { return changesSettled(); }, current_->DistributorRegionID(),
+                [this](controls::Node* clicked) { showDistributorOf(clicked); });
 }
 
 void fDistroEdit::showDistributorOf(controls::Node* node) {
     auto record = storedDistributor(TreeViewMaint::GetNodeKey(node, ""));
     if (!record) {
-        forms::MsgBox("'" + node->Text() + "' no longer exists: another user may have deleted it. The tree is read again.",
-                      forms::vbInformation, "Distributor Edit", this);
+        ui::TellRegionGone(*node, "Distributor Edit", this);
         PopulateTree();
         current_ = gDB().CreateDistributorRegion();
         PopulateFormRetail();
@@ -374,19 +355,7 @@ void fDistroEdit::ConfirmChange(bool& cancelled) {
         case PendingChange::Ask:
             break;
         }
-        switch (forms::MsgBox(kConfirmChange, forms::vbYesNoCancel, "Confirm Change", this)) {
-        case forms::vbYes:
-            SaveRecord();
-            cancelled = false;
-            break;
-        case forms::vbNo:
-            ClearDirtyFlag();   // the edits stay on screen until the panel is filled again
-            cancelled = false;
-            break;
-        default:
-            cancelled = true;
-            break;
-        }
+        cancelled = ui::AskToSaveChanges(this, [this] { SaveRecord(); }, [this] { ClearDirtyFlag(); });
     } catch (...) { basic::Reraise("[fDistroEdit_ConfirmChange]"); }
 }
 
@@ -462,12 +431,5 @@ void fDistroEdit::Form_Unload(bool& cancel) {
 
 void fDistroEdit::Form_Resize() {
     // The height stays the tree's bottom and the margin below it; only the width follows the user.
-    if (resizing_ || !client_) return;
-    try {
-        const int wanted = client_->y() + Px(kClientHeight);
-        if (height() == wanted) return;
-        resizing_ = true;
-        resize(width(), wanted);
-        resizing_ = false;
-    } catch (...) { resizing_ = false; }
+    ui::KeepDesignHeight(*this, client_, kClientHeight, resizing_);
 }

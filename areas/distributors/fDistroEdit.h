@@ -27,6 +27,7 @@
 #include "platform/controls/ImageList.h"
 #include "platform/forms/Form.h"
 #include "ui/ITreeFind.h"
+#include "ui/RegionEditor.h"
 
 class QAction;
 class QLabel;
@@ -219,6 +220,7 @@ private:
     // nullptr) and shows it, so the user can name it.
     void insertDistributor(const std::shared_ptr<clsDistributorRegion>& record, controls::Node* parent);
 
+    ui::RegionTree tree_{tvDistro, true};
     std::shared_ptr<clsDistributorRegion> current_;
     std::shared_ptr<clsCustomerAddress> address_;   // held inside one operation only
     DistroEditRights rights_;

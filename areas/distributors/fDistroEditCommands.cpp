@@ -117,9 +117,7 @@ void fDistroEdit::mnuToolsImport_Click() {
         ui::BusyPointer busy(*this);
         clsDistributorImport import;
         const int32_t processed = import.ImportDistributors(*this);
-        forms::MsgBox(std::to_string(processed) + " records processed." +
-                          (import.HasErrors() ? "  Some errors were encountered during import." : ""),
-                      forms::vbOKOnly, "Import", this);
+        forms::MsgBox(import.ProcessedMessage(processed), forms::vbOKOnly, "Import", this);
         if (import.HasErrors()) LedgraForm::DisplayErrors(import.ErrorMessages(), import.ErrorCount(), false);
         PopulateTree();
         // The panel keeps its distributor, and the tree marks its node again where it shows one.

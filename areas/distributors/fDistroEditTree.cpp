@@ -62,10 +62,11 @@ void fDistroEdit::CreateNewDistroRoot() {
 
 void fDistroEdit::DeleteRecord() {
     try {
-        // The distributor deleted is the one the question names: the chosen node's. With no
-        // node chosen there is nothing to delete.
+        // The distributor deleted is the one the question names: the chosen node's. Before a
+        // stored distributor is shown (right after opening the first node is only marked), or
+        // with no node chosen, there is nothing to delete.
         controls::Node* node = tvDistro->SelectedItem();
-        if (!rights_.manage || !node) return;
+        if (!rights_.manage || !node || current_->DistributorRegionID() <= 0) return;
         if (forms::MsgBox("Are you sure you wish to delete '" + node->Text() + "'?", forms::vbYesNo, "Confirm Delete",
                           this) != forms::vbYes)
             return;

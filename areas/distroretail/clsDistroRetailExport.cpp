@@ -10,11 +10,11 @@
 #include "platform/basic/Error.h"
 #include "platform/basic/Strings.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/mDirTreeView.h"
 #include "platform/workbook/Workbook.h"
 #include "reports/DistroRetailExcel.h"
 #include "reports/ExcelGeneric.h"
 #include "reports/clsExcelWorksheetFormat.h"
-#include "ui/mDirTreeView.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "platform/basic/Error.h"
 #include "platform/controls/TreeView.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/mDirTreeView.h"
 #include "reports/DistroRetailExcel.h"
 #include "reports/ExcelGeneric.h"
 #include "shell/Shell.h"
@@ -20,7 +21,6 @@
 #include "ui/LedgraForm.h"
 #include "ui/ScopedState.h"
 #include "ui/TreeViewMaint.h"
-#include "ui/mDirTreeView.h"
 
 std::function<void(clsDistroRetailImport&)>& fDistroRetail::ImportHook() {
     static std::function<void(clsDistroRetailImport&)> hook;

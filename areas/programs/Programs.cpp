@@ -61,11 +61,6 @@ TierFormats TierColumnFormats(const std::string& regionTypeCode, const std::stri
 
 bool SharesOneBaseType(const std::string& calcCode) { return calcCode != "B" && calcCode != "S"; }
 
-std::string TimePeriodProblems(const std::string& period) {
-    const bool fourDigits = period.size() == 4 && period.find_first_not_of("0123456789") == std::string::npos;
-    return fourDigits ? std::string() : "Please enter the new time period as four digits (a year).\n";
-}
-
 bool TickSet(const std::string& cellText) { return cellText != "False" && cellText != "0"; }
 
 AssignmentChange AssignmentChangeFor(const std::string& number, const std::string& assigned, const std::string& last) {

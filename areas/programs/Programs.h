@@ -73,10 +73,6 @@ TierFormats TierColumnFormats(const std::string& regionTypeCode, const std::stri
 // base type last chosen; simple and "B" programs keep one per tier.
 bool SharesOneBaseType(const std::string& calcCode);
 
-// A new time period for a copy: four digits. The validation message otherwise (one line per
-// problem, each ending in a line break); empty when the period will do.
-std::string TimePeriodProblems(const std::string& period);
-
 // ---- the assignment dialog ----
 
 // A tick cell is clear for "False" and "0", set for any other text ("True", "-1" …).

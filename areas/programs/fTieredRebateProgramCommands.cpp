@@ -161,11 +161,7 @@ void fTieredRebateProgram::mnuEditCopy_Click() {
         if (!programs::EditorCommandsFor(rights_, State()).copyProgram) return;
         const auto period = AskNewTimePeriod();
         if (!period) return;
-        const std::string problems = programs::TimePeriodProblems(*period);
-        if (!problems.empty()) {
-            forms::MsgBox(problems, forms::vbInformation | forms::vbOKOnly, "Validation Error", this);
-            return;
-        }
+        // The period goes to the database as typed.
         program_->Clone(*period);
     } catch (...) { reportFatal("[fTieredRebateProgram_mnuEditCopy_Click]"); }
 }

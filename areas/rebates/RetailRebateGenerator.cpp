@@ -22,9 +22,9 @@
 #include "platform/basic/Variant.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/mDirTreeView.h"
 #include "platform/workbook/Workbook.h"
 #include "reports/DistroRetailExcel.h"
-#include "ui/mDirTreeView.h"
 
 namespace rebates {
 

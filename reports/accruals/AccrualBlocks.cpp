@@ -9,11 +9,11 @@
 #include "platform/ado/Ado.h"
 #include "platform/basic/Strings.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/mDirTreeView.h"
 #include "reports/ExcelGeneric.h"
 #include "reports/accruals/AccrualCells.h"
 #include "reports/accruals/AccrualRules.h"
 #include "reports/clsGeneratorState.h"
-#include "ui/mDirTreeView.h"
 
 using basic::Variant;
 

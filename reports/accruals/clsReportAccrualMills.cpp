@@ -7,8 +7,8 @@
 #include "platform/ado/Ado.h"
 #include "platform/basic/Strings.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/mDirTreeView.h"
 #include "reports/accruals/AccrualCells.h"
-#include "ui/mDirTreeView.h"
 
 using basic::Variant;
 

@@ -7,10 +7,10 @@
 #include "platform/ado/Ado.h"
 #include "platform/basic/Strings.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/mDirTreeView.h"
 #include "reports/ExcelGeneric.h"
 #include "reports/accruals/AccrualBlocks.h"
 #include "reports/accruals/AccrualCells.h"
-#include "ui/mDirTreeView.h"
 
 using basic::Variant;
 

@@ -3,9 +3,9 @@
 #include "data/clsDB.h"
 #include "platform/basic/Strings.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/mDirTreeView.h"
 #include "platform/workbook/formula/Formula.h"
 #include "reports/ExcelGeneric.h"
-#include "ui/mDirTreeView.h"
 
 namespace reports::sales {
 

@@ -8,7 +8,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/basic/Error.h"
 #include "platform/forms/Dialogs.h"
-#include "ui/mDirTreeView.h"
+#include "platform/forms/mDirTreeView.h"
 
 using basic::Variant;
 

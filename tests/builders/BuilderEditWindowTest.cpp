@@ -53,6 +53,43 @@ TEST_F(BuilderEditWindowTest, FirstDisplayMarksTheFirstBuilderAndLeavesThePanelE
     EXPECT_GT(w.grdDistroRetail->Rows(), 1);
 }
 
+TEST_F(BuilderEditWindowTest, ToolbarButtonsCarryTheirCaptionsAndTooltips) {
+    struct Button { const char* key; const char* caption; const char* tip; bool image; };
+    const Button buttons[] = {
+        {"New", "New", "Create New", true},
+        {"Save", "Save", "Save", true},
+        {"Delete", "Delete", "Delete Record", true},
+        {"BaseAmt", "BaseAmt", "Edit Rebate Base Amounts", false},
+        {"Sales", "View Sales Data", "View Sales Data", false},
+        {"Payment", "View Payments", "View Payments", false},
+        {"Kestrins", "Kestrins", "Kestrins Entry", false},
+        {"EditAddress", "Edit Address", "Edit Address", false},
+        {"EditRebateProgram", "Edit Rebate Programs", "", false},
+        {"EditAccruals", "Edit Accruals", "", false},
+        {"Sturdon", "Sturdon", "", false},
+    };
+    RegisterAreas();   // the commands of other areas' windows keep their own tool tips
+    auto& w = openEditor();
+    ASSERT_EQ(w.tbar->ButtonCount(), static_cast<int>(std::size(buttons)));
+    for (int i = 0; i < w.tbar->ButtonCount(); ++i) {
+        const Button& b = buttons[i];
+        QAction* action = w.tbar->button(i + 1);
+        EXPECT_EQ(controls::Toolbar::KeyOf(action), b.key);
+        EXPECT_EQ(action->text().toStdString(), b.caption) << b.key;
+        if (*b.tip) {
+            EXPECT_EQ(action->toolTip().toStdString(), b.tip) << b.key;
+        }
+        EXPECT_EQ(!action->icon().isNull(), b.image) << b.key;
+        // Every button the user may use has room in the window's width: none hides behind the
+        // overflow arrow.
+        if (!action->isVisible()) continue;
+        QWidget* shown = w.tbar->widgetForAction(action);
+        ASSERT_NE(shown, nullptr) << b.key;
+        EXPECT_TRUE(shown->isVisible()) << b.key;
+        EXPECT_LE(shown->geometry().right(), w.tbar->width()) << b.key;
+    }
+}
+
 TEST_F(BuilderEditWindowTest, WhatEachUserSees) {
     struct Case { const char* who; int32_t mask; bool panel, save, manage, copyAll; };
     const Case cases[] = {

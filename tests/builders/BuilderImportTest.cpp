@@ -11,6 +11,7 @@
 #include "platform/controls/TreeView.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/formula/Formula.h"
+#include "support/ImportCommand.h"
 #include "support/TestFolder.h"
 
 using namespace buildertest;
@@ -30,6 +31,14 @@ protected:
                 if (!rows[r][c].isEmpty())
                     ws->Cells(static_cast<int32_t>(r) + 3, static_cast<int32_t>(c) + 1).setValue(rows[r][c]);
         const std::string path = (testsupport::FreshTestFolder("builder-import") / "builders.xlsx").string();
+        book->SaveAs(path);
+        return path;
+    }
+    // A workbook whose only sheet is not "Builders".
+    std::string workbookWithout() {
+        auto book = workbook::Workbook::create();
+        book->Worksheets(1)->setName("Retailers");
+        const std::string path = (testsupport::FreshTestFolder("builder-import") / "no-builders.xlsx").string();
         book->SaveAs(path);
         return path;
     }
@@ -201,4 +210,22 @@ TEST_F(BuilderImportTest, TheEditorsCommandReportsTheCountAndKeepsItsBuilder) {
     EXPECT_NE(w.tvBuilder->findNode("TVR" + idOf("Oak Homes")), nullptr);
     EXPECT_EQ(w.tvBuilder->SelectedItem()->Key(), "TVR24");
     EXPECT_EQ(w.CurrentBuilder()->BuilderRegionID(), 24);
+}
+
+TEST_F(BuilderImportTest, TheEditorsCommandTellsAFailedImportStoredNothing) {
+    // A write that fails undoes the whole run; so does a workbook without the sheet.
+    auto& w = openEditor();
+    for (const char* failing : {"exec BuilderRegionUpdateRow", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(failing ? failing : "no sheet of that name");
+        // Each workbook made when used: they share one file name.
+        const std::string path =
+            failing ? workbookOf({{Variant("Oak Homes")}, {Variant("Pine"), none(), none(), none(), none(), Variant(3.0)}})
+                    : workbookWithout();
+        const auto run = testsupport::RunImportCommand(script(), w.mnuToolsImport, path, failing);
+        EXPECT_EQ(run.told, "The import failed and stored nothing.");
+        EXPECT_EQ(run.title, "Import");
+        ASSERT_EQ(run.listed.size(), 1u);   // then the error itself
+        EXPECT_EQ(run.listed[0].rfind("Critical Error while Importing Builders: ", 0), 0u) << run.listed[0];
+        EXPECT_EQ(builders(), 5);
+    }
 }

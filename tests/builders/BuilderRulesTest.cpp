@@ -74,15 +74,6 @@ TEST(BuilderRulesPlainTest, RegionalAndNational) {
     EXPECT_EQ(AreaCodeFor(true), "N");
 }
 
-TEST(BuilderRulesPlainTest, PeriodsOfACopy) {
-    EXPECT_EQ(PeriodProblems("2026", "2027"), "");
-    EXPECT_EQ(PeriodProblems("2026", "2026"), "The new time period must differ from the existing one.\r\n");
-    EXPECT_EQ(PeriodProblems("26", "2027"), "Please enter the existing time period as four digits (a year).\r\n");
-    EXPECT_EQ(PeriodProblems("2026", "20271"), "Please enter the new time period as four digits (a year).\r\n");
-    EXPECT_EQ(PeriodProblems("", "x"), "Please enter the existing time period as four digits (a year).\r\n"
-                                       "Please enter the new time period as four digits (a year).\r\n");
-}
-
 TEST(BuilderRulesPlainTest, KestrinValidations) {
     struct Entry { int32_t account; const char* points; const char* problems; };
     const Entry entries[] = {

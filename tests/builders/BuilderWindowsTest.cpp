@@ -301,10 +301,14 @@ TEST_F(BuilderWindowsTest, TheEditorOpensEachWindowForItsBuilder) {
     EXPECT_EQ(script().last().title, "Save Changes");
 }
 
-TEST_F(BuilderWindowsTest, CopyIntoANewPeriodTakesTwoDifferentYears) {
+TEST_F(BuilderWindowsTest, CopyIntoANewPeriodTakesThePeriodsAsTyped) {
+    run("INSERT INTO AccrualHeaders (Description, RegionID, RegionTypeCode, TimePeriod) VALUES ('Harbor 2026', 21, 'B', "
+        "'2026')");
     auto& w = openOn(21);
-    struct Case { const char* from; const char* to; bool copies; };
-    for (const Case& c : {Case{"2026", "2026", false}, Case{"26", "2027", false}, Case{"2026", "2027", true}}) {
+    // The database copies nothing a period already holds, and nothing of a period that is no
+    // year; only two different years copy.
+    struct Case { const char* from; const char* to; int created; };
+    for (const Case& c : {Case{"2026", "2026", 0}, Case{"26", "2027", 0}, Case{"", "x", 0}, Case{"2026", "2027", 1}}) {
         SCOPED_TRACE(std::string(c.from) + " to " + c.to);
         script().clear();
         whenModal([&](QWidget* modal) {
@@ -313,17 +317,15 @@ TEST_F(BuilderWindowsTest, CopyIntoANewPeriodTakesTwoDifferentYears) {
             dialog->findChild<QLineEdit*>("Text1_1")->setText(c.to);
             click(dialog->findChild<QPushButton*>("OKButton"));
         });
-        if (c.copies) script().answerMsgBox(forms::vbOK).answerMsgBox(forms::vbOK);
-        else script().answerMsgBox(forms::vbOK);
+        script().answerMsgBox(forms::vbOK).answerMsgBox(forms::vbOK);
         w.mnuToolsCopyAccruals->trigger();
-        if (c.copies) {
-            EXPECT_EQ(script().asked()[0].prompt,
-                      "This will copy all of the active accruals for the 2026 time period to the new 2027 time period "
-                      "thereby adding hundreds of new accruals to the database.  Are you sure that you want to continue?");
-            EXPECT_EQ(script().last().prompt, "Created 0 accruals.");
-        } else {
-            EXPECT_EQ(script().last().title, "Validation Error");
-            EXPECT_EQ(script().asked().size(), 1u);
-        }
+        ASSERT_EQ(script().asked().size(), 2u);
+        EXPECT_EQ(script().asked()[0].prompt,
+                  std::string("This will copy all of the active accruals for the ") + c.from +
+                      " time period to the new " + c.to +
+                      " time period thereby adding hundreds of new accruals to the database.  Are you sure that you "
+                      "want to continue?");
+        EXPECT_EQ(script().last().prompt, "Created " + std::to_string(c.created) + " accruals.");
     }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AccrualHeaders WHERE RegionTypeCode = 'B' AND TimePeriod = '2027'"), 1);
 }

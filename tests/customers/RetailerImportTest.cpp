@@ -8,6 +8,7 @@
 #include "data/RecordingRunner.h"
 #include "platform/controls/TreeView.h"
 #include "platform/workbook/Workbook.h"
+#include "support/ImportCommand.h"
 #include "support/Screenshot.h"
 #include "support/TestFolder.h"
 #include "ui/fMsgDisplay.h"
@@ -220,5 +221,23 @@ TEST_F(RetailerImportTest, SubtreeCacheReadsEachRootOnce) {
         ADD_FAILURE();
     } catch (const basic::Error& e) {
         EXPECT_EQ(e.source().rfind("[clsRetailerCollection_GetRetailerRegionID][clsRetailerCollection_AddGroup]", 0), 0u);
+    }
+}
+
+TEST_F(RetailerImportTest, TheEditorsCommandTellsAFailedImportStoredNothing) {
+    // A write that fails undoes the whole run; so does a workbook without the sheet.
+    auto& w = openEditor();
+    for (const char* failing : {"exec RetailerRegionUpdateRow", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(failing ? failing : "no sheet of that name");
+        // Each workbook made when used: they share one file name.
+        const std::string path =
+            failing ? workbookOf({{Variant("Yard One")}, {Variant("Yard Two"), Variant(), Variant(), Variant(), Variant(3.0)}})
+                    : workbookOf({{Variant("Yard One")}}, "Stores");
+        const auto run = testsupport::RunImportCommand(script(), w.mnuToolsImport, path, failing);
+        EXPECT_EQ(run.told, "The import failed and stored nothing.");
+        EXPECT_EQ(run.title, "Import");
+        ASSERT_EQ(run.listed.size(), 1u);   // then the error itself
+        EXPECT_EQ(run.listed[0].rfind("Critical Error while Importing Retailers: ", 0), 0u) << run.listed[0];
+        EXPECT_EQ(regions(), 9);
     }
 }

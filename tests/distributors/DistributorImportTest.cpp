@@ -14,6 +14,7 @@
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/formula/Formula.h"
 #include "support/Screenshot.h"
+#include "support/ImportCommand.h"
 #include "support/TestFolder.h"
 #include "ui/fMsgDisplay.h"
 
@@ -301,4 +302,22 @@ TEST_F(DistributorImportTest, TheEditorsCommandReportsAndReadsTheTreeAgain) {
     script().answerMsgBox(forms::vbYes).answerOpenFile(workbookOf({{Variant("November")}})).answerMsgBox(forms::vbOK);
     w.mnuToolsImport->trigger();
     EXPECT_EQ(script().last().prompt, "1 records processed.");
+}
+
+TEST_F(DistributorImportTest, TheEditorsCommandTellsAFailedImportStoredNothing) {
+    // A write that fails undoes the whole run; so does a workbook without the sheet.
+    auto& w = openEditor();
+    for (const char* failing : {"exec DistributorRegionUpdateRow", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(failing ? failing : "no sheet of that name");
+        // Each workbook made when used: they share one file name.
+        const std::string path =
+            failing ? workbookOf({{Variant("Lima Lumber")}, {Variant("Mike"), Variant(), Variant(), Variant(), Variant(3.0)}})
+                    : workbookOf({{Variant("Lima Lumber")}}, "Retailers");
+        const auto run = testsupport::RunImportCommand(script(), w.mnuToolsImport, path, failing);
+        EXPECT_EQ(run.told, "The import failed and stored nothing.");
+        EXPECT_EQ(run.title, "Import");
+        ASSERT_EQ(run.listed.size(), 1u);   // then the error itself
+        EXPECT_EQ(run.listed[0].rfind("Critical Error while Importing Distributors: ", 0), 0u) << run.listed[0];
+        EXPECT_EQ(distributors(), 5);
+    }
 }

@@ -208,12 +208,20 @@ TEST_F(DistroEditCommandsTest, DeleteTakesTheChosenNodesDistributorAndItsBranche
     EXPECT_EQ(count("SELECT COUNT(*) FROM DistributorRegion WHERE DistributorRegionID = 12"), 1);
 }
 
-TEST_F(DistroEditCommandsTest, DeleteRightAfterLoadingTakesTheMarkedNodeAndNothingWithoutANode) {
+TEST_F(DistroEditCommandsTest, DeleteActsOnlyOnAShownStoredDistributor) {
     run("DELETE FROM DistributorRetailerRegion");
     run("DELETE FROM FeedDistributors");
     auto& w = openEditor();
+    // Right after opening the first node is marked but no distributor is shown: nothing is
+    // asked, nothing deleted, from the toolbar or the menu.
     ASSERT_EQ(w.tvDistro->SelectedItem()->Key(), "TVR11");
     ASSERT_EQ(w.CurrentDistributor()->DistributorRegionID(), 0);
+    w.tbar_ButtonClick("Delete");
+    w.mnuFileDelete->trigger();
+    EXPECT_TRUE(script().asked().empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DistributorRegion"), 5);
+    // Shown, it is deleted.
+    clickNode(w.tvDistro, "TVR11");
     script().answerMsgBox(forms::vbYes);
     w.tbar_ButtonClick("Delete");
     EXPECT_EQ(script().last().prompt, "Are you sure you wish to delete 'Ajax Wholesale'?");

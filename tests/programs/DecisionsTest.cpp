@@ -96,9 +96,6 @@ TEST(ProgramDecisions, CaptionTierFormatsAndPeriods) {
     for (const char* code : {"R", "N", ""}) EXPECT_TRUE(SharesOneBaseType(code)) << code;
     for (const char* code : {"S", "B"}) EXPECT_FALSE(SharesOneBaseType(code)) << code;
 
-    EXPECT_EQ(TimePeriodProblems("2011"), "");
-    for (const char* period : {"", "11", "20111", "abcd", "2011 ", "-201"})
-        EXPECT_EQ(TimePeriodProblems(period), "Please enter the new time period as four digits (a year).\n") << period;
 }
 
 TEST(ProgramDecisions, TicksAndWhatTheyWrite) {

@@ -352,15 +352,16 @@ TEST_F(EditorWindowTest, CopyingAProgramIntoANewPeriod) {
     };
     answer("2011", false);
     EXPECT_EQ(count("SELECT COUNT(*) FROM RebatePrograms"), 1);
-    script().answerMsgBox(forms::vbOK);
-    answer("11", true);
-    EXPECT_EQ(script().last().title, "Validation Error");
-    EXPECT_EQ(script().last().style, forms::vbInformation | forms::vbOKOnly);
+    // The period goes as typed: one that is no year copies nothing, and nothing is asked.
+    answer("abcd", true);
+    EXPECT_TRUE(script().asked().empty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM RebatePrograms"), 1);
     answer("2011", true);
+    answer("11", true);
+    EXPECT_TRUE(script().asked().empty());
     EXPECT_EQ(values("SELECT DATEPART(yyyy, RebateProgramEffDate) FROM RebatePrograms ORDER BY RebateProgramID"),
-              (std::vector<std::string>{"2009", "2011"}));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM RebateTieredAmt"), 2);
+              (std::vector<std::string>{"2009", "2011", "11"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RebateTieredAmt"), 3);
     EXPECT_EQ(w.SelectedProgramID(), gold);
 }
 

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "UiTest.h"
+#include "platform/forms/mDirTreeView.h"
 #include "platform/os/System.h"
 #include "support/Raised.h"
-#include "ui/mDirTreeView.h"
 
 class FileDialogsTest : public testsupport::WindowTest {
 protected:

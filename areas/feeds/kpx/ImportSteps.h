@@ -13,7 +13,7 @@
 #include "ui/ScopedState.h"
 #include "platform/controls/ProgressBar.h"
 #include "ui/clsProgBarMgr.h"
-#include "ui/mDirTreeView.h"
+#include "platform/forms/mDirTreeView.h"
 
 namespace ado { class Recordset; }
 namespace workbook { class Workbook; }

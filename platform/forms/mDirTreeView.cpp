@@ -1,4 +1,4 @@
-#include "ui/mDirTreeView.h"
+#include "platform/forms/mDirTreeView.h"
 
 #include <filesystem>
 
