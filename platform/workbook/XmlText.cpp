@@ -134,8 +134,35 @@ private:
 
     // First pass (`collect`): every namespace declared or used gets its prefix, in document
     // order. Second pass: names renamed, declarations taken off (the root gets them all).
-    void walk(pugi::xml_node n, bool collect) {
-        const size_t outer = scope_.size();
+    void walk(pugi::xml_node root, bool collect) {
+        // Depth first in document order, without recursion: a part may nest deeper than a
+        // stack holds.
+        auto element = [](pugi::xml_node x) {
+            while (x && x.type() != pugi::node_element) x = x.next_sibling();
+            return x;
+        };
+        std::vector<size_t> outer;  // the scope's size before each open element
+        for (pugi::xml_node n = root;;) {
+            outer.push_back(scope_.size());
+            visit(n, collect);
+            if (auto c = element(n.first_child())) {
+                n = c;
+                continue;
+            }
+            for (;;) {
+                scope_.resize(outer.back());
+                outer.pop_back();
+                if (n == root) return;
+                if (auto next = element(n.next_sibling())) {
+                    n = next;
+                    break;
+                }
+                n = n.parent();
+            }
+        }
+    }
+
+    void visit(pugi::xml_node n, bool collect) {
         for (auto a : n.attributes()) {
             std::string_view an = a.name();
             if (isDeclaration(an)) scope_.emplace_back(an.size() > 5 ? std::string(an.substr(6)) : std::string(), a.value());
@@ -171,9 +198,6 @@ private:
             // An element in no namespace inside a default one says so.
             if (ns.empty() && !docNs_.empty()) n.append_attribute("xmlns") = "";
         }
-        for (auto c = n.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element) walk(c, collect);
-        scope_.resize(outer);
     }
 
     std::string docNs_, docAttrPrefix_;
