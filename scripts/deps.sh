@@ -10,8 +10,8 @@ packages=(
   qt6-base-dev libgl-dev
   xdg-utils
   libreoffice-calc-nogui
+  gnumeric python3-openpyxl libxlsxwriter-dev
 )
-if [ "${1:-}" = "--bench" ]; then packages+=(libxlsxwriter-dev); fi
 # One question to dpkg for all of them: `make run` asks it every time.
 installed=" $(dpkg-query -W -f='${Package}=${Status}\n' "${packages[@]}" 2>/dev/null |
   sed -n 's/=install ok installed$//p' | tr '\n' ' ' || true) "

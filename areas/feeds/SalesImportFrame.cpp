@@ -77,6 +77,10 @@ std::string SaveAndCommit(workbook::Workbook& book, const std::string& path, Uni
     const fs::path original(path);
     const fs::path pending = original.parent_path() / ("." + original.stem().string() + ".importing.xlsx");
     book.SaveAs(pending.string());
+    // A marked workbook that would not read back soundly never replaces the user's file: it
+    // goes beside it under a name of its own, as for an .xls.
+    const std::string unsound = workbook::CheckWrittenPackage(pending.string());
+    const fs::path target = unsound.empty() ? original : fs::path(workbook::XlsxBeside(path));
     try {
         commit();
     } catch (...) {
@@ -85,8 +89,12 @@ std::string SaveAndCommit(workbook::Workbook& book, const std::string& path, Uni
         throw;
     }
     std::error_code ec;
-    fs::rename(pending, original, ec);
-    if (!ec) return path;
+    fs::rename(pending, target, ec);
+    if (!ec && !unsound.empty())
+        problem = "Critical: The sales are stored, but the marked workbook could not be written back into " + path +
+                  " soundly (" + unsound + "); " + path + " was left as it was and the results were written to " +
+                  target.string() + ".";
+    if (!ec) return target.string();
     // The lines are stored: say where the marked workbook is instead of undoing them.
     problem = "Critical: The sales are stored, but the marked workbook could not replace " + path + " (" + ec.message() +
               "); it was written to " + pending.string() + ".";

@@ -47,7 +47,8 @@ Opened OpenSalesWorkbook(forms::Form* owner, const SalesWorkbookNames& names, st
 
 // Writes the marked workbook and commits `unit` (running `beforeCommit` first): an .xlsx goes
 // to a temporary file beside it, the unit commits, then the file replaces the original; an .xls
-// gets a new .xlsx beside it, removed again when the commit fails. Returns the file the results
+// gets a new .xlsx beside it, removed again when the commit fails; so does an .xlsx whose marked
+// file does not read back soundly (`problem` says so). Returns the file the results
 // are in. When the lines are stored but the temporary file cannot replace the original, that
 // file is returned and `problem` says so (the caller records it).
 std::string SaveAndCommit(workbook::Workbook& book, const std::string& path, UnitOfWork& unit,

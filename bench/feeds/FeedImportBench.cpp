@@ -1,5 +1,6 @@
 // The KPX imports at scale, on the offscreen platform with every dialog answered: a generated
-// 50,000-line sales workbook against 5,000 ship-tos and 1,000 products (lines per second for
+// 50,000-line sales workbook, and an 8-line one beside it (what is left is the fixed cost),
+// against 5,000 ship-tos and 1,000 products (lines per second for
 // the whole import, the time split into opening, reading, ship-to search, storing, audit and
 // save; the same workbook as an .xls beside it, made by LibreOffice when it is installed), and
 // a 5,000-row ship-to list.
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kShipTos = 5000, kProducts = 1000, kSalesLines = 50000, kListRows = 5000;
+constexpr int kShipTos = 5000, kProducts = 1000, kSalesLines = 50000, kSmallSalesLines = 8, kListRows = 5000;
 
 std::string scratchFolder() { return feedbench::scratchFolder("feeds"); }
 using feedbench::city;
@@ -52,13 +53,13 @@ void installGateway() {
 
 // The sales workbook: a heading row, then one line a row; one line in ten names no ship-to and
 // one in twenty an unknown product.
-std::shared_ptr<workbook::Workbook> salesWorkbook() {
+std::shared_ptr<workbook::Workbook> salesWorkbook(int salesLines) {
     auto book = workbook::Workbook::create();
     auto sheet = book->Worksheets(1);
     const char* headings[] = {"Date", "Whse", "Customer", "ShipTo", "ShipTo Name", "City", "State", "Zip",
                               "Major/Minor", "Description", "Sales"};
     for (int c = 0; c < 11; ++c) sheet->Cells(1, c + 1).setValue(basic::Variant(headings[c]));
-    for (int i = 0; i < kSalesLines; ++i) {
+    for (int i = 0; i < salesLines; ++i) {
         const int row = i + 2, shipTo = (i * 7) % kShipTos;
         sheet->Cells(row, 1).setValue(basic::Variant(basic::DateSerial(2009, 1 + i % 12, 1 + i % 28)));
         sheet->Cells(row, 2).setValue(basic::Variant("W" + std::to_string(i % 9)));
@@ -74,23 +75,32 @@ std::shared_ptr<workbook::Workbook> salesWorkbook() {
     return book;
 }
 
-// The prepared workbooks: the .xlsx, and its .xls twin when LibreOffice made one.
+// The prepared workbooks of `salesLines` lines: the .xlsx, and its .xls twin when LibreOffice
+// made one.
 struct Prepared {
     std::string xlsx, xls;
 };
 
+Prepared prepare(int salesLines) {
+    Prepared p;
+        const std::string dir = scratchFolder() + "/prepared" + std::to_string(salesLines);
+    fs::create_directories(dir);
+    p.xlsx = dir + "/sales.xlsx";
+    salesWorkbook(salesLines)->SaveAs(p.xlsx);
+    const std::string command = "soffice -env:UserInstallation=file://" + dir + "/profile --headless --norestore "
+                                "--convert-to 'xls:MS Excel 97' --outdir '" + dir + "' '" + p.xlsx + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0 && fs::exists(dir + "/sales.xls")) p.xls = dir + "/sales.xls";
+    return p;
+}
+
 const Prepared& preparedSales() {
-    static Prepared prepared = [] {
-        Prepared p;
-        const std::string dir = scratchFolder() + "/prepared";
-        fs::create_directories(dir);
-        p.xlsx = dir + "/sales.xlsx";
-        salesWorkbook()->SaveAs(p.xlsx);
-        const std::string command = "soffice -env:UserInstallation=file://" + dir + "/profile --headless --norestore "
-                                    "--convert-to 'xls:MS Excel 97' --outdir '" + dir + "' '" + p.xlsx + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == 0 && fs::exists(dir + "/sales.xls")) p.xls = dir + "/sales.xls";
-        return p;
-    }();
+    static const Prepared prepared = prepare(kSalesLines);
+    return prepared;
+}
+
+// A small workbook: what a distributor sends for a short week. Its import is all fixed cost.
+const Prepared& preparedSmallSales() {
+    static const Prepared prepared = prepare(kSmallSalesLines);
     return prepared;
 }
 
@@ -136,6 +146,12 @@ void timeSalesImport(benchmark::State& state, const std::string& prepared) {
     state.counters["audit_s"] = seconds(total.audit);
     state.counters["save_s"] = seconds(total.save);
 }
+
+void BM_SalesImport8Xlsx(benchmark::State& state) { timeSalesImport(state, preparedSmallSales().xlsx); }
+BENCHMARK(BM_SalesImport8Xlsx)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_SalesImport8Xls(benchmark::State& state) { timeSalesImport(state, preparedSmallSales().xls); }
+BENCHMARK(BM_SalesImport8Xls)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_SalesImport50kXlsx(benchmark::State& state) { timeSalesImport(state, preparedSales().xlsx); }
 BENCHMARK(BM_SalesImport50kXlsx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -353,6 +353,9 @@ struct SheetModel {
     std::string name;
     std::string partName;               // "xl/worksheets/sheet1.xml"; empty for a new sheet
     std::string relId;
+    // The attributes of its <sheet> element in the workbook part the engine does not handle,
+    // name (prefixes as the workbook part's DOM has them) and value, kept for writing back.
+    std::vector<std::pair<std::string, std::string>> sheetAttributes;
     uint32_t sheetId = 0;
     std::string state;                  // "", "hidden", "veryHidden"
     bool chart = false;                 // a chart sheet, carried along untouched
@@ -409,6 +412,7 @@ struct BookModel : public formula::Host {
     bool structureDirty = true;     // workbook part, relationships and content types
     bool pristine = false;          // read from a file and not changed since
     bool date1904 = false;          // the workbook counts its dates from 1 January 1904
+    bool strict = false;            // the file is in the strict form of the format
 
     // The package as read, so parts the engine does not handle go out unchanged.
     Package package;
@@ -490,7 +494,7 @@ constexpr size_t MaxFormulaLetters = 8192;
 size_t LetterCount(std::string_view text);
 
 // XML text helpers
-void NormalizePrefixes(pugi::xml_document& doc);
+void NormalizeNamespaces(pugi::xml_document& doc);
 void AppendEscaped(std::string& out, std::string_view text, bool attribute);
 std::string NumberText(double v);   // shortest text that reads back as the same double
 

@@ -11,6 +11,8 @@
 #include <unordered_map>
 
 #include "platform/workbook/Parts.h"
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/XmlReader.h"
 
 namespace workbook::detail {
 
@@ -79,6 +81,7 @@ void BookModel::loadPackage(Package p) {
     if (stylesPart.empty()) stylesPart = "xl/styles.xml";
 
     auto root = workbookDom->child("workbook");
+    strict = std::string_view(root.attribute("xmlns").value()) == kStrictSpreadsheetNamespace;
     date1904 = root.child("workbookPr").attribute("date1904").as_bool();
     activeTab = root.child("bookViews").child("workbookView").attribute("activeTab").as_int();
     sheets.clear();
@@ -89,6 +92,10 @@ void BookModel::loadPackage(Package p) {
         m->state = s.attribute("state").value();
         if (m->state == "visible") m->state.clear();
         m->relId = s.attribute("r:id").value();
+        for (auto a : s.attributes()) {
+            std::string_view an = a.name();
+            if (an != "name" && an != "sheetId" && an != "state" && an != "r:id") m->sheetAttributes.emplace_back(an, a.value());
+        }
         auto it = relMap.find(m->relId);
         if (it == relMap.end()) Fail("The sheet " + m->name + " of the workbook has no part.");
         m->partName = it->second.target;
@@ -212,7 +219,7 @@ void BookModel::savePackage(const std::string& path, bool asTemplate) {
             std::string relId = UniqueRelId(relsRoot);
             auto rel = relsRoot.append_child("Relationship");
             rel.append_attribute("Id") = relId.c_str();
-            rel.append_attribute("Type") = kRelWorksheet;
+            rel.append_attribute("Type") = RelationshipType(strict, "worksheet").c_str();
             std::string target = part.substr(3);  // relative to xl/
             rel.append_attribute("Target") = target.c_str();
             SetOverride(typesRoot, part, kTypeWorksheet);
@@ -231,12 +238,12 @@ void BookModel::savePackage(const std::string& path, bool asTemplate) {
             sharedStringsPart = "xl/sharedStrings.xml";
             auto rel = relsRoot.append_child("Relationship");
             rel.append_attribute("Id") = UniqueRelId(relsRoot).c_str();
-            rel.append_attribute("Type") = kRelSharedStrings;
+            rel.append_attribute("Type") = RelationshipType(strict, "sharedStrings").c_str();
             rel.append_attribute("Target") = "sharedStrings.xml";
             SetOverride(typesRoot, sharedStringsPart, kTypeSharedStrings);
             wbDirty = true;
         }
-        replaced[sharedStringsPart] = SharedStringsXml(texts, package, sstOriginal, newTexts, references);
+        replaced[sharedStringsPart] = SharedStringsXml(texts, package, sstOriginal, newTexts, references, strict);
         if (!sstOriginal) added.push_back(sharedStringsPart);
     }
 
@@ -261,6 +268,7 @@ void BookModel::savePackage(const std::string& path, bool asTemplate) {
             s.append_attribute("sheetId") = m.sheetId;
             if (!m.state.empty()) s.append_attribute("state") = m.state.c_str();
             s.append_attribute("r:id") = m.relId.c_str();
+            for (const auto& [an, value] : m.sheetAttributes) s.append_attribute(an.c_str()) = value.c_str();
         }
         // active tab
         auto views = root.child("bookViews");
@@ -359,3 +367,25 @@ void BookModel::savePackage(const std::string& path, bool asTemplate) {
 }
 
 }  // namespace workbook::detail
+
+namespace workbook {
+
+std::string CheckWrittenPackage(const std::string& path) {
+    using namespace detail;
+    try {
+        const Package p = Package::read(path);
+        for (const auto& part : p.parts()) {
+            // Drawings in the old vector markup (.vml) were never XML a strict reader takes.
+            if (!EndsWith(part.name, ".xml") && !EndsWith(part.name, ".rels")) continue;
+            XmlReader xml(XmlSource(p.stream(part), part.name), part.name);
+            xml.requireDeclaredPrefixes();
+            while (xml.next() != XmlReader::Done) {
+            }
+        }
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace workbook

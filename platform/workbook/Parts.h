@@ -29,8 +29,17 @@ pugi::xml_attribute EnsureAttr(pugi::xml_node node, const char* name);
 // ---------------------------------------------------------------------------------------
 // Relationships (Relationships.cpp)
 // ---------------------------------------------------------------------------------------
-extern const char* const kRelWorksheet;
-extern const char* const kRelSharedStrings;
+// The namespaces of the two forms of the file format: transitional (the common one) and
+// strict. A workbook's new parts and relationships take the form of its workbook part.
+extern const char* const kSpreadsheetNamespace;
+extern const char* const kStrictSpreadsheetNamespace;
+extern const char* const kRelationshipsNamespace;
+extern const char* const kStrictRelationshipsNamespace;
+bool IsSpreadsheetNamespace(std::string_view uri);
+// The type of a relationship: "worksheet" → ".../relationships/worksheet" in the form.
+std::string RelationshipType(bool strict, std::string_view kind);
+// The transitional namespaces in `xml` replaced by the strict ones.
+std::string StrictForm(std::string xml);
 // "worksheets/sheet1.xml" relative to "xl/workbook.xml" → "xl/worksheets/sheet1.xml"
 std::string ResolveTarget(const std::string& base, std::string target);
 // "xl/workbook.xml" → "xl/_rels/workbook.xml.rels"
@@ -51,7 +60,6 @@ bool IsTemplatePart(pugi::xml_node types, const std::string& part);
 // ---------------------------------------------------------------------------------------
 // Shared strings (SharedStrings.cpp)
 // ---------------------------------------------------------------------------------------
-extern const char* const kSpreadsheetNamespace;
 // Appends the text of every item of the shared strings part to `texts`, which then count
 // them as the file's.
 void ReadSharedStrings(TextPool& texts, const Package& package, const Part& part);
@@ -61,7 +69,7 @@ std::string ItemText(XmlReader& xml);
 // The shared strings part: the items of `original` as they were, then `added` (texts by
 // number); `references` is how many cells of the written sheets point into it.
 std::string SharedStringsXml(const TextPool& texts, const Package& package, const Part* original,
-                             const std::vector<uint32_t>& added, uint64_t references);
+                             const std::vector<uint32_t>& added, uint64_t references, bool strict);
 
 // ---------------------------------------------------------------------------------------
 // Sheets (SheetReader.cpp, SheetWriter.cpp)

@@ -1,12 +1,36 @@
 // Relationships parts: where a part's relationships are, and what their targets name.
 #include <pugixml.hpp>
 
+#include <cstring>
+
 #include "platform/workbook/Parts.h"
 
 namespace workbook::detail {
 
-const char* const kRelWorksheet = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
-const char* const kRelSharedStrings = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
+const char* const kSpreadsheetNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char* const kStrictSpreadsheetNamespace = "http://purl.oclc.org/ooxml/spreadsheetml/main";
+const char* const kRelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char* const kStrictRelationshipsNamespace = "http://purl.oclc.org/ooxml/officeDocument/relationships";
+
+bool IsSpreadsheetNamespace(std::string_view uri) {
+    return uri == kSpreadsheetNamespace || uri == kStrictSpreadsheetNamespace;
+}
+
+std::string RelationshipType(bool strict, std::string_view kind) {
+    return std::string(strict ? kStrictRelationshipsNamespace : kRelationshipsNamespace) + "/" + std::string(kind);
+}
+
+std::string StrictForm(std::string xml) {
+    for (auto [from, to] : {std::pair{kSpreadsheetNamespace, kStrictSpreadsheetNamespace},
+                            std::pair{kRelationshipsNamespace, kStrictRelationshipsNamespace}}) {
+        const std::string f = from;
+        for (size_t at = xml.find(f); at != std::string::npos; at = xml.find(f, at)) {
+            xml.replace(at, f.size(), to);
+            at += std::strlen(to);
+        }
+    }
+    return xml;
+}
 
 std::string ResolveTarget(const std::string& base, std::string target) {
     if (!target.empty() && target[0] == '/') return target.substr(1);

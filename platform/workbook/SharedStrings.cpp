@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "platform/workbook/Parts.h"
 #include "platform/workbook/XmlReader.h"
 
 namespace workbook::detail {
-
-const char* const kSpreadsheetNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
 // ---------------------------------------------------------------------------------------
 // The texts
@@ -147,9 +146,10 @@ std::string ItemText(XmlReader& xml) {
 namespace {
 
 // Calls fn at the start tag of each item of a shared strings part.
+// `rootRead`: the reader stands at the root element's start tag already.
 template <class Fn>
-void forEachItem(XmlReader& xml, Fn fn) {
-    bool inRoot = false, rootSeen = false;
+void forEachItem(XmlReader& xml, bool rootRead, Fn fn) {
+    bool inRoot = rootRead && xml.is("sst"), rootSeen = rootRead;
     for (;;) {
         auto t = xml.next();
         if (t == XmlReader::Done) return;
@@ -169,43 +169,61 @@ void forEachItem(XmlReader& xml, Fn fn) {
 
 void ReadSharedStrings(TextPool& texts, const Package& package, const Part& part) {
     XmlReader xml(XmlSource(package.stream(part), part.name), part.name);
-    forEachItem(xml, [&] { texts.add(DecodeEscapes(ItemText(xml))); });
+    forEachItem(xml, false, [&] { texts.add(DecodeEscapes(ItemText(xml))); });
     texts.setFileCount(texts.size());
 }
 
 std::string SharedStringsXml(const TextPool& texts, const Package& package, const Part* original,
-                             const std::vector<uint32_t>& added, uint64_t references) {
+                             const std::vector<uint32_t>& added, uint64_t references, bool strict) {
     const uint64_t unique = (original ? texts.fileCount() : 0) + added.size();
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst xmlns=\"";
-    out += kSpreadsheetNamespace;
-    out += "\" count=\"" + std::to_string(std::max(references, unique)) + "\" uniqueCount=\"" + std::to_string(unique) + "\">";
+    std::optional<XmlReader> xml;
+    if (original) {
+        // The file's root element is read first: the part goes out in its namespace, with
+        // the prefixes it declares for what its items hold.
+        xml.emplace(XmlSource(package.stream(*original), original->name), original->name);
+        while (xml->next() != XmlReader::Start) {
+        }
+    }
+    const std::string ns = xml && IsSpreadsheetNamespace(xml->documentNamespace()) ? xml->documentNamespace()
+                           : strict ? kStrictSpreadsheetNamespace
+                                    : kSpreadsheetNamespace;
+    AppendEscaped(out, ns, true);
+    out += '"';
+    if (xml)
+        for (const auto& d : xml->rootDeclarations()) {
+            if (d.prefix.empty()) continue;
+            out += " xmlns:" + d.prefix + "=\"";
+            AppendEscaped(out, d.uri, true);
+            out += '"';
+        }
+    out += " count=\"" + std::to_string(std::max(references, unique)) + "\" uniqueCount=\"" + std::to_string(unique) + "\">";
     if (original) {
         // The file's items as they were written, formatting runs and all; only a prefix the
         // file gave the spreadsheet elements is dropped, as the part goes out without it.
-        XmlReader xml(XmlSource(package.stream(*original), original->name), original->name);
         auto bareName = [&](std::string_view name) {
-            if (auto colon = name.find(':'); colon != std::string_view::npos && xml.is(name.substr(colon + 1)))
+            if (auto colon = name.find(':'); colon != std::string_view::npos && xml->is(name.substr(colon + 1)))
                 return name.substr(colon + 1);
             return name;
         };
-        forEachItem(xml, [&] {
-            const int depth = xml.depth();
+        forEachItem(*xml, /*rootRead=*/true, [&] {
+            const int depth = xml->depth();
             for (bool first = true;; first = false) {
-                auto t = first ? XmlReader::Start : xml.next();
+                auto t = first ? XmlReader::Start : xml->next();
                 if (t == XmlReader::Start) {
-                    std::string_view raw = xml.raw();
+                    std::string_view raw = xml->raw();
                     out += '<';
-                    out += bareName(xml.name());
-                    out.append(raw.substr(1 + xml.name().size()));
+                    out += bareName(xml->name());
+                    out.append(raw.substr(1 + xml->name().size()));
                 } else if (t == XmlReader::End) {
-                    if (!xml.raw().empty()) {
+                    if (!xml->raw().empty()) {
                         out += "</";
-                        out += bareName(xml.name());
+                        out += bareName(xml->name());
                         out += '>';
                     }
-                    if (xml.depth() == depth) break;
+                    if (xml->depth() == depth) break;
                 } else {
-                    out.append(xml.raw());
+                    out.append(xml->raw());
                 }
             }
         });

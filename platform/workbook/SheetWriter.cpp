@@ -42,8 +42,8 @@ const char* const kNewSheet =
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><dimension ref="A1"/><sheetViews><sheetView workbookViewId="0"/></sheetViews><sheetFormatPr defaultRowHeight="15"/><sheetData/><pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/></worksheet>)";
 
 
-void updateSheetDom(SheetModel& m, bool active) {
-    if (!m.dom) m.dom = ParseXml(kNewSheet, "new sheet");
+void updateSheetDom(SheetModel& m, bool active, bool strict) {
+    if (!m.dom) m.dom = ParseXml(strict ? StrictForm(kNewSheet) : std::string(kNewSheet), "new sheet");
     auto root = m.dom->child("worksheet");
     // Parts that refer to relationships of the sheet (drawings, tables …) cannot come along
     // with a sheet that has no relationships part of its own (a copy).
@@ -350,7 +350,7 @@ void writeRows(const BookModel& book, const Worksheet* ws, const SheetModel& m, 
 
 DeflatedPart WriteSheet(const BookModel& book, const Worksheet* ws, SheetModel& m, bool active,
                         const std::vector<uint32_t>& sharedString) {
-    updateSheetDom(m, active);
+    updateSheetDom(m, active, book.strict);
     std::string xml = SaveXml(*m.dom);
     // The cells go where the DOM holds the empty sheetData element.
     size_t at = xml.find("<sheetData />");

@@ -344,7 +344,7 @@ void StyleTable::load(const std::string& xml) {
     doc_ = std::make_unique<pugi::xml_document>();
     if (!doc_->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
         Fail("The workbook's styles part cannot be read.");
-    NormalizePrefixes(*doc_);
+    NormalizeNamespaces(*doc_);
     dirty_ = xml.empty();
     fonts_.clear(); fills_.clear(); borders_.clear(); xfs_.clear(); numFmts_.clear();
     fontKeys_.clear(); fillKeys_.clear(); borderKeys_.clear(); numFmtKeys_.clear(); xfKeys_.clear();

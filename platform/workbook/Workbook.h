@@ -545,6 +545,10 @@ std::string TemplatesFolder();
 // Raises a clear error for files the engine does not read: missing files and files that
 // are neither an .xlsx package nor an old binary .xls workbook (judged by their content).
 void CheckReadable(const std::string& path);
+// Reads every XML part of the workbook file at `path` as a reader that knows namespaces reads
+// it: "" when each one is well-formed and declares every prefix it uses, else what is wrong.
+// A workbook saved in place is checked so before it replaces the file it was read from.
+std::string CheckWrittenPackage(const std::string& path);
 // Where saving a workbook read from the old binary file `xlsPath` puts it: the .xlsx of the
 // same name in the same folder, or, when a file of that name is there already,
 // "Name (2).xlsx", "Name (3).xlsx" …, so that no other file is overwritten.

@@ -145,10 +145,67 @@ void XmlReader::token(size_t end) {
 }
 
 bool XmlReader::is(std::string_view local) const {
+    if (!inDoc_) return false;
     std::string_view n = name();
-    if (n == local) return true;
-    const size_t p = rootPrefix_.size();
-    return p && n.size() == p + local.size() && n.compare(0, p, rootPrefix_) == 0 && n.substr(p) == local;
+    if (n.size() < local.size() || n.substr(n.size() - local.size()) != local) return false;
+    return n.size() == local.size() || n[n.size() - local.size() - 1] == ':';
+}
+
+std::vector<XmlReader::Declaration> XmlReader::rootDeclarations() const {
+    std::vector<Declaration> out;
+    for (const auto& d : declared_)
+        if (d.depth == 1) out.push_back(d);
+    return out;
+}
+
+void XmlReader::closeScope() {
+    // The element at depth_ ends: its declarations go out of scope.
+    inDoc_ = inDocStack_.back();
+    inDocStack_.pop_back();
+    while (!declared_.empty() && declared_.back().depth >= depth_) declared_.pop_back();
+}
+
+void XmlReader::declare() {
+    for (size_t i = 0; i < attrCount_; ++i) {
+        const Attribute& a = attrs_[i];
+        std::string_view an(buf_.data() + a.nameAt, a.nameLen);
+        if (an.substr(0, 5) != "xmlns" || (an.size() > 5 && an[5] != ':')) continue;
+        declared_.push_back({std::string(an.size() > 5 ? an.substr(6) : std::string_view()), a.value, depth_});
+    }
+    std::string_view n = name();
+    auto colon = n.find(':');
+    std::string_view prefix = colon == std::string_view::npos ? std::string_view() : n.substr(0, colon);
+    const std::string* ns = nullptr;
+    for (auto d = declared_.rbegin(); d != declared_.rend(); ++d)
+        if (d->prefix == prefix) {
+            ns = &d->uri;
+            break;
+        }
+    static const std::string none;
+    if (requireDeclared_) {
+        auto bound = [&](std::string_view p) {
+            if (p.empty() || p == "xml" || p == "xmlns") return true;
+            for (const auto& d : declared_)
+                if (d.prefix == p && !d.uri.empty()) return true;
+            return false;
+        };
+        auto check = [&](std::string_view qname) {
+            auto c = qname.find(':');
+            if (c != std::string_view::npos && !bound(qname.substr(0, c)))
+                fail("the prefix \"" + std::string(qname.substr(0, c)) + "\" of <" + std::string(n) + "> is not declared");
+        };
+        check(n);
+        for (size_t i = 0; i < attrCount_; ++i) check(std::string_view(buf_.data() + attrs_[i].nameAt, attrs_[i].nameLen));
+    }
+    if (!ns && !prefix.empty()) {
+        inDoc_ = false;  // an undeclared prefix names no namespace the document has
+    } else if (depth_ == 1) {
+        docNs_ = ns ? *ns : none;
+        inDoc_ = true;
+    } else {
+        inDoc_ = (ns ? *ns : none) == docNs_;
+    }
+    inDocStack_.push_back(inDoc_);
 }
 
 const std::string* XmlReader::attribute(std::string_view name) const {
@@ -167,6 +224,7 @@ XmlReader::Token XmlReader::next() {
         depth_ = int(nameStarts_.size());
         names_.resize(nameStarts_.back());
         nameStarts_.pop_back();
+        closeScope();
         rawLen_ = 0;
         return tok_ = End;
     }
@@ -289,15 +347,8 @@ void XmlReader::startTag() {
     nameStarts_.push_back(names_.size());
     names_.append(buf_, nameAt_, nameLen_);
     depth_ = int(nameStarts_.size());
-    if (depth_ == 1 && !rootSeen_) {
-        rootSeen_ = true;
-        // Some writers put the spreadsheet elements under a prefix (<x:worksheet xmlns:x="…">).
-        std::string_view n = name();
-        if (auto colon = n.find(':'); colon != std::string_view::npos) {
-            std::string declared = "xmlns:" + std::string(n.substr(0, colon));
-            if (const std::string* ns = attribute(declared); ns && !ns->empty()) rootPrefix_ = std::string(n.substr(0, colon + 1));
-        }
-    }
+    if (depth_ == 1) rootSeen_ = true;
+    declare();
     pendingEnd_ = selfClosing_;
 }
 
@@ -316,6 +367,7 @@ void XmlReader::endTag() {
     depth_ = int(nameStarts_.size());
     names_.resize(nameStarts_.back());
     nameStarts_.pop_back();
+    closeScope();
     selfClosing_ = false;
     token(at);
 }

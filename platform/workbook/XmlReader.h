@@ -28,10 +28,18 @@ public:
     // The next token. A self-closing tag gives Start, then End.
     Token next();
 
-    // Start, End: the name as written ("x:row") and whether it is `local` in the document's
-    // own namespace (written bare, or with the prefix the root element declares for it).
+    // Start, End: the name as written ("x:row") and whether it is `local` in the namespace
+    // of the root element, by whatever prefix (or none) the declarations in scope give it.
     std::string_view name() const { return std::string_view(buf_.data() + nameAt_, nameLen_); }
     bool is(std::string_view local) const;
+    // The namespace declarations the root element makes: prefix ("" the default) and name.
+    struct Declaration {
+        std::string prefix, uri;
+        int depth = 0;  // of the element that makes it
+    };
+    std::vector<Declaration> rootDeclarations() const;
+    // The namespace of the root element ("" when it has none).
+    const std::string& documentNamespace() const { return docNs_; }
     bool selfClosing() const { return selfClosing_; }
     // Start, End: the element's depth (the root element is 1). Text: its element's depth.
     int depth() const { return depth_; }
@@ -46,6 +54,9 @@ public:
     std::string_view raw() const { return std::string_view(buf_.data() + rawAt_, rawLen_); }
     // While set, every byte read (tokens and what lies between them) is also appended there.
     void capture(std::string* into) { capture_ = into; }
+    // From now on a name whose prefix no declaration in scope names is refused as malformed,
+    // as a reader that knows namespaces refuses it.
+    void requireDeclaredPrefixes() { requireDeclared_ = true; }
     // After a Start: reads on to the element's End.
     void skip();
     // After a Start: the element's text as the DOM reader gives an element's text: its first
@@ -94,7 +105,13 @@ private:
     std::string names_;                // the open elements' names, one after another
     std::vector<size_t> nameStarts_;
     bool rootSeen_ = false;
-    std::string rootPrefix_;           // "x:" when the root element is written <x:… xmlns:x="…">
+    std::vector<Declaration> declared_;  // in scope, innermost last
+    std::string docNs_;
+    std::vector<bool> inDocStack_;       // of the open elements: in the root's namespace
+    bool inDoc_ = false;                 // the current Start or End element
+    bool requireDeclared_ = false;
+    void declare();                      // the current start tag's declarations; sets inDoc_
+    void closeScope();
 
     std::string* capture_ = nullptr;
 };

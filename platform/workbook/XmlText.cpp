@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/workbook/Parts.h"
@@ -13,14 +16,197 @@ namespace workbook::detail {
 
 namespace {
 
-void unprefix(pugi::xml_node n, const std::string& prefix) {
-    for (auto c = n.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        std::string name = c.name();
-        if (name.compare(0, prefix.size(), prefix) == 0) c.set_name(name.substr(prefix.size()).c_str());
-        unprefix(c, prefix);
+const char* const kMarkupCompatibility = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+const char* const kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+// What a prefix no declaration names resolves to; such a name is kept as it is written.
+const std::string kUndeclared = "\x01undeclared:";
+bool undeclared(const std::string& uri) { return uri.rfind(kUndeclared, 0) == 0; }
+
+// Puts a part's DOM into the one form the engine reads and writes: the root element's
+// namespace is the default one, the relationships namespace has the prefix "r", every other
+// namespace keeps its own prefix (a new one where that clashes), and all of them are declared
+// once, on the root element. The names keep their namespaces, whatever prefixes and
+// declarations the file used (on any element, or the default namespace), so the engine can
+// match names as written and the part, once changed, goes out well-formed.
+class NamespaceNormalizer {
+public:
+    void run(pugi::xml_node root) {
+        docNs_ = resolveIn(root, elementPrefix(root.name()));
+        prefixOf_[docNs_] = "";
+        taken_.insert("");
+        walk(root, true);
+        scope_.clear();
+        walk(root, false);
+        if (IsSpreadsheetNamespace(docNs_) && !relsNs_)
+            assign(docNs_ == kStrictSpreadsheetNamespace ? kStrictRelationshipsNamespace : kRelationshipsNamespace, "r");
+        // The declarations first, in the order the namespaces were met.
+        for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+            const std::string& p = prefixOf_[*it];
+            root.prepend_attribute(p.empty() ? "xmlns" : ("xmlns:" + p).c_str()) = it->c_str();
+        }
+        if (!docAttrPrefix_.empty()) root.prepend_attribute(("xmlns:" + docAttrPrefix_).c_str()) = docNs_.c_str();
+        if (!docNs_.empty()) root.prepend_attribute("xmlns") = docNs_.c_str();
     }
-}
+
+private:
+    static std::string elementPrefix(std::string_view name) {
+        auto colon = name.find(':');
+        return colon == std::string_view::npos ? std::string() : std::string(name.substr(0, colon));
+    }
+    static bool isDeclaration(std::string_view a) { return a == "xmlns" || a.substr(0, 6) == "xmlns:"; }
+
+    // The namespace a prefix names at `n`, whose own declarations are not in scope_ yet.
+    std::string resolveIn(pugi::xml_node n, const std::string& prefix) {
+        auto a = n.attribute(prefix.empty() ? "xmlns" : ("xmlns:" + prefix).c_str());
+        if (a) return a.value();
+        return resolve(prefix);
+    }
+    std::string resolve(const std::string& prefix) const {
+        if (prefix == "xml") return kXmlNamespace;
+        for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)
+            if (it->first == prefix) return it->second;
+        return prefix.empty() ? std::string() : kUndeclared + prefix;
+    }
+
+    // The prefix the namespace goes out with.
+    std::string assign(const std::string& uri, const std::string& wanted) {
+        if (auto it = prefixOf_.find(uri); it != prefixOf_.end()) return it->second;
+        std::string p = wanted;
+        if ((uri == kRelationshipsNamespace || uri == kStrictRelationshipsNamespace) && !relsNs_) {
+            p = "r";
+            relsNs_ = true;
+        } else if (p.empty() || p == "r" || p == "xml" || p == "xmlns" || taken_.count(p)) {
+            for (int k = 1; taken_.count(p = "ns" + std::to_string(k)) || p == "r"; ++k) {
+            }
+        }
+        taken_.insert(p);
+        order_.push_back(uri);
+        return prefixOf_[uri] = p;
+    }
+
+    // The name as it goes out: the prefix of its namespace and its local part. An attribute
+    // in the root's namespace needs a prefix for it (a bare attribute is in none).
+    std::string outName(const std::string& uri, std::string_view name, bool attribute = false) {
+        auto colon = name.find(':');
+        if (undeclared(uri)) return std::string(name);
+        std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+        std::string wanted = colon == std::string_view::npos ? std::string() : std::string(name.substr(0, colon));
+        if (uri == kXmlNamespace) return "xml:" + std::string(local);
+        std::string p = assign(uri, wanted);
+        if (p.empty() && attribute) {
+            if (docAttrPrefix_.empty()) {
+                docAttrPrefix_ = wanted;
+                if (docAttrPrefix_ == "r" || docAttrPrefix_ == "xml" || taken_.count(docAttrPrefix_))
+                    for (int k = 1; taken_.count(docAttrPrefix_ = "ns" + std::to_string(k)); ++k) {
+                    }
+                taken_.insert(docAttrPrefix_);
+            }
+            p = docAttrPrefix_;
+        }
+        return p.empty() ? std::string(local) : p + ":" + std::string(local);
+    }
+
+    // A markup-compatibility list of prefixes (or prefixed names) with the prefixes renamed.
+    std::string renamePrefixes(std::string_view list) {
+        std::string out;
+        size_t i = 0;
+        while (i < list.size()) {
+            while (i < list.size() && std::isspace(static_cast<unsigned char>(list[i]))) ++i;
+            size_t j = i;
+            while (j < list.size() && !std::isspace(static_cast<unsigned char>(list[j]))) ++j;
+            if (j == i) break;
+            std::string_view token = list.substr(i, j - i);
+            auto colon = token.find(':');
+            std::string prefix(token.substr(0, colon));
+            std::string uri = resolve(prefix);
+            std::string p = undeclared(uri) ? prefix : assign(uri, prefix);
+            if (p.empty()) {  // the root's namespace: never one to ignore or require
+                i = j;
+                continue;
+            }
+            if (!out.empty()) out += ' ';
+            out += p;
+            if (colon != std::string_view::npos) out.append(token.substr(colon));
+            i = j;
+        }
+        return out;
+    }
+
+    // First pass (`collect`): every namespace declared or used gets its prefix, in document
+    // order. Second pass: names renamed, declarations taken off (the root gets them all).
+    void walk(pugi::xml_node root, bool collect) {
+        // Depth first in document order, without recursion: a part may nest deeper than a
+        // stack holds.
+        auto element = [](pugi::xml_node x) {
+            while (x && x.type() != pugi::node_element) x = x.next_sibling();
+            return x;
+        };
+        std::vector<size_t> outer;  // the scope's size before each open element
+        for (pugi::xml_node n = root;;) {
+            outer.push_back(scope_.size());
+            visit(n, collect);
+            if (auto c = element(n.first_child())) {
+                n = c;
+                continue;
+            }
+            for (;;) {
+                scope_.resize(outer.back());
+                outer.pop_back();
+                if (n == root) return;
+                if (auto next = element(n.next_sibling())) {
+                    n = next;
+                    break;
+                }
+                n = n.parent();
+            }
+        }
+    }
+
+    void visit(pugi::xml_node n, bool collect) {
+        for (auto a : n.attributes()) {
+            std::string_view an = a.name();
+            if (isDeclaration(an)) scope_.emplace_back(an.size() > 5 ? std::string(an.substr(6)) : std::string(), a.value());
+        }
+        const std::string ns = resolve(elementPrefix(n.name()));
+        if (collect) {
+            for (auto a : n.attributes()) {
+                std::string_view an = a.name();
+                if (isDeclaration(an) && !std::string_view(a.value()).empty())
+                    assign(a.value(), an.size() > 5 ? std::string(an.substr(6)) : std::string());
+            }
+        } else {
+            std::string name = outName(ns, n.name());
+            for (auto a = n.first_attribute(); a;) {
+                auto next = a.next_attribute();
+                std::string_view an = a.name();
+                if (isDeclaration(an)) {
+                    n.remove_attribute(a);
+                } else if (auto colon = an.find(':'); colon != std::string_view::npos) {
+                    std::string uri = resolve(std::string(an.substr(0, colon)));
+                    std::string_view local = an.substr(colon + 1);
+                    if (uri == kMarkupCompatibility &&
+                        (local == "Ignorable" || local == "ProcessContent" || local == "PreserveElements" ||
+                         local == "PreserveAttributes" || local == "MustUnderstand"))
+                        a.set_value(renamePrefixes(a.value()).c_str());
+                    a.set_name(outName(uri, an, true).c_str());
+                } else if (ns == kMarkupCompatibility && an == "Requires") {
+                    a.set_value(renamePrefixes(a.value()).c_str());
+                }
+                a = next;
+            }
+            n.set_name(name.c_str());
+            // An element in no namespace inside a default one says so.
+            if (ns.empty() && !docNs_.empty()) n.append_attribute("xmlns") = "";
+        }
+    }
+
+    std::string docNs_, docAttrPrefix_;
+    bool relsNs_ = false;
+    std::vector<std::pair<std::string, std::string>> scope_;  // prefix → namespace, innermost last
+    std::map<std::string, std::string> prefixOf_;              // namespace → the prefix it goes out with
+    std::set<std::string> taken_;
+    std::vector<std::string> order_;
+};
 
 }  // namespace
 
@@ -28,7 +214,7 @@ std::unique_ptr<pugi::xml_document> ParseXml(const std::string& text, const char
     auto d = std::make_unique<pugi::xml_document>();
     auto r = d->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!r) Fail(std::string("The workbook's part ") + what + " cannot be read: " + r.description());
-    NormalizePrefixes(*d);
+    NormalizeNamespaces(*d);
     return d;
 }
 
@@ -67,19 +253,8 @@ std::string DecodeEscapes(std::string s) {
     return out;
 }
 
-void NormalizePrefixes(pugi::xml_document& doc) {
-    // Some writers put the spreadsheet elements under a prefix (<x:worksheet xmlns:x="…">);
-    // the engine reads and writes them in the default namespace.
-    auto root = doc.document_element();
-    std::string name = root.name();
-    auto colon = name.find(':');
-    if (colon == std::string::npos) return;
-    std::string prefix = name.substr(0, colon + 1);
-    std::string ns = root.attribute(("xmlns:" + name.substr(0, colon)).c_str()).value();
-    if (ns.empty()) return;
-    root.set_name(name.substr(colon + 1).c_str());
-    if (!root.attribute("xmlns")) root.append_attribute("xmlns") = ns.c_str();
-    unprefix(root, prefix);
+void NormalizeNamespaces(pugi::xml_document& doc) {
+    if (doc.document_element()) NamespaceNormalizer().run(doc.document_element());
 }
 
 void AppendEscaped(std::string& out, std::string_view text, bool attribute) {

@@ -440,3 +440,36 @@ TEST_F(SalesImportTest, ProcessingBooksTheMatchedLines) {
               1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM KPXSales WHERE Imported = 0 AND Deleted = 0"), 2);
 }
+
+// A workbook the engine could not write back soundly (here a name under a prefix nothing
+// declares, which the engine reads but a reader that knows namespaces refuses) is never
+// overwritten: the marked copy goes beside it, and a Critical exception says where.
+TEST_F(SalesImportTest, AWorkbookThatWouldNotReadBackIsLeftAsItWas) {
+    const std::string path = workbookOf(ruleRows(), "Foreign.xlsx");
+    const fs::path dir = fs::path(path).parent_path();
+    const std::string undeclared =
+        "/usr/bin/python3 -c \"import sys, zipfile\n"
+        "src = sys.argv[1]; parts = {}\n"
+        "with zipfile.ZipFile(src) as z:\n"
+        "    parts = {n: z.read(n) for n in z.namelist()}\n"
+        "parts['xl/workbook.xml'] = parts['xl/workbook.xml'].replace(b'</workbook>', b'<u:note/></workbook>')\n"
+        "with zipfile.ZipFile(src, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    [z.writestr(n, d) for n, d in parts.items()]\n\" '" + path + "'";
+    ASSERT_EQ(std::system(undeclared.c_str()), 0);
+    const std::string before = Bytes(path);
+
+    clsKPXSalesImport importer;
+    import(importer, path);
+    ASSERT_EQ(importer.KPXSalesCollection().Count(), 3);
+    EXPECT_EQ(Bytes(path), before);
+    const std::string beside = (dir / "Foreign (2).xlsx").string();
+    EXPECT_EQ(importer.SavedPath(), beside);
+    auto saved = workbook::Workbook::open(beside);
+    EXPECT_EQ(feeds::CellText(saved->Sheets(1)->Cells(3, 12)), "Import Successful ");
+    EXPECT_TRUE(saved->findWorksheet("Import Results"));
+    ASSERT_TRUE(importer.HasExceptions());
+    const std::string told = importer.Exceptions().back()->Message();
+    EXPECT_NE(told.find("could not be written back into " + path + " soundly"), std::string::npos) << told;
+    EXPECT_NE(told.find("the results were written to " + beside), std::string::npos) << told;
+    EXPECT_EQ(lines(), 3);
+}
