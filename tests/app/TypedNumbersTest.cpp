@@ -139,7 +139,9 @@ TEST(TypedNumbers, EveryEntryRefusesWhatItsTypeCannotHoldAndTakesWhatFits) {
             Outcome o{};
             ASSERT_NO_THROW(o = e.check(text)) << where << text;
             EXPECT_TRUE(o.refused) << where << text;
-            if (o.refused && *e.refusal) EXPECT_NE(o.message.find(e.refusal), std::string::npos) << where << text << ": " << o.message;
+            if (o.refused && *e.refusal) {
+                EXPECT_NE(o.message.find(e.refusal), std::string::npos) << where << text << ": " << o.message;
+            }
         }
         Outcome o{};
         ASSERT_NO_THROW(o = e.check("12,5O")) << where;

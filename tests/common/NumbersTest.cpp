@@ -64,7 +64,9 @@ TEST(Numbers, TypedValuesAreReadOrRefusedNeverRaised) {
         const Variant typed(std::string(c.text));
         const auto money = Numbers::TypedCurrency(typed);
         ASSERT_EQ(money.has_value(), c.currencyRaw.has_value()) << c.text;
-        if (money) EXPECT_EQ(money->raw(), *c.currencyRaw) << c.text;
+        if (money) {
+            EXPECT_EQ(money->raw(), *c.currencyRaw) << c.text;
+        }
         EXPECT_EQ(Numbers::TypedLong(typed), c.asLong) << c.text;
         EXPECT_EQ(Numbers::TypedWholeNumber(typed), c.whole) << c.text;
     }

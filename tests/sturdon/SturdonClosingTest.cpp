@@ -42,22 +42,22 @@ const char* const kCount = sturdon::kCountMessage;
 // Invoicing: the units box (2) holds a number of units as money, fractions and signs kept.
 // Plan set-up: the base count (3) takes a whole number from 0 up, the base amount (4) money.
 const Case kCases[] = {
-    {"InvoicePercentGood", Window::Invoicing, 1, 2, "4", 4, 200},
-    {"InvoicePercentFraction", Window::Invoicing, 1, 2, "2.5", 2.5, 125},
-    {"InvoicePercentNegative", Window::Invoicing, 1, 2, "-2", -2, -100},
+    {"InvoicePercentGood", Window::Invoicing, 1, 2, "4", 4, 200, nullptr},
+    {"InvoicePercentFraction", Window::Invoicing, 1, 2, "2.5", 2.5, 125, nullptr},
+    {"InvoicePercentNegative", Window::Invoicing, 1, 2, "-2", -2, -100, nullptr},
     {"InvoicePercentTooLarge", Window::Invoicing, 1, 2, "99999999999999999", {}, {}, kTooLarge},
     {"InvoicePercentTotalTooLarge", Window::Invoicing, 1, 2, "900000000000000", {}, {}, kTooLarge},
-    {"InvoiceDollarGood", Window::Invoicing, 2, 2, "4", 4, 1000},
-    {"InvoiceDollarFraction", Window::Invoicing, 2, 2, "2.5", 2.5, 625},
-    {"InvoiceDollarNegative", Window::Invoicing, 2, 2, "-2", -2, -500},
+    {"InvoiceDollarGood", Window::Invoicing, 2, 2, "4", 4, 1000, nullptr},
+    {"InvoiceDollarFraction", Window::Invoicing, 2, 2, "2.5", 2.5, 625, nullptr},
+    {"InvoiceDollarNegative", Window::Invoicing, 2, 2, "-2", -2, -500, nullptr},
     {"InvoiceDollarTooLarge", Window::Invoicing, 2, 2, "1e20", {}, {}, kTooLarge},
     {"InvoiceDollarTotalTooLarge", Window::Invoicing, 2, 2, "900000000000000", {}, {}, kTooLarge},
-    {"PlanPercentGood", Window::Plan, 1, 3, "4", 4, 1000},
+    {"PlanPercentGood", Window::Plan, 1, 3, "4", 4, 1000, nullptr},
     {"PlanPercentFraction", Window::Plan, 1, 3, "2.5", {}, {}, kCount},
     {"PlanPercentNegative", Window::Plan, 1, 3, "-2", {}, {}, kCount},
     {"PlanPercentTooLarge", Window::Plan, 1, 3, "99999999999", {}, {}, kCount},
     {"PlanPercentAmountTooLarge", Window::Plan, 1, 4, "1e20", {}, {}, kTooLarge},
-    {"PlanDollarGood", Window::Plan, 2, 3, "4", 4, 2000},
+    {"PlanDollarGood", Window::Plan, 2, 3, "4", 4, 2000, nullptr},
     {"PlanDollarFraction", Window::Plan, 2, 3, "2.5", {}, {}, kCount},
     {"PlanDollarNegative", Window::Plan, 2, 3, "-2", {}, {}, kCount},
     {"PlanDollarTooLarge", Window::Plan, 2, 3, "99999999999", {}, {}, kCount},
@@ -115,9 +115,9 @@ TEST_P(SturdonClosingTest, WhatIsStored) {
         w.lstLists->setListIndex(c.plan - 1);
         w.Text1[c.box]->setText(c.typed);
         closed = close(w, how, w.cmdButton[0]);
-        const double count = c.plan == 1 ? 2 : 1, amount = c.plan == 1 ? 1000 : 2000;
-        EXPECT_EQ(scalar("SELECT BaseCount FROM SturdonPlans WHERE ID = " + plan).toDouble(), c.units ? *c.units : count);
-        EXPECT_EQ(scalar("SELECT BaseAmount FROM SturdonPlans WHERE ID = " + plan).toDouble(), c.units ? *c.amount : amount);
+        const double baseCount = c.plan == 1 ? 2 : 1, baseAmount = c.plan == 1 ? 1000 : 2000;
+        EXPECT_EQ(scalar("SELECT BaseCount FROM SturdonPlans WHERE ID = " + plan).toDouble(), c.units ? *c.units : baseCount);
+        EXPECT_EQ(scalar("SELECT BaseAmount FROM SturdonPlans WHERE ID = " + plan).toDouble(), c.units ? *c.amount : baseAmount);
     }
     if (c.units) {
         EXPECT_TRUE(closed);
