@@ -2,19 +2,14 @@
 
 #include <cmath>
 
+#include "common/Numbers.h"
 #include "platform/basic/Parse.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
 
 namespace ui {
 
-std::optional<int32_t> WholeNumber(const std::string& text) {
-    const std::optional<double> number = basic::ParseNumber(text);
-    if (!number || !std::isfinite(*number)) return std::nullopt;
-    const double whole = basic::Round(*number);
-    if (whole < INT32_MIN || whole > INT32_MAX) return std::nullopt;
-    return static_cast<int32_t>(whole);
-}
+std::optional<int32_t> WholeNumber(const std::string& text) { return Numbers::TypedLong(basic::Variant(text)); }
 
 std::optional<int32_t> Year(const std::string& text) {
     const std::optional<double> number = basic::ParseNumber(text);

@@ -12,7 +12,7 @@ namespace controls { class Grid; }
 namespace ui {
 
 // A text that passes the program's number test, as a whole number rounded half to even;
-// nothing when it is no number or the whole number does not fit 32 bits.
+// nothing when it is no number or the whole number does not fit 32 bits (Numbers::TypedLong).
 std::optional<int32_t> WholeNumber(const std::string& text);
 // A year as typed into a grid: a whole number from 1900 to 9999; nothing otherwise.
 std::optional<int32_t> Year(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/Numbers.h"
 #include "data/clsDB.h"
 #include "data/clsDistributorCoefficient.h"
 #include "data/clsRetailerRegionCoefficient.h"
@@ -26,7 +27,7 @@ basic::Variant twoDecimals(const controls::Grid& grid, long row, long col) {
 }
 
 int32_t numberOr(const basic::Variant& text, int32_t otherwise) {
-    return basic::IsNumeric(text) ? basic::CLng(text) : otherwise;
+    return Numbers::TypedLong(text).value_or(otherwise);
 }
 
 // The row data as a record ID: 0 when the row has none.

@@ -1,5 +1,8 @@
 #include "areas/accruals/AccrualRules.h"
 
+#include <cstdint>
+
+#include "common/Numbers.h"
 #include "platform/basic/Strings.h"
 #include "platform/basic/Variant.h"
 #include "shell/clsPermission.h"
@@ -20,9 +23,9 @@ AccrualEditRights AccrualEditRightsFor(const clsPermission& user) {
 }
 
 bool ReadAmount(const std::string& text, basic::Currency& amount) {
-    const basic::Variant value(text);
-    if (basic::Trim(text).empty() || !basic::IsNumeric(value)) return false;
-    amount = basic::CCur(value);
+    const auto typed = Numbers::TypedCurrency(basic::Variant(text));
+    if (!typed) return false;   // blank, no number, or beyond the currency range
+    amount = *typed;
     return true;
 }
 
@@ -50,6 +53,20 @@ std::string AllocationTotalText(basic::Currency total) { return basic::Format(ba
 basic::Currency EwpAmount(const std::string& text) { return CellAmount(text); }
 
 basic::Currency EwpProgram(basic::Currency orlinPexa, basic::Currency lvl) { return (orlinPexa + lvl).round(0); }
+
+std::string EwpRefusal(const std::string& orlinPexa, const std::string& lvl) {
+    const auto tooLarge = [](const std::string& text) {
+        return basic::IsNumeric(basic::Variant(text)) && !Numbers::TypedCurrency(basic::Variant(text));
+    };
+    if (tooLarge(orlinPexa)) return kOrlinPexaTooLarge;
+    if (tooLarge(lvl)) return kLvlTooLarge;
+    // Half the range each keeps their sum, the EWP Program figure, within it.
+    constexpr int64_t kHalf = INT64_MAX / 2;
+    const auto half = [&](const std::string& text) { return EwpAmount(text).raw() <= kHalf && EwpAmount(text).raw() >= -kHalf; };
+    if (!half(orlinPexa)) return kOrlinPexaTooLarge;
+    if (!half(lvl)) return kLvlTooLarge;
+    return "";
+}
 
 bool CloseRefused(const AccrualEditRights& rights, bool cancelled, basic::Currency accrualTotal,
                   basic::Currency allocationTotal) {

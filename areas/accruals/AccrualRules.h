@@ -39,6 +39,12 @@ basic::Currency EwpAmount(const std::string& text);
 // The EWP Program figure: the two amounts' sum, shown with "#,###" and stored as that number.
 basic::Currency EwpProgram(basic::Currency orlinPexa, basic::Currency lvl);
 
+// Why leaving the EWP boxes is refused, "" when it is not: a number beyond what the plan can
+// hold (each box within half the currency range, so that their sum always fits).
+inline constexpr const char* kOrlinPexaTooLarge = "The Orlin/Pexa amount is too large.";
+inline constexpr const char* kLvlTooLarge = "The LVL amount is too large.";
+std::string EwpRefusal(const std::string& orlinPexa, const std::string& lvl);
+
 inline constexpr const char* kAllocationsMustTotal = "Allocations must total 100%";
 // Whether closing is refused: only for a user who may save, without Cancel, when the plan has
 // an accrual total that shows and the allocations are not exactly 100%.

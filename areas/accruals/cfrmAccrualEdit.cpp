@@ -302,11 +302,14 @@ void cfrmAccrualEdit::CalculateTotals() {
             for (long r = allocs.FixedRows(); r < allocs.Rows(); ++r) percents.push_back(allocs.TextMatrix(r, kAllocPercent));
         allocationTotal_ = accruals::AllocationTotal(percents);
         w.Text1[7]->setText(accruals::AllocationTotalText(allocationTotal_));
-        const basic::Currency orlin = accruals::EwpAmount(w.Text1[10]->Text());
-        const basic::Currency lvl = accruals::EwpAmount(w.Text1[11]->Text());
-        w.Text1[10]->setText(orlin.toString());
-        w.Text1[11]->setText(lvl.toString());
-        w.Text1[9]->setText(accruals::AccrualTotalText(accruals::EwpProgram(orlin, lvl)));
+        // A refused EWP entry stays as typed until the user mends it.
+        if (accruals::EwpRefusal(w.Text1[10]->Text(), w.Text1[11]->Text()).empty()) {
+            const basic::Currency orlin = accruals::EwpAmount(w.Text1[10]->Text());
+            const basic::Currency lvl = accruals::EwpAmount(w.Text1[11]->Text());
+            w.Text1[10]->setText(orlin.toString());
+            w.Text1[11]->setText(lvl.toString());
+            w.Text1[9]->setText(accruals::AccrualTotalText(accruals::EwpProgram(orlin, lvl)));
+        }
         const bool on = rights_.save && (plan_->ID() != 0 || plan_->HasChanged());
         for (size_t i : {3u, 4u, 5u, 6u}) w.cmdButton[i]->setEnabled(on);
     } catch (...) { basic::Reraise("[cfrmAccrualEdit_CalculateTotals]"); }
@@ -331,7 +334,7 @@ bool cfrmAccrualEdit::ValidatePlan() {
             plan_->setTimePeriod(w.Text1[2]->Text());
             plan_->setNotes(basic::Variant(w.Text1[5]->Text()));
             plan_->setDescription(basic::Variant(w.Text1[0]->Text()));
-            if (regionTypeCode_ == "B") {
+            if (regionTypeCode_ == "B" && accruals::EwpRefusal(w.Text1[10]->Text(), w.Text1[11]->Text()).empty()) {
                 const basic::Currency orlin = accruals::EwpAmount(w.Text1[10]->Text());
                 const basic::Currency lvl = accruals::EwpAmount(w.Text1[11]->Text());
                 plan_->setEWP_Average(basic::Variant(accruals::EwpProgram(orlin, lvl)));
@@ -364,6 +367,14 @@ void cfrmAccrualEdit::TextBox_Validate(int16_t index, bool& cancel) {
             forms::MsgBox("Cannot change the time period.  Suggest creating a new accrual for the new time period.",
                           forms::vbOKOnly, "", &w);
             cancel = true;
+        }
+        if ((index == 10 || index == 11) && regionTypeCode_ == "B") {
+            const std::string refused = accruals::EwpRefusal(w.Text1[10]->Text(), w.Text1[11]->Text());
+            if (!refused.empty()) {
+                forms::MsgBox(refused, forms::vbExclamation, "Validation Error", &w);
+                cancel = true;
+                return;
+            }
         }
         CalculateTotals();
     } catch (...) { basic::Reraise("[cfrmAccrualEdit_TextBox_Validate]"); }
@@ -488,6 +499,15 @@ void cfrmAccrualEdit::Clone() {
 void cfrmAccrualEdit::Form_QueryUnload(bool& cancel, int) {
     try {
         auto& w = *frm_.get();
+        // A refused EWP entry is never stored: the close stops with the message leaving the box gives.
+        if (!cancel_ && rights_.save && plan_ && regionTypeCode_ == "B") {
+            const std::string refused = accruals::EwpRefusal(w.Text1[10]->Text(), w.Text1[11]->Text());
+            if (!refused.empty()) {
+                forms::MsgBox(refused, forms::vbExclamation, "Validation Error", &w);
+                cancel = true;
+                return;
+            }
+        }
         if (accruals::CloseRefused(rights_, cancel_, accrualTotal_, allocationTotal_)) {
             forms::MsgBox(accruals::kAllocationsMustTotal, forms::vbOKOnly, "", &w);
             cancel = true;

@@ -1,6 +1,7 @@
 #include "areas/buildercalc/BuilderCalcRules.h"
 
 #include "common/FrameWork.h"
+#include "common/Numbers.h"
 #include "platform/basic/Error.h"
 #include "platform/basic/Strings.h"
 #include "shell/clsPermission.h"
@@ -52,15 +53,7 @@ bool IsPlainTierCode(int32_t code) { return code == 0 || (code % 2 != 0 && code 
 
 std::string AtText(const std::string& desc) { return desc.find('%') != std::string::npos ? "@ %" : "@ $"; }
 
-bool IsMoney(const Variant& value) {
-    if (value.isNull() || value.isEmpty() || !basic::IsNumeric(value)) return false;
-    try {
-        basic::CCur(value);
-        return true;
-    } catch (const basic::Error&) {
-        return false;   // beyond the currency range
-    }
-}
+bool IsMoney(const Variant& value) { return Numbers::TypedCurrency(value).has_value(); }
 
 Currency CurrencyOrZero(const Variant& value) { return IsMoney(value) ? basic::CCur(value) : Currency(); }
 

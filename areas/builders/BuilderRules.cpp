@@ -1,5 +1,6 @@
 #include "areas/builders/BuilderRules.h"
 
+#include "common/Numbers.h"
 #include "platform/basic/Strings.h"
 #include "platform/basic/Variant.h"
 #include "shell/clsPermission.h"
@@ -75,7 +76,7 @@ std::string NewTypeProblems(const std::string& name) {
 
 std::string BaseAmountProblems(const std::string& amount, bool typeChosen, bool typeExists) {
     std::string problems;
-    if (!basic::IsNumeric(basic::Variant(amount))) problems += std::string("Please enter a valid amount.") + kLineEnd;
+    if (!Numbers::TypedCurrency(basic::Variant(amount))) problems += std::string("Please enter a valid amount.") + kLineEnd;
     if (!typeChosen) return problems + "Please select an Amount Type." + kLineEnd;
     if (typeExists)
         problems += std::string("Please select a different Rebate Type -- this one already exists for this Builder.") + kLineEnd;

@@ -1,5 +1,6 @@
 #include "areas/distroretail/DistroRetailRules.h"
 
+#include "common/Numbers.h"
 #include "platform/basic/Error.h"
 #include "shell/clsPermission.h"
 #include "ui/TreeViewMaint.h"
@@ -35,16 +36,10 @@ NodeRelation RelationOfNode(const std::string& tag, const std::string& key) {
 std::string NewSalesErrors(int productIndex, const std::string& amountText, basic::Currency& amount) {
     std::string errors;
     if (productIndex < 0) errors += "Please select a product.\r\n";
-    bool valid = basic::IsNumeric(basic::Variant(amountText));
-    if (valid) {
-        // A number beyond the currency range cannot be stored: it is no valid amount either.
-        try {
-            amount = basic::CCur(basic::Variant(amountText));
-        } catch (const basic::Error&) {
-            valid = false;
-        }
-    }
-    if (!valid) errors += "Please enter a valid amount.\r\n";
+    // A number beyond the currency range cannot be stored: it is no valid amount either.
+    const auto typed = Numbers::TypedCurrency(basic::Variant(amountText));
+    if (typed) amount = *typed;
+    else errors += "Please enter a valid amount.\r\n";
     return errors;
 }
 

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "common/FrameWork.h"
+#include "common/Numbers.h"
 #include "common/forms/FrameWorkForms.h"
 #include "data/UnitOfWork.h"
 #include "platform/ado/Ado.h"
@@ -52,16 +53,10 @@ std::string LineEditError(long col, const std::string& text, bool checkProduct) 
     if (col == SalesEntryForm::colDate && !basic::IsDate(value)) return "Please enter a valid date.";
     if (col == SalesEntryForm::colSalesAmt) {
         if (!basic::IsNumeric(value)) return "Please enter a numeric Sales Amount.";
-        try { basic::CCur(value); } catch (const basic::Error&) { return "The Sales Amount is too large."; }
+        if (!Numbers::TypedCurrency(value)) return "The Sales Amount is too large.";
     }
     if (col == SalesEntryForm::colProductCode && checkProduct) {
-        bool whole = basic::IsNumeric(value);
-        if (whole) {
-            const double number = basic::CDbl(value);
-            whole = number == static_cast<double>(static_cast<int64_t>(number)) &&
-                    number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max();
-        }
-        if (!whole) return "Please enter a valid Product ID.";
+        if (!Numbers::TypedWholeNumber(value)) return "Please enter a valid Product ID.";
     }
     return "";
 }

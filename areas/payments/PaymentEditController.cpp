@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "common/Numbers.h"
 #include "platform/ado/Ado.h"
 #include "platform/basic/Error.h"
 #include "platform/basic/Variant.h"
@@ -58,9 +59,7 @@ void PaymentEditController::fitColumns(controls::Grid& grid) {
 
 basic::Currency PaymentEditController::cellAmount(const controls::Grid& grid, long row, long col) {
     if (row < grid.FixedRows() || row >= grid.Rows() || col < 0 || col >= grid.Cols()) return {};
-    const basic::Variant value = grid.CellValue(row, col);
-    if (value.isNull() || value.isEmpty() || !basic::IsNumeric(value)) return {};
-    return basic::CCur(value);
+    return Numbers::TypedCurrency(grid.CellValue(row, col)).value_or(basic::Currency());
 }
 
 int32_t PaymentEditController::currentID(const controls::Grid& grid, const std::string& heading) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/Numbers.h"
 #include "platform/basic/Strings.h"
 #include "platform/basic/Variant.h"
 #include "shell/Shell.h"
@@ -57,9 +58,9 @@ std::string VarianceText(const std::vector<VarianceRow>& rows) {
 }
 
 bool ReadAmount(const std::string& text, basic::Currency& amount) {
-    const basic::Variant value(text);
-    if (basic::Trim(text).empty() || !basic::IsNumeric(value)) return false;
-    amount = basic::CCur(value);
+    const auto typed = Numbers::TypedCurrency(basic::Variant(text));
+    if (!typed) return false;   // blank, no number, or beyond the currency range
+    amount = *typed;
     return true;
 }
 

@@ -51,7 +51,7 @@ struct VarianceRow {
 std::string VarianceText(const std::vector<VarianceRow>& rows);
 
 // A typed amount as a number: the desktop's numeric test (a currency sign, group separators and
-// a leading sign allowed); false when it is none.
+// a leading sign allowed); false when it is none or lies beyond the currency range.
 bool ReadAmount(const std::string& text, basic::Currency& amount);
 
 // The entry checks of the insert commands; each failed check adds its line and CR LF, in order.

@@ -3,6 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cstdint>
+#include <limits>
+
+#include "common/Numbers.h"
 #include "data/RecordList.h"
 #include "data/clsDB.h"
 #include "data/clsRetailMillAllocPayment.h"
@@ -20,8 +24,26 @@ namespace rebates::confirm {
 std::string Money(basic::Currency amount) { return basic::Format(basic::Variant(amount), "Currency"); }
 
 basic::Currency AmountOf(const std::string& text) {
-    const basic::Variant v(text);
-    return basic::IsNumeric(v) ? basic::CCur(v) : basic::Currency();
+    return Numbers::TypedCurrency(basic::Variant(text)).value_or(basic::Currency());
+}
+
+bool AmountEntryFits(const std::string& text, const std::vector<std::string>& others) {
+    if (text.empty()) return true;
+    const auto amount = Numbers::TypedCurrency(basic::Variant(text));
+    if (!amount) return false;
+    __int128 total = amount->raw();
+    for (const auto& other : others) total += AmountOf(other).raw();
+    constexpr __int128 kHalf = std::numeric_limits<int64_t>::max() / 2;
+    return total <= kHalf && total >= -kHalf;
+}
+
+std::vector<std::string> OtherCells(const controls::Grid& grid, long row1, long col1, long col2, long exceptRow,
+                                    long exceptCol) {
+    std::vector<std::string> texts;
+    for (long row = row1; row < grid.Rows(); ++row)
+        for (long col = col1; col <= col2 && col < grid.Cols(); ++col)
+            if (row != exceptRow || col != exceptCol) texts.push_back(grid.TextMatrix(row, col));
+    return texts;
 }
 
 basic::Currency ShownTotal(const std::string& text) {
@@ -67,9 +89,12 @@ CommonControls MakeCommonControls(QWidget* parent) {
     }
     grid->setColFormat(0, "Currency");
     grid->setEditable(controls::geKeyboardMouse);
-    QObject::connect(grid, &controls::Grid::ValidateEdit, grid, [grid](long, long col, bool& cancel) {
-        const std::string text = grid->EditText();
-        if (col == 0 && !text.empty() && !basic::IsNumeric(basic::Variant(text))) cancel = true;
+    QObject::connect(grid, &controls::Grid::ValidateEdit, grid, [grid, calculated = c.txtRetailCalcRebate](long row, long col,
+                                                                                                      bool& cancel) {
+        if (col != 0) return;
+        auto others = OtherCells(*grid, grid->FixedRows(), 0, 0, row, 0);
+        others.push_back(calculated->Text());
+        if (!AmountEntryFits(grid->EditText(), others)) cancel = true;
     });
     c.OKButton = new QPushButton("Done", parent);
     c.OKButton->setObjectName("OKButton");

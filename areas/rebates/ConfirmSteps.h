@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/basic/Currency.h"
 
@@ -21,6 +22,15 @@ namespace rebates::confirm {
 std::string Money(basic::Currency amount);
 // A cell or box as a number: empty or non-numeric text counts as 0.
 basic::Currency AmountOf(const std::string& text);
+// Whether an entry may go into an amount cell: empty, or an amount within the currency range
+// that keeps the total it joins (`others`: the other amounts of that total, as shown) within
+// half that range, so both totals and their difference can always be worked out. A refused
+// entry is refused as one that is no number is: the cell stays in editing.
+bool AmountEntryFits(const std::string& text, const std::vector<std::string>& others);
+// The texts of the cells of `grid` in columns col1 to col2 of the rows from row1 on, except the
+// cell (exceptRow, exceptCol): the other amounts of the total that cell joins.
+std::vector<std::string> OtherCells(const controls::Grid& grid, long row1, long col1, long col2, long exceptRow,
+                                    long exceptCol);
 // A total read back as it is shown, to the cent.
 basic::Currency ShownTotal(const std::string& text);
 // A read-only, right-aligned amount box.

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "areas/rebates/MillAllocSteps.h"
+#include "common/Numbers.h"
 #include "common/forms/FrameWorkForms.h"
 #include "data/UnitOfWork.h"
 #include "data/clsDB.h"
@@ -109,8 +110,7 @@ void fRetailMillAllocSimple::grdMillSelected_BeforeEdit(long, long col, bool& ca
 }
 
 double fRetailMillAllocSimple::fractionOfRow(long row) const {
-    const basic::Variant typed(grdMillSelected->TextMatrix(row, 2));
-    return basic::IsNumeric(typed) ? basic::CDbl(typed) : 0.0;
+    return Numbers::TypedDouble(basic::Variant(grdMillSelected->TextMatrix(row, 2))).value_or(0.0);
 }
 
 bool fRetailMillAllocSimple::ValidateForm(std::string& message) {

@@ -171,8 +171,16 @@ fRetailRebateGen2::fRetailRebateGen2() {
     });
     // A typed rate is kept before it is written: a write refused because another user refilled
     // the row still reaches the rows at the next load.
-    connect(grdRebates, &controls::Grid::ValidateEdit, this, [this](long row, long col, bool&) {
-        keep(row, col, grdRebates->EditText());
+    connect(grdRebates, &controls::Grid::ValidateEdit, this, [this](long row, long col, bool& cancel) {
+        try {
+            const std::string text = grdRebates->EditText();
+            if (const std::string refused = refusedRate(row, col, text); !refused.empty()) {
+                forms::MsgBox(refused, forms::vbExclamation, "Validation Error", this);
+                cancel = true;
+                return;
+            }
+            keep(row, col, text);
+        } catch (...) { FrameWork::ReportFatalError("[fRetailRebateGen2.grdRebates_ValidateEdit]"); }
     });
     connect(grdRebates, &controls::Grid::MouseDown, this, [this](int button, int, double, double) {
         if (button == 2) grdRebates->PopupMenu(mnuEdit);
@@ -345,9 +353,21 @@ long fRetailRebateGen2::FindFixedColumn(const std::string& caption) const {
 }
 
 void fRetailRebateGen2::CalculatePayments() {
-    totalPayment_ = totalSales_ = basic::Currency();
+    const Payments payments = paymentsOf();
+    const long paymentCol = grdRebates->Cols() - 3;
+    for (size_t i = 0; i < payments.rows.size(); ++i)
+        grdRebates->setCellValue(grdRebates->FixedRows() + static_cast<long>(i), paymentCol, Variant(payments.rows[i]));
+    totalPayment_ = payments.total;
+    totalSales_ = payments.sales;
+    grdRebates->setColFormat(paymentCol, kMoney);
+    Text1_1->setText(basic::Format(Variant(totalPayment_), kMoney));
+    Text1_0->setText(basic::Format(Variant(totalSales_), kMoney));
+}
+
+fRetailRebateGen2::Payments fRetailRebateGen2::paymentsOf(long typedRow, long typedCol, const Variant* typed) const {
+    Payments result;
     const long salesCol = FindFixedColumn("Sales");
-    const long paymentCol = grdRebates->Cols() - 3, attributeCol = grdRebates->Cols() - 2;
+    const long attributeCol = grdRebates->Cols() - 2;
     // The store flags of each rate column's other rebate, looked up once per load.
     const auto flagCol = [this](const char* name) { return GridGeneric::GridFindCol(*grdOtherRebates, 0, name); };
     const int32_t allCol = flagCol("All"), hubCol = flagCol("Hub"), tenloCol = flagCol("Tenlo"), supportingCol = flagCol("Supporting");
@@ -361,20 +381,39 @@ void fRetailRebateGen2::CalculatePayments() {
         const auto cell = [&](int32_t c) { return c >= 0 && flagSet(grdOtherRebates->CellValue(r, c)); };
         flags.push_back({cell(allCol), cell(hubCol), cell(tenloCol), cell(supportingCol)});
     }
+    const auto rate = [&](long row, long col) {
+        const bool override = typed && col == typedCol && (typedRow < 0 || row == typedRow);
+        return currencyOf(override ? *typed : grdRebates->CellValue(row, col));
+    };
     for (long row = grdRebates->FixedRows(); row < grdRebates->Rows(); ++row) {
         const basic::Currency sales = currencyOf(grdRebates->CellValue(row, salesCol));
-        totalSales_ += sales;
-        basic::Currency payment = rebates::RateShare(currencyOf(grdRebates->CellValue(row, rebates::kFirstRateColumn)), sales);
+        result.sales += sales;
+        basic::Currency payment = rebates::RateShare(rate(row, rebates::kFirstRateColumn), sales);
         const int32_t attributes = basic::CLng(FrameWork::ConvertType(grdRebates->CellValue(row, attributeCol), basic::vbLong));
         for (long col = 8; col <= lastRateCol_; ++col)
             if (rebates::RebateAppliesTo(flags[static_cast<size_t>(col - 8)], attributes))
-                payment += rebates::RateShare(currencyOf(grdRebates->CellValue(row, col)), sales);
-        grdRebates->setCellValue(row, paymentCol, Variant(payment));
-        totalPayment_ += payment;
+                payment += rebates::RateShare(rate(row, col), sales);
+        result.rows.push_back(payment);
+        result.total += payment;
     }
-    grdRebates->setColFormat(paymentCol, kMoney);
-    Text1_1->setText(basic::Format(Variant(totalPayment_), kMoney));
-    Text1_0->setText(basic::Format(Variant(totalSales_), kMoney));
+    return result;
+}
+
+std::string fRetailRebateGen2::refusedRate(long row, long col, const std::string& text) const {
+    if (loading_ || row < grdRebates->FixedRows() || !rebates::IsRateColumn(col, lastRateCol_)) return "";
+    // Text that is no number is the grid's to refuse; it reads as a rate of 0 here.
+    if (!basic::IsNumeric(Variant(text))) return "";
+    const std::string refused = "This " + rebateOfColumn(col) + " rate is too large.";
+    const auto typed = Numbers::TypedCurrency(Variant(text));
+    if (!typed) return refused;
+    try {
+        const Variant value(*typed);
+        (void)paymentsOf(row, col, &value);
+    } catch (const basic::Error& e) {
+        if (e.number() != basic::err::Overflow) throw;
+        return refused;
+    }
+    return "";
 }
 
 void fRetailRebateGen2::SortStoreRebates(int sortColumn) {
@@ -385,6 +424,21 @@ void fRetailRebateGen2::SortStoreRebates(int sortColumn) {
     PopulateStoreRebates(region_->RetailerRegionID());
 }
 
+std::string fRetailRebateGen2::refusedBasePercent() const {
+    const std::string refused = std::string("This ") + kBaseRate + " rate is too large.";
+    const double fraction = Numbers::ConvertPercentage(txtPercent->Text());
+    const auto rate = Numbers::TypedCurrency(Variant(fraction));
+    if (!rate) return refused;
+    try {
+        const Variant value(*rate);
+        (void)paymentsOf(-1, rebates::kFirstRateColumn, &value);
+    } catch (const basic::Error& e) {
+        if (e.number() != basic::err::Overflow) throw;
+        return refused;
+    }
+    return "";
+}
+
 void fRetailRebateGen2::storePercent() {
     if (!mayChange()) return;
     info_->setRebatePercent(Numbers::ConvertPercentage(txtPercent->Text()));
@@ -393,6 +447,10 @@ void fRetailRebateGen2::storePercent() {
 
 void fRetailRebateGen2::cmdRefresh_Click() {
     try {
+        if (const std::string refused = refusedBasePercent(); !refused.empty()) {
+            forms::MsgBox(refused, forms::vbExclamation, "Validation Error", this);
+            return;
+        }
         ui::BusyPointer busy(*this);
         storePercent();
         PopulateOtherRebates();
@@ -402,6 +460,10 @@ void fRetailRebateGen2::cmdRefresh_Click() {
 
 bool fRetailRebateGen2::ValidateForm() {
     try {
+        if (const std::string refused = refusedBasePercent(); !refused.empty()) {
+            forms::MsgBox(refused, forms::vbExclamation, "Validation Error", this);
+            return false;
+        }
         // The question comes before anything is stored: on No the region keeps its percentage.
         const double fraction = Numbers::ConvertPercentage(txtPercent->Text());
         if (!Numbers::IsPercentSane(fraction) &&

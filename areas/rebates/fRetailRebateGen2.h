@@ -9,6 +9,7 @@
 // each load refills the region's rows, and a typed rate would otherwise be lost.
 #include <cstdint>
 #include <map>
+#include <vector>
 #include <memory>
 #include <string>
 #include <utility>
@@ -92,6 +93,19 @@ private:
     void LoadTypes();
     void PopulateStoreRebates(int32_t regionID);
     void CalculatePayments();
+    // Each row's payment and the totals as the grid's cells give them, the cell (row, col)
+    // read as `typed` when one is given (every row's cell of `col` when row is -1); raises on a
+    // payment beyond the currency range.
+    struct Payments {
+        std::vector<basic::Currency> rows;
+        basic::Currency total, sales;
+    };
+    Payments paymentsOf(long row = -1, long col = -1, const basic::Variant* typed = nullptr) const;
+    // Why a rate typed into a cell is refused, "" when it is taken: a number beyond the currency
+    // range, or one that makes a payment or the total too large to work out.
+    std::string refusedRate(long row, long col, const std::string& text) const;
+    // The same for the base percentage box, which every store's base rate follows.
+    std::string refusedBasePercent() const;
     void SortStoreRebates(int sortColumn);
     long FindFixedColumn(const std::string& caption) const;
     bool ValidateForm();

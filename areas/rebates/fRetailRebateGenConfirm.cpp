@@ -93,9 +93,10 @@ fRetailRebateGenConfirm::fRetailRebateGenConfirm() {
     connect(grdMillAlloc, &controls::Grid::BeforeEdit, this, [](long row, long, bool& cancel) {
         if (row == 1) cancel = true;   // the calculated shares are the generator's
     });
-    connect(grdMillAlloc, &controls::Grid::ValidateEdit, this, [this](long, long col, bool& cancel) {
-        const std::string text = grdMillAlloc->EditText();
-        if (col >= 1 && !text.empty() && !basic::IsNumeric(Variant(text))) cancel = true;
+    connect(grdMillAlloc, &controls::Grid::ValidateEdit, this, [this](long row, long col, bool& cancel) {
+        if (col < 1) return;
+        const auto others = rebates::confirm::OtherCells(*grdMillAlloc, 1, 1, grdMillAlloc->Cols() - 1, row, col);
+        if (!rebates::confirm::AmountEntryFits(grdMillAlloc->EditText(), others)) cancel = true;
     });
     connect(grdMillAlloc, &controls::Grid::AfterEdit, this, [this](long row, long) { grdMillAlloc_AfterEdit(row); });
     connect(grdMillAlloc, &controls::Grid::AfterUserResize, this, [this](long, long col) {

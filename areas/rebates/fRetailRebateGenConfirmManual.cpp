@@ -11,6 +11,7 @@
 #include "areas/rebates/RetailRebateWizard.h"
 #include "areas/rebates/clsRetailRebateGenerator.h"
 #include "common/FrameWork.h"
+#include "common/Numbers.h"
 #include "common/forms/FrameWorkForms.h"
 #include "data/UnitOfWork.h"
 #include "data/clsDB.h"
@@ -77,10 +78,12 @@ fRetailRebateGenConfirmManual::fRetailRebateGenConfirmManual() {
 
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(grdTotalRebate, &controls::Grid::AfterEdit, this, [this](long row, long) { grdTotalRebate_AfterEdit(row); });
-    connect(grdMillAlloc, &controls::Grid::ValidateEdit, this, [this](long, long col, bool& cancel) {
+    connect(grdMillAlloc, &controls::Grid::ValidateEdit, this, [this](long row, long col, bool& cancel) {
         // Every mill cell takes a number, never an empty entry.
+        if (col < 1) return;
         const std::string text = grdMillAlloc->EditText();
-        if (col >= 1 && (text.empty() || !basic::IsNumeric(basic::Variant(text)))) cancel = true;
+        const auto others = rebates::confirm::OtherCells(*grdMillAlloc, 1, 1, grdMillAlloc->Cols() - 1, row, col);
+        if (text.empty() || !rebates::confirm::AmountEntryFits(text, others)) cancel = true;
     });
     connect(grdMillAlloc, &controls::Grid::AfterEdit, this, [this](long, long) { grdMillAlloc_AfterEdit(); });
 }
@@ -182,7 +185,7 @@ bool fRetailRebateGenConfirmManual::ValidateForm() {
         bool ok = true;
         for (long c = 1; c < grdMillAlloc->Cols(); ++c) {
             const std::string text = grdMillAlloc->TextMatrix(1, c);
-            const bool number = !text.empty() && basic::IsNumeric(basic::Variant(text));
+            const bool number = Numbers::TypedCurrency(basic::Variant(text)).has_value();
             grdMillAlloc->setCellBackColor(1, c, 1, c, number ? kWhite : kYellow);
             ok = ok && number;
         }

@@ -7,6 +7,7 @@
 
 #include "areas/rebates/RetailRebateWizard.h"
 #include "areas/rebates/fRetailRebateTypeAdd.h"
+#include "common/Numbers.h"
 #include "common/forms/FrameWorkForms.h"
 #include "data/clsDB.h"
 #include "data/clsRetailerOtherRebateInfo.h"
@@ -74,7 +75,8 @@ bool fRetailRebateOtherAdd::ValidateForm() {
         const std::string typed = txtRebate->Text();
         const double fraction = rebates::OtherRebateFraction(typed);
         txtRebate->setText(basic::CStr(basic::Variant(fraction)));
-        if (fraction == 0) {
+        // A rate beyond the currency range could never be worked into a payment.
+        if (fraction == 0 || !Numbers::TypedCurrency(basic::Variant(fraction))) {
             txtRebate->setText(typed);
             forms::MsgBox("Please enter a valid rebate percentage.", forms::vbInformation, "Validation", this);
             return false;

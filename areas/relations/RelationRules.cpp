@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/Numbers.h"
 #include "platform/basic/Currency.h"
 #include "platform/forms/Dialogs.h"
 #include "shell/Shell.h"
@@ -90,13 +91,7 @@ StateText StateKeyFilter(const std::string& text, int caret, int key) {
 std::string TextOf(const basic::Variant& value) { return value.isNull() ? std::string() : basic::CStr(value); }
 
 basic::Currency AllocationOf(const std::string& text) {
-    const basic::Variant value(text);
-    if (text.empty() || !basic::IsNumeric(value)) return {};
-    try {
-        return basic::CCur(value);
-    } catch (...) {
-        return {};
-    }
+    return Numbers::TypedCurrency(basic::Variant(text)).value_or(basic::Currency());
 }
 
 bool ConfirmCancel(bool changed) {

@@ -1,5 +1,6 @@
 #include "areas/sturdon/SturdonReceiptsController.h"
 
+#include "areas/sturdon/SturdonWindowHelpers.h"
 #include "common/forms/FrameWorkForms.h"
 #include "data/clsSturdonInvoice.h"
 #include "data/SQLExec.h"
@@ -100,9 +101,20 @@ void SturdonReceiptsController::TreeView_NodeClick(const std::string& nodeKey) {
     } catch (...) { FrameWork::ReportFatalError("[" + className() + ".TreeView_NodeClick]"); }
 }
 
-void SturdonReceiptsController::Form_QueryUnload(bool&, int) {
+bool SturdonReceiptsController::refusedEntry() {
+    bool cancel = false;
+    return frm_ && sturdon_ui::RefuseLeaving(Refusal(), cancel);
+}
+
+void SturdonReceiptsController::Form_QueryUnload(bool& cancel, int) {
     try {
-        if (!cancel_) Save();
+        if (cancel_) return;
+        // An entry the window refuses is never stored: the close stops with its message.
+        if (refusedEntry()) {
+            cancel = true;
+            return;
+        }
+        Save();
     } catch (...) { FrameWork::ReportFatalError("[" + className() + ".Form_QueryUnload]"); }
 }
 

@@ -65,6 +65,10 @@ protected:
     // Shows the record chosen and its totals.
     virtual void PopulateForm() = 0;
     virtual void CalculateTotals() = 0;
+    // The message of the first box whose entry is refused (as leaving it refuses it), or nothing.
+    virtual std::optional<std::string> Refusal() = 0;
+    // Shows the refusal, if any: true when there is one, and then nothing may be stored.
+    bool refusedEntry();
     // Fills the invoice list with the builder's invoices and chooses the newest; false when
     // there is none.
     bool fillInvoices(int32_t regionID);

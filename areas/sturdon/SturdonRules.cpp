@@ -1,5 +1,6 @@
 #include "areas/sturdon/SturdonRules.h"
 
+#include "common/Numbers.h"
 #include "platform/basic/Error.h"
 #include "platform/basic/Variant.h"
 #include "shell/clsPermission.h"
@@ -10,9 +11,6 @@ using basic::Variant;
 namespace sturdon {
 
 namespace {
-constexpr const char* kCountMessage = "Please enter a whole number of units (0 to 2147483647).";
-constexpr const char* kAmountMessage = "This amount is too large.";
-
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
     return first == std::string::npos ? "" : text.substr(first, last - first + 1);
@@ -21,30 +19,22 @@ std::string trimmed(const std::string& text) {
 
 SturdonRights SturdonRightsFor(const clsPermission& user) { return {user.MayChangeData()}; }
 
-Currency ReadMoney(const std::string& text) {
-    if (!basic::IsNumeric(Variant(text))) return {};
-    try {
-        return basic::CCur(Variant(text));
-    } catch (const basic::Error&) { return {}; }
+Currency ReadMoney(const std::string& text) { return Numbers::TypedCurrency(Variant(text)).value_or(Currency()); }
+
+int32_t ReadCount(const std::string& text) {
+    return RefuseCount(text) ? 0 : Numbers::TypedWholeNumber(Variant(text)).value_or(0);
 }
 
-int32_t ReadCount(const std::string& text) { return RefuseCount(text) ? 0 : basic::CLng(Variant(trimmed(text).empty() ? "0" : text)); }
-
 std::optional<std::string> RefuseCount(const std::string& text) {
-    const std::string t = trimmed(text);
-    if (t.empty()) return std::nullopt;
-    if (!basic::IsNumeric(Variant(t))) return kCountMessage;
-    const double value = basic::CDbl(Variant(t));
-    if (value != static_cast<double>(static_cast<int64_t>(value)) || value < -2147483648.0 || value > 2147483647.0)
-        return kCountMessage;
+    if (trimmed(text).empty()) return std::nullopt;
+    const auto count = Numbers::TypedWholeNumber(Variant(text));
+    if (!count || *count < 0) return kCountMessage;
     return std::nullopt;
 }
 
 std::optional<std::string> RefuseAmount(const std::string& text) {
-    if (!basic::IsNumeric(Variant(text))) return std::nullopt;
-    try {
-        (void)basic::CCur(Variant(text));
-    } catch (const basic::Error&) { return kAmountMessage; }
+    if (!basic::IsNumeric(Variant(text))) return std::nullopt;   // reads as 0
+    if (!Numbers::TypedCurrency(Variant(text))) return kAmountMessage;
     return std::nullopt;
 }
 

@@ -18,13 +18,16 @@ struct SturdonRights {
 };
 SturdonRights SturdonRightsFor(const clsPermission& user);
 
+inline constexpr const char* kCountMessage = "Please enter a whole number of units (0 to 2147483647).";
+inline constexpr const char* kAmountMessage = "This amount is too large.";
+
 // A box's amount: its number, 0 for a text that is no number (or beyond the currency range).
 basic::Currency ReadMoney(const std::string& text);
 // A count box's whole number, 0 for anything else.
 int32_t ReadCount(const std::string& text);
-// Why leaving a box with this text is refused, or nothing: a count takes a whole number only
-// (an empty box reads 0), within 32 bits; an amount any text, but a number beyond the currency
-// range is refused.
+// Why leaving a box with this text is refused, or nothing: a count takes a whole number from 0
+// to 2147483647 only (an empty box reads 0); an amount any text, but a number beyond the
+// currency range is refused. A refused entry is never stored: closing stops with the message.
 std::optional<std::string> RefuseCount(const std::string& text);
 std::optional<std::string> RefuseAmount(const std::string& text);
 // A value as its box shows it: plain decimal text ("1250", "12.5", "0").

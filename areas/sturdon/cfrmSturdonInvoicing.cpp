@@ -114,13 +114,37 @@ void cfrmSturdonInvoicing::PopulateForm() {
     }
 }
 
-void cfrmSturdonInvoicing::CalculateTotals() {
+sturdon::LineTotals cfrmSturdonInvoicing::lineTotals() {
     auto& w = *frm_.get();
     const std::string type = plan_->ReimbursementType();
-    const auto totals = sturdon::InvoiceLineTotals(
+    return sturdon::InvoiceLineTotals(
         type, ReadMoney(w.Text1[type == "P" ? 1 : 7]->Text()), ReadMoney(w.Text1[0]->Text()),
         ReadMoney(w.Text1[2]->Text()), plan_->CustomerPlanTotal(1), plan_->CustomerPlanTotal(0),
         invoice_->CustomerInvoiceTotal(2, 0), invoice_->CustomerInvoiceTotal(2, plan_->ID()), invoice_->InvoiceAmount());
+}
+
+std::optional<std::string> cfrmSturdonInvoicing::refusalOf(int16_t index) {
+    if (auto refused = sturdon::RefuseAmount(frm_->Text1[index]->Text())) return refused;
+    try {
+        (void)lineTotals();
+    } catch (const basic::Error& e) {
+        if (e.number() != basic::err::Overflow) throw;
+        return sturdon::kAmountMessage;   // the line's figures would be beyond the currency range
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> cfrmSturdonInvoicing::Refusal() {
+    // The savings and units of an older invoice are not written, whatever their boxes hold.
+    if (!invoice_ || locked_) return std::nullopt;
+    for (int16_t index : {0, 2})
+        if (auto refused = refusalOf(index)) return refused;
+    return std::nullopt;
+}
+
+void cfrmSturdonInvoicing::CalculateTotals() {
+    auto& w = *frm_.get();
+    const auto totals = lineTotals();
     w.Text1[3]->setText(MoneyText(totals.total));
     w.Text1[4]->setText(MoneyText(totals.applied));
     w.Text1[5]->setText(MoneyText(totals.balance));
@@ -132,6 +156,7 @@ bool cfrmSturdonInvoicing::CanSave() {
 
 void cfrmSturdonInvoicing::Save() {
     if (!invoice_ || !frm_) return;
+    if (refusedEntry()) return;
     auto& w = *frm_.get();
     invoice_->setStatementDate(basic::CStr(Variant(w.dtDate->date())));
     invoice_->setNotes(Variant(w.NoteBox->Text()));
@@ -140,7 +165,9 @@ void cfrmSturdonInvoicing::Save() {
     if (sturdon::WriteInvoiceLine(locked_, shownSavings_, w.Text1[0]->Text(), shownUnits_, w.Text1[2]->Text())) {
         invoice_->setActualSavings(ReadMoney(w.Text1[0]->Text()));
         invoice_->setUnitsBuilt(ReadMoney(w.Text1[2]->Text()));
-        invoice_->setAmount(ReadMoney(w.Text1[3]->Text()));
+        // The amount is worked out from what is stored with it, not taken from the Total shown:
+        // a box changed without being left has not recalculated it.
+        invoice_->setAmount(lineTotals().total);
     }
     if (CanSave() && invoice_->HasChanged()) {
         // The header and its lines are stored together or not at all.
@@ -194,6 +221,8 @@ void cfrmSturdonInvoicing::DeleteRecord() {
 void cfrmSturdonInvoicing::TextBox_Validate(int16_t index, bool& cancel) {
     try {
         auto& w = *frm_.get();
-        if (!sturdon_ui::RefuseLeaving(sturdon::RefuseAmount(w.Text1[index]->Text()), cancel)) CalculateTotals();
+        const bool lineBox = index == 0 || index == 2;
+        if (!sturdon_ui::RefuseLeaving(lineBox ? refusalOf(index) : sturdon::RefuseAmount(w.Text1[index]->Text()), cancel))
+            CalculateTotals();
     } catch (...) { FrameWork::ReportFatalError("[" + className() + ".TextBox_Validate]"); }
 }

@@ -34,9 +34,14 @@ protected:
     void DeleteRecord() override;
     void PopulateForm() override;
     void CalculateTotals() override;
+    std::optional<std::string> Refusal() override;
 
 private:
     void refillInvoices();
+    // The line's figures from the boxes as they stand; raises when they exceed the currency range.
+    sturdon::LineTotals lineTotals();
+    // Why the entry of a line box is refused: its own text, or the total it gives.
+    std::optional<std::string> refusalOf(int16_t index);
 
     std::shared_ptr<clsSturdonPlan> plan_;
     bool locked_ = false;

@@ -216,6 +216,33 @@ void cfrmSturdonPlanSetup::PopulateGrid() {
     } catch (...) { basic::Reraise("[" + className() + "_PopulateGrid]"); }
 }
 
+std::optional<std::string> cfrmSturdonPlanSetup::refusalOf(int16_t index) {
+    if (index == 0) return std::nullopt;   // the plan's name
+    auto& w = *frm_.get();
+    const std::string text = w.Text1[index]->Text();
+    const bool count = index == 3 || index == 6 || index == 9;
+    if (auto refused = count ? sturdon::RefuseCount(text) : sturdon::RefuseAmount(text)) return refused;
+    try {
+        for (int row : {3, 6, 9}) (void)(ReadMoney(w.Text1[row + 1]->Text()) * ReadMoney(w.Text1[row]->Text())).round(2);
+    } catch (const basic::Error& e) {
+        if (e.number() != basic::err::Overflow) throw;
+        return sturdon::kAmountMessage;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> cfrmSturdonPlanSetup::Refusal() {
+    if (!plan_ || !frm_) return std::nullopt;
+    for (int16_t index : {1, 2, 3, 4, 6, 7, 9, 10})
+        if (auto refused = refusalOf(index)) return refused;
+    return std::nullopt;
+}
+
+bool cfrmSturdonPlanSetup::refusedEntry() {
+    bool cancel = false;
+    return frm_ && sturdon_ui::RefuseLeaving(Refusal(), cancel);
+}
+
 void cfrmSturdonPlanSetup::CalculateTotals() {
     auto& w = *frm_.get();
     QLabel* factor = w.Label1[14];
@@ -270,6 +297,7 @@ bool cfrmSturdonPlanSetup::CanSave() {
 
 void cfrmSturdonPlanSetup::Save() {
     if (!plan_ || !frm_) return;
+    if (!loading_ && refusedEntry()) return;
     const bool ok = CanSave();
     if (ok && plan_->HasChanged()) plan_->UpdateRow();
     auto& list = *frm_->lstLists;
@@ -393,11 +421,7 @@ void cfrmSturdonPlanSetup::ToolBarButton_Click(int16_t index) {
 
 void cfrmSturdonPlanSetup::TextBox_Validate(int16_t index, bool& cancel) {
     try {
-        auto& w = *frm_.get();
-        const std::string text = w.Text1[index]->Text();
-        const bool count = index == 3 || index == 6 || index == 9;
-        if (!sturdon_ui::RefuseLeaving(count ? sturdon::RefuseCount(text) : sturdon::RefuseAmount(text), cancel))
-            CalculateTotals();
+        if (!sturdon_ui::RefuseLeaving(refusalOf(index), cancel)) CalculateTotals();
     } catch (...) { FrameWork::ReportFatalError("[" + className() + ".TextBox_Validate]"); }
 }
 
@@ -418,8 +442,14 @@ void cfrmSturdonPlanSetup::VSGrid_CellChanged(int32_t row, int32_t col) {
     } catch (...) { FrameWork::ReportFatalError("[fSturdonPlan_grdLines_CellChanged]"); }
 }
 
-void cfrmSturdonPlanSetup::Form_QueryUnload(bool&, int) {
+void cfrmSturdonPlanSetup::Form_QueryUnload(bool& cancel, int) {
     try {
-        if (!cancel_) Save();
+        if (cancel_) return;
+        // An entry the window refuses is never stored: the close stops with its message.
+        if (refusedEntry()) {
+            cancel = true;
+            return;
+        }
+        Save();
     } catch (...) { FrameWork::ReportFatalError("[" + className() + ".Form_QueryUnload]"); }
 }

@@ -56,6 +56,12 @@ private:
     void LoadCustomer(int32_t regionID);
     int FindPlanListIndex(int32_t planID) const;
     void CalculateTotals();
+    // Why the entry of box `index` is refused: its own text, or a product it gives beyond the
+    // currency range; Refusal: the first box refused. A refused entry is never stored.
+    std::optional<std::string> refusalOf(int16_t index);
+    std::optional<std::string> Refusal();
+    // Shows the refusal, if any: true when there is one.
+    bool refusedEntry();
     bool CanSave();
     void PopulateTree();
     void PopulateForm();

@@ -130,6 +130,18 @@ void cfrmSturdonReceipts::PopulateForm() {
     }
 }
 
+std::optional<std::string> cfrmSturdonReceipts::Refusal() {
+    if (!receipt_ || !frm_) return std::nullopt;
+    if (auto refused = sturdon::RefuseAmount(frm_->Text1[3]->Text())) return refused;
+    try {
+        CalculateTotals();
+    } catch (const basic::Error& e) {
+        if (e.number() != basic::err::Overflow) throw;
+        return sturdon::kAmountMessage;   // the totals with it would be beyond the currency range
+    }
+    return std::nullopt;
+}
+
 void cfrmSturdonReceipts::CalculateTotals() {
     auto& w = *frm_.get();
     const auto totals = sturdon::ReceiptTotalsFor(ReadMoney(w.Text1[3]->Text()), receipt_->CustomerPaymentTotal(2, 0),
@@ -145,6 +157,7 @@ bool cfrmSturdonReceipts::CanSave() {
 
 void cfrmSturdonReceipts::Save() {
     if (!receipt_ || !frm_) return;
+    if (refusedEntry()) return;
     auto& w = *frm_.get();
     receipt_->setReceivedDate(basic::CStr(Variant(w.dtDate->date())));
     receipt_->setNotes(Variant(w.NoteBox->Text()));
@@ -174,8 +187,7 @@ void cfrmSturdonReceipts::DeleteRecord() {
 
 void cfrmSturdonReceipts::TextBox_Validate(int16_t index, bool& cancel) {
     try {
-        auto& w = *frm_.get();
-        if (index == 3 && sturdon_ui::RefuseLeaving(sturdon::RefuseAmount(w.Text1[3]->Text()), cancel)) return;
+        if (index == 3 && sturdon_ui::RefuseLeaving(Refusal(), cancel)) return;
         CalculateTotals();
     } catch (...) { FrameWork::ReportFatalError("[" + className() + ".TextBox_Validate]"); }
 }

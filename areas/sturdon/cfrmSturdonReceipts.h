@@ -33,6 +33,7 @@ protected:
     void DeleteRecord() override;
     void PopulateForm() override;
     void CalculateTotals() override;
+    std::optional<std::string> Refusal() override;
 
 private:
     // No invoice to receive against: the lists and fields empty, the entry boxes disabled.

@@ -7,6 +7,7 @@
 
 #include "AccrualsFixture.h"
 #include "app/Areas.h"
+#include "areas/accruals/AccrualRules.h"
 #include "areas/accruals/cfrmAccrualEdit.h"
 #include "areas/accruals/fAccrualEdit.h"
 #include "areas/accruals/fRegionAccrual.h"
@@ -83,6 +84,46 @@ TEST_F(AccrualEditTest, BuilderEwpAndTheCloseRule) {
     editor->setCancel(true);
     EXPECT_TRUE(w.Unload());
     EXPECT_EQ(count("SELECT EWP_Average FROM AccrualHeaders WHERE ID = 4"), 300);
+}
+
+// An EWP amount the plan cannot hold is refused where it is typed, kept as typed, and the close
+// stops with the same message: nothing of it is stored. What fits is taken and stored.
+TEST_F(AccrualEditTest, EwpAmountsThePlanCannotHoldAreRefusedAndNeverStored) {
+    auto editor = openEditor("B", 22, "North");
+    auto& w = *editor->Window();
+    for (int16_t box : {10, 11}) {
+        const std::string message = box == 10 ? accruals::kOrlinPexaTooLarge : accruals::kLvlTooLarge;
+        for (const char* text : {"1e20", "-1e20", "99999999999999999", "922337203685477.5808", "500000000000000"}) {
+            w.Text1[box]->setText(text);
+            script().answerMsgBox(forms::vbOK);
+            bool cancel = false;
+            editor->TextBox_Validate(box, cancel);
+            EXPECT_TRUE(cancel) << text;
+            EXPECT_EQ(script().last().prompt, message) << text;
+            EXPECT_EQ(w.Text1[box]->Text(), text);
+            script().answerMsgBox(forms::vbOK);
+            EXPECT_FALSE(w.Unload()) << text;
+            EXPECT_EQ(script().last().prompt, message) << text;
+            EXPECT_EQ(count("SELECT EWP_Average FROM AccrualHeaders WHERE ID = 4"), 300);
+            w.Text1[box]->setText("0");
+        }
+    }
+    // Text that is no number reads 0; a value that fits is taken and stored on leaving the plan.
+    for (const char* text : {"12,5O", ""}) {
+        w.Text1[10]->setText(text);
+        bool cancel = false;
+        editor->TextBox_Validate(10, cancel);
+        EXPECT_FALSE(cancel);
+        EXPECT_EQ(w.Text1[10]->Text(), "0");
+    }
+    w.Text1[10]->setText("1250");
+    bool cancel = false;
+    editor->TextBox_Validate(10, cancel);
+    EXPECT_EQ(w.Text1[9]->Text(), "1,250");
+    w.lstLists[0]->setListIndex(1);
+    EXPECT_EQ(count("SELECT EWP_Average FROM AccrualHeaders WHERE ID = 4"), 1250);
+    editor->setCancel(true);
+    w.Unload();
 }
 
 TEST_F(AccrualEditTest, SwitchingPlansSavesTheHeaderAndKeepsEachEstimateDate) {

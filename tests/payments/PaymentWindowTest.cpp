@@ -176,6 +176,46 @@ TEST_F(PaymentWindowTest, RetailerPaymentEnteredFromNothingCloses) {
     EXPECT_TRUE(c->OKButton_Click());
 }
 
+// Each entry command refuses an amount it cannot store with its message, keeps what was typed
+// and stores nothing; the same window then takes amounts that fit.
+TEST_F(PaymentWindowTest, EveryEntryCommandRefusesAmountsItCannotStore) {
+    auto c = openRetailer(5);
+    auto& w = *c->Window();
+    const char* const refusedTexts[] = {"1e20", "-1e20", "99999999999999999", "922337203685477.5808", "12,5O", ""};
+    const auto refusedEach = [&](controls::TextBox* amount, QPushButton* command, const std::string& message,
+                                 const std::string& table) {
+        for (const char* text : refusedTexts) {
+            amount->setText(text);
+            box();
+            command->click();
+            EXPECT_EQ(script().last().prompt, message) << text;
+            EXPECT_EQ(count("SELECT COUNT(*) FROM " + table), 0) << text;
+            EXPECT_EQ(shown(amount), text);
+        }
+    };
+    choose(w.cboPmtType, "Volume (R)");
+    w.txtNote->setText("Q3");
+    refusedEach(w.txtAmount, w.cmdInsertPayment, "Please enter a valid amount.\r\n", "RetailerRegionPayment");
+    EXPECT_EQ(shown(w.txtNote), "Q3");
+    w.txtAmount->setText("1000");
+    w.cmdInsertPayment->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPayment WHERE RetailerRegionPaymentAmt = 1000"), 1);
+
+    w.txtAdjNote->setText("Fee");
+    refusedEach(w.txtAdjAmount, w.cmdAdjustInsert, "Please enter a valid amount.\r\n", "RetailerRegionPaymentAdjust");
+    choose(w.cboAllocMill, "North Mill");
+    refusedEach(w.txtAllocAmt, w.cmdAllocInsert, "Please enter a valid Amount.\r\n", "RetailMillAllocPayment");
+    w.txtAllocAmt->setText("1000");
+    w.cmdAllocInsert->click();
+    ASSERT_EQ(count("SELECT COUNT(*) FROM RetailMillAllocPayment"), 1);
+    w.grdMillAlloc->Select(1, 1);
+    choose(w.cboAllocAdjMill, "North Mill");
+    refusedEach(w.txtAllocAdjAmt, w.cmdAllocAdjInsert, "Please enter a valid Amount.\r\n", "RetailMillAllocAdjust");
+    w.txtAllocAdjAmt->setText("50");
+    w.cmdAllocAdjInsert->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailMillAllocAdjust WHERE AdjAmt = 50"), 1);
+}
+
 TEST_F(PaymentWindowTest, PaymentsKeptByALiveCheckRequestSayWhy) {
     fillPayments();
     run("INSERT INTO CheckRequests (RetailerRegionPaymentID, StatusPrinted) VALUES (1, 1)");

@@ -541,6 +541,37 @@ TEST_F(WizardTest, StepFiveIsPresetFromTheStoredOptionsAndStoresThemAll) {
 
 // ---- confirm step ----
 
+// A rate the payments cannot be worked out from (beyond the currency range, or a payment or
+// total beyond it) is refused where it is typed, with a message, and nothing is kept or stored.
+TEST_F(WizardTest, RatesNoPaymentCanHoldAreRefusedWhereTheyAreTyped) {
+    loadStep1();
+    auto& step2 = openStep2(this);
+    auto& grid = *step2.grdRebates;
+    const double stored = basic::CDbl(scalar("SELECT RebatePercent FROM RetailerRegionRebateInfo WHERE RetailerRegionID = 100"));
+    for (const char* text : {"1e20", "-1e20", "99999999999999999", "922337203685477.5808", "90000000000000"}) {
+        script().answerMsgBox(forms::vbOK);
+        grid.Select(1, 7);
+        grid.EditCell();
+        grid.setEditText(text);
+        EXPECT_FALSE(grid.FinishEditing()) << text;
+        EXPECT_EQ(script().last().prompt, "This Rebate Percent rate is too large.") << text;
+        grid.FinishEditing(true);
+        EXPECT_TRUE(step2.KeptRates().empty()) << text;
+    }
+    typeInto(grid, 1, 7, "0.1");
+    EXPECT_EQ(step2.KeptRates().size(), 1u);
+    // The base percentage every store follows: refused before it is stored.
+    step2.txtPercent->setText("99999999999999999999");
+    script().answerMsgBox(forms::vbOK);
+    step2.cmdRefresh_Click();
+    EXPECT_EQ(script().last().prompt, "This Rebate Percent rate is too large.");
+    script().answerMsgBox(forms::vbOK);
+    step2.OKButton_Click();
+    EXPECT_EQ(script().last().prompt, "This Rebate Percent rate is too large.");
+    EXPECT_EQ(basic::CDbl(scalar("SELECT RebatePercent FROM RetailerRegionRebateInfo WHERE RetailerRegionID = 100")), stored);
+    EXPECT_TRUE(step2.isVisible());
+}
+
 class ConfirmStepTest : public WizardTest {
 protected:
     void SetUp() override {
@@ -639,6 +670,41 @@ TEST_F(ConfirmStepTest, AFailedDoneLeavesNoAdjustmentStored) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPaymentAdjust"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailMillAllocAdjust"), 0);
     EXPECT_EQ(fake->adjustedPayments, -2);   // the workbook was not touched
+}
+
+// Amounts no total can hold are refused as non-numbers are, typed or pasted, in every amount
+// cell; what fits is taken, and "Done" stores it (the check comes before anything is stored).
+TEST_F(ConfirmStepTest, AmountsNoTotalCanHoldAreRefusedInEveryAmountCell) {
+    auto& confirm = open();
+    struct Cell {
+        controls::Grid* grid;
+        long row, col;
+    };
+    const Cell cells[] = {{confirm.grdTotalRebate, 1, 0}, {confirm.grdMillAlloc, 2, 1}, {confirm.grdMillAlloc, 2, 2}};
+    for (const auto& cell : cells) {
+        auto& grid = *cell.grid;
+        for (const char* text : {"1e20", "-1e20", "99999999999999999", "922337203685477.5808", "12,5O", "500000000000000"}) {
+            grid.Select(cell.row, cell.col);
+            grid.EditCell();
+            grid.setEditText(text);
+            EXPECT_FALSE(grid.FinishEditing()) << text;
+            grid.FinishEditing(true);
+            EXPECT_EQ(grid.TextMatrix(cell.row, cell.col), "") << text;
+            grid.Select(cell.row, cell.col);
+            EXPECT_EQ(grid.FillSelection(text), 0) << "pasted " << text;
+        }
+        typeInto(grid, cell.row, cell.col, "");
+        typeInto(grid, cell.row, cell.col, "10");
+        EXPECT_EQ(grid.TextMatrix(cell.row, cell.col), "10");
+    }
+    EXPECT_EQ(confirm.txtRetailTotalRebate->Text(), "$1,010.00");
+    EXPECT_EQ(confirm.txtTotalAlloc->Text(), "$1,020.00");
+    script().answerMsgBox(forms::vbYes);   // the discrepancy
+    script().answerMsgBox(forms::vbNo);    // do not open the workbook
+    confirm.OKButton_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPaymentAdjust WHERE AdjAmt = 10"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailMillAllocAdjust WHERE AdjAmt = 10"), 2);
+    EXPECT_TRUE(fake->shutDown);
 }
 
 }  // namespace rebatetest

@@ -11,12 +11,14 @@ namespace {
 Currency cash(double v) { return Currency::fromDouble(v); }
 }  // namespace
 
+// A count is what its message says, a whole number from 0 to 2147483647.
 TEST(SturdonRules, CountsTakeWholeNumbersAndAmountsAnyText) {
     const struct { const char* text; bool countRefused; int32_t count; bool amountRefused; double amount; } cases[] = {
         {"", false, 0, false, 0},          {"3", false, 3, false, 3},
         {"2.5", true, 0, false, 2.5},      {"abc", true, 0, false, 0},
-        {"3000000000", true, 0, false, 3e9}, {"-2", false, -2, false, -2},
-        {"1e20", true, 0, true, 0},
+        {"3000000000", true, 0, false, 3e9}, {"-2", true, 0, false, -2},
+        {"1e20", true, 0, true, 0},        {"0", false, 0, false, 0},
+        {"2147483647", false, 2147483647, false, 2147483647}, {"-0", false, 0, false, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RefuseCount(c.text).has_value(), c.countRefused) << c.text;

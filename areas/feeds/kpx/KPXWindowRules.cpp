@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "common/Numbers.h"
 #include "platform/basic/Error.h"
 #include "shell/clsPermission.h"
 
@@ -127,9 +128,7 @@ std::string SalesAddNewErrors(const std::string& amountText, std::string& majorM
     if (!basic::IsNumeric(basic::Variant(amountText))) {
         message += "Please enter a numeric Sales Amount.\r\n";
     } else {
-        try { basic::CCur(basic::Variant(amountText)); } catch (const basic::Error&) {
-            message += "The Sales Amount is too large.\r\n";
-        }
+        if (!Numbers::TypedCurrency(basic::Variant(amountText))) message += "The Sales Amount is too large.\r\n";
     }
     int32_t number = 0;
     if (!rulesWholeNumber(majorMinorIDText, number)) majorMinorIDText = "-1";
