@@ -577,7 +577,7 @@ public:
     void UpdateCustomerAddress(int32_t addressID);
     // ---- check requests (clsDB_CheckRequests.cpp) ----
     // `ids`: the listed requests' IDs separated by commas ("0" for none; anything else is
-    // refused). Step codes: 0 print, 1 approve (StatusApproved and ApprovedDate too), 2 cancel,
+    // refused). Step codes: 0 print, 1 approve for payment (ApprovedDate too), 2 cancel,
     // 3 back to processing, 4 send; any other code does nothing. Print, approve and cancel
     // change ticked requests only; send marks the ticked requests ready for the voucher file.
     void SetCheckRequestStatus(const basic::Variant& sIDsFromCheckRequestGrid, int32_t CheckRequestStatus);
@@ -588,6 +588,31 @@ public:
     std::shared_ptr<ado::Recordset> GetCheckRequestCountOfItemsToSend(const std::string& sIDsFromCheckRequestGrid);
     // One row per amount line of every request ready for the voucher file, the line's currency last.
     std::shared_ptr<ado::Recordset> GetCheckRequestsExportToQRV();
+    // The listed requests ticked for sending: `Ready` (1 when the export list takes it) and, each
+    // 0 or 1, `Approved`, `ApprovedForPayment`, `BackToProcessing`, `Cancelled`, `Manual`,
+    // `Submitted`, `HasPayee`, `HasLines`, with `PayByEFTOrJEOrCheck`; by request.
+    std::shared_ptr<ado::Recordset> GetCheckRequestsTickedToSend(const std::string& sIDsFromCheckRequestGrid);
+    // The voucher files of the send step (`VoucherFiles`, states 0 being written, 1 its requests
+    // marked sent and the file to be put in place, 2 in place, 3 given up). A new file's row, in
+    // state 0; its ID.
+    int32_t VoucherFileStart(const std::string& path);
+    // Moves the file from state `from` to `to`; false when it was not in `from`.
+    bool VoucherFileMove(int32_t file, int32_t from, int32_t to);
+    // Takes into the file the listed requests ticked for sending and ready for it.
+    void VoucherFileClaim(int32_t file, const std::string& sIDsFromCheckRequestGrid);
+    // Lets the listed requests go from the file again.
+    void VoucherFileRelease(int32_t file, const std::string& sIDsFromCheckRequestGrid);
+    // The export list's rows of the requests the file holds, in its order.
+    std::shared_ptr<ado::Recordset> GetCheckRequestsInVoucherFile(int32_t file);
+    // Marks the file's requests sent, with the user and the time, and keeps the hash of the
+    // file's content; the number of requests marked.
+    int32_t VoucherFileMarkSent(int32_t file, const std::string& contentHash);
+    // Takes the marks back: the file's requests are ticked and ready again, in no file.
+    void VoucherFileUnmarkSent(int32_t file);
+    // Files in state 0 or 1 (`VoucherFileID`, `FilePath`, `State`, `Requests`), oldest first.
+    std::shared_ptr<ado::Recordset> GetUnsettledVoucherFiles();
+    // Whether a file other than `except` was put in place at the path with that content.
+    bool VoucherFileInPlace(const std::string& path, const std::string& contentHash, int32_t except);
     // Open requests (read-write; the window relies on the 14 columns' order).
     std::shared_ptr<ado::Recordset> GetCheckRequestsGrid();
     std::shared_ptr<ado::Recordset> GetCheckRequestsGridDetail(int32_t CheckRequestsID);

@@ -24,6 +24,25 @@ std::string readyForVoucher(const std::string& p) {
            "CheckRequestsID IN (SELECT CheckRequestsID FROM CheckRequestsDetail)";
 }
 
+// The voucher file's rows of the requests `where` picks (its text after "WHERE "): one per
+// amount line, the lines of one payment and payee together. Each line's currency comes last:
+// the voucher file carries dollars only. The request and line IDs break the ties, so the
+// file's lines come in one order on every backend.
+std::string voucherRows(const std::string& where) {
+    return "SELECT ChkReq.CheckRequestsID, ChkReq.RetailerRegionPaymentID, ChkReq.BuilderRegionPaymentID "
+           ", ChkReq.SubmittedToAccountingForPayment, ChkReq.PayByEFTOrJEOrCheck "
+           ", ChkReqDetail.Amount, ChkReqDetail.GLAccountBusinessUnit, ChkReqDetail.GLAccountNumber "
+           ", ChkReqDetail.GLAccountProduct, ChkReqVendors.QRVPayeeID, ChkReqVendors.QRVAddressID "
+           ", ChkReqVendors.QRVLocationID, ChkReq.PaymentNote, ChkReq.SpecialHandlingMessage"
+           ", ChkReqDetail.CurrencyTypeID"
+           " FROM (CheckRequests AS ChkReq   INNER JOIN CheckRequestsDetail AS ChkReqDetail "
+           "  ON ChkReq.CheckRequestsID = ChkReqDetail.CheckRequestsID)   INNER JOIN CheckRequestsVendors AS ChkReqVendors  "
+           " ON ChkReq.CheckRequestVendorsID = ChkReqVendors.CheckRequestVendorsID WHERE " + where +
+           " ORDER BY ChkReq.RetailerRegionPaymentID, ChkReq.BuilderRegionPaymentID  , ChkReqVendors.QRVPayeeID, "
+           "ChkReqVendors.QRVAddressID  , ChkReq.SpecialHandlingMessage, ChkReq.CheckRequestsID, "
+           "ChkReqDetail.CheckRequestsDetailID";
+}
+
 // " WHERE CheckRequestsID IN(<ids>)" for the listed requests.
 std::string listedRequests(const char* method, const std::string& ids) {
     return " WHERE CheckRequestsID IN(" + checkedIDList(method, ids) + ")";
@@ -51,8 +70,9 @@ void clsDB::SetCheckRequestStatus(const basic::Variant& sIDsFromCheckRequestGrid
                    ", PrintedDate = GETDATE() , ActionPrint = 0 " + where + "  AND ActionPrint = 1";
             break;
         case 1:
-            // The approval is the program's: it sets StatusApproved and its time too.
-            sql += "  StatusApprovedForPayment = ActionApprove , StatusApproved = ActionApprove "
+            // The approval for payment and its time. StatusApproved is the approval given
+            // outside the program, a second gate this step never opens.
+            sql += "  StatusApprovedForPayment = ActionApprove "
                    ", UserNameApprovedForPayment = " + user + ", ApprovedDate = GETDATE() , ActionApprove = 0 " + where +
                    "  AND ActionApprove <> StatusApprovedForPayment  AND ActionApprove = 1";
             break;
@@ -110,22 +130,8 @@ std::shared_ptr<ado::Recordset> clsDB::GetCheckRequestCountOfItemsToSend(const s
 
 std::shared_ptr<ado::Recordset> clsDB::GetCheckRequestsExportToQRV() {
     try {
-        // Every ready request, shown or not, ticked or not; the lines of one payment and payee together.
-        // Each line's currency comes last: the voucher file carries dollars only. The request and
-        // line IDs break the ties, so the file's lines come in one order on every backend.
-        return dbExec_->RunSQLReturnRS(
-            "SELECT ChkReq.CheckRequestsID, ChkReq.RetailerRegionPaymentID, ChkReq.BuilderRegionPaymentID "
-            ", ChkReq.SubmittedToAccountingForPayment, ChkReq.PayByEFTOrJEOrCheck "
-            ", ChkReqDetail.Amount, ChkReqDetail.GLAccountBusinessUnit, ChkReqDetail.GLAccountNumber "
-            ", ChkReqDetail.GLAccountProduct, ChkReqVendors.QRVPayeeID, ChkReqVendors.QRVAddressID "
-            ", ChkReqVendors.QRVLocationID, ChkReq.PaymentNote, ChkReq.SpecialHandlingMessage"
-            ", ChkReqDetail.CurrencyTypeID"
-            " FROM (CheckRequests AS ChkReq   INNER JOIN CheckRequestsDetail AS ChkReqDetail "
-            "  ON ChkReq.CheckRequestsID = ChkReqDetail.CheckRequestsID)   INNER JOIN CheckRequestsVendors AS ChkReqVendors  "
-            " ON ChkReq.CheckRequestVendorsID = ChkReqVendors.CheckRequestVendorsID WHERE " + readyForVoucher("ChkReq.") +
-            " ORDER BY ChkReq.RetailerRegionPaymentID, ChkReq.BuilderRegionPaymentID  , ChkReqVendors.QRVPayeeID, "
-            "ChkReqVendors.QRVAddressID  , ChkReq.SpecialHandlingMessage, ChkReq.CheckRequestsID, "
-            "ChkReqDetail.CheckRequestsDetailID");
+        // Every ready request, shown or not, ticked or not.
+        return dbExec_->RunSQLReturnRS(voucherRows(readyForVoucher("ChkReq.")));
     } catch (...) { basic::Reraise("[clsDB_GetCheckRequestsExportToQRV]"); }
 }
 
@@ -257,4 +263,103 @@ bool clsDB::GetCheckRequestPermission(const std::string& sLoginID, const std::st
                    "AND LoginID = " + util_.SQLFormatChar(basic::Variant(sLoginID), false) +
                    " AND PermissionName = " + util_.SQLFormatChar(basic::Variant(sPermissionName), false))) > 0;
     } catch (...) { basic::Reraise("[clsDB_GetCheckRequestPermission]"); }
+}
+
+// ---- the send step's voucher files ----
+
+std::shared_ptr<ado::Recordset> clsDB::GetCheckRequestsTickedToSend(const std::string& ids) {
+    try {
+        // Each flag as 0 or 1 whatever the backend stores, and whether the request is ready as the
+        // export list sees it, so that the reasons are told for exactly the requests it leaves out.
+        const auto flag = [](const std::string& test, const char* name) {
+            return ", CASE WHEN " + test + " THEN 1 ELSE 0 END AS " + name;
+        };
+        return dbExec_->RunSQLReturnRS(
+            "SELECT CheckRequestsID" + flag(readyForVoucher(""), "Ready") + flag("StatusApproved = 1", "Approved") +
+            flag("StatusApprovedForPayment = 1", "ApprovedForPayment") +
+            flag("StatusBackToProcessing = 1", "BackToProcessing") + flag("StatusCancelled = 1", "Cancelled") +
+            flag("StatusProcessCheckManually = 1", "Manual") +
+            flag("SubmittedToAccountingForPayment = 1 OR SubmittedToAccountingDate IS NOT NULL", "Submitted") +
+            ", PayByEFTOrJEOrCheck" +
+            flag("CheckRequestVendorsID IN (SELECT CheckRequestVendorsID FROM CheckRequestsVendors)", "HasPayee") +
+            flag("CheckRequestsID IN (SELECT CheckRequestsID FROM CheckRequestsDetail)", "HasLines") +
+            " FROM CheckRequests" + listedRequests("GetCheckRequestsTickedToSend", ids) +
+            " AND ActionSendForPayment = 1 ORDER BY CheckRequestsID");
+    } catch (...) { basic::Reraise("[clsDB_GetCheckRequestsTickedToSend]"); }
+}
+
+int32_t clsDB::VoucherFileStart(const std::string& path) {
+    try {
+        return dbExec_->RunInsertSQLReturnID(
+            "INSERT INTO VoucherFiles (FilePath, UserName, CreatedDate, State) VALUES (" +
+            util_.SQLFormatChar(basic::Variant(path), false) + ", " +
+            util_.SQLFormatChar(basic::Variant(util_.GetUserName()), false) + ", GETDATE(), 0)");
+    } catch (...) { basic::Reraise("[clsDB_VoucherFileStart]"); }
+}
+
+bool clsDB::VoucherFileMove(int32_t file, int32_t from, int32_t to) {
+    try {
+        return dbExec_->ExecSQL("UPDATE VoucherFiles SET State = " + std::to_string(to) + " WHERE VoucherFileID = " +
+                                std::to_string(file) + " AND State = " + std::to_string(from)) == 1;
+    } catch (...) { basic::Reraise("[clsDB_VoucherFileMove]"); }
+}
+
+void clsDB::VoucherFileClaim(int32_t file, const std::string& ids) {
+    try {
+        dbExec_->ExecSQL("UPDATE CheckRequests SET VoucherFileID = " + std::to_string(file) +
+                         listedRequests("VoucherFileClaim", ids) + " AND ActionSendForPayment = 1 AND " +
+                         readyForVoucher(""));
+    } catch (...) { basic::Reraise("[clsDB_VoucherFileClaim]"); }
+}
+
+void clsDB::VoucherFileRelease(int32_t file, const std::string& ids) {
+    try {
+        dbExec_->ExecSQL("UPDATE CheckRequests SET VoucherFileID = NULL" + listedRequests("VoucherFileRelease", ids) +
+                         " AND VoucherFileID = " + std::to_string(file));
+    } catch (...) { basic::Reraise("[clsDB_VoucherFileRelease]"); }
+}
+
+std::shared_ptr<ado::Recordset> clsDB::GetCheckRequestsInVoucherFile(int32_t file) {
+    try { return dbExec_->RunSQLReturnRS(voucherRows("ChkReq.VoucherFileID = " + std::to_string(file))); }
+    catch (...) { basic::Reraise("[clsDB_GetCheckRequestsInVoucherFile]"); }
+}
+
+int32_t clsDB::VoucherFileMarkSent(int32_t file, const std::string& contentHash) {
+    try {
+        const std::string id = std::to_string(file);
+        dbExec_->ExecSQL("UPDATE VoucherFiles SET ContentHash = " + util_.SQLFormatChar(basic::Variant(contentHash), false) +
+                         " WHERE VoucherFileID = " + id);
+        return dbExec_->ExecSQL("UPDATE CheckRequests SET SubmittedToAccountingUserName = " +
+                                util_.SQLFormatChar(basic::Variant(util_.GetUserName()), false) +
+                                ", SubmittedToAccountingForPayment = 1, SubmittedToAccountingDate = GETDATE() "
+                                ", ActionSendForPayment = 0 WHERE VoucherFileID = " + id);
+    } catch (...) { basic::Reraise("[clsDB_VoucherFileMarkSent]"); }
+}
+
+void clsDB::VoucherFileUnmarkSent(int32_t file) {
+    try {
+        dbExec_->ExecSQL("UPDATE CheckRequests SET SubmittedToAccountingUserName = NULL, "
+                         "SubmittedToAccountingForPayment = 0, SubmittedToAccountingDate = NULL, ActionSendForPayment = 1, "
+                         "VoucherFileID = NULL WHERE VoucherFileID = " + std::to_string(file));
+    } catch (...) { basic::Reraise("[clsDB_VoucherFileUnmarkSent]"); }
+}
+
+std::shared_ptr<ado::Recordset> clsDB::GetUnsettledVoucherFiles() {
+    try {
+        return dbExec_->RunSQLReturnRS("SELECT VoucherFileID, FilePath, State, (SELECT COUNT(*) FROM CheckRequests AS r "
+                                       "WHERE r.VoucherFileID = f.VoucherFileID) AS Requests FROM VoucherFiles AS f "
+                                       "WHERE State IN (0, 1) ORDER BY VoucherFileID");
+    } catch (...) { basic::Reraise("[clsDB_GetUnsettledVoucherFiles]"); }
+}
+
+bool clsDB::VoucherFileInPlace(const std::string& path, const std::string& contentHash, int32_t except) {
+    try {
+        auto rs = dbExec_->RunSQLReturnRS(
+            "SELECT COUNT(*) FROM VoucherFiles WHERE State = 2 AND FilePath = " +
+            util_.SQLFormatChar(basic::Variant(path), false) + " AND ContentHash = " +
+            util_.SQLFormatChar(basic::Variant(contentHash), false) + " AND VoucherFileID <> " + std::to_string(except));
+        const basic::Variant n = rs->Fields(basic::Variant(int32_t{0})).Value();
+        rs->Close();
+        return !n.isNull() && basic::CLng(n) > 0;
+    } catch (...) { basic::Reraise("[clsDB_VoucherFileInPlace]"); }
 }

@@ -176,11 +176,25 @@ int32_t fBuilderRebateCalc::SaveAll() {
                 lastMill = mill;
             }
         }
+        // The header the calculations inserted belongs to the calculation only: the saved rebate
+        // is the payment above. It goes with the save, as it goes when the window closes
+        // unsaved, so that no payment of 0 is left beside the rebate (nor a check request for one).
+        std::string kept;
+        if (calcHeaderID_ > 0 && calcHeaderID_ != id) {
+            try {
+                gDB().DeleteBuilderRegionPayment(calcHeaderID_);
+            } catch (const basic::Error& e) {
+                if (e.number() != kGatewayRowKept) throw;
+                kept = e.description();
+            }
+        }
         uow.Commit();
+        calcHeaderID_ = 0;
         mPaymentID = id;
         mPaymentSaved = true;
         mPaymentAdjust = firstAdjust;
         mMillAllocPayment = firstMill;
+        if (!kept.empty()) forms::MsgBox(kept, forms::vbInformation, "", this);
         return id;
     } catch (...) { basic::Reraise("[fBuilderRebateCalc_SaveFormData]"); }
 }

@@ -99,17 +99,45 @@ std::string ToWindows1252(std::string_view s) {
     return out;
 }
 
-std::vector<VoucherRow> ReadVoucherRows(ado::Recordset& rs, const std::set<int32_t>& sent) {
+namespace {
+
+template <typename Keep>
+std::vector<VoucherRow> readRows(ado::Recordset& rs, Keep keep) {
     std::vector<VoucherRow> rows;
     if (rs.State() == ado::adStateClosed) return rows;
     if (!rs.BOF() || !rs.EOF_()) rs.MoveFirst();
     for (; !rs.EOF_(); rs.MoveNext()) {
         const int32_t id = basic::CLng(rs("CheckRequestsID"));
-        if (!sent.count(id)) continue;
+        if (!keep(id)) continue;
         rows.push_back({id, rs("Amount"), rs("GLAccountBusinessUnit"), rs("GLAccountNumber"), rs("GLAccountProduct"),
                         rs("QRVPayeeID"), rs("PaymentNote"), rs("SpecialHandlingMessage"), rs("CurrencyTypeID")});
     }
     return rows;
+}
+
+}  // namespace
+
+std::vector<VoucherRow> ReadVoucherRows(ado::Recordset& rs, const std::set<int32_t>& sent) {
+    return readRows(rs, [&sent](int32_t id) { return sent.count(id) != 0; });
+}
+
+std::vector<VoucherRow> ReadVoucherRows(ado::Recordset& rs) {
+    return readRows(rs, [](int32_t) { return true; });
+}
+
+std::string NotReadyReason(const TickedRequest& r) {
+    if (r.ready) return {};
+    if (r.cancelled) return "cancelled";
+    if (r.backToProcessing) return "back to processing";
+    if (r.manual) return "to be processed manually";
+    if (r.submitted) return "sent already";
+    if (!r.approvedForPayment) return "not approved for payment";
+    if (!r.approved) return "not approved";
+    if (r.payMethod.empty()) return "no pay method";
+    if (r.payMethod != "EFT" && r.payMethod != "Check") return "paid by " + r.payMethod + ", not by EFT or Check";
+    if (!r.hasPayee) return "no payee";
+    if (!r.hasLines) return "no payment lines";
+    return "not ready to send";
 }
 
 std::string CannotCarry(const VoucherRow& r) {
@@ -252,9 +280,16 @@ std::string VoucherFileText(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::string LeftOutMessage(const std::vector<LeftOut>& leftOut) {
-    std::string message = "These check requests were not sent and stay ready for a later run:";
-    for (const LeftOut& l : leftOut) message += "\r\nRequest " + std::to_string(l.requestID) + ": " + l.reason + ".";
+std::string LeftOutMessage(const std::vector<LeftOut>& leftOut, const std::vector<LeftOut>& notReady) {
+    std::string message;
+    const auto list = [&message](const char* heading, const std::vector<LeftOut>& requests) {
+        if (requests.empty()) return;
+        if (!message.empty()) message += "\r\n\r\n";
+        message += heading;
+        for (const LeftOut& l : requests) message += "\r\nRequest " + std::to_string(l.requestID) + ": " + l.reason + ".";
+    };
+    list("These check requests were not sent and stay ready for a later run:", leftOut);
+    list("These check requests are ticked for sending but not ready, and were not sent:", notReady);
     return message;
 }
 

@@ -37,6 +37,22 @@ struct VoucherBatch {
 
 // The rows of the export list that belong to the requests in `sent`, in the list's order.
 std::vector<VoucherRow> ReadVoucherRows(ado::Recordset& exportList, const std::set<int32_t>& sent);
+// Every row of the list, in its order.
+std::vector<VoucherRow> ReadVoucherRows(ado::Recordset& exportList);
+
+// A request ticked for sending as the database holds it: whether it is ready for the file and
+// the flags that say why not.
+struct TickedRequest {
+    int32_t requestID = 0;
+    bool ready = false;
+    bool approved = false, approvedForPayment = false, backToProcessing = false, cancelled = false, manual = false,
+         submitted = false, hasPayee = false, hasLines = false;
+    std::string payMethod;
+};
+// Why a request ticked for sending is not ready for the file: the first of cancelled, back to
+// processing, for manual processing, sent already, not approved for payment, not approved, no
+// pay method, a pay method other than EFT or Check, no payee, no payment lines ("" when ready).
+std::string NotReadyReason(const TickedRequest& request);
 
 // Why the file cannot carry this line ("" when it can): no amount, a negative amount, no
 // business unit, account, product or payee, a code or an amount too wide for its field (it
@@ -55,7 +71,8 @@ std::string VoucherFileText(const std::vector<std::string>& lines);
 // a tab or another control character a blank.
 std::string ToWindows1252(std::string_view utf8);
 
-// The message that names the requests left out of a file, one a line.
-std::string LeftOutMessage(const std::vector<LeftOut>& leftOut);
+// The message that names the requests left out of a file, one a line; then, when there are
+// any, the requests ticked for sending that were not ready, with their reasons.
+std::string LeftOutMessage(const std::vector<LeftOut>& leftOut, const std::vector<LeftOut>& notReady = {});
 
 }  // namespace checkrequests

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <algorithm>
 #include <exception>
-#include <set>
 
 #include "areas/checkrequests/VoucherFile.h"
+#include "areas/checkrequests/VoucherSend.h"
 #include "areas/checkrequests/clsCheckRequestApprovalReport.h"
 #include "common/clsUtil.h"
 #include "data/UnitOfWork.h"
@@ -17,7 +17,6 @@
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/mDirTreeView.h"
-#include "platform/os/SafeFile.h"
 #include "shell/Shell.h"
 #include "shell/clsAppSetting.h"
 #include "shell/clsPermission.h"
@@ -100,6 +99,11 @@ void cfrmCheckRequest::Form_Load() {
         applyRights();
         // Requests for the payments calculated since the last opening.
         gDB().CheckRequestGetNew();
+        // What a send killed on its way left: its file put in place or removed.
+        if (rights_.change) {
+            const std::string settled = SettledMessage(SettleVoucherFiles());
+            if (!settled.empty()) forms::MsgBox(settled, forms::vbOKOnly | forms::vbInformation, "Voucher File");
+        }
         PopulateCheckRequestGrid();
         PopulateCheckRequestDetailGrid();
         PopulateJournalEntryGrid();
@@ -316,56 +320,55 @@ void cfrmCheckRequest::cmdProcessSelected_Click() {
             db.SetCheckRequestStatus(ids, 2);
         if (rights_.runsApprove() && confirm(Step::Approve, countOf(db.GetCheckRequestsToApproveCount(list))))
             db.SetCheckRequestStatus(ids, 1);
-        if (rights_.runsSend() && confirm(Step::Send, countOf(db.GetCheckRequestCountOfItemsToSend(list)))) {
-            // Only the requests the file carries are marked sent.
-            const std::vector<int32_t> sent = VoucherInterfaceFileWrite(list);
-            if (!sent.empty()) db.SetCheckRequestStatus(basic::Variant(RequestList(sent)), 4);
+        if (rights_.runsSend()) {
+            // The file marks the requests it carries as it is written.
+            const long n = countOf(db.GetCheckRequestCountOfItemsToSend(list));
+            if (n == 0) sayNotSent({}, PreviewVoucher(list).notReady);
+            else if (confirm(Step::Send, n)) VoucherInterfaceFileWrite(list);
         }
         PopulateCheckRequestGrid();
         PopulateLowerGrids();
     } catch (...) { basic::Reraise("[cfrmCheckRequest.cmdProcessSelected_Click]"); }
 }
 
+void cfrmCheckRequest::sayNotSent(const std::vector<LeftOut>& leftOut, const std::vector<LeftOut>& notReady) {
+    if (!leftOut.empty() || !notReady.empty())
+        forms::MsgBox(LeftOutMessage(leftOut, notReady), forms::vbOKOnly | forms::vbExclamation, "Requests Not Sent");
+}
+
 std::vector<int32_t> cfrmCheckRequest::VoucherInterfaceFileWrite(const std::string& list) {
     try {
+        // A public member: whoever calls it, only one who may send writes a file.
+        if (!readRights().runsSend()) return {};
         auto& w = *frm_.get();
         ui::BusyPointer busy(w);
-        // The listed requests ticked for sending.
-        std::set<int32_t> listed, send;
-        for (const std::string& part : basic::Split(list, ","))
-            if (basic::IsNumeric(basic::Variant(part))) listed.insert(basic::CLng(basic::Variant(part)));
-        const auto& g = *w.grdCheckRequests;
-        for (long r = g.FixedRows(); r < g.Rows(); ++r) {
-            const basic::Variant v = g.CellValue(r, kRequestID);
-            if (basic::IsNumeric(v) && listed.count(basic::CLng(v)) && ticked(g, r, kSend)) send.insert(basic::CLng(v));
-        }
-        auto rs = gDB().GetCheckRequestsExportToQRV();
-        const std::vector<VoucherRow> rows = ReadVoucherRows(*rs, send);
-        rs->Close();
-        const VoucherBatch batch = BuildVoucher(rows, basic::Date::now());
-        const auto sayLeftOut = [&batch] {
-            if (!batch.leftOut.empty())
-                forms::MsgBox(LeftOutMessage(batch.leftOut), forms::vbOKOnly | forms::vbExclamation, "Requests Not Sent");
-        };
-        if (batch.lines.empty()) {
+        // The listed requests ticked for sending, as the database holds the ticks now.
+        const VoucherPreview preview = PreviewVoucher(list);
+        if (preview.batch.lines.empty()) {
             forms::MsgBox("No data ready for export to QRV.", forms::vbOKOnly, "No Data");
-            sayLeftOut();
+            sayNotSent(preview.batch.leftOut, preview.notReady);
             return {};
         }
         const std::string path =
             mDirTreeView::GetFileName_SaveWithFilter("Check Request File", &w, {{"Text File", "*.asc"}, {}});
         if (path.empty()) return {};
-        // Written beside the chosen name and renamed once complete: accounts payable never
-        // finds part of a file under that name.
-        std::string why;
-        if (!os::WriteFileAtomically(path, VoucherFileText(batch.lines), &why)) {
-            forms::MsgBox("The voucher file was not written (" + why + ").  No check request was marked as sent.",
+        // Written beside the chosen name and renamed once complete, and the requests it carries
+        // marked sent with it: accounts payable never finds part of a file under that name, and
+        // no request goes into two files.
+        const VoucherSendResult sent = SendVoucher(list, path);
+        if (!sent.error.empty()) {
+            forms::MsgBox("The voucher file was not written (" + sent.error + ").  No check request was marked as sent.",
                           forms::vbOKOnly | forms::vbCritical, "File Not Written");
             return {};
         }
-        forms::MsgBox("Data written to file: " + path, forms::vbOKOnly, "File Created");
-        sayLeftOut();
-        return batch.written;
+        if (sent.written.empty()) {
+            // Sent by another user meanwhile.
+            forms::MsgBox("No data ready for export to QRV.", forms::vbOKOnly, "No Data");
+        } else {
+            forms::MsgBox("Data written to file: " + path, forms::vbOKOnly, "File Created");
+        }
+        sayNotSent(sent.leftOut, preview.notReady);
+        return sent.written;
     } catch (...) { basic::Reraise("[cfrmCheckRequest.VoucherInterfaceFileWrite]"); }
 }
 

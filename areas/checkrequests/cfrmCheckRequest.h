@@ -14,6 +14,7 @@
 
 #include "areas/checkrequests/CheckRequestRules.h"
 #include "areas/checkrequests/IfrmCheckRequest.h"
+#include "areas/checkrequests/VoucherFile.h"
 #include "areas/checkrequests/fCheckRequest.h"
 
 namespace ado { class Recordset; }
@@ -35,9 +36,10 @@ public:
     // The request whose lines the lower grids show (0 for none).
     int32_t CurrentRequest() const { return currentRequest_; }
 
-    // Writes the voucher file for the listed requests ticked for sending and returns the
-    // requests it carries (none when no file was written: nothing ready, the dialog cancelled,
-    // the write failed). Requests the file cannot carry are left out and named in a message.
+    // Writes the voucher file for the listed requests ticked for sending (as the database holds
+    // the ticks), marks the requests it carries as sent and returns them (none when no file was
+    // written: the person may not send, nothing ready, the dialog cancelled, the write failed).
+    // Requests the file cannot carry and ticked requests not ready are named in a message.
     std::vector<int32_t> VoucherInterfaceFileWrite(const std::string& sIDsFromCheckRequestGrid);
 
     void Form_Load() override;
@@ -76,6 +78,10 @@ private:
     // The count in the first field of a counting query's one row.
     static long countOf(const std::shared_ptr<ado::Recordset>& rs);
     bool confirm(checkrequests::Step step, long n);
+    // "Requests Not Sent", naming the requests left out of a file and those not ready (nothing
+    // when there are none).
+    void sayNotSent(const std::vector<checkrequests::LeftOut>& leftOut,
+                    const std::vector<checkrequests::LeftOut>& notReady);
     void printApprovalWorkbook(const std::string& list);
 
     forms::OwnedWindow<fCheckRequest> frm_;

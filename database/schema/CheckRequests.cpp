@@ -39,8 +39,19 @@ table CheckRequests                        -- one of the two payment IDs is set
   CancelledDate                datetime
   BackToProcessingDate         datetime
   SubmittedToAccountingDate    datetime
+  VoucherFileID                int         -- the voucher file that carried the request when sent
   index (RetailerRegionPaymentID)
   index (BuilderRegionPaymentID)
+  index (VoucherFileID)
+
+table VoucherFiles                         -- State 0 being written, 1 its requests marked sent, 2 in place, 3 given up
+  VoucherFileID                id
+  FilePath                     text(1000)
+  WorkPath                     text(1000)  -- the file beside it that is renamed into place
+  ContentHash                  text(16)
+  UserName                     text(50)
+  CreatedDate                  datetime    default now
+  State                        int         not null default 0
 
 table CheckRequestsDetail
   CheckRequestsDetailID        id

@@ -335,9 +335,37 @@ TEST_F(CalcWindowTest, NextSavesThePaymentWithItsRowsAndWritesTheWorkbook) {
     ASSERT_TRUE(w.GetPaymentAdjustmentList());
     EXPECT_EQ(w.GetPaymentAdjustmentList()->AdjNote(), "Late lot");
 
-    // The calculation's header stays with the saved payment.
+    // The calculation's header went with the save: the saved rebate is the builder's one
+    // payment, and the check requests make one request for it.
     window->Unload();
-    EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 1);
+    gDB().CheckRequestGetNew();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CheckRequests"), 1);
+    EXPECT_EQ(std::to_string(count("SELECT BuilderRegionPaymentID FROM CheckRequests")), id);
+    EXPECT_EQ(basic::CCur(scalar("SELECT Amount FROM CheckRequestsDetail")),
+              basic::CCur(scalar("SELECT BuilderRegionPaymentAmt FROM BuilderRegionPayment")));
+}
+
+// The check requests opened while the calculator is open make no request for the
+// calculation's header of 0; once the rebate is saved there is one payment and one request.
+TEST_F(CalcWindowTest, ASavedRebateIsOnePaymentAndOneCheckRequest) {
+    auto& w = open();
+    ASSERT_TRUE(enter(*w.grdRebate, 4, colActivity, "8"));   // a plain line: 1.00, nothing to allocate
+    w.txtBuilderNote->setText("June");
+    w.cmdCalcRebate_Click();
+    ASSERT_GT(w.CalculationHeaderID(), 0);
+    gDB().CheckRequestGetNew();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CheckRequests"), 0);
+    script().answerSaveFile((folder() / "rebate.xls").string()).answerMsgBox(forms::vbNo);
+    w.cmdDone_Click();
+    ASSERT_TRUE(w.PaymentSaved());
+    const std::string id = std::to_string(w.PaymentID());
+    window->Unload();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 1);
+    gDB().CheckRequestGetNew();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CheckRequests WHERE BuilderRegionPaymentID = " + id), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CheckRequests"), 1);
+    EXPECT_EQ(basic::CCur(scalar("SELECT Amount FROM CheckRequestsDetail")), basic::Currency::fromDouble(1));
 }
 
 TEST_F(CalcWindowTest, AWorkbookThatFailsIsReportedAndNotOffered) {

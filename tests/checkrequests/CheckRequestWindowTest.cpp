@@ -118,11 +118,14 @@ TEST_F(CheckRequestWindowTest, ProcessSelectedAppliesTheTickedStepsUnderThePerso
         std::string flags;            // request 1's flags afterwards (kFlags)
         bool workbook, file;          // files written
     } cases[] = {
-        {"both rights: print, approve and send", kAdministrator, {"Approve", "SendForPayment"}, true,
-         "ActionPrint = 1, ActionApprove = 1, ActionSendForPayment = 1, StatusApproved = 0, StatusApprovedForPayment = 0",
+        {"both rights: print, approve and send (approved outside)", kAdministrator, {"Approve", "SendForPayment"}, true,
+         "ActionPrint = 1, ActionApprove = 1, ActionSendForPayment = 1, StatusApproved = 1, StatusApprovedForPayment = 0",
          {yes, book, yes, yes, voucher, ok},
          {"Verify Print", "Save Report", "Verify Print", "Verify Payment", "Check Request File", "File Created"},
          "1,1,0,0,1,0,0,0,0,0", true, true},
+        {"approved in the window only: not sent, named", kAdministrator, {"Approve", "SendForPayment"}, true,
+         "ActionApprove = 1, ActionSendForPayment = 1, StatusApproved = 0, StatusApprovedForPayment = 0", {yes, ok},
+         {"Verify Print", "Requests Not Sent"}, "0,1,0,0,0,0,0,0,0,1", false, false},
         {"no right: others' cancel and back ticks stay, print declined", kAdministrator, {}, false,
          "ActionPrint = 1, ActionCancel = 1, ActionBackToProcessing = 1", {no}, {"Verify Print"},
          "0,0,0,0,0,1,0,1,1,0", false, false},
@@ -428,6 +431,96 @@ TEST_F(CheckRequestWindowTest, TheSendStepWritesTheVoucherFileAndMarksOnlyWhatIt
     EXPECT_EQ(file.substr(700 + 37, 10), "00000456  ");
     EXPECT_EQ(flags(2, "SubmittedToAccountingForPayment,ActionSendForPayment"), "0,1");
     EXPECT_EQ(listed(w), (std::vector<std::string>{"2"}));
+}
+
+// A Send tick on a request that is not ready is named with its reason, never passed over.
+TEST_F(CheckRequestWindowTest, ATickedRequestNotReadyIsNamedWithItsReason) {
+    const struct Case {
+        const char* what;
+        const char* change;   // a statement that leaves the ready request 1 not ready
+        const char* reason;
+    } cases[] = {
+        {"approved outside the program: no", "UPDATE CheckRequests SET StatusApproved = 0", "not approved"},
+        {"approved for payment: no", "UPDATE CheckRequests SET StatusApprovedForPayment = 0", "not approved for payment"},
+        {"paid by journal entry", "UPDATE CheckRequests SET PayByEFTOrJEOrCheck = 'JE'", "paid by JE, not by EFT or Check"},
+        {"no pay method", "UPDATE CheckRequests SET PayByEFTOrJEOrCheck = NULL", "no pay method"},
+        {"no payee", "UPDATE CheckRequests SET CheckRequestVendorsID = NULL", "no payee"},
+        {"a payee that is gone", "UPDATE CheckRequests SET CheckRequestVendorsID = 99", "no payee"},
+        {"no payment lines", "DELETE FROM CheckRequestsDetail WHERE CheckRequestsID = 1", "no payment lines"},
+    };
+    gateway->CheckRequestGetNew();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run("DELETE FROM CheckRequestsDetail WHERE CheckRequestsID = 1");
+        run("INSERT INTO CheckRequestsDetail (CheckRequestsID, Amount, CurrencyTypeID) VALUES (1, 100, 'USD')");
+        makeReady(1);
+        run("UPDATE CheckRequests SET ActionSendForPayment = 1 WHERE CheckRequestsID = 1");
+        run(std::string(c.change) + (std::string(c.change).find("WHERE") == std::string::npos ? " WHERE CheckRequestsID = 1" : ""));
+        auto controller = open(kAdministrator, {"Approve", "SendForPayment"});
+        script().clear();
+        script().answerMsgBox(forms::vbOK);
+        click(controller->Window()->cmdProcessSelected);
+        EXPECT_EQ(titles(), (std::vector<std::string>{"Requests Not Sent"}));
+        EXPECT_EQ(script().asked().back().prompt,
+                  std::string("These check requests are ticked for sending but not ready, and were not sent:\r\nRequest 1: ") +
+                      c.reason + ".");
+        EXPECT_EQ(flags(1, "SubmittedToAccountingForPayment,ActionSendForPayment"), "0,1");   // the tick stays
+        controller->Release();
+        this->controller.reset();
+    }
+}
+
+// The file carries the requests the database holds ticked when it is written: a tick cleared
+// by another user since the grid was filled sends nothing.
+TEST_F(CheckRequestWindowTest, TheSendTakesTheTicksTheDatabaseHoldsNow) {
+    gateway->CheckRequestGetNew();
+    for (int id : {1, 3}) makeReady(id);
+    run("UPDATE CheckRequests SET ActionSendForPayment = 1 WHERE CheckRequestsID IN (1, 3)");
+    auto c = open(kAdministrator, {"SendForPayment"});
+    run("UPDATE CheckRequests SET ActionSendForPayment = 0 WHERE CheckRequestsID = 1");   // another user
+    script().clear();
+    script().answerMsgBox(forms::vbYes).answerSaveFile(path("vouchers.asc")).answerMsgBox(forms::vbOK);
+    click(c->Window()->cmdProcessSelected);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Verify Payment", "Check Request File", "File Created"}));
+    const std::string file = fileText(path("vouchers.asc"));
+    ASSERT_EQ(file.size(), 700u);
+    EXPECT_EQ(file.substr(13, 16), "3               ");
+    EXPECT_EQ(flags(1, "SubmittedToAccountingForPayment,ActionSendForPayment"), "0,0");
+    EXPECT_EQ(flags(3, "SubmittedToAccountingForPayment,ActionSendForPayment"), "1,0");
+}
+
+// The voucher writer checks the person's rights itself, whoever calls it.
+TEST_F(CheckRequestWindowTest, OnlyAPersonWhoMaySendWritesAVoucherFile) {
+    const struct Case {
+        const char* what;
+        int32_t mask;
+        std::set<std::string> rights;
+        bool writes;
+    } cases[] = {
+        {"read only", kReadOnly, {"Approve", "SendForPayment"}, false},
+        {"auditor", kAuditor, {"Approve", "SendForPayment"}, false},
+        {"data entry without the send right", kDataEntry, {"Approve"}, false},
+        {"data entry with it", kDataEntry, {"SendForPayment"}, true},
+    };
+    gateway->CheckRequestGetNew();
+    makeReady(1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        run("UPDATE CheckRequests SET ActionSendForPayment = 1, SubmittedToAccountingForPayment = 0, "
+            "SubmittedToAccountingDate = NULL WHERE CheckRequestsID = 1");
+        auto c = open(k.mask, k.rights);
+        script().clear();
+        script().answerSaveFile(path("vouchers.asc")).answerMsgBox(forms::vbOK);
+        const std::vector<int32_t> sent = c->VoucherInterfaceFileWrite("1,2,3");
+        EXPECT_EQ(sent, k.writes ? std::vector<int32_t>(1, 1) : std::vector<int32_t>());
+        const std::vector<std::string> asked{"Check Request File", "File Created"};
+        EXPECT_EQ(titles(), k.writes ? asked : std::vector<std::string>());
+        EXPECT_EQ(fs::exists(path("vouchers.asc")), k.writes);
+        EXPECT_EQ(flags(1, "SubmittedToAccountingForPayment"), k.writes ? "1" : "0");
+        fs::remove(path("vouchers.asc"));
+        c->Release();
+        controller.reset();
+    }
 }
 
 TEST_F(CheckRequestWindowTest, TheApprovalWorkbookCarriesTheDateOfTheRunAndEmptyPeriodCells) {

@@ -157,6 +157,47 @@ TEST(VoucherFile, RequestsTheFileCannotCarryAreLeftOutWhole) {
     EXPECT_EQ(widest.lines[0].substr(347, 14), "99999999999999");
 }
 
+// A request ticked for sending but not ready is told by the first thing that keeps it back.
+TEST(VoucherFile, ATickedRequestNotReadyIsToldWhy) {
+    const auto ready = [] {
+        TickedRequest r;
+        r.requestID = 9;
+        r.approved = r.approvedForPayment = r.hasPayee = r.hasLines = true;
+        r.payMethod = "EFT";
+        return r;
+    };
+    const struct Case {
+        const char* reason;
+        void (*change)(TickedRequest&);
+    } cases[] = {
+        {"not ready to send", [](TickedRequest&) {}},   // the database's test said no, the flags do not say why
+        {"cancelled", [](TickedRequest& r) { r.cancelled = true, r.approved = false; }},
+        {"back to processing", [](TickedRequest& r) { r.backToProcessing = true, r.hasLines = false; }},
+        {"to be processed manually", [](TickedRequest& r) { r.manual = true; }},
+        {"sent already", [](TickedRequest& r) { r.submitted = true; }},
+        {"not approved for payment", [](TickedRequest& r) { r.approvedForPayment = false, r.approved = false; }},
+        {"not approved", [](TickedRequest& r) { r.approved = false; }},
+        {"no pay method", [](TickedRequest& r) { r.payMethod.clear(), r.hasPayee = false; }},
+        {"paid by JE, not by EFT or Check", [](TickedRequest& r) { r.payMethod = "JE"; }},
+        {"no payee", [](TickedRequest& r) { r.hasPayee = false, r.hasLines = false; }},
+        {"no payment lines", [](TickedRequest& r) { r.hasLines = false; }},
+    };
+    for (const Case& c : cases) {
+        TickedRequest r = ready();
+        c.change(r);
+        EXPECT_EQ(NotReadyReason(r), c.reason);
+    }
+    TickedRequest r = ready();
+    r.ready = true;
+    EXPECT_EQ(NotReadyReason(r), "");
+    EXPECT_EQ(LeftOutMessage({{5, "a line is in CAN, not USD"}}, {{9, "no payee"}, {12, "not approved"}}),
+              "These check requests were not sent and stay ready for a later run:\r\nRequest 5: a line is in CAN, not USD."
+              "\r\n\r\nThese check requests are ticked for sending but not ready, and were not sent:\r\nRequest 9: no payee."
+              "\r\nRequest 12: not approved.");
+    EXPECT_EQ(LeftOutMessage({}, {{9, "no payee"}}),
+              "These check requests are ticked for sending but not ready, and were not sent:\r\nRequest 9: no payee.");
+}
+
 TEST(VoucherFile, TextsBecomeWindows1252WithBlanksForBreaks) {
     EXPECT_EQ(ToWindows1252("Caf\xC3\xA9 \xE2\x82\xAC 5"), "Caf\xE9 \x80 5");   // é and € have their bytes
     EXPECT_EQ(ToWindows1252("\xE4\xB8\xAD" "a\r\nb\tc"), "?a  b c");           // a character it lacks; breaks

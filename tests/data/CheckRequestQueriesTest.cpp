@@ -57,7 +57,7 @@ TEST_F(CheckRequestQueriesTest, StepStatementsAsSentWithTheUserAsALiteral) {
     EXPECT_EQ(sent.texts(),
               (Rows{"UPDATE CheckRequests SET   StatusPrinted = ActionPrint , PrintedUserName = 'O''NEIL', PrintedDate = "
                     "GETDATE() , ActionPrint = 0 " + where + "  AND ActionPrint = 1",
-                    "UPDATE CheckRequests SET   StatusApprovedForPayment = ActionApprove , StatusApproved = ActionApprove , "
+                    "UPDATE CheckRequests SET   StatusApprovedForPayment = ActionApprove , "
                     "UserNameApprovedForPayment = 'O''NEIL', ApprovedDate = GETDATE() , ActionApprove = 0 " + where +
                     "  AND ActionApprove <> StatusApprovedForPayment  AND ActionApprove = 1",
                     "UPDATE CheckRequests SET   StatusCancelled = ActionCancel , CancelledUserName = 'O''NEIL', CancelledDate "
@@ -109,9 +109,10 @@ TEST_F(CheckRequestQueriesTest, PrintApproveAndCancelActOnTickedRequestsOnly) {
     EXPECT_TRUE(flagged("ActionApprove").empty());
     EXPECT_TRUE(flagged("ActionCancel").empty());
 
-    // The approval is the program's own: it sets StatusApproved and stamps ApprovedDate (no
-    // other date), with the user.
-    EXPECT_EQ(text("SELECT StatusApproved FROM CheckRequests WHERE CheckRequestsID = 7"), "True");
+    // The approval for payment stamps ApprovedDate (no other date), with the user; the approval
+    // given outside the program (StatusApproved), which the send step also asks for, it leaves
+    // as it was.
+    EXPECT_EQ(count("SELECT StatusApproved FROM CheckRequests WHERE CheckRequestsID = 7"), 0);
     EXPECT_EQ(text("SELECT UserNameApprovedForPayment FROM CheckRequests WHERE CheckRequestsID = 7"), "BOTH");
     EXPECT_NE(text("SELECT ApprovedDate FROM CheckRequests WHERE CheckRequestsID = 7"), "NULL");
     EXPECT_EQ(text("SELECT BackToProcessingDate FROM CheckRequests WHERE CheckRequestsID = 7"), "NULL");
@@ -442,6 +443,55 @@ TEST_F(CheckRequestQueriesTest, NewRequestsForPaymentsThatHaveNone) {
                        "d.CheckRequestsID > 11 ORDER BY d.CheckRequestsID"),
                    {"Amount", "CurrencyTypeID", "GLAccountNumber"}),
               (Rows{"80|USD|NULL", "40|USD|NULL"}));
+}
+
+// A payment of 0 with no line and no adjustment pays nothing: no request is made for it (a
+// builder calculation's header is one while the calculator is open), until it has an amount
+// or a line.
+TEST_F(CheckRequestQueriesTest, NoRequestForAPaymentOfNothing) {
+    struct Case {
+        const char* what;
+        const char* table;   // "Retailer" or "Builder"
+        int id;
+        const char* amount;
+        const char* line;    // a statement adding a line or adjustment of payment `id` ("" for none)
+        bool request;
+    } cases[] = {
+        {"retailer 0, nothing", "Retailer", 5, "0", "", false},
+        {"retailer Null, nothing", "Retailer", 6, "NULL", "", false},
+        {"retailer 0 with a line", "Retailer", 7, "0",
+         "INSERT INTO RetailerRegionPaymentDetail (RetailerRegionPaymentID, RetailerRegionID, RebateBaseValue) VALUES (7, 1, 0)",
+         true},
+        {"retailer 0 with an adjustment", "Retailer", 8, "0",
+         "INSERT INTO RetailerRegionPaymentAdjust (RetailerRegionPaymentID, RetailerRegionID, AdjAmt) VALUES (8, 1, 0)", true},
+        {"retailer 5", "Retailer", 9, "5", "", true},
+        {"builder 0, nothing", "Builder", 5, "0", "", false},
+        {"builder 0 with a transaction", "Builder", 6, "0",
+         "INSERT INTO RebatePaymentTrans (RegionPaymentID, RegionID, RebatePaymentAmt) VALUES (6, 2, 0)", true},
+        {"builder 0 with an adjustment", "Builder", 7, "0",
+         "INSERT INTO BuilderRegionPaymentAdjust (BuilderRegionPaymentID, AdjAmt) VALUES (7, 0)", true},
+        {"builder 0, a retailer's transaction of its number", "Builder", 8, "0",
+         "INSERT INTO RebatePaymentTrans (RegionPaymentID, RegionID, RegionTypeCode, RebatePaymentAmt) VALUES (8, 1, 'R', 0)",
+         false},
+        {"builder credit of -5", "Builder", 9, "-5", "", true},
+    };
+    for (const Case& c : cases) {
+        const std::string t = c.table, id = std::to_string(c.id);
+        run("INSERT INTO " + t + "RegionPayment (" + t + "RegionPaymentID, " + t + "RegionID, " + t +
+            "RegionPaymentDate, " + t + "RegionPaymentAmt) VALUES (" + id + ", 1, '2009-10-15', " + c.amount + ")");
+        if (*c.line) run(c.line);
+    }
+    db.CheckRequestGetNew();
+    for (const Case& c : cases)
+        EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM CheckRequests WHERE ") + c.table + "RegionPaymentID = " +
+                        std::to_string(c.id)),
+                  c.request ? 1 : 0)
+            << c.what;
+    // Given an amount, the payment gets its request at the next opening.
+    run("UPDATE BuilderRegionPayment SET BuilderRegionPaymentAmt = 12 WHERE BuilderRegionPaymentID = 5");
+    db.CheckRequestGetNew();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CheckRequests WHERE BuilderRegionPaymentID = 5"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CheckRequests WHERE RetailerRegionPaymentID = 5"), 0);
 }
 
 TEST_F(CheckRequestQueriesTest, LedgerLookupsAndVendors) {

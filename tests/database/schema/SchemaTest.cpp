@@ -37,7 +37,7 @@ const std::set<std::string> kProgramTables = {
 // Our own additions: the feed distributor setting, the ledger code lists, the schema version,
 // the posted allowances.
 const std::set<std::string> kAddedTables = {"FeedDistributors", "GLCodes", "SchemaVersion", "AllowancePostedPayment",
-                                            "AllowancePostedDetail", "AllowancePostedAlloc"};
+                                            "AllowancePostedDetail", "AllowancePostedAlloc", "VoucherFiles"};
 const std::set<std::string> kViews = {"Retailers_V",       "Builders_V",        "Distributors_V",
                                       "RetailerPayments_V", "BuilderPayments_V", "GLBusinessUnits_V",
                                       "GLAccountNumber_V", "GLProduct_V",       "GLAffiliate_V"};
@@ -114,7 +114,7 @@ const char* const kProgramColumns[] = {
       " SubmittedToAccountingForPayment StatusProcessCheckManually ActionSendForPayment ActionBackToProcessing"
       " ActionApprove ActionCancel ActionPrint ActionPaymentVerified PrintedUserName UserNameApprovedForPayment"
       " CancelledUserName BackToProcessingUserName SubmittedToAccountingUserName PrintedDate CancelledDate"
-      " BackToProcessingDate SubmittedToAccountingDate",
+      " BackToProcessingDate SubmittedToAccountingDate VoucherFileID",
     "CheckRequestsDetail: CheckRequestsDetailID CheckRequestsID Amount GLAccountBusinessUnit GLAccountNumber"
       " GLAccountProduct GLAffiliate CurrencyTypeID",
     "CheckRequestsJournalEntryDetail: CheckRequestsJournalEntryDetailID CheckRequestsID JournalEntryDebitAmount"
