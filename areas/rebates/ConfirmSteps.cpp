@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "data/DefinedSizes.h"
 #include "data/RecordList.h"
 #include "data/clsDB.h"
 #include "data/clsRetailMillAllocPayment.h"
@@ -13,6 +14,7 @@
 #include "platform/forms/Look.h"
 #include "ui/GridGeneric.h"
 #include "ui/LedgraGrid.h"
+#include "ui/TextLimit.h"
 #include "ui/WindowLayout.h"
 
 namespace rebates::confirm {
@@ -67,6 +69,9 @@ CommonControls MakeCommonControls(QWidget* parent) {
     }
     grid->setColFormat(0, "Currency");
     grid->setEditable(controls::geKeyboardMouse);
+    // The note goes to the adjustment's note: no more than that column holds.
+    ui::KeepColumnWithin(*grid, 3,
+                         clsdb_detail::DefinedSizes(*gDB().DBExec(), "RetailerRegionPaymentAdjust", {"AdjNote"})[0]);
     QObject::connect(grid, &controls::Grid::ValidateEdit, grid, [grid](long, long col, bool& cancel) {
         const std::string text = grid->EditText();
         if (col == 0 && !text.empty() && !basic::IsNumeric(basic::Variant(text))) cancel = true;
