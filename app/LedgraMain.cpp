@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <memory>
+#include <thread>
 
 #include "app/Areas.h"
 #include "shell/Shell.h"
@@ -39,6 +41,14 @@ int RunProgram(int argc, char* argv[]) {
     QFont font = QApplication::font();
     font.setPointSizeF(9);
     QApplication::setFont(font);
+    // The first text measured reads the font configuration and the list of fonts, which takes
+    // as long as opening the database: it is done meanwhile, so the main panel's first paint
+    // finds them read (the font database serves every thread).
+    std::thread warmFonts([font] { (void)QFontMetrics(font).horizontalAdvance(QStringLiteral("Ledgra")); });
+    struct Joined {
+        std::thread& thread;
+        ~Joined() { thread.join(); }
+    } joined{warmFonts};
     // Hidden windows stay loaded; the program ends when the last loaded window unloads.
     QApplication::setQuitOnLastWindowClosed(false);
     forms::SetAppTitle("Ledgra");

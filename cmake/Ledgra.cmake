@@ -39,7 +39,10 @@ set(LEDGRA_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test executables'
 
 # The tests of the data layer run a second time on PostgreSQL (label `postgres`), on a
 # throw-away server that a CTest fixture starts (scripts/pg-test-server) when the server's
-# binaries are there. ledgra_test(... POSTGRES [POSTGRES_FILTER gtest-filter]) asks for it.
+# binaries are there. ledgra_test(... POSTGRES [POSTGRES_FILTER gtest-filter]) asks for it;
+# an area's window tests name the ones that run there too, one pattern a line, with
+# POSTGRES_TESTS Suite.Test … (its writing paths: every window's save, insert and delete).
+# POSTGRES_TESTS alone implies POSTGRES.
 find_program(LEDGRA_PG_CONFIG pg_config)
 set(LEDGRA_PG_BINDIR "")
 if(LEDGRA_PG_CONFIG)
@@ -90,7 +93,16 @@ endfunction()
 set(LEDGRA_TEST_DISCOVERY_TIMEOUT 300)
 
 function(ledgra_test name)
-  cmake_parse_arguments(A "QT;POSTGRES" "POSTGRES_FILTER" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "QT;POSTGRES" "POSTGRES_FILTER" "SOURCES;DEPS;POSTGRES_TESTS" ${ARGN})
+  if(A_POSTGRES_TESTS)
+    set(A_POSTGRES ON)
+    list(JOIN A_POSTGRES_TESTS ":" named)
+    if(A_POSTGRES_FILTER)
+      set(A_POSTGRES_FILTER "${A_POSTGRES_FILTER}:${named}")
+    else()
+      set(A_POSTGRES_FILTER "${named}")
+    endif()
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${LEDGRA_WARNINGS} ${LEDGRA_TEST_OPTIMIZE})

@@ -58,6 +58,7 @@ void clsAccrual::LoadFieldSizes() {
         try {
             maxDescLength_ = fits(rs->Fields(Variant("Description")).DefinedSize());
             maxNotesLength_ = fits(rs->Fields(Variant("Notes")).DefinedSize());
+            maxTimePeriodLength_ = fits(rs->Fields(Variant("TimePeriod")).DefinedSize());
         } catch (...) {
             clsdb_detail::closeQuietly(rs);
             throw;

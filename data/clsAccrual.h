@@ -28,9 +28,11 @@ public:
     // region already has one there, and inactive regions, are left out); the number copied.
     int32_t CloneAll(const std::string& regionTypeCode, const std::string& oldTimePeriod, const std::string& newTimePeriod);
 
-    // The declared sizes of the header's Description and Notes; 0 when they were not read.
+    // The declared sizes of the header's Description, Notes and TimePeriod; 0 when they were
+    // not read.
     int16_t MaxDescLength() const { return maxDescLength_; }
     int16_t MaxNotesLength() const { return maxNotesLength_; }
+    int16_t MaxTimePeriodLength() const { return maxTimePeriodLength_; }
     bool HasChanged() const;
     // Binds the own command layer (one test connection), then reads the two sizes.
     void setConnectString(const std::string& connectString);
@@ -122,6 +124,7 @@ private:
     bool ewpLVLChanged_ = false;
     int16_t maxDescLength_ = 0;
     int16_t maxNotesLength_ = 0;
+    int16_t maxTimePeriodLength_ = 0;
     std::shared_ptr<SQLExec> exec_ = std::make_shared<SQLExec>();
     clsUtil util_;
     clsDateUtil dateUtil_;

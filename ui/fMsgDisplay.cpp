@@ -120,10 +120,11 @@ void fMsgDisplay::CancelButton_Click() {
     Hide();
 }
 
-std::optional<std::string> AskNewTimePeriod() {
+std::optional<std::string> AskNewTimePeriod(int maxLength) {
     QPointer<fMsgDisplay> dialog = new fMsgDisplay();
     dialog->Load();
     dialog->PopulateForm(1, "Input New Time Period", "", "", "", "");
+    if (maxLength > 0) dialog->Text1[0]->setMaxLength(maxLength);
     const int digits = QFontMetrics(dialog->Text1[0]->font()).horizontalAdvance("9999");
     dialog->resize(2 * dialog->OKButton->width() + 2 * digits, 4 * dialog->OKButton->height());
     dialog->ShowModal();

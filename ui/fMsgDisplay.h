@@ -50,6 +50,6 @@ private:
 };
 
 // "Input New Time Period", the question before a record is copied into another period: one
-// empty field, sized for a four-digit period and the two buttons. The text as entered, or
-// nothing when the user cancels.
-std::optional<std::string> AskNewTimePeriod();
+// empty field, sized for a four-digit period and the two buttons, taking at most `maxLength`
+// characters (0: no limit). The text as entered, or nothing when the user cancels.
+std::optional<std::string> AskNewTimePeriod(int maxLength = 0);

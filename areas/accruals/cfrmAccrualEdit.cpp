@@ -222,6 +222,7 @@ void cfrmAccrualEdit::PopulateForm() {
         if (!estimate.empty()) w.dtDate->setValue(basic::Variant(estimate));
         w.Text1[0]->setMaxLength(plan_->MaxDescLength());
         w.Text1[5]->setMaxLength(plan_->MaxNotesLength());
+        w.Text1[2]->setMaxLength(plan_->MaxTimePeriodLength());
         w.Text1[0]->setText(plan_->Description().isNull() ? std::string() : plan_->Description().toString());
         w.Text1[5]->setText(plan_->Notes().isNull() ? std::string() : plan_->Notes().toString());
         w.Text1[2]->setText(plan_->TimePeriod());
@@ -488,7 +489,7 @@ void cfrmAccrualEdit::Clone() {
         if (!rights_.popupMenu || !plan_ || plan_->ID() == 0) return;
         // Header edits not yet saved belong to the copy.
         Save();
-        const auto period = AskNewTimePeriod();
+        const auto period = AskNewTimePeriod(plan_->MaxTimePeriodLength());
         if (!period) return;
         if (!plan_->Clone(*period)) return;
         loading_ = true;

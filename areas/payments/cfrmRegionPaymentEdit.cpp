@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <string_view>
 #include <vector>
 
+#include "data/DefinedSizes.h"
 #include "data/GatewayErrors.h"
 #include "data/UnitOfWork.h"
 #include "data/SQLExec.h"
@@ -34,6 +36,13 @@ void cfrmRegionPaymentEdit::loadCommon(const char* caption) {
     const auto period = payments::PreviousMonth(today);
     w.dtPeriodDates[0]->setValue(basic::Variant(period.begin));
     w.dtPeriodDates[1]->setValue(basic::Variant(period.end));
+    // The notes take no more than their columns hold ("…PaymentID" names the payments' table).
+    const std::string payments = std::string(paymentKey()).substr(0, std::string_view(paymentKey()).size() - 2);
+    const std::string paymentNote = payments + "Note";
+    const char* const paymentColumns[] = {paymentNote.c_str()};
+    const char* const adjustmentColumns[] = {"AdjNote"};
+    w.txtNote->setMaxLength(clsdb_detail::DefinedSizes(*gDB().DBExec(), payments, paymentColumns)[0]);
+    w.txtAdjNote->setMaxLength(clsdb_detail::DefinedSizes(*gDB().DBExec(), payments + "Adjust", adjustmentColumns)[0]);
     applyRights();
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "common/Numbers.h"
+#include "data/DefinedSizes.h"
 #include "data/RecordList.h"
 #include "data/clsDB.h"
 #include "data/clsRetailMillAllocPayment.h"
@@ -17,6 +18,7 @@
 #include "platform/forms/Look.h"
 #include "ui/GridGeneric.h"
 #include "ui/LedgraGrid.h"
+#include "ui/TextLimit.h"
 #include "ui/WindowLayout.h"
 
 namespace rebates::confirm {
@@ -89,6 +91,9 @@ CommonControls MakeCommonControls(QWidget* parent) {
     }
     grid->setColFormat(0, "Currency");
     grid->setEditable(controls::geKeyboardMouse);
+    // The note goes to the adjustment's note: no more than that column holds.
+    ui::KeepColumnWithin(*grid, 3,
+                         clsdb_detail::DefinedSizes(*gDB().DBExec(), "RetailerRegionPaymentAdjust", {"AdjNote"})[0]);
     QObject::connect(grid, &controls::Grid::ValidateEdit, grid, [grid, calculated = c.txtRetailCalcRebate](long row, long col,
                                                                                                       bool& cancel) {
         if (col != 0) return;

@@ -10,6 +10,7 @@
 #include "areas/rebates/clsRetailRebateGenerator.h"
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
+#include "data/DefinedSizes.h"
 #include "data/UnitOfWork.h"
 #include "data/clsDB.h"
 #include "data/clsRetailMillAllocPayment.h"
@@ -27,6 +28,7 @@
 #include "ui/GridGeneric.h"
 #include "ui/LedgraForm.h"
 #include "ui/WindowLayout.h"
+#include "ui/TextLimit.h"
 
 using basic::Currency;
 using basic::Variant;
@@ -54,6 +56,9 @@ fRetailRebateGenConfirm::fRetailRebateGenConfirm() {
     grdMillAlloc->setCols(0);
     grdMillAlloc->setFixedRows(1);
     grdMillAlloc->setEditable(controls::geKeyboardMouse);
+    // The first column's note goes to the mill adjustments' note: no more than it holds.
+    ui::KeepColumnWithin(*grdMillAlloc, 0,
+                         clsdb_detail::DefinedSizes(*gDB().DBExec(), "RetailMillAllocAdjust", {"AdjNote"})[0]);
     grdMillAllocTotal = new controls::Grid(this);
     grdMillAllocTotal->setObjectName("grdMillAllocTotal");
     grdMillAllocTotal->setRows(1);

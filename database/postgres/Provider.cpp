@@ -338,6 +338,7 @@ public:
     std::string backend() const override { return "postgres"; }
 
     ado::Outcome executeNative(std::string_view sql, const std::vector<basic::Variant>& parameters = {}) override {
+        ado::refuseNulCharacter(sql, parameters);
         applyTimeout();
         const ado::StatementShape shape = ado::shapeOf(sql);
         if (shape.schemaChange) {

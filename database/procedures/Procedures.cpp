@@ -70,6 +70,12 @@ std::atomic<int> savepointDepth{0};
 
 }  // namespace
 
+std::string TextTooLong(std::string_view field, int32_t size, int64_t length) {
+    if (!field.empty() && field.front() == '@') field.remove_prefix(1);
+    return "String or binary data would be truncated: " + std::string(field) + " holds at most " + std::to_string(size) +
+           " characters, the text given has " + std::to_string(length) + ".";
+}
+
 basic::Variant ConvertArgument(const basic::Variant& value, const Parameter& p, std::string_view procedure) {
     if (value.isNull() || value.isEmpty() || value.isMissing()) return basic::Variant::Null();
     bool wasText = false;
@@ -101,6 +107,17 @@ basic::Variant ConvertArgument(const basic::Variant& value, const Parameter& p, 
     }
     case ado::adCurrency: {
         if (std::holds_alternative<basic::Currency>(value.storage())) return value;
+        // An amount given as text is held against the range of money digit by digit, as the
+        // same amount written in an exec text is: its Double may be a bound's although the
+        // amount is beyond it ("922337203685477.5808").
+        if (const auto* text = std::get_if<std::string>(&value.storage())) {
+            int64_t amount = 0;
+            switch (functions::ParseMoneyText(*text, amount)) {
+            case functions::MoneyText::Amount: return basic::Variant(basic::Currency::fromRaw(amount));
+            case functions::MoneyText::Overflow: basic::Raise(kSqlError, kSource, functions::kMoneyOverflow);
+            case functions::MoneyText::NotDecimal: break;
+            }
+        }
         auto n = variantNumber(value, wasText);
         if (!n) basic::Raise(kSqlError, kSource, "Error converting data type varchar to money.");
         if (!functions::InMoneyRange(*n)) basic::Raise(kSqlError, kSource, functions::kMoneyOverflow);
@@ -128,12 +145,11 @@ basic::Variant ConvertArgument(const basic::Variant& value, const Parameter& p, 
         if (std::holds_alternative<basic::Date>(value.storage()))
             s = functions::FormatStyle(functions::SqlDateTime::fromSerial(std::get<basic::Date>(value.storage()).serial()), 0);
         if (p.size > 0 && static_cast<int32_t>(s.size()) > p.size && p.direction == ado::adParamInput) {
-            // The server cuts an input text to the declared size, counted in characters as the
-            // columns count them: never inside a character of several bytes.
-            size_t end = 0;
-            for (int32_t chars = 0; end < s.size() && chars < p.size; ++chars)
-                for (++end; end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80;) ++end;
-            s.resize(end);
+            // An input text longer than its declared size is refused, never cut: a cut text is
+            // a changed one nobody was told of. Characters are counted as the columns count them.
+            int64_t chars = 0;
+            for (unsigned char c : s) chars += (c & 0xC0) != 0x80;
+            if (chars > p.size) basic::Raise(kSqlError, kSource, TextTooLong(p.name, p.size, chars));
         }
         return basic::Variant(s);
     }

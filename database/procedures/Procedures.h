@@ -137,8 +137,14 @@ ado::Outcome Invoke(ado::Session& session, std::string_view name, const std::vec
 // adVariant): the date, or Null for 0, Null and an empty text.
 basic::Variant DateOrNull(const basic::Variant& value, std::string_view procedure);
 
+// The refusal of a text of `length` characters for `field` (a parameter's name; its '@' is
+// left out), which holds at most `size`.
+std::string TextTooLong(std::string_view field, int32_t size, int64_t length);
+
 // A value converted to a parameter's declared type the way the server converts it
-// ('12' → 12, '02-Mar-2007' → a date, 0 → 1 Jan 1900 for a date, -1 → true for a bit).
+// ('12' → 12, '02-Mar-2007' → a date, 0 → 1 Jan 1900 for a date, -1 → true for a bit). An
+// input text longer than the declared size is refused (TextTooLong), as is an amount beyond
+// the range of money, whether given as a number or as text.
 basic::Variant ConvertArgument(const basic::Variant& value, const Parameter& parameter, std::string_view procedure);
 
 }  // namespace procedures

@@ -22,6 +22,24 @@ std::string userFolder(const char* xdgVariable, const char* fallbackUnderHome) {
     return std::string(home && *home ? home : ".") + "/" + fallbackUnderHome;
 }
 
+// The schema's names of tables, columns and views, and the views' own column names.
+void registerSchemaSpellings() {
+    for (const auto& t : schema::tables()) {
+        ado::registerNameSpelling(t.name);
+        for (const auto& c : t.columns) ado::registerNameSpelling(c.name);
+    }
+    for (const auto& v : schema::views()) {
+        ado::registerNameSpelling(v.name);
+        // The views' own column names: the word after each AS.
+        const std::string& text = v.select;
+        for (size_t at = text.find(" AS "); at != std::string::npos; at = text.find(" AS ", at + 4)) {
+            size_t start = at + 4, end = start;
+            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+            if (end > start) ado::registerNameSpelling(text.substr(start, end - start));
+        }
+    }
+}
+
 }  // namespace
 
 void Install() {
@@ -49,21 +67,9 @@ void Install() {
     setup.isAdministrator = schema::isAdministrator;
     setup.hasAdministrator = schema::hasAdministrator;
     ado::setDatabaseSetup(std::move(setup));
-    // A server folds the schema's names to lower case; results show them as the schema spells them.
-    for (const auto& t : schema::tables()) {
-        ado::registerNameSpelling(t.name);
-        for (const auto& c : t.columns) ado::registerNameSpelling(c.name);
-    }
-    for (const auto& v : schema::views()) {
-        ado::registerNameSpelling(v.name);
-        // The views' own column names: the word after each AS.
-        const std::string& text = v.select;
-        for (size_t at = text.find(" AS "); at != std::string::npos; at = text.find(" AS ", at + 4)) {
-            size_t start = at + 4, end = start;
-            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
-            if (end > start) ado::registerNameSpelling(text.substr(start, end - start));
-        }
-    }
+    // A server folds the schema's names to lower case; results show them as the schema spells
+    // them. Reading them parses the schema, which waits until a server first asks.
+    ado::registerNameSpellingsLater(registerSchemaSpellings);
 }
 
 std::string DefaultDatabaseFile() { return userFolder("XDG_DATA_HOME", ".local/share") + "/ledgra/ledgra.db"; }

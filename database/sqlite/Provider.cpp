@@ -283,10 +283,12 @@ public:
     std::string backend() const override { return "sqlite"; }
 
     ado::Outcome executeNative(std::string_view sql, const std::vector<basic::Variant>& parameters) override {
+        ado::refuseNulCharacter(sql, parameters);
         return run(sql, parameters, nullptr);
     }
     ado::Outcome executeWritten(std::string_view sql, const std::vector<basic::Variant>& parameters,
                                 const std::string& schemaKey) override {
+        ado::refuseNulCharacter(sql, parameters);
         return run(sql, parameters, &schemaKey);
     }
 

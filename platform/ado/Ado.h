@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/Rows.h"
 
 namespace ado {
 
@@ -51,6 +52,9 @@ constexpr int32_t InvalidConnection = 3709;     // no open connection to run on
 class Connection;
 class Command;
 class Recordset;
+
+// Row numbers of a recordset: as long as its result, so in memory mapped a huge page at a time.
+using RowList = std::vector<size_t, LargeAllocator<size_t>>;
 
 // One open connection: a session of the provider that the connection string names.
 // Each Open makes a new session (the SQLite provider pools the physical connections).
@@ -327,7 +331,7 @@ private:
     Rows rows_;
     std::vector<uint8_t> state_;               // per row: deleted here, added here
     std::vector<basic::Variant> editOriginal_; // the values as read of the row being edited
-    std::vector<size_t> view_;                 // rows visible under the filter, in order
+    RowList view_;                             // rows visible under the filter, in order
     long pos_ = -1;                            // index into view_; -1 BOF, view_.size() EOF
     size_t deletedInView_ = 0;                 // rows of view_ marked deleted, dropped at the next move
     basic::Variant filter_ = basic::Variant(int32_t{0});

@@ -1,8 +1,10 @@
 #include "platform/ado/Backend.h"
 
+#include <atomic>
 #include <cctype>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/basic/Strings.h"
 
@@ -15,6 +17,10 @@ struct Registry {
     std::shared_ptr<StatementRunner> runner;
     DatabaseSetup setup;
     std::map<std::string, std::string> spellings;   // lower case → the program's spelling
+    // The schema's names, registered when a spelling is first asked for; held while they are.
+    std::recursive_mutex laterMutex;
+    std::function<void()> later;
+    std::atomic<bool> laterPending{false};
 };
 
 Registry& registry() {
@@ -37,6 +43,14 @@ std::string schemeOf(const std::string& connectionString) {
 
 void raiseProviderError(int32_t number, std::string_view description) {
     basic::Raise(number, ProviderSource, description);
+}
+
+void refuseNulCharacter(std::string_view sql, const std::vector<basic::Variant>& parameters) {
+    bool nul = sql.find('\0') != std::string_view::npos;
+    for (size_t i = 0; !nul && i < parameters.size(); ++i)
+        if (const auto* text = std::get_if<std::string>(&parameters[i].storage()))
+            nul = text->find('\0') != std::string::npos;
+    if (nul) raiseProviderError(provider::CommandFailed, NulTextRefused);
 }
 
 void registerProvider(const std::string& scheme, std::shared_ptr<Provider> provider) {
@@ -66,14 +80,34 @@ std::shared_ptr<Provider> requireProvider(const std::string& connectionString) {
     return provider;
 }
 
+// Runs the registration left for later, once; another caller meanwhile waits until it is done.
+// The schema's spellings go first, as they did when registered at start-up.
+static void registerPendingSpellings(Registry& r) {
+    if (!r.laterPending) return;
+    std::lock_guard later(r.laterMutex);   // recursive: the registration registers names itself
+    if (auto registerAll = std::exchange(r.later, nullptr)) {
+        registerAll();
+        r.laterPending = false;
+    }
+}
+
 void registerNameSpelling(std::string_view name) {
     auto& r = registry();
+    registerPendingSpellings(r);
     std::lock_guard lock(r.mutex);
     r.spellings.emplace(basic::LCase(name), std::string(name));
 }
 
+void registerNameSpellingsLater(std::function<void()> registerAll) {
+    auto& r = registry();
+    std::lock_guard later(r.laterMutex);
+    r.later = std::move(registerAll);
+    r.laterPending = static_cast<bool>(r.later);
+}
+
 std::string nameSpelling(std::string_view name) {
     auto& r = registry();
+    registerPendingSpellings(r);
     std::lock_guard lock(r.mutex);
     auto it = r.spellings.find(basic::LCase(name));
     return it == r.spellings.end() ? std::string(name) : it->second;

@@ -41,6 +41,12 @@ constexpr int32_t SchemaChanged = static_cast<int32_t>(0x80040E97u);
 // Raises a provider error: `number`, ProviderSource, and what the database said.
 [[noreturn]] void raiseProviderError(int32_t number, std::string_view description);
 
+// A statement or a text parameter holding the character NUL is refused before it reaches
+// either backend: the server's texts cannot hold one (and its client library ends a text at
+// it), so the embedded file keeps none either, and both backends answer alike.
+inline constexpr const char* NulTextRefused = "A text holding the character NUL (0x00) cannot be stored.";
+void refuseNulCharacter(std::string_view sql, const std::vector<basic::Variant>& parameters);
+
 // ADO's DataTypeEnum values the program uses for parameters and fields.
 enum DataType : int {
     adEmpty = 0, adSmallInt = 2, adInteger = 3, adDouble = 5, adCurrency = 6, adDate = 7,
@@ -154,6 +160,9 @@ public:
 // nameSpelling gives the registered spelling of a name in any case, or the name itself.
 void registerNameSpelling(std::string_view name);
 std::string nameSpelling(std::string_view name);
+// `registerAll` registers names, run once when a spelling is first asked for: only a server
+// asks, so a program on the embedded file never spends its start-up on it.
+void registerNameSpellingsLater(std::function<void()> registerAll);
 
 namespace backend_detail {
 // Runs `work` in the transaction just begun on `session`: committed when it ends, rolled back

@@ -171,9 +171,9 @@ size_t Recordset::currentRow() const {
 
 // Drops deleted rows from the view before a move. True when the current row was one of
 // them: the row after it has then taken its place.
-static bool dropDeleted(std::vector<size_t>& view, long& pos, const std::vector<bool>& deleted) {
+static bool dropDeleted(RowList& view, long& pos, const std::vector<bool>& deleted) {
     bool currentGone = false;
-    std::vector<size_t> kept;
+    RowList kept;
     kept.reserve(view.size());
     long newPos = pos;
     for (size_t i = 0; i < view.size(); ++i) {

@@ -1,8 +1,12 @@
 #include "platform/ado/Rows.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace ado {
@@ -20,6 +24,14 @@ constexpr size_t kGrowingRows = kFirstChunkRows * ((size_t{1} << kGrowingChunks)
 constexpr size_t kFirstBlock = 256;
 constexpr size_t kLargestBlock = size_t{64} << 10;
 constexpr size_t kLengthBytes = sizeof(uint32_t);
+
+// A table past its growing chunks and two full ones is large: its further chunks and text
+// blocks are carved from slabs of 4 MiB aligned to the 2 MiB huge pages. Mapping memory page
+// by page costs far more than filling it on a busy machine (a million rows of ten values
+// touch some 30,000 pages of 4 KiB); a huge page is mapped in one step.
+constexpr size_t kSlabFromChunk = kGrowingChunks + 2;
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kSlab = 2 * kHugePage;
 
 uint64_t bitsOf(double d) {
     uint64_t u;
@@ -58,6 +70,10 @@ Rows& Rows::operator=(Rows&& other) noexcept {
     rows_ = std::exchange(other.rows_, 0);
     chunks_ = std::move(other.chunks_);
     blocks_ = std::move(other.blocks_);
+    memory_ = std::move(other.memory_);
+    slab_ = std::exchange(other.slab_, nullptr);
+    slabUsed_ = std::exchange(other.slabUsed_, 0);
+    slabSize_ = std::exchange(other.slabSize_, 0);
     fillBlock_ = std::exchange(other.fillBlock_, SIZE_MAX);
     fillUsed_ = std::exchange(other.fillUsed_, 0);
     fillSize_ = std::exchange(other.fillSize_, 0);
@@ -65,11 +81,50 @@ Rows& Rows::operator=(Rows&& other) noexcept {
     others_ = std::move(other.others_);
     other.chunks_.clear();
     other.blocks_.clear();
+    other.memory_.clear();
     other.others_.clear();
     return *this;
 }
 
 Rows::~Rows() = default;
+
+void* allocateLarge(size_t bytes) {
+    void* p = nullptr;
+    if (bytes < kHugePage) {
+        p = std::malloc(bytes ? bytes : 1);
+    } else {
+        const size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        p = std::aligned_alloc(kHugePage, size);
+#ifdef MADV_HUGEPAGE
+        if (p) ::madvise(p, size, MADV_HUGEPAGE);   // advice: where the system has no huge pages, nothing changes
+#endif
+    }
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void Rows::Free::operator()(void* p) const { std::free(p); }
+
+void* Rows::take(size_t bytes) {
+    bytes = (bytes + 7) & ~size_t{7};
+    if (chunks_.size() < kSlabFromChunk) {
+        void* p = std::malloc(bytes);
+        if (!p) throw std::bad_alloc();
+        memory_.emplace_back(p);
+        return p;
+    }
+    if (!slab_ || slabUsed_ + bytes > slabSize_) {
+        const size_t size = std::max(kSlab, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+        void* p = allocateLarge(size);
+        memory_.emplace_back(p);
+        slab_ = static_cast<char*>(p);
+        slabUsed_ = 0;
+        slabSize_ = size;
+    }
+    void* p = slab_ + slabUsed_;
+    slabUsed_ += bytes;
+    return p;
+}
 
 void Rows::copyFrom(const Rows& other) {
     width_ = other.width_;
@@ -97,14 +152,14 @@ Rows::Slot Rows::slot(size_t row, size_t column) const {
     const size_t chunk = chunkOf(row);
     const size_t at = (row - chunkStart(chunk)) * width_ + column;
     const Chunk& c = chunks_[chunk];
-    return Slot{c.tags.get() + at, c.payload.get() + at};
+    return Slot{c.tags + at, c.payload + at};
 }
 
 void Rows::setWidth(size_t width) {
     if (width == width_) return;
     if (rows_ == 0) {
+        clear();
         width_ = width;
-        chunks_.clear();
         return;
     }
     Rows wider(width);
@@ -123,11 +178,11 @@ size_t Rows::newRow(bool empty) {
     if (chunk == chunks_.size()) {
         const size_t values = chunkCapacity(chunk) * width_;
         Chunk c;
-        c.tags = std::make_unique_for_overwrite<uint8_t[]>(values);
-        c.payload = std::make_unique_for_overwrite<uint64_t[]>(values);
-        chunks_.push_back(std::move(c));
+        c.payload = static_cast<uint64_t*>(take(values * sizeof(uint64_t)));
+        c.tags = static_cast<uint8_t*>(take(values));
+        chunks_.push_back(c);
     }
-    if (empty) std::memset(chunks_[chunk].tags.get() + (row - chunkStart(chunk)) * width_, kEmpty, width_);
+    if (empty) std::memset(chunks_[chunk].tags + (row - chunkStart(chunk)) * width_, kEmpty, width_);
     ++rows_;
     return row;
 }
@@ -148,14 +203,15 @@ void Rows::push_back(const std::vector<basic::Variant>& values) {
 void Rows::pop_back() {
     if (rows_ == 0) return;
     --rows_;
-    // A chunk that holds no row any more goes.
-    if (!chunks_.empty() && chunkStart(chunks_.size() - 1) == rows_) chunks_.pop_back();
 }
 
 void Rows::clear() {
     rows_ = 0;
     chunks_.clear();
     blocks_.clear();
+    memory_.clear();
+    slab_ = nullptr;
+    slabUsed_ = slabSize_ = 0;
     fillBlock_ = SIZE_MAX;
     fillUsed_ = fillSize_ = blockBytes_ = 0;
     others_.clear();
@@ -169,14 +225,14 @@ uint64_t Rows::storeText(std::string_view text) {
     size_t offset = 0;
     if (need > kLargestBlock / 4) {
         // A block of its own; the block being filled stays in use.
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(need));
+        blocks_.push_back(static_cast<char*>(take(need)));
         blockBytes_ += need;
         block = blocks_.size() - 1;
     } else {
         if (fillBlock_ == SIZE_MAX || fillUsed_ + need > fillSize_) {
             fillSize_ = std::min(kLargestBlock, std::max(kFirstBlock, fillSize_ * 2));
             while (fillSize_ < need) fillSize_ *= 2;
-            blocks_.push_back(std::make_unique_for_overwrite<char[]>(fillSize_));
+            blocks_.push_back(static_cast<char*>(take(fillSize_)));
             blockBytes_ += fillSize_;
             fillBlock_ = blocks_.size() - 1;
             fillUsed_ = 0;
@@ -185,7 +241,7 @@ uint64_t Rows::storeText(std::string_view text) {
         offset = fillUsed_;
         fillUsed_ += need;
     }
-    char* at = blocks_[block].get() + offset;
+    char* at = blocks_[block] + offset;
     const uint32_t length = static_cast<uint32_t>(text.size());
     std::memcpy(at, &length, kLengthBytes);
     if (!text.empty()) std::memcpy(at + kLengthBytes, text.data(), text.size());
@@ -193,7 +249,7 @@ uint64_t Rows::storeText(std::string_view text) {
 }
 
 std::string_view Rows::longText(uint64_t payload) const {
-    const char* at = blocks_[static_cast<size_t>(payload >> 32)].get() + static_cast<size_t>(payload & 0xFFFFFFFFu);
+    const char* at = blocks_[static_cast<size_t>(payload >> 32)] + static_cast<size_t>(payload & 0xFFFFFFFFu);
     uint32_t length;
     std::memcpy(&length, at, kLengthBytes);
     return std::string_view(at + kLengthBytes, length);
@@ -305,7 +361,7 @@ std::vector<size_t> Rows::rowsOfType(size_t column, std::initializer_list<basic:
     }
     std::vector<size_t> out;
     for (size_t chunk = 0, row = 0; chunk < chunks_.size() && row < rows_; ++chunk) {
-        const uint8_t* tags = chunks_[chunk].tags.get() + column;
+        const uint8_t* tags = chunks_[chunk].tags + column;
         const size_t rowsHere = std::min(chunkCapacity(chunk), rows_ - row);
         for (size_t r = 0; r < rowsHere; ++r) {
             const uint8_t tag = tags[r * width_];

@@ -2,7 +2,8 @@
 // The values of a result or of a client recordset, kept compactly: one type byte and eight
 // bytes of payload a value; a text of up to eight bytes lives in the payload, a longer one in
 // blocks the whole table shares. Rows are added in chunks that grow with the table and never
-// move, so a large result is neither copied as it grows nor held at twice its size. Values
+// move, so a large result is neither copied as it grows nor held at twice its size; a large
+// one takes its memory in huge pages, each mapped at once. Values
 // are read back as Variants (a copy, as a field's value always was); a row as a vector of them.
 //
 //   Rows rows(3);                       // three columns
@@ -12,6 +13,7 @@
 //   rows.get(r, 0);                     // one value, without the rest of its row
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -21,6 +23,23 @@
 #include "platform/basic/Variant.h"
 
 namespace ado {
+
+// Memory of `bytes` for a large table's values and lists: 2 MiB-aligned and advised as huge
+// pages from 2 MiB on, else the ordinary heap's. Freed with std::free.
+void* allocateLarge(size_t bytes);
+
+// An allocator for a vector as long as a large result (a recordset's list of rows in view):
+// its memory is mapped a huge page at a time, as the rows' own (allocateLarge).
+template <class T>
+struct LargeAllocator {
+    using value_type = T;
+    LargeAllocator() = default;
+    template <class U>
+    LargeAllocator(const LargeAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(allocateLarge(n * sizeof(T))); }
+    void deallocate(T* p, size_t) { std::free(p); }
+    friend bool operator==(const LargeAllocator&, const LargeAllocator&) { return true; }
+};
 
 class Rows {
 public:
@@ -138,8 +157,11 @@ private:
         kShortText = 16,   // + length, 0 to 8: the bytes are the payload
     };
     struct Chunk {
-        std::unique_ptr<uint8_t[]> tags;
-        std::unique_ptr<uint64_t[]> payload;
+        uint8_t* tags;
+        uint64_t* payload;
+    };
+    struct Free {
+        void operator()(void* p) const;
     };
     struct Slot {
         uint8_t* tag;
@@ -153,15 +175,23 @@ private:
     Slot slot(size_t row, size_t column) const;
     void store(Slot s, const basic::Variant& value);
     uint64_t storeText(std::string_view text);
+    // Memory for `bytes` (8-byte aligned) that lives as long as the table's values.
+    void* take(size_t bytes);
     std::string_view longText(uint64_t payload) const;
     basic::Variant read(uint8_t tag, uint64_t payload) const;
     void copyFrom(const Rows& other);
 
     size_t width_ = 0;
     size_t rows_ = 0;
-    std::vector<Chunk> chunks_;
+    std::vector<Chunk> chunks_;   // kept when their rows go, for the rows that come next
     // Texts longer than eight bytes: blocks of text, each text preceded by its length.
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<char*> blocks_;
+    // The memory of the chunks and blocks. A large table takes it in slabs of whole huge
+    // pages, carved as it grows: the system then maps hundreds of times fewer pages.
+    std::vector<std::unique_ptr<void, Free>> memory_;
+    char* slab_ = nullptr;
+    size_t slabUsed_ = 0;
+    size_t slabSize_ = 0;
     size_t fillBlock_ = SIZE_MAX;   // the block being filled with short texts
     size_t fillUsed_ = 0;
     size_t fillSize_ = 0;

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "AccrualsFixture.h"
 #include "app/Areas.h"
@@ -210,6 +211,36 @@ TEST_F(AccrualEditTest, CopySavesTheShownPlanFirst) {
     EXPECT_EQ(text("SELECT Notes FROM AccrualHeaders WHERE ID = 2"), "edited before the copy");
     EXPECT_EQ(editor->Plan()->Notes().toString(), "edited before the copy");
     w.Unload();
+}
+
+// The header's boxes take no more than their columns hold: a new plan's period typed as
+// "FY2025" becomes "FY20", and the plan is stored (a server refuses the longer text), as is
+// the period asked for a copy.
+TEST_F(AccrualEditTest, HeaderBoxesTakeNoMoreThanTheirColumns) {
+    auto editor = openEditor("R", 4, "Boston");
+    auto& w = *editor->Window();
+    EXPECT_EQ(w.Text1[0]->maxLength(), 100);
+    EXPECT_EQ(w.Text1[5]->maxLength(), 1000);
+    EXPECT_EQ(w.Text1[2]->maxLength(), 4);
+    w.cmdButton[2]->click();
+    w.Text1[2]->clear();
+    QTest::keyClicks(w.Text1[2], "FY2025");
+    w.cmdButton[0]->click();
+    testsupport::ProcessEvents();
+    EXPECT_EQ(editor->Window(), nullptr);
+    EXPECT_EQ(text("SELECT TimePeriod FROM AccrualHeaders WHERE Description LIKE 'New Accrual%'"), "FY20");
+
+    auto again = openEditor("R", 4, "Boston");
+    whenModal([this](QWidget* modal) {
+        auto* box = modal->findChild<controls::TextBox*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->maxLength(), 4);
+        QTest::keyClicks(box, "20111");
+        click(modal->findChild<QPushButton*>("OKButton"));
+    });
+    again->Window()->mnuEditCopy->trigger();
+    EXPECT_EQ(again->Plan()->TimePeriod(), "2011");
+    again->Window()->Unload();
 }
 
 TEST_F(AccrualEditTest, CellEditsStampTheirLineAndTheListsStayExclusive) {

@@ -16,11 +16,22 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/support/WindowTest.h"
 
 namespace testsupport {
 
-std::string ScreenshotFolder() { return LEDGRA_SCREENSHOT_DIR; }
+// A window test run a second time on the PostgreSQL test server keeps its pictures apart, so
+// that the two runs, which may go at once, never write the same file.
+std::string ScreenshotFolder() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    const bool onServer = set("LEDGRA_TEST_POSTGRES") || set("LEDGRA_TEST_POSTGRES_FILE");
+    return std::string(LEDGRA_SCREENSHOT_DIR) + (onServer ? "/postgres" : "");
+}
 
 namespace {
 

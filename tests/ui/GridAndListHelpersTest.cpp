@@ -3,10 +3,15 @@
 #include "UiTest.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/grid/Grid.h"
+#include "platform/controls/grid/GridParts.h"
 #include "support/Raised.h"
 #include "ui/FormsGeneric.h"
 #include "ui/GridGeneric.h"
 #include "ui/ListBoxMaint.h"
+#include "ui/TextLimit.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 using basic::Variant;
 using testsupport::caught;
@@ -106,6 +111,31 @@ TEST_F(GridHelpersTest, ColumnsSpreadOverTheWidth) {
     auto e = caught([&] { GridGeneric::GridResize(*grid, 16); });
     EXPECT_EQ(e.number(), basic::err::DivisionByZero);
     EXPECT_EQ(e.source().rfind("[GridGeneric_GridResize]", 0), 0u);
+}
+
+// A note column kept within its column's size: typing and filling (a paste) both stop at
+// the size; other columns and texts that fit are left alone.
+TEST_F(GridHelpersTest, ANoteColumnTakesNoMoreThanItsSize) {
+    grid->setEditable(controls::geKeyboardMouse);
+    ui::KeepColumnWithin(*grid, 4, 5);
+    grid->show();
+    grid->Select(2, 4);
+    grid->EditCell();
+    ASSERT_TRUE(grid->IsEditing());
+    auto* editor = grid->view()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "abcdefgh");
+    EXPECT_EQ(grid->EditText(), "abcde");
+    grid->FinishEditing();
+    EXPECT_EQ(grid->TextMatrix(2, 4), "abcde");
+    struct Case { long col; const char* filled; const char* stored; };
+    const Case cases[] = {{4, "0123456789", "01234"}, {4, "fits", "fits"}, {2, "a long mill name", "a long mill name"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filled);
+        grid->Select(3, c.col);
+        EXPECT_EQ(grid->FillSelection(c.filled), 1);
+        EXPECT_EQ(grid->TextMatrix(3, c.col), c.stored);
+    }
 }
 
 TEST_F(GridHelpersTest, ColumnsAndIDsByHeading) {

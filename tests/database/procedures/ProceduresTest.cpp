@@ -68,7 +68,11 @@ TEST(Procedures, BindAndConvertArguments) {
     const BindCase cases[] = {
         {"exec EchoArgs 5", "5|0.0000|NULL|false|", ""},
         {"exec EchoArgs '12', '0.25', '02-Mar-2007', -1, abc", "12|0.2500|2007-03-02 00:00:00|true|abc", ""},
-        {"exec EchoArgs 1, 1250.5, 0, 0, 'abcdef'", "1|1250.5000|1900-01-01 00:00:00|false|abc", ""},
+        {"exec EchoArgs 1, 1250.5, 0, 0, 'abc'", "1|1250.5000|1900-01-01 00:00:00|false|abc", ""},
+        // A text longer than its declared size is refused, never cut; characters are counted.
+        {"exec EchoArgs 1, 0, 0, 0, 'abcd'", "",
+         "String or binary data would be truncated: Code holds at most 3 characters, the text given has 4."},
+        {"exec EchoArgs 1, 0, 0, 0, '\xC3\xA9\xC3\xA9\xC3\xA9'", "1|0.0000|1900-01-01 00:00:00|false|\xC3\xA9\xC3\xA9\xC3\xA9", ""},
         {"exec EchoArgs 1, Null, '01/31/2009 23:59:57'", "1|NULL|2009-01-31 23:59:57|false|", ""},
         {"EXEC EchoArgs @Code = 'R', @ID = 7", "7|0.0000|NULL|false|R", ""},
         {"exec EchoArgs 1, DEFAULT, DEFAULT, 1", "1|0.0000|NULL|true|", ""},
@@ -103,6 +107,19 @@ TEST(Procedures, BindAndConvertArguments) {
     // '?' in an exec text takes the statement's parameters by position.
     EXPECT_EQ(renderRows(db.run("exec EchoArgs ?, ?", {Variant(int32_t{9}), Variant("3.5")})),
               (std::vector<std::string>{"9|3.5000|NULL|false|"}));
+    // An amount given as text is held against the range of money as a literal is: one beyond
+    // it is refused, never stored as the limit.
+    EXPECT_EQ(renderRows(db.run("exec EchoArgs ?, ?", {Variant(int32_t{9}), Variant("12345.6789")})),
+              (std::vector<std::string>{"9|12345.6789|NULL|false|"}));
+    for (const char* beyond : {"922337203685477.5808", "-922337203685477.5809"}) {
+        SCOPED_TRACE(beyond);
+        try {
+            db.run("exec EchoArgs ?, ?", {Variant(int32_t{9}), Variant(beyond)});
+            ADD_FAILURE() << "no error";
+        } catch (const basic::Error& e) {
+            EXPECT_EQ(e.description(), "Arithmetic overflow error converting expression to data type money.");
+        }
+    }
 }
 
 TEST(Procedures, ParameterListOutputIdentityAndCount) {

@@ -85,6 +85,16 @@ TEST(Rows, LargeTablesKeepEveryValueAcrossTheirChunks) {
     EXPECT_EQ(rows.rowsOfType(0, {basic::vbDouble}).front(), 2148u);
     // Held compactly: nine bytes a value and the long texts, not a Variant each.
     EXPECT_LT(rows.bytesHeld(), n * (3 * 9 + 40));
+    // Rows that go across chunks leave their room to the rows that come next; a text longer
+    // than a block gets room of its own.
+    for (size_t k = 0; k < 9000; ++k) rows.pop_back();
+    const std::string longText(70000, 'x');
+    for (size_t k = 0; k < 9000; ++k) rows.push_back({Variant(int32_t{-1}), Variant(k == 8999 ? longText : "again")});
+    ASSERT_EQ(rows.size(), n);
+    EXPECT_EQ(rows.get(10999, 0), Variant(static_cast<int64_t>(10999) * 1000003));
+    EXPECT_EQ(rows.get(11000, 1), Variant("again"));
+    EXPECT_EQ(rows.get(n - 1, 1), Variant(longText));
+    EXPECT_EQ(rows.get(n - 1, 2), Variant());
 }
 
 TEST(Rows, RowsGoAndTheTableChangesWidthCopiesAndMoves) {
