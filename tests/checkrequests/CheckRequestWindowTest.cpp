@@ -16,6 +16,7 @@
 #include "CheckRequestsFixture.h"
 #include "app/Areas.h"
 #include "areas/checkrequests/CheckRequestRules.h"
+#include "areas/checkrequests/VoucherSend.h"
 #include "areas/checkrequests/cfrmCheckRequest.h"
 #include "areas/checkrequests/clsCheckRequestApprovalReport.h"
 #include "areas/checkrequests/fCheckRequest.h"
@@ -521,6 +522,27 @@ TEST_F(CheckRequestWindowTest, OnlyAPersonWhoMaySendWritesAVoucherFile) {
         c->Release();
         controller.reset();
     }
+}
+
+// A send killed after it marked its requests left its complete file beside the chosen name: the
+// next opening puts it in place and says so.
+TEST_F(CheckRequestWindowTest, OpeningSettlesWhatAKilledSendLeft) {
+    gateway->CheckRequestGetNew();
+    makeReady(1);
+    const std::string file = path("vouchers.asc");
+    run("INSERT INTO VoucherFiles (VoucherFileID, FilePath, State) VALUES (7, '" + file + "', 1)");
+    run("UPDATE CheckRequests SET SubmittedToAccountingForPayment = 1, SubmittedToAccountingDate = '2026-03-05', "
+        "VoucherFileID = 7 WHERE CheckRequestsID = 1");
+    std::ofstream(VoucherWorkPath(file, 7), std::ios::binary) << "the complete file";
+    script().answerMsgBox(forms::vbOK);
+    auto c = open(kAdministrator, {"Approve", "SendForPayment"});
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Voucher File"}));
+    EXPECT_EQ(script().asked().back().prompt,
+              "The voucher file " + file + " of an interrupted run is now complete: its 1 check request(s) are marked as sent.");
+    EXPECT_EQ(fileText(file), "the complete file");
+    EXPECT_FALSE(fs::exists(VoucherWorkPath(file, 7)));
+    EXPECT_EQ(count("SELECT State FROM VoucherFiles WHERE VoucherFileID = 7"), 2);
+    EXPECT_EQ(listed(*c->Window()), (std::vector<std::string>{"2", "3"}));
 }
 
 TEST_F(CheckRequestWindowTest, TheApprovalWorkbookCarriesTheDateOfTheRunAndEmptyPeriodCells) {
