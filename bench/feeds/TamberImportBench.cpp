@@ -1,6 +1,6 @@
 // The Tamber sales import at scale, on the offscreen platform with every dialog answered: a
-// generated workbook of 50,000 sales rows (one amount each) against 5,000 ship-tos and 500
-// product codes. It reports the time of the whole import, lines per second and the time split
+// generated workbook of 50,000 sales rows (one amount each), and one of 8 beside it (its fixed
+// cost), against 5,000 ship-tos and 500 product codes. It reports the time of the whole import, lines per second and the time split
 // into reading, ship-to searches, writes, the audit and the save (with the commit), then the
 // time the processing (UpdateTamberSalesData) takes to book those lines.
 #include <benchmark/benchmark.h>
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kShipTos = 5000, kProducts = 500, kSalesRows = 50000;
+constexpr int kShipTos = 5000, kProducts = 500, kSalesRows = 50000, kSmallSalesRows = 8;
 
 std::string scratchFolder() { return feedbench::scratchFolder("tamber"); }
 using feedbench::city;
@@ -51,33 +51,30 @@ void installGateway() {
     SetProgramGateway(gateway);
 }
 
-// Two heading rows, then one sales row each with one amount; one row in ten names no ship-to and
-// one in twenty an unknown code.
-std::string preparedWorkbook() {
-    static const std::string path = [] {
-        auto book = workbook::Workbook::create();
-        auto sheet = book->Worksheets(1);
-        sheet->Cells(1, 1).setValue(basic::Variant("Tamber Ply sales"));
-        const char* headings[] = {"Divid", "Customer", "Shipto", "Name", "Addr", "City", "St", "MajorMinor", "Desc",
-                                  "Amt 1", "Amt 2", "Amt 3"};
-        for (int c = 0; c < 12; ++c) sheet->Cells(2, c + 1).setValue(basic::Variant(headings[c]));
-        for (int i = 0; i < kSalesRows; ++i) {
-            const int row = i + 3, shipTo = (i * 7) % kShipTos;
-            sheet->Cells(row, 1).setValue(basic::Variant("W" + std::to_string(i % 9)));
-            sheet->Cells(row, 2).setValue(basic::Variant(double(i % 10 == 0 ? 90000 + i : 10000 + shipTo)));
-            sheet->Cells(row, 4).setValue(basic::Variant(retailerName(shipTo)));
-            sheet->Cells(row, 6).setValue(basic::Variant(city(shipTo)));
-            sheet->Cells(row, 7).setValue(basic::Variant("TX"));
-            sheet->Cells(row, 8).setValue(basic::Variant(double(i % 20 == 0 ? 99999 : 20000 + i % kProducts)));
-            sheet->Cells(row, 9).setValue(basic::Variant("PRODUCT " + std::to_string(i % kProducts)));
-            sheet->Cells(row, 10 + i % 3).setValue(basic::Variant(double(i % 1000) + 0.25));
-        }
-        const std::string dir = scratchFolder() + "/prepared";
-        fs::create_directories(dir);
-        book->SaveAs(dir + "/tamber.xlsx");
-        return dir + "/tamber.xlsx";
-    }();
-    return path;
+// Two heading rows, then `rows` sales rows each with one amount; one row in ten names no ship-to
+// and one in twenty an unknown code.
+std::string prepareWorkbook(int rows) {
+    auto book = workbook::Workbook::create();
+    auto sheet = book->Worksheets(1);
+    sheet->Cells(1, 1).setValue(basic::Variant("Tamber Ply sales"));
+    const char* headings[] = {"Divid", "Customer", "Shipto", "Name", "Addr", "City", "St", "MajorMinor", "Desc",
+                              "Amt 1", "Amt 2", "Amt 3"};
+    for (int c = 0; c < 12; ++c) sheet->Cells(2, c + 1).setValue(basic::Variant(headings[c]));
+    for (int i = 0; i < rows; ++i) {
+        const int row = i + 3, shipTo = (i * 7) % kShipTos;
+        sheet->Cells(row, 1).setValue(basic::Variant("W" + std::to_string(i % 9)));
+        sheet->Cells(row, 2).setValue(basic::Variant(double(i % 10 == 0 ? 90000 + i : 10000 + shipTo)));
+        sheet->Cells(row, 4).setValue(basic::Variant(retailerName(shipTo)));
+        sheet->Cells(row, 6).setValue(basic::Variant(city(shipTo)));
+        sheet->Cells(row, 7).setValue(basic::Variant("TX"));
+        sheet->Cells(row, 8).setValue(basic::Variant(double(i % 20 == 0 ? 99999 : 20000 + i % kProducts)));
+        sheet->Cells(row, 9).setValue(basic::Variant("PRODUCT " + std::to_string(i % kProducts)));
+        sheet->Cells(row, 10 + i % 3).setValue(basic::Variant(double(i % 1000) + 0.25));
+    }
+    const std::string dir = scratchFolder() + "/prepared" + std::to_string(rows);
+    fs::create_directories(dir);
+    book->SaveAs(dir + "/tamber.xlsx");
+    return dir + "/tamber.xlsx";
 }
 
 class BenchReviewWindow : public ITamberSalesImportCaller {
@@ -88,11 +85,10 @@ public:
     void setMousePointer(int) override {}
 };
 
-void BM_TamberSalesImport50k(benchmark::State& state) {
+void timeTamberImport(benchmark::State& state, const std::string& prepared) {
     benchsupport::OffscreenApplication();
     auto answers = std::make_shared<benchsupport::FileAnswers>();
     auto previous = forms::SetDialogProvider(answers);
-    const std::string prepared = preparedWorkbook();
     feeds::TamberImportTimes total;
     std::chrono::nanoseconds importing{}, processing{};
     long lines = 0;
@@ -135,6 +131,18 @@ void BM_TamberSalesImport50k(benchmark::State& state) {
     state.counters["audit_share"] = share(total.audit);
     state.counters["save_share"] = share(total.save);
     state.counters["process_s"] = seconds(processing);
+}
+
+// A small workbook beside the large one: what is left is the import's fixed cost.
+void BM_TamberSalesImport8(benchmark::State& state) {
+    static const std::string prepared = prepareWorkbook(kSmallSalesRows);
+    timeTamberImport(state, prepared);
+}
+BENCHMARK(BM_TamberSalesImport8)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_TamberSalesImport50k(benchmark::State& state) {
+    static const std::string prepared = prepareWorkbook(kSalesRows);
+    timeTamberImport(state, prepared);
 }
 BENCHMARK(BM_TamberSalesImport50k)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

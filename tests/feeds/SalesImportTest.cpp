@@ -461,7 +461,7 @@ TEST_F(SalesImportTest, AWorkbookThatWouldNotReadBackIsLeftAsItWas) {
     clsKPXSalesImport importer;
     import(importer, path);
     ASSERT_EQ(importer.KPXSalesCollection().Count(), 3);
-    EXPECT_EQ(Bytes(path), before);
+    EXPECT_TRUE(Bytes(path) == before) << "the workbook was overwritten";
     const std::string beside = (dir / "Foreign (2).xlsx").string();
     EXPECT_EQ(importer.SavedPath(), beside);
     auto saved = workbook::Workbook::open(beside);
