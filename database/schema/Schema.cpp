@@ -24,7 +24,9 @@ namespace {
 // the mending triggers as calls of the server functions srv_mends and srv_mended in place of
 // the rules written out per column (the same rules, a tenth of the schema's text to read at
 // each connection's first statement); version 7 the three tables of posted allowances
-// (AllowancePostedPayment, AllowancePostedDetail, AllowancePostedAlloc). The model derives them all: bringing a database up to
+// (AllowancePostedPayment, AllowancePostedDetail, AllowancePostedAlloc); version 8 the content
+// hash of a feed batch's workbook (KPXBatch, TamberBatch ContentHash, unique: a workbook's
+// sales are stored once, older batches keep NULL). The model derives them all: bringing a database up to
 // date drops the derived triggers and creates them anew, so none needs a step of its own.
 struct UpgradeStep {
     int version;
@@ -35,7 +37,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
     return steps;
 }
 
-constexpr int kCurrentVersion = 7;
+constexpr int kCurrentVersion = 8;
 
 std::vector<domains::Domain> allDomains() {
     return {domains::customers(), domains::sales(),    domains::payments(),

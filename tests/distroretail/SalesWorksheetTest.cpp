@@ -15,6 +15,7 @@
 #include "platform/controls/ListBox.h"
 #include "platform/controls/TreeView.h"
 #include "platform/workbook/Workbook.h"
+#include "support/ChildProcess.h"
 #include "support/Soffice.h"
 #include "support/TestFolder.h"
 #include "ui/fMsgDisplay.h"
@@ -439,4 +440,27 @@ TEST_F(SalesWorksheetTest, AnXlsWorksheetIsImportedAndItsMarksGoToAnXlsxBesideIt
 }
 
 }  // namespace
+// The import reads every sheet it is given before it stores: a process killed at the second
+// sheet's question has stored none of the first sheet's rows, and the workbook imported again
+// stores each of its rows once.
+TEST_F(SalesWorksheetTest, KilledAtTheSecondSheetsQuestionStoresNothing) {
+    const std::string path = exportedAndFilled("Killed.xlsx");
+    run("INSERT INTO UserPermissions (ID, Name, Permission) VALUES (990, 'Feed runs', " + std::to_string(kAdministrator) +
+        ")");
+    run("INSERT INTO Users (LoginID, Name, PermissionID) VALUES ('FEEDRUN', 'Feed run', 990)");
+    testsupport::ChildProcess child({LEDGRA_FEED_IMPORT_RUN, "distroretail", cs, path});
+    ASSERT_TRUE(child.WaitUntilStopped());   // ready
+    child.Continue();
+    ASSERT_TRUE(child.WaitUntilStopped());   // asked about the second sheet
+    child.Kill();
+    EXPECT_EQ(salesRows(), 0);
+
+    clsDistroRetailImport import;
+    ImportScript answers = answering({6, 6});
+    script().answerMsgBox(forms::vbNo);
+    ASSERT_GT(importDirectly(import, path, answers), 0);
+    EXPECT_FALSE(import.HasErrors()) << import.ErrorMessages()[0];
+    EXPECT_EQ(salesRows(), 3);
+}
+
 }  // namespace distroretailtest
