@@ -19,7 +19,8 @@ namespace feeds {
 namespace {
 
 Opened chooseAndOpen(forms::Form* owner, const std::string& tag, std::string& path,
-                     std::shared_ptr<workbook::Workbook>& book, std::chrono::nanoseconds& opening) {
+                     std::shared_ptr<workbook::Workbook>& book, std::string& contentHash,
+                     std::chrono::nanoseconds& opening) {
     for (;;) {
         path = ChooseImportWorkbook(owner, "*.xls;*.xlsx");
         if (path.empty()) return Opened::Ended;
@@ -31,6 +32,9 @@ Opened chooseAndOpen(forms::Form* owner, const std::string& tag, std::string& pa
         }
         try {
             Timed t(opening);
+            // Hashed before it is opened: a run of another process may replace the file with its
+            // marked copy meanwhile, and then the book opened carries the results sheet.
+            contentHash = WorkbookContentHash(path);
             book = workbook::Workbook::open(path);
         } catch (...) { basic::Reraise(tag); }
         if (book) return Opened::Yes;
@@ -71,17 +75,12 @@ Opened OpenSalesWorkbook(forms::Form* owner, const SalesWorkbookNames& names, st
                          std::shared_ptr<workbook::Workbook>& book, std::string& contentHash,
                          std::chrono::nanoseconds& opening, const std::function<void()>& beforeTelling) {
     contentHash.clear();
-    if (chooseAndOpen(owner, names.openTag, path, book, opening) != Opened::Yes) return Opened::Ended;
+    if (chooseAndOpen(owner, names.openTag, path, book, contentHash, opening) != Opened::Yes) return Opened::Ended;
     bool marked = false, stored = false;
     {
         Timed t(opening);
         marked = AlreadyImported(*book, path, names.resultsSheet);
-        if (!marked) {
-            try {
-                contentHash = WorkbookContentHash(path);
-            } catch (...) { basic::Reraise(names.openTag); }
-            stored = gDB().FeedWorkbookImported(names.batchTable, contentHash);
-        }
+        if (!marked) stored = gDB().FeedWorkbookImported(names.batchTable, contentHash);
     }
     if (!marked && !stored) return Opened::Yes;
     // A batch holds it but the workbook is not marked: the run that stored it ended between its

@@ -21,7 +21,7 @@
 using namespace feedtest;
 using basic::Variant;
 
-namespace {
+namespace importrows {
 
 Variant day(int d) { return Variant(basic::DateSerial(2009, 3, d)); }
 
@@ -68,7 +68,9 @@ std::string statusOf(const std::string& path, int32_t row, int32_t column) {
     return text;
 }
 
-}  // namespace
+}  // namespace importrows
+
+using namespace importrows;
 
 class FeedImportRowsTest : public TamberTest {
 protected:
@@ -187,7 +189,7 @@ TEST_F(FeedImportRowsTest, AFailingRowNamesItsRowColumnAndValue) {
 // A cell longer than its column is its row's exception naming the field, never a text cut short;
 // an amount with its commas in place reads as one.
 TEST_F(FeedImportRowsTest, TextsLongerThanTheirColumnFailTheirRow) {
-    const std::string huge(40000, 'x');
+    const std::string huge(32767, 'x');
     const std::string kpx = workbookOf({{Variant("KPX sales")},
                                         kpxSale(day(3), "ACME", Variant(1001.0), Variant(1.0), Variant(huge)),
                                         kpxSale(day(4), std::string(60, 'c').c_str(), Variant(1001.0), Variant(2.0)),
@@ -196,7 +198,7 @@ TEST_F(FeedImportRowsTest, TextsLongerThanTheirColumnFailTheirRow) {
     clsKPXSalesImport kpxImport;
     importKPX(kpxImport, kpx);
     ASSERT_TRUE(kpxImport.BatchDetails()) << kpxImport.FailureMessage();
-    EXPECT_NE(criticalOf(kpxImport.Exceptions(), 2).find("ShipToName holds 40000 characters; it takes at most 100."),
+    EXPECT_NE(criticalOf(kpxImport.Exceptions(), 2).find("ShipToName holds 32767 characters; it takes at most 100."),
               std::string::npos)
         << criticalOf(kpxImport.Exceptions(), 2);
     EXPECT_NE(criticalOf(kpxImport.Exceptions(), 3).find("Customer holds 60 characters; it takes at most 50."),
@@ -255,7 +257,7 @@ TEST_F(FeedImportRowsTest, ShipToListStoreNumberThatIsNoNumberIsListed) {
     const std::string path = workbookOf({{Variant("list")}, {Variant("heading")},
                                          {Variant("Acme Lumber"), Variant(900.0), Variant("BR"), Variant("12a"),
                                           Variant("Nashua"), Variant("NH")},
-                                         {Variant(std::string(40000, 'n')), Variant(901.0), Variant("BR"), Variant(3.0),
+                                         {Variant(std::string(32767, 'n')), Variant(901.0), Variant("BR"), Variant(3.0),
                                           Variant("Toronto"), Variant("CAD")}},
                                         "List.xlsx");
     clsKPXShipToImport importer;
@@ -266,7 +268,7 @@ TEST_F(FeedImportRowsTest, ShipToListStoreNumberThatIsNoNumberIsListed) {
     bool listed = false, named = false;
     for (const auto& e : importer.Exceptions()) {
         if (e->RowID() == 3 && e->Message().find("\"12a\"") != std::string::npos) listed = true;
-        if (e->RowID() == 4 && e->Message().find("RetailerName holds 40000 characters") != std::string::npos) named = true;
+        if (e->RowID() == 4 && e->Message().find("RetailerName holds 32767 characters") != std::string::npos) named = true;
     }
     EXPECT_TRUE(listed);
     EXPECT_TRUE(named);

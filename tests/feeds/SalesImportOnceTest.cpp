@@ -17,7 +17,7 @@ using namespace feedtest;
 using basic::Variant;
 namespace fs = std::filesystem;
 
-namespace {
+namespace importonce {
 
 struct Feed {
     const char* name;       // feed_import_run's FEED
@@ -25,6 +25,8 @@ struct Feed {
     const char* lines;      // its sales table
     const char* results;    // the sheet that marks a workbook imported
 };
+void PrintTo(const Feed& feed, std::ostream* out) { *out << feed.name; }
+
 const Feed kFeeds[] = {{"kpx", "KPXBatch", "KPXSales", "Import Results"},
                        {"tamber", "TamberBatch", "TamberSales", "TamberPly Import Results"}};
 
@@ -59,7 +61,9 @@ bool marked(const std::string& path, const Feed& feed) {
     return found;
 }
 
-}  // namespace
+}  // namespace importonce
+
+using namespace importonce;
 
 class SalesImportOnceTest : public TamberTest, public ::testing::WithParamInterface<Feed> {
 protected:
@@ -131,12 +135,12 @@ TEST_P(SalesImportOnceTest, ARunOfAnotherProcessStoredMeanwhileRefusesThisOne) {
     // opens the workbook (no batch is stored yet) and is held at its batch until the first
     // commits, then refused.
     const std::string path = workbookOf(salesRows(GetParam(), 7), "Held.xlsx");
-    auto first = start(path, "before-commit");
+    // Both signed in first: signing in writes, and would wait for the held unit.
+    auto first = start(path, "before-commit"), second = start(path);
     ASSERT_TRUE(first->WaitUntilStopped());
+    ASSERT_TRUE(second->WaitUntilStopped());
     first->Continue();
     ASSERT_TRUE(first->WaitUntilStopped());   // at its commit
-    auto second = start(path);
-    ASSERT_TRUE(second->WaitUntilStopped());
     second->Continue();
     first->Continue();
     std::string out1, out2;

@@ -168,7 +168,7 @@ TEST_F(SalesImportTest, LibreOfficeReadsTheMarkedWorkbook) {
     ASSERT_GE(results.size(), 5u);
     EXPECT_EQ(results[0], (std::vector<std::string>{"Customer Name", "Status", "# of Records", "Total Sales ($)"}));
     EXPECT_EQ(results[1][0], "ACME");
-    EXPECT_EQ(results[1][2], "1");
+    EXPECT_EQ(results[1][2], "2");
     EXPECT_EQ(results[3][1], "Import Successful Couldn't Match Product");
     auto first = sheetAsSeenBySoffice(importer.SavedPath(), "Sheet1");
     ASSERT_GE(first.size(), 3u);

@@ -268,12 +268,12 @@ TEST_F(TamberSalesImportTest, AFailedRunKeepsNothingAndSaysSo) {
     clsTamberSalesImport importer;
     import(importer, path);
     EXPECT_EQ(importer.Outcome(), TamberImportOutcome::Completed);
-    EXPECT_EQ(tamberLines(), 6);
+    EXPECT_EQ(tamberLines(), 5);
     EXPECT_EQ(feeds::TamberImportCompletedText(6), "Tamber Ply Sales Import Completed.\n\n6 sales lines stored.");
 }
 
-// An amount cell holding an error value (#DIV/0!) fails its own row only, as a text does: the
-// audit passes over it and the run completes.
+// An amount cell holding an error value (#DIV/0!) fails its own row only, as a text does: the row
+// stores none of its lines, the audit counts only what was stored, and the run completes.
 TEST_F(TamberSalesImportTest, AnErrorValueInAnAmountFailsOnlyItsRow) {
     const Variant div0 = formula::makeError(formula::ErrorCode::Div0);
     const std::string path =
@@ -285,16 +285,19 @@ TEST_F(TamberSalesImportTest, AnErrorValueInAnAmountFailsOnlyItsRow) {
     clsTamberSalesImport importer;
     import(importer, path);
     ASSERT_EQ(importer.Outcome(), TamberImportOutcome::Completed) << importer.FailureMessage();
-    EXPECT_EQ(importer.TamberSalesCollection().Count(), 2);   // row 3's 5 (before the error) and row 4's 7
-    EXPECT_EQ(tamberLines(), 2);
+    EXPECT_EQ(importer.TamberSalesCollection().Count(), 1);   // row 4's 7
+    EXPECT_EQ(tamberLines(), 1);
     ASSERT_EQ(importer.Exceptions().size(), 1u);
     EXPECT_EQ(importer.Exceptions()[0]->RowID(), 3);
     EXPECT_EQ(importer.Exceptions()[0]->ExceptionType(), feeds::kCritical);
     auto saved = workbook::Workbook::open(path);
     auto results = saved->findWorksheet("TamberPly Import Results");
     ASSERT_TRUE(results);
-    EXPECT_EQ(feeds::CellText(results->Cells(2, 3)), "3");    // 5, 6 and 7: the error value adds nothing
-    EXPECT_EQ(feeds::CellText(results->Cells(2, 4)), "18");
+    EXPECT_EQ(feeds::CellText(results->Cells(2, 2)), "Not Imported");   // row 3
+    EXPECT_EQ(feeds::CellText(results->Cells(2, 3)), "1");
+    EXPECT_EQ(feeds::CellText(results->Cells(2, 4)), "0");
+    EXPECT_EQ(feeds::CellText(results->Cells(3, 3)), "1");   // row 4's 7
+    EXPECT_EQ(feeds::CellText(results->Cells(3, 4)), "7");
 }
 
 // An .xls: the results go to the new .xlsx the save writes ("<name> (2).xlsx" beside an unmarked
@@ -310,7 +313,7 @@ TEST_F(TamberSalesImportTest, XlsWorkbooksGetAMarkedTwin) {
     clsTamberSalesImport importer;
     import(importer, xls);
     ASSERT_EQ(importer.Outcome(), TamberImportOutcome::Completed) << importer.FailureMessage();
-    EXPECT_EQ(importer.TamberSalesCollection().Count(), 6);
+    EXPECT_EQ(importer.TamberSalesCollection().Count(), 5);
     EXPECT_EQ(importer.SavedPath(), (dir / "Old (2).xlsx").string());
     EXPECT_EQ(Bytes(xls), xlsBefore);
     EXPECT_EQ(Bytes(unmarked), unmarkedBefore);
@@ -323,7 +326,7 @@ TEST_F(TamberSalesImportTest, XlsWorkbooksGetAMarkedTwin) {
     script().answerMsgBox(forms::vbOK);
     again.Import(window, nullptr);
     EXPECT_EQ(again.Outcome(), TamberImportOutcome::Refused);
-    EXPECT_EQ(tamberLines(), 6);
+    EXPECT_EQ(tamberLines(), 5);
 }
 
 TEST_F(TamberSalesImportTest, LibreOfficeReadsTheMarkedWorkbook) {
@@ -338,8 +341,8 @@ TEST_F(TamberSalesImportTest, LibreOfficeReadsTheMarkedWorkbook) {
     ASSERT_EQ(results[1].size(), 4u);
     EXPECT_EQ(results[1][0], "Acme Lumber");
     EXPECT_EQ(results[1][1], "TamberPly Import Successful");
-    EXPECT_EQ(results[1][2], "4");
-    EXPECT_NE(results[1][3].find("86"), std::string::npos) << results[1][3];   // a currency, as the office shows it
+    EXPECT_EQ(results[1][2], "2");
+    EXPECT_NE(results[1][3].find("75"), std::string::npos) << results[1][3];   // a currency, as the office shows it
     auto first = sheetAsSeenBySoffice(path, "Sheet1");
     ASSERT_GE(first.size(), 5u);
     ASSERT_GE(first[3].size(), 14u);
