@@ -25,3 +25,6 @@ constexpr int32_t kKpxDistributorNotSet = basic::err::UserBase + 0x1589;
 // An insert that stored no row or gave it no identity, where the new ID is needed (a batch
 // whose lines carry its ID): the record keeps the ID it had.
 constexpr int32_t kRecordNoIdentity = basic::err::UserBase + 0x650;
+
+// A feed workbook whose content a stored batch holds already: its sales are stored once.
+constexpr int32_t kFeedWorkbookImportedBefore = basic::err::UserBase + 0x66C;

@@ -515,6 +515,14 @@ public:
     // (kGatewayArgumentError).
     std::shared_ptr<ado::Recordset> FindTamberShipTo(std::string& shipToNumber, std::string& shipToName,
                                                      std::string& city, std::string& state);
+    // Whether a batch of `batchTable` (KPXBatch, TamberBatch) holds the workbook whose content
+    // hash (ContentHash) is given.
+    bool FeedWorkbookImported(const std::string& batchTable, const std::string& contentHash);
+    // Records the content hash on the batch just inserted, inside the caller's unit of work: the
+    // one decision that a workbook is imported. Raises kFeedWorkbookImportedBefore when a stored
+    // batch holds it; the unique key on the hash refuses (with the backend's error) the claim of
+    // another process whose batch is not yet committed.
+    void ClaimFeedWorkbook(const std::string& batchTable, int32_t batchID, const std::string& contentHash);
     // The live ship-to of that name and number; nullptr when there is none.
     std::shared_ptr<clsKPXShipTo> GetKPXShipTo(const std::string& retailerName, int32_t shipToNumber);
     std::shared_ptr<clsTamberShipTo> GetTamberShipTo(const std::string& retailerName, int32_t shipToNumber);

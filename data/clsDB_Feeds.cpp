@@ -196,6 +196,33 @@ std::shared_ptr<ado::Recordset> clsDB::FindTamberShipTo(std::string& shipToNumbe
     } catch (...) { basic::Reraise("[clsDB_FindTamberShipTo]"); }
 }
 
+namespace {
+std::string checkedBatchTable(const std::string& method, const std::string& table) {
+    if (table != "KPXBatch" && table != "TamberBatch") raiseGuard(method, "No feed batch table: \"" + table + "\".");
+    return table;
+}
+}  // namespace
+
+bool clsDB::FeedWorkbookImported(const std::string& batchTable, const std::string& contentHash) {
+    try {
+        const std::string table = checkedBatchTable("FeedWorkbookImported", batchTable);
+        auto rs = dbExec_->RunSQLReturnRS("SELECT COUNT(*) AS Found FROM " + table + " WHERE ContentHash = " +
+                                          util_.SQLFormatChar(basic::Variant(contentHash), false));
+        return basic::CLng(rs->Fields().Item(basic::Variant("Found")).Value()) > 0;
+    } catch (...) { basic::Reraise("[clsDB_FeedWorkbookImported]"); }
+}
+
+void clsDB::ClaimFeedWorkbook(const std::string& batchTable, int32_t batchID, const std::string& contentHash) {
+    try {
+        const std::string table = checkedBatchTable("ClaimFeedWorkbook", batchTable);
+        if (FeedWorkbookImported(table, contentHash))
+            basic::Raise(kFeedWorkbookImportedBefore, "[clsDB.ClaimFeedWorkbook]",
+                         "This Workbook has already been imported.");
+        simple("UPDATE " + table + " SET ContentHash = " + util_.SQLFormatChar(basic::Variant(contentHash), false) +
+               " WHERE BatchID = " + std::to_string(batchID));
+    } catch (...) { basic::Reraise("[clsDB_ClaimFeedWorkbook]"); }
+}
+
 std::shared_ptr<clsKPXShipTo> clsDB::GetKPXShipTo(const std::string& retailerName, int32_t shipToNumber) {
     try {
         return firstRecord<clsKPXShipTo>(

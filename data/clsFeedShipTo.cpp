@@ -60,11 +60,12 @@ bool clsFeedShipTo::FindRetailerRegionMatch(const std::string& retailerIDs, std:
         // number, and its own text would change the statement. Store numbers are texts ("12a"),
         // so it is compared as one (a number against them fails on the first that is no number),
         // with leading zeros dropped on both sides: the workbook's 7 is the store numbered "07".
+        // Blanks around a stored number take no part ("12 " is store 12), as texts compare.
         if (CriteriaExists(StoreNo()) && basic::IsNumeric(StoreNo())) {
             std::string number = util_.SQLFormatNumber(StoreNo(), false);
             const size_t digits = number.find_first_not_of('0');
             number.erase(0, digits == std::string::npos ? number.size() : digits);
-            criteria += " REPLACE(LTRIM(REPLACE(RetailerStoreNo, '0', ' ')), ' ', '0') = " +
+            criteria += " REPLACE(LTRIM(REPLACE(RTRIM(LTRIM(RetailerStoreNo)), '0', ' ')), ' ', '0') = " +
                         util_.SQLFormatChar(basic::Variant(number), false) + " AND ";
             if (number.empty()) criteria += " LTRIM(RetailerStoreNo) <> '' AND ";   // store 0, not a blank one
         }

@@ -10,9 +10,13 @@
 #include "data/clsRetailerRegionSales.h"
 #include "platform/ado/Ado.h"
 #include "platform/basic/Error.h"
+#include "platform/basic/Strings.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/workbook/Workbook.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
+#include "shell/clsPermission.h"
 #include "ui/clsMsgBoxExt.h"
 #include "ui/fSystemGeneral.h"
 
@@ -121,6 +125,13 @@ bool clsDistroRetailImport::HasImportDuplicates() const {
 
 int32_t clsDistroRetailImport::LoadSpreadsheet() {
     int32_t result = 0;
+    // Whoever calls it: a user who may not change data imports nothing.
+    const auto user = gAppSetting().Permissions();
+    if (!user || !user->MayChangeData()) {
+        collect("You may not change data: nothing was imported.");
+        closeWorkbook();
+        return 0;
+    }
     try {
         auto book = state_.ResultWorkBook();
         if (!book || !master_)
@@ -227,10 +238,10 @@ void clsDistroRetailImport::ImportSheets() {
                     if (!ReadLine(*sheet, row_) || row_ == state_.LastStoreRow()) break;
                 FlagAsImported(*sheet);
             } else if (answer == -1) {
-                ShowValidationReport();
-                return;
+                break;
             }
         }
+        storeRows();
         ShowValidationReport();
     } catch (const basic::Error& e) {
         collect("Error during Import: " + errorText(e) + "\r\nCouldn't process row " + std::to_string(row_));
@@ -252,43 +263,55 @@ void clsDistroRetailImport::collectRowFailure(int32_t row, const basic::Error& e
 bool clsDistroRetailImport::ReadLine(workbook::Worksheet& sheet, int32_t row) {
     try {
         if (const RowKind kind = rowKind(sheet, row); kind != RowKind::Amounts) return kind == RowKind::Nothing;
-        const int32_t regionID = basic::CLng(sheet.Cells(row, 1).Value());
-        // One transaction per row keeps a large import quick. What a row stored before one of
-        // its amounts failed (its relation, the amounts to its left) stays: the window rolls the
-        // batch back once any row has failed, and the relation is wanted anyway.
-        UnitOfWork uow;
-        int32_t stored = 0;
-        auto keep = [&] {
-            uow.Commit();
-            rowsStored_ += stored;
-        };
-        try {
-            auto relation = gDB().GetDistributorRetailerRegion(distributorRegionID_, regionID);
-            relation->UpdateRow();
-            for (int32_t column = distroretail::kFirstProductColumn; column <= state_.LastProductColumn(); ++column) {
-                auto cell = sheet.Cells(row, column);
-                const Variant value = cell.Value();
-                if (cell.Text().empty() || !basic::IsNumeric(value)) continue;
-                auto sales = gDB().CreateRetailerRegionSalesFromDistroRetail(*relation);
-                sales->setProductTypeID(basic::CLng(master_->Cells(1, column).Value()));
-                sales->setRetailerRegionSalesDate(basic::CDate(Variant(purchaseDate_)));
-                sales->setRetailerRegionSalesAmt(basic::CCur(value));
-                sales->setRetailerSalesBatchID(batchID_);
-                sales->AddRow();
-                ++stored;
-            }
-        } catch (const basic::Error&) {
-            // Kept where the transaction still stands (a value that did not convert); a unit a
-            // database refusal has spoilt rolls back instead.
-            try { keep(); } catch (...) {}
-            throw;
+        // Read and converted now, stored with every other row in one unit of work once all
+        // sheets were asked for (storeRows): a run ended at a later sheet's question, or killed
+        // there, has stored nothing.
+        PendingRow pending;
+        pending.row = row;
+        pending.distributorRegionID = distributorRegionID_;
+        pending.regionID = basic::CLng(sheet.Cells(row, 1).Value());
+        const basic::Date date = basic::CDate(Variant(purchaseDate_));
+        for (int32_t column = distroretail::kFirstProductColumn; column <= state_.LastProductColumn(); ++column) {
+            auto cell = sheet.Cells(row, column);
+            const Variant value = cell.Value();
+            if (cell.Text().empty() || !basic::IsNumeric(value)) continue;
+            pending.amounts.push_back({basic::CLng(master_->Cells(1, column).Value()), date, basic::CCur(value)});
         }
-        keep();
+        pendingRows_.push_back(std::move(pending));
         return true;
     } catch (const basic::Error& e) {
         collectRowFailure(row, e);
         return true;
     }
+}
+
+void clsDistroRetailImport::storeRows() {
+    // All or nothing: a row the database refuses takes every other row back with it, and the
+    // caller rolls the run back for its error.
+    int32_t stored = 0, row = 0;
+    try {
+        UnitOfWork uow;
+        for (const PendingRow& pending : pendingRows_) {
+            row = pending.row;
+            auto relation = gDB().GetDistributorRetailerRegion(pending.distributorRegionID, pending.regionID);
+            relation->UpdateRow();
+            for (const PendingAmount& amount : pending.amounts) {
+                auto sales = gDB().CreateRetailerRegionSalesFromDistroRetail(*relation);
+                sales->setProductTypeID(amount.productTypeID);
+                sales->setRetailerRegionSalesDate(amount.date);
+                sales->setRetailerRegionSalesAmt(amount.amount);
+                sales->setRetailerSalesBatchID(batchID_);
+                sales->AddRow();
+                ++stored;
+            }
+        }
+        uow.Commit();
+        rowsStored_ += stored;
+    } catch (const basic::Error& e) {
+        collect("Error during Import: " + errorText(e) + "\r\nCouldn't store row " + std::to_string(row) +
+                "; nothing was stored.");
+    }
+    pendingRows_.clear();
 }
 
 bool clsDistroRetailImport::ReadLineTotals(workbook::Worksheet& sheet, int32_t sheetNumber, int32_t row) {

@@ -2,8 +2,9 @@
 // Reads a filled sales worksheet back into the database as one batch: the batch is found by
 // the serial the workbook carries (or made anew, when the user agrees), each distributor
 // sheet the user chooses gives one sales row per numeric product cell of every store row
-// whose total is not 0, the relations those rows need are stored, the imported sheets are
-// marked in the workbook, and a validation report sets the workbook's sums beside the
+// whose total is not 0, the relations those rows need are stored (every row of the run in one
+// unit of work once each sheet was asked for: all or nothing; a run ended or killed at a
+// sheet's question has stored none), the imported sheets are marked in the workbook, and a validation report sets the workbook's sums beside the
 // database's for the month. Problems are collected, not raised: the caller reads HasErrors
 // and rolls the batch back.
 //
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/basic/Currency.h"
+#include "platform/basic/Date.h"
 #include "platform/basic/Error.h"
 #include "platform/basic/Variant.h"
 #include "reports/clsGeneratorState.h"
@@ -76,6 +79,8 @@ private:
     RowKind rowKind(workbook::Worksheet& sheet, int32_t row) const;
     void collectRowFailure(int32_t row, const basic::Error& e);
     bool ReadLine(workbook::Worksheet& sheet, int32_t row);
+    // Stores the rows read in one unit of work.
+    void storeRows();
     void ShowValidationReport();
     bool ReadLineTotals(workbook::Worksheet& sheet, int32_t sheetNumber, int32_t row);
     void FlagAsImported(workbook::Worksheet& sheet);
@@ -102,6 +107,17 @@ private:
     std::vector<std::vector<basic::Currency>> productTotals_;
     // The sheets this run marked, the master included when it was not marked before.
     std::vector<std::string> markedSheets_;
+    // The rows read, stored together by storeRows.
+    struct PendingAmount {
+        int32_t productTypeID;
+        basic::Date date;
+        basic::Currency amount;
+    };
+    struct PendingRow {
+        int32_t row = 0, distributorRegionID = 0, regionID = 0;
+        std::vector<PendingAmount> amounts;
+    };
+    std::vector<PendingRow> pendingRows_;
     ReportShower showReport_;
     SheetAsker askSheet_;
 };

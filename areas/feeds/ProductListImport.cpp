@@ -4,6 +4,8 @@
 #include "areas/feeds/kpx/ImportSteps.h"
 #include "areas/feeds/kpx/clsKPXProductImport.h"
 #include "areas/feeds/tamber/clsTamberProductImport.h"
+#include "data/DefinedSizes.h"
+#include "data/clsDB.h"
 #include "platform/basic/Strings.h"
 #include "platform/workbook/Workbook.h"
 
@@ -19,6 +21,7 @@ void ProductListImport<Feed>::AddErrorMsg(const std::string& text) {
 
 template <class Feed>
 int32_t ProductListImport<Feed>::Import(forms::Form* caller) {
+    if (!MayImport()) return 0;
     const std::string path = ChooseImportWorkbook(caller, "*.xls");
     if (path.empty()) return 0;
     ImportPointer pointer(caller);
@@ -26,6 +29,8 @@ int32_t ProductListImport<Feed>::Import(forms::Form* caller) {
     int32_t rowsRead = 0;
     try {
         products_ = ProductCodes(*Feed::ReadProducts());
+        static const char* const kColumns[] = {Feed::kDescriptionColumn};
+        descriptionSize_ = clsdb_detail::DefinedSizes(*gDB().DBExec(), Feed::kTable, kColumns)[0];
         book = workbook::Workbook::open(path);
         auto sheet = book->Sheets(1);
         if (sheet->isChart())
@@ -71,6 +76,8 @@ void ProductListImport<Feed>::ReadLine(workbook::Worksheet& sheet, int32_t row) 
         const basic::Variant number = CellValue(sheet.Cells(row, 1));
         const std::string description = CellText(sheet.Cells(row, 2));
         if (number.isEmpty() || !basic::IsNumeric(number) || description.empty()) return;
+        // Longer than its column, the description would be refused or cut: the row is an error.
+        CheckFits(description, Feed::kDescriptionColumn, descriptionSize_);
         const int32_t id = basic::CLng(number);
         if (!IsNewProduct(id)) return;
         auto product = Feed::Create();

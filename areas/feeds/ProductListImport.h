@@ -5,7 +5,9 @@
 // column 1 is a number (rounded to a whole one, halves to the even one) and column 2 holds a
 // description adds that product to the feed's product map, with no product type, unless the map
 // held the number when the import started. Heading rows and other rows are passed over without
-// a message. The workbook is not changed; nothing is deleted or mapped.
+// a message. The workbook is not changed; nothing is deleted or mapped. A description longer than
+// its column is the row's error message, naming the field. A user who may not change data is
+// refused: nothing is asked or stored, and Import returns 0.
 //
 // Problems are collected as messages (HasErrors, ErrorMessages, ErrorCount), never raised.
 // `Feed` names the feed's record and gateway calls, what Import counts and whether a code added
@@ -44,6 +46,7 @@ private:
     clsMessenger messages_;
     std::unordered_set<int32_t> products_;   // as read at the start
     std::unordered_set<int32_t> added_;
+    int descriptionSize_ = 0;   // the description column's declared size
 };
 
 }  // namespace feeds

@@ -18,6 +18,9 @@ namespace workbook { class Worksheet; class Workbook; }
 
 namespace feeds {
 
+// The status of a sheet row that stored nothing (its Critical exception says why).
+inline constexpr const char* kNotImported = "Not Imported";
+
 class SalesImportAuditRecord {
 public:
     const std::string& status() const { return status_; }

@@ -2,9 +2,13 @@
 
 #include <filesystem>
 
+#include <QCryptographicHash>
+#include <QFile>
+
 #include "areas/feeds/kpx/FeedSheets.h"
 #include "areas/feeds/kpx/ImportSteps.h"
 #include "data/UnitOfWork.h"
+#include "data/clsDB.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/workbook/Workbook.h"
 
@@ -15,7 +19,8 @@ namespace feeds {
 namespace {
 
 Opened chooseAndOpen(forms::Form* owner, const std::string& tag, std::string& path,
-                     std::shared_ptr<workbook::Workbook>& book, std::chrono::nanoseconds& opening) {
+                     std::shared_ptr<workbook::Workbook>& book, std::string& contentHash,
+                     std::chrono::nanoseconds& opening) {
     for (;;) {
         path = ChooseImportWorkbook(owner, "*.xls;*.xlsx");
         if (path.empty()) return Opened::Ended;
@@ -27,6 +32,9 @@ Opened chooseAndOpen(forms::Form* owner, const std::string& tag, std::string& pa
         }
         try {
             Timed t(opening);
+            // Hashed before it is opened: a run of another process may replace the file with its
+            // marked copy meanwhile, and then the book opened carries the results sheet.
+            contentHash = WorkbookContentHash(path);
             book = workbook::Workbook::open(path);
         } catch (...) { basic::Reraise(tag); }
         if (book) return Opened::Yes;
@@ -36,30 +44,94 @@ Opened chooseAndOpen(forms::Form* owner, const std::string& tag, std::string& pa
     }
 }
 
-}  // namespace
+fs::path workFileOf(const std::string& path) {
+    const fs::path original(path);
+    return original.parent_path() / ("." + original.stem().string() + ".importing.xlsx");
+}
 
-Opened OpenSalesWorkbook(forms::Form* owner, const SalesWorkbookNames& names, std::string& path,
-                         std::shared_ptr<workbook::Workbook>& book, std::chrono::nanoseconds& opening,
-                         const std::function<void()>& beforeTelling) {
-    if (chooseAndOpen(owner, names.openTag, path, book, opening) != Opened::Yes) return Opened::Ended;
-    bool imported = false;
-    {
-        Timed t(opening);
-        imported = AlreadyImported(*book, path, names.resultsSheet);
-    }
-    if (!imported) return Opened::Yes;
-    if (beforeTelling) beforeTelling();
+// The work file a killed run left beside the workbook; nothing when there is none.
+void removeWorkFile(const std::string& path) {
+    std::error_code ec;
+    fs::remove(workFileOf(path), ec);
+}
+
+void tellImported(forms::Form* owner, const SalesWorkbookNames& names) {
     forms::MsgBox("This Workbook has already been imported.  To avoid creating duplicate sales records, it cannot be "
                   "imported again.",
                   forms::vbInformation, names.refusedTitle, owner);
+}
+
+}  // namespace
+
+std::string WorkbookContentHash(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        basic::Raise(workbook::ErrWorkbook, "[WorkbookContentHash]", "The workbook " + path + " cannot be read.");
+    return hash.result().toHex().toStdString();
+}
+
+Opened OpenSalesWorkbook(forms::Form* owner, const SalesWorkbookNames& names, std::string& path,
+                         std::shared_ptr<workbook::Workbook>& book, std::string& contentHash,
+                         std::chrono::nanoseconds& opening, const std::function<void()>& beforeTelling) {
+    contentHash.clear();
+    if (chooseAndOpen(owner, names.openTag, path, book, contentHash, opening) != Opened::Yes) return Opened::Ended;
+    bool marked = false, stored = false;
+    {
+        Timed t(opening);
+        marked = AlreadyImported(*book, path, names.resultsSheet);
+        if (!marked) stored = gDB().FeedWorkbookImported(names.batchTable, contentHash);
+    }
+    if (!marked && !stored) return Opened::Yes;
+    // A batch holds it but the workbook is not marked: the run that stored it ended between its
+    // commit and the replacing of the workbook, and its work file is of no more use.
+    if (stored) removeWorkFile(path);
+    if (beforeTelling) beforeTelling();
+    tellImported(owner, names);
     return Opened::Refused;
 }
+
+void ClaimWorkbook(const SalesWorkbookNames& names, int32_t batchID, const std::string& contentHash,
+                   const std::string& path) {
+    gDB().ClaimFeedWorkbook(names.batchTable, batchID, contentHash);
+    // No other run of this workbook is under way now (its claim would have held this one up or
+    // refused it): a work file beside it is a killed run's.
+    removeWorkFile(path);
+}
+
+bool RefusedAsImported(forms::Form* owner, const SalesWorkbookNames& names, const std::string& path,
+                       const std::string& contentHash) {
+    if (contentHash.empty()) return false;
+    try {
+        if (!gDB().FeedWorkbookImported(names.batchTable, contentHash)) return false;
+    } catch (...) {
+        return false;
+    }
+    removeWorkFile(path);
+    tellImported(owner, names);
+    return true;
+}
+
+namespace {
+std::function<void()>& afterCommitHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+std::string ImportFailedText(const std::string& failure) {
+    return "The import failed and stored nothing; the workbook was not changed." +
+           (failure.empty() ? std::string() : "\r\n" + failure);
+}
+
+void SetAfterCommitHook(std::function<void()> hook) { afterCommitHook() = std::move(hook); }
 
 std::string SaveAndCommit(workbook::Workbook& book, const std::string& path, UnitOfWork& unit,
                           const std::function<void()>& beforeCommit, std::string& problem) {
     auto commit = [&] {
         if (beforeCommit) beforeCommit();
         unit.Commit();
+        if (afterCommitHook()) afterCommitHook()();
     };
     if (book.isOldFormat()) {
         // The .xls stays as it was; the results go to a new .xlsx beside it, which must not
@@ -75,7 +147,7 @@ std::string SaveAndCommit(workbook::Workbook& book, const std::string& path, Uni
         return written;
     }
     const fs::path original(path);
-    const fs::path pending = original.parent_path() / ("." + original.stem().string() + ".importing.xlsx");
+    const fs::path pending = workFileOf(path);
     book.SaveAs(pending.string());
     // A marked workbook that would not read back soundly never replaces the user's file: it
     // goes beside it under a name of its own, as for an .xls.

@@ -7,6 +7,8 @@
 #include "areas/feeds/kpx/clsKPXShipToImport.h"
 #include "areas/feeds/tamber/clsTamberShipToImport.h"
 #include "common/Collectors.h"
+#include "data/DefinedSizes.h"
+#include "data/clsDB.h"
 #include "platform/basic/Strings.h"
 #include "platform/workbook/Workbook.h"
 
@@ -68,6 +70,7 @@ std::string ShipToListImport<Feed>::tag(const char* procedure) {
 
 template <class Feed>
 void ShipToListImport<Feed>::Import(forms::Form* caller, clsProgBarMgr* progress) {
+    if (!MayImport()) return;
     const std::string path = ChooseImportWorkbook(caller, "*.xls");
     if (path.empty()) return;
     ImportPointer pointer(caller);
@@ -98,6 +101,8 @@ void ShipToListImport<Feed>::Import(forms::Form* caller, clsProgBarMgr* progress
 template <class Feed>
 void ShipToListImport<Feed>::readExisting() {
     try {
+        static const char* const kColumns[] = {"RetailerName", "Branch", "StoreLocation", "State"};
+        sizes_ = clsdb_detail::DefinedSizes(*gDB().DBExec(), Feed::kTable, kColumns);
         auto rs = Feed::ReadStored();
         while (!rs->EOF_()) {
             stored_.insert(storedKey(basic::CStr(rs->Fields().Item(basic::Variant("RetailerName")).Value()),
@@ -125,8 +130,19 @@ bool ShipToListImport<Feed>::ValidateRow(workbook::Worksheet& sheet, int32_t row
 
 template <class Feed>
 void ShipToListImport<Feed>::ImportRow(workbook::Worksheet& sheet, int32_t row) {
+    RowCells cells(sheet, row);
+    try {
+        cells.text(1, "RetailerName", sizes_[0]);
+        cells.text(3, "Branch", sizes_[1]);
+        cells.text(5, "StoreLocation", sizes_[2]);
+        cells.text(6, "State", sizes_[3]);
+    } catch (...) {
+        AddCritical(exceptions_, RowCriticalText(CurrentError().tagged(tag("_ImportRow"))) + " " + cells.where(), row);
+        return;
+    }
     try {
         if (ValidateRow(sheet, row)) {
+            noteUnreadStoreNumber(sheet, row);
             for (int32_t id : ParseShipTo(CellText(sheet.Cells(row, 2)), Feed::kImporter)) ImportOneShipTo(sheet, row, id);
         } else {
             WriteStatus(sheet, row, "Validation Failed: both RetailerName and ShipToID required.");
@@ -136,6 +152,17 @@ void ShipToListImport<Feed>::ImportRow(workbook::Worksheet& sheet, int32_t row) 
             exceptions_.push_back(e);
         }
     } catch (...) { AddCritical(exceptions_, RowCriticalText(CurrentError()), row); }
+}
+
+template <class Feed>
+void ShipToListImport<Feed>::noteUnreadStoreNumber(workbook::Worksheet& sheet, int32_t row) {
+    const basic::Variant storeNo = CellValue(sheet.Cells(row, 4));
+    if (storeNo.isEmpty() || basic::Trim(basic::CStr(storeNo)).empty() || basic::IsNumeric(storeNo)) return;
+    auto e = std::make_shared<typename Feed::Validate>();
+    e->setLocalMessage("Store number \"" + basic::CStr(storeNo) +
+                       "\" is no number: the ship-to is stored without it and matched by its location alone.");
+    e->setLocalRowID(row);
+    exceptions_.push_back(e);
 }
 
 template <class Feed>

@@ -13,7 +13,13 @@
 // inserted twice, and a ship-to is kept once in the collection. Inserts and updates are
 // statements of their own: what was written stays when a later row fails.
 //
+// A row whose name, branch, location or state is longer than its column stores nothing and is a
+// Critical exception naming the field, row, column and value. A store number that is no number
+// ("12a") is stored as none, the ship-to matched by its location alone, and the row is listed
+// as a Validate exception with the value.
+//
 // `Feed` names the feed's record, exceptions, gateway calls and tag (see clsKPXShipToImport.h).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,6 +68,8 @@ private:
     void readExisting();
     void ImportRow(workbook::Worksheet& sheet, int32_t row);
     bool ValidateRow(workbook::Worksheet& sheet, int32_t row);
+    // A store number that is no number: a Validate exception of the row, with the value.
+    void noteUnreadStoreNumber(workbook::Worksheet& sheet, int32_t row);
     bool IsRowBlank(workbook::Worksheet& sheet, int32_t row);
     void ImportOneShipTo(workbook::Worksheet& sheet, int32_t row, int32_t shipToID);
     bool IsNewShipTo(const std::string& name, int32_t shipToID) const;
@@ -76,6 +84,8 @@ private:
     // The feed's ship-tos stored, by name (case and trailing blanks aside, as the database
     // compares) and number: those read at the start and those this run inserted.
     std::unordered_set<std::string> stored_;
+    // The declared sizes of RetailerName, Branch, StoreLocation and State.
+    std::array<int, 4> sizes_{};
     HashTable rootCache_;   // exact name → root ID, -1 for none found
     clsRetailerCollection subtrees_;
     std::string savedPath_;

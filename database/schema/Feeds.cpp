@@ -17,6 +17,8 @@ table KPXBatch                             -- DataSource 'KPX' / 'ROV'; NULL cou
   TotalRows                    int         not null default 0
   TotalSales                   money       not null default 0
   DataSource                   text(10)    default 'KPX'
+  ContentHash                  text(64)    -- SHA-256 of the workbook as chosen; NULL for batch 0 and older batches
+  unique (ContentHash)
 
 table KPXProduct
   MajorMinorID                 intkey
@@ -79,6 +81,8 @@ table TamberBatch
   Filename                     text(260)
   TotalRows                    int         default 0
   TotalSales                   money       default 0
+  ContentHash                  text(64)    -- as KPXBatch's
+  unique (ContentHash)
 
 table TamberProduct
   MajorMinorID                 intkey

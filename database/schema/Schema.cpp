@@ -25,7 +25,9 @@ namespace {
 // the rules written out per column (the same rules, a tenth of the schema's text to read at
 // each connection's first statement); version 7 the three tables of posted allowances
 // (AllowancePostedPayment, AllowancePostedDetail, AllowancePostedAlloc); version 8 the voucher files
-// (VoucherFiles) and the file that carried each check request sent (CheckRequests.VoucherFileID). The model derives them all: bringing a database up to
+// (VoucherFiles) and the file that carried each check request sent (CheckRequests.VoucherFileID),
+// and the content hash of a feed batch's workbook (KPXBatch, TamberBatch ContentHash, unique: a
+// workbook's sales are stored once, older batches keep NULL). The model derives them all: bringing a database up to
 // date drops the derived triggers and creates them anew, so none needs a step of its own.
 struct UpgradeStep {
     int version;

@@ -523,7 +523,7 @@ TEST_F(FeedRecordsTest, FindRetailerRegionMatch) {
     sent.clear();
     EXPECT_TRUE(numbered->FindRetailerRegionMatch("3, 4", status));
     EXPECT_EQ(status, "Matched to Retailer 3");
-    EXPECT_NE(sent.last().find("RetailerStoreNo, '0', ' ')), ' ', '0') = '12' "), std::string::npos) << sent.last();
+    EXPECT_NE(sent.last().find("RetailerStoreNo)), '0', ' ')), ' ', '0') = '12' "), std::string::npos) << sent.last();
     // Leading zeros on either side do not count: the workbook's 7 finds the store "07", and
     // "007" finds it too; 70 does not.
     run("UPDATE RetailerRegion SET RetailerStoreNo = '07' WHERE RetailerRegionID = 3");
@@ -535,6 +535,15 @@ TEST_F(FeedRecordsTest, FindRetailerRegionMatch) {
         auto seven = db.CreateKPXShipTo();
         seven->setStoreNo(storeNo);
         EXPECT_EQ(seven->FindRetailerRegionMatch("3, 4", status), found);
+    }
+    // Blanks around a stored number take no part, as texts compare: "12 " is store 12.
+    for (const char* storedNo : {"12 ", " 12", " 012  "}) {
+        SCOPED_TRACE(std::string("'") + storedNo + "'");
+        run(std::string("UPDATE RetailerRegion SET RetailerStoreNo = '") + storedNo + "' WHERE RetailerRegionID = 3");
+        auto blanks = db.CreateKPXShipTo();
+        blanks->setStoreNo(Variant(int32_t{12}));
+        EXPECT_TRUE(blanks->FindRetailerRegionMatch("3, 4", status));
+        EXPECT_EQ(basic::CLng(blanks->RetailerRegionID()), 3);
     }
     // A list that holds more than IDs never reaches the statement.
     auto other = db.CreateKPXShipTo();

@@ -15,6 +15,7 @@
 #include "platform/controls/ListBox.h"
 #include "platform/controls/TreeView.h"
 #include "platform/workbook/Workbook.h"
+#include "support/ChildProcess.h"
 #include "support/Soffice.h"
 #include "support/TestFolder.h"
 #include "ui/fMsgDisplay.h"
@@ -235,9 +236,9 @@ TEST_F(SalesWorksheetTest, ImportEdgeCases) {
         {"a purchase date that is no date", [&](Workbook& b) { master(b)->Range("PurchaseDate").setValue(Variant("'someday")); },
          {forms::vbNo}, {6, 6}, 0, "ReadLine: Couldn't interpret data for row 7 -- skipping this row.", true},
         {"a text amount", [&](Workbook& b) { ajax(b)->Cells(7, 8).setValue(Variant("'lots")); }, {forms::vbNo}, {6, 6}, 3, "", true},
-        // Boston's 100 of Orlin-Joist is stored before its Plomax-Lam fails, and stays.
+        // Boston's row fails at its Plomax-Lam and stores none of its amounts.
         {"a product key that is no number", [&](Workbook& b) { master(b)->Cells(1, 7).setValue(Variant("'x")); },
-         {forms::vbNo}, {6, 6}, 2, "ReadLine: Couldn't interpret data for row 7 -- skipping this row.", true},
+         {forms::vbNo}, {6, 6}, 1, "ReadLine: Couldn't interpret data for row 7 -- skipping this row.", true},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -251,7 +252,7 @@ TEST_F(SalesWorksheetTest, ImportEdgeCases) {
             book->Save();
         }
         for (int answer : c.msgAnswers) script().answerMsgBox(answer);
-        // A row the import reads stores its relation first, even when its amounts then fail.
+        // A row read whole stores its relation with its amounts; a row that fails stores neither.
         const std::string boltPortland = "DistributorRetailerRegion WHERE DistributorRegionID = 16 AND RetailerRegionID = 6";
         run("DELETE FROM " + boltPortland);
         clsDistroRetailImport import;
@@ -260,7 +261,7 @@ TEST_F(SalesWorksheetTest, ImportEdgeCases) {
         EXPECT_EQ(batch > 0, c.batch);
         EXPECT_EQ(salesRows(), c.rows);
         EXPECT_EQ(import.RecordCount(), c.rows);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM " + boltPortland), c.sheetAnswers.size() > 1 ? 1 : 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM " + boltPortland), c.sheetAnswers.size() > 1 && c.rows > 0 ? 1 : 0);
         if (*c.firstMessage) {
             ASSERT_TRUE(import.HasErrors());
             EXPECT_EQ(import.ErrorMessages()[0].rfind(c.firstMessage, 0), 0u) << import.ErrorMessages()[0];
@@ -436,6 +437,29 @@ TEST_F(SalesWorksheetTest, AnXlsWorksheetIsImportedAndItsMarksGoToAnXlsxBesideIt
         EXPECT_EQ(named(*book->Worksheets(std::string_view("Master")), "VersionID"),
                   named(*Workbook::open(exported)->Worksheets(std::string_view("Master")), "VersionID"));
     }
+}
+
+// The import reads every sheet it is given before it stores: a process killed at the second
+// sheet's question has stored none of the first sheet's rows, and the workbook imported again
+// stores each of its rows once.
+TEST_F(SalesWorksheetTest, KilledAtTheSecondSheetsQuestionStoresNothing) {
+    const std::string path = exportedAndFilled("Killed.xlsx");
+    run("INSERT INTO UserPermissions (ID, Name, Permission) VALUES (990, 'Feed runs', " + std::to_string(kAdministrator) +
+        ")");
+    run("INSERT INTO Users (LoginID, Name, PermissionID) VALUES ('FEEDRUN', 'Feed run', 990)");
+    testsupport::ChildProcess child({LEDGRA_FEED_IMPORT_RUN, "distroretail", cs, path});
+    ASSERT_TRUE(child.WaitUntilStopped());   // ready
+    child.Continue();
+    ASSERT_TRUE(child.WaitUntilStopped());   // asked about the second sheet
+    child.Kill();
+    EXPECT_EQ(salesRows(), 0);
+
+    clsDistroRetailImport import;
+    ImportScript answers = answering({6, 6});
+    script().answerMsgBox(forms::vbNo);
+    ASSERT_GT(importDirectly(import, path, answers), 0);
+    EXPECT_FALSE(import.HasErrors()) << import.ErrorMessages()[0];
+    EXPECT_EQ(salesRows(), 3);
 }
 
 }  // namespace

@@ -349,8 +349,9 @@ namespace {
 
 class KPXSalesEntryRoundTest : public FeedWindowTest {};
 
-// Select KPX Distributor stores the choice and makes it the window's feed's distributor, so the
-// Rovell lines are booked by the next processing.
+// Select KPX Distributor in the Rovell layout makes the choice the Rovell feed's distributor, so
+// the Rovell lines are booked by the next processing; the KPX feed's row and the user's KPX
+// setting are left alone.
 TEST_F(KPXSalesEntryRoundTest, SelectedDistributorBooksTheRovellLines) {
     addLine(2, "Acme Lumber", "Boston", "MA", 1, 2001, 10.0, "ACME", "7");
     auto& w = openFromPanel("cmdRovell");
@@ -363,15 +364,43 @@ TEST_F(KPXSalesEntryRoundTest, SelectedDistributorBooksTheRovellLines) {
         chooser->tvDistros->NodeClick(node);
         click(chooser->cmdOK);
     });
+    // The user's KPX choice and the KPX row stay the KPX feed's.
+    gAppSetting().setKPXDistroID(11);
+    gateway->SetFeedDistributorID("KPX", 11);
     w.mnuEditSelectKPX->trigger();
-    EXPECT_EQ(gAppSetting().KPXDistroID(), 4);
     EXPECT_EQ(gateway->FeedDistributorID("ROV"), 4);
-    EXPECT_EQ(gateway->FeedDistributorID("KPX"), 4);
+    EXPECT_EQ(gAppSetting().KPXDistroID(), 11);
+    EXPECT_EQ(gateway->FeedDistributorID("KPX"), 11);
     script().answerMsgBox(forms::vbOK);
     w.mnuToolsProcess->trigger();
     EXPECT_EQ(script().last().prompt, "Done.");
     EXPECT_EQ(dataRows(*w.grdSales), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales WHERE DistributorRegionID = 4 AND RetailerRegionSalesAmt = 10"), 1);
+}
+
+// The KPX layout's product column shows each line's code; its list offers the KPX products with
+// their descriptions.
+TEST_F(KPXSalesEntryRoundTest, ProductColumnShowsTheCode) {
+    const int line = addLine(1, "Acme Lumber", "Boston", "MA", 1, 1001, 10.0);
+    auto& w = openFromPanel("cmdKPX");
+    EXPECT_EQ(w.grdSales->TextMatrix(rowOf(w, line), fKPXSalesEntry::colProductCode), "1001");
+    const std::string list = w.grdSales->ColComboList(fKPXSalesEntry::colProductCode);
+    EXPECT_NE(list.find("#1001;1001\t2x10 Joist"), std::string::npos) << list;
+}
+
+// An import that failed as a whole says so, as the Tamber window does, and stores nothing.
+TEST_F(KPXSalesEntryRoundTest, AFailedImportSaysItFailed) {
+    const std::string path = workbookOf({{Variant("no dates here")}, {Variant("none")}}, "Undated.xlsx");
+    auto& w = openFromPanel("cmdKPX");
+    script().answerOpenFile(path);
+    script().answerMsgBox(forms::vbOK);
+    w.mnuToolsImport->trigger();
+    const auto& said = script().asked().back();
+    EXPECT_EQ(said.title, "Import Sales");
+    EXPECT_EQ(said.prompt.rfind("The import failed and stored nothing; the workbook was not changed.\r\nCritical: ", 0),
+              0u)
+        << said.prompt;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KPXBatch WHERE BatchID > 3"), 0);
 }
 
 // A sales workbook sent as .xls, imported from the window: the closing message names the .xlsx

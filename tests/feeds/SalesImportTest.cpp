@@ -85,18 +85,19 @@ TEST_F(SalesImportTest, RowRulesStatusesExceptionsAndTotals) {
     EXPECT_EQ(script().asked().front().title, "Select Import XLS");
     EXPECT_EQ(script().asked().front().filters.front().description, "Excel Spreadsheet");
 
-    // Rows 3, 5 and 7 are stored; 8 (no date) and 9 (a product that is no number) are
-    // exceptions of their own rows; reading ends at row 11.
-    ASSERT_EQ(importer.KPXSalesCollection().Count(), 3);
+    // Rows 3, 5, 7 and 8 (no date: kept with the empty date, listed) are stored; 9 (a product
+    // that is no number) is an exception of its own row; reading ends at row 11.
+    ASSERT_EQ(importer.KPXSalesCollection().Count(), 4);
     auto batch = importer.BatchDetails();
     ASSERT_TRUE(batch);
-    EXPECT_EQ(batch->TotalRows(), 3);
-    EXPECT_EQ(batch->TotalSales(), basic::Currency::fromDouble(180.25));
+    EXPECT_EQ(batch->TotalRows(), 4);
+    EXPECT_EQ(batch->TotalSales(), basic::Currency::fromDouble(185.25));
     const std::string b = std::to_string(batch->BatchID());
-    EXPECT_EQ(count("SELECT TotalRows FROM KPXBatch WHERE BatchID = " + b), 3);
-    EXPECT_EQ(scalar("SELECT TotalSales FROM KPXBatch WHERE BatchID = " + b).toCurrency(), basic::Currency::fromDouble(180.25));
+    EXPECT_EQ(count("SELECT TotalRows FROM KPXBatch WHERE BatchID = " + b), 4);
+    EXPECT_EQ(scalar("SELECT TotalSales FROM KPXBatch WHERE BatchID = " + b).toCurrency(), basic::Currency::fromDouble(185.25));
     EXPECT_EQ(text("SELECT Filename FROM KPXBatch WHERE BatchID = " + b), path);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM KPXSales WHERE Imported = 0 AND Deleted = 0 AND BatchID = " + b), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KPXSales WHERE Imported = 0 AND Deleted = 0 AND BatchID = " + b), 4);
+    EXPECT_EQ(importer.KPXSalesCollection().Item(4)->ActivityDate(), basic::Date());
 
     auto first = importer.KPXSalesCollection().Item(1);
     EXPECT_EQ(first->KPXShipToID(), 1);
@@ -132,31 +133,29 @@ TEST_F(SalesImportTest, RowRulesStatusesExceptionsAndTotals) {
     EXPECT_GT(shipToMiss->kpxSales()->KPXSalesID(), 0);
     EXPECT_EQ(shipToMiss->kpxSales()->KPXProductDesc(), "2X10 JOIST");
 
-    // Read back from the saved file: the statuses and the audit of rows 3 to 9.
+    // Read back from the saved file: the statuses and the audit of the data rows (blank rows and
+    // the total row are no lines; the row that stored nothing says so).
     EXPECT_EQ(importer.SavedPath(), path);
     auto saved = workbook::Workbook::open(path);
     auto sheet = saved->Sheets(1);
     const std::vector<std::string> statuses = {
         "", "", "Import Successful ", "", "Import Successful Couldn't Match Ship-to; Couldn't Match Product",
-        "old status", "Import Successful Couldn't Match Product", "", "", "", "", ""};
+        "old status", "Import Successful Couldn't Match Product", "Import Successful ", "Not Imported", "", "", ""};
     for (int r = 1; r <= 12; ++r) EXPECT_EQ(feeds::CellText(sheet->Cells(r, 12)), statuses[r - 1]) << "row " << r;
     ASSERT_EQ(saved->SheetsCount(), 2);
     auto results = saved->Sheets(2);
     EXPECT_EQ(results->Name(), "Import Results");
     const std::vector<std::vector<std::string>> audit = {
         {"Customer Name", "Status", "# of Records", "Total Sales ($)"},
-        {"ACME", "Import Successful", "1", "100.25"},
+        {"ACME", "Import Successful", "2", "105.25"},
         {"", "Import Successful Couldn't Match Ship-to; Couldn't Match Product", "1", "50"},
-        {"", "", "1", "5"},
-        {"", "", "1", "0"},
-        {"", "old status", "1", "0"},
         {"BOLT", "Import Successful Couldn't Match Product", "1", "30"},
-        {"", "", "1", "7"},
+        {"", "Not Imported", "1", "0"},
     };
     for (size_t r = 0; r < audit.size(); ++r)
         for (size_t c = 0; c < 4; ++c)
             EXPECT_EQ(feeds::CellText(results->Cells(int32_t(r) + 1, int32_t(c) + 1)), audit[r][c]) << r << "," << c;
-    EXPECT_TRUE(feeds::CellText(results->Cells(9, 2)).empty());
+    EXPECT_TRUE(feeds::CellText(results->Cells(6, 2)).empty());
 }
 
 TEST_F(SalesImportTest, LibreOfficeReadsTheMarkedWorkbook) {
@@ -166,11 +165,11 @@ TEST_F(SalesImportTest, LibreOfficeReadsTheMarkedWorkbook) {
     import(importer, path);
     ASSERT_FALSE(importer.SavedPath().empty());
     auto results = sheetAsSeenBySoffice(importer.SavedPath(), "Import Results");
-    ASSERT_GE(results.size(), 8u);
+    ASSERT_GE(results.size(), 5u);
     EXPECT_EQ(results[0], (std::vector<std::string>{"Customer Name", "Status", "# of Records", "Total Sales ($)"}));
     EXPECT_EQ(results[1][0], "ACME");
-    EXPECT_EQ(results[1][2], "1");
-    EXPECT_EQ(results[6][1], "Import Successful Couldn't Match Product");
+    EXPECT_EQ(results[1][2], "2");
+    EXPECT_EQ(results[3][1], "Import Successful Couldn't Match Product");
     auto first = sheetAsSeenBySoffice(importer.SavedPath(), "Sheet1");
     ASSERT_GE(first.size(), 3u);
     ASSERT_GE(first[2].size(), 12u);
@@ -205,7 +204,7 @@ TEST_F(SalesImportTest, AnAmountThatIsNoNumberFailsOnlyItsRow) {
     ASSERT_TRUE(results);
     const std::vector<std::vector<std::string>> audit = {
         {"ACME", "Import Successful", "2", "105.25"},
-        {"", "", "3", "0"},
+        {"", "Not Imported", "3", "0"},
     };
     for (size_t r = 0; r < audit.size(); ++r)
         for (size_t c = 0; c < 4; ++c)
@@ -408,7 +407,7 @@ TEST_F(SalesImportTest, XlsWorkbooksGetAMarkedTwin) {
 
     clsKPXSalesImport importer;
     import(importer, xls);
-    ASSERT_EQ(importer.KPXSalesCollection().Count(), 3) << (importer.HasExceptions() ? importer.Exceptions().back()->Message() : "");
+    ASSERT_EQ(importer.KPXSalesCollection().Count(), 4) << (importer.HasExceptions() ? importer.Exceptions().back()->Message() : "");
     EXPECT_EQ(importer.SavedPath(), (dir / "Old (2).xlsx").string());
     EXPECT_EQ(Bytes(xls), xlsBefore);
     EXPECT_EQ(Bytes(unmarked), unmarkedBefore);
@@ -424,7 +423,7 @@ TEST_F(SalesImportTest, XlsWorkbooksGetAMarkedTwin) {
     script().answerMsgBox(forms::vbOK);
     again.Import(nullptr, nullptr);
     EXPECT_EQ(script().asked().back().title, "Can't re-import KPX Spreadsheets");
-    EXPECT_EQ(lines(), 3);
+    EXPECT_EQ(lines(), 4);
 }
 
 // Processing books the matched line of the import as a sale of the KPX distributor (region 4)
@@ -433,7 +432,7 @@ TEST_F(SalesImportTest, ProcessingBooksTheMatchedLines) {
     const std::string path = workbookOf(ruleRows(), "Process.xlsx");
     clsKPXSalesImport importer;
     import(importer, path);
-    ASSERT_EQ(lines(), 3);
+    ASSERT_EQ(lines(), 4);
     gateway->UpdateKPXSalesData();
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales WHERE DistributorRegionID = 4 AND RetailerRegionID = 4 "
                     "AND RetailerRegionSalesAmt = 100.25 AND ProductTypeID = 1"),

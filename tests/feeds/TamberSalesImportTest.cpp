@@ -83,16 +83,17 @@ TEST_F(TamberSalesImportTest, WalkLinesStatusesExceptionsAndAudit) {
     EXPECT_EQ(script().asked()[0].filters.front().patterns, "*.xlsx;*.xls");   // .xls and .xlsx alike
     EXPECT_EQ(window.pointers, (std::vector<int>{forms::vbHourglass, forms::vbArrow}));
 
-    // Row 3 stores 100 and -25 (not the 0); 4, 5, 9 (its first amount) and 21 one line each.
+    // Row 3 stores 100 and -25 (not the 0); 4, 5 and 21 one line each; 9, whose second amount
+    // is no number, none.
     auto batch = importer.BatchDetails();
     ASSERT_TRUE(batch);
-    EXPECT_EQ(batch->TotalRows(), 6);
-    EXPECT_EQ(batch->TotalSales(), basic::Currency::fromInt(100));
+    EXPECT_EQ(batch->TotalRows(), 5);
+    EXPECT_EQ(batch->TotalSales(), basic::Currency::fromInt(95));
     const std::string b = std::to_string(batch->BatchID());
-    EXPECT_EQ(count("SELECT TotalRows FROM TamberBatch WHERE BatchID = " + b), 6);
+    EXPECT_EQ(count("SELECT TotalRows FROM TamberBatch WHERE BatchID = " + b), 5);
     EXPECT_EQ(text("SELECT Filename FROM TamberBatch WHERE BatchID = " + b), path);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM TamberSales WHERE Imported = 0 AND Deleted = 0 AND BatchID = " + b), 6);
-    ASSERT_EQ(importer.TamberSalesCollection().Count(), 6);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TamberSales WHERE Imported = 0 AND Deleted = 0 AND BatchID = " + b), 5);
+    ASSERT_EQ(importer.TamberSalesCollection().Count(), 5);
     auto first = importer.TamberSalesCollection().Item(1);
     EXPECT_EQ(first->TamberShipToID(), 1);
     const std::string where = " FROM TamberSales WHERE TamberSalesID = " + std::to_string(first->TamberSalesID());
@@ -116,7 +117,8 @@ TEST_F(TamberSalesImportTest, WalkLinesStatusesExceptionsAndAudit) {
     EXPECT_EQ(importer.Exceptions()[0]->Message(), "Couldn't match ShipTo");
     EXPECT_EQ(importer.Exceptions()[3]->Message(), "Couldn't match Product");
     EXPECT_EQ(importer.Exceptions()[6]->Message().rfind("Critical: ", 0), 0u);
-    EXPECT_NE(importer.Exceptions()[6]->Message().find("[clsTamberSalesImport_CreateSalesLines]"), std::string::npos)
+    EXPECT_NE(importer.Exceptions()[6]->Message().find("[clsTamberSalesImport_ImportRow]:13 Row 9, column 11: \"abc\""),
+              std::string::npos)
         << importer.Exceptions()[6]->Message();
     auto miss = std::dynamic_pointer_cast<clsTamberExceptionMatchShipto>(importer.Exceptions()[0]);
     ASSERT_TRUE(miss);
@@ -126,12 +128,12 @@ TEST_F(TamberSalesImportTest, WalkLinesStatusesExceptionsAndAudit) {
                                         "Row 5, Product Match: Couldn't match Product",
                                         "Row 9, Critical: " + importer.Exceptions()[6]->Message()}));
 
-    // The saved file: statuses in column 14 of the rows that stored lines, and the audit of rows
-    // 3 to 22 (the first of the twelve blank rows).
+    // The saved file: statuses in column 14 of the rows read (the row that stored nothing says
+    // so), and the audit of what they stored.
     EXPECT_EQ(importer.SavedPath(), path);
     auto saved = workbook::Workbook::open(path);
     auto sheet = saved->Sheets(1);
-    const std::map<int, std::string> statuses = {{3, kOk}, {4, kNoShipTo}, {5, kNoProduct}, {9, kOk}, {21, kOk}};
+    const std::map<int, std::string> statuses = {{3, kOk}, {4, kNoShipTo}, {5, kNoProduct}, {9, "Not Imported"}, {21, kOk}};
     for (int r = 1; r <= 35; ++r) {
         const auto it = statuses.find(r);
         EXPECT_EQ(feeds::CellText(sheet->Cells(r, 14)), it == statuses.end() ? "" : it->second) << "row " << r;
@@ -139,10 +141,11 @@ TEST_F(TamberSalesImportTest, WalkLinesStatusesExceptionsAndAudit) {
     auto results = saved->findWorksheet("TamberPly Import Results");
     ASSERT_TRUE(results);
     EXPECT_EQ(saved->Sheets(saved->SheetsCount())->Name(), "TamberPly Import Results");
-    // Row 9's text amount is passed over; its third amount (6) is on the sheet and audited.
+    // Row 9 stored nothing, and its amounts are not counted.
     const std::vector<std::vector<std::string>> audit = {
         {"Customer Name", "Status", "# of Records", "Total Sales ($)"},
-        {"Acme Lumber", "TamberPly Import Successful", "4", "86"},
+        {"Acme Lumber", "TamberPly Import Successful", "2", "75"},
+        {"", "Not Imported", "1", "0"},
         {"Nobody Else", "TamberPly Import Successful Couldn't Match Ship-to; Couldn't Match Product", "1", "10"},
         {"Bolt Supply", "TamberPly Import Successful Couldn't Match Product", "1", "7"},
         {"", "TamberPly Import Successful", "1", "3"},
@@ -150,7 +153,7 @@ TEST_F(TamberSalesImportTest, WalkLinesStatusesExceptionsAndAudit) {
     for (size_t r = 0; r < audit.size(); ++r)
         for (size_t c = 0; c < 4; ++c)
             EXPECT_EQ(feeds::CellText(results->Cells(int32_t(r) + 1, int32_t(c) + 1)), audit[r][c]) << r << "," << c;
-    EXPECT_EQ(results->UsedRange().LastRow(), 5);
+    EXPECT_EQ(results->UsedRange().LastRow(), 6);
 }
 
 // Positions count from the used range's first row: a sheet whose row 1 is empty reads from row 4.
@@ -265,12 +268,12 @@ TEST_F(TamberSalesImportTest, AFailedRunKeepsNothingAndSaysSo) {
     clsTamberSalesImport importer;
     import(importer, path);
     EXPECT_EQ(importer.Outcome(), TamberImportOutcome::Completed);
-    EXPECT_EQ(tamberLines(), 6);
+    EXPECT_EQ(tamberLines(), 5);
     EXPECT_EQ(feeds::TamberImportCompletedText(6), "Tamber Ply Sales Import Completed.\n\n6 sales lines stored.");
 }
 
-// An amount cell holding an error value (#DIV/0!) fails its own row only, as a text does: the
-// audit passes over it and the run completes.
+// An amount cell holding an error value (#DIV/0!) fails its own row only, as a text does: the row
+// stores none of its lines, the audit counts only what was stored, and the run completes.
 TEST_F(TamberSalesImportTest, AnErrorValueInAnAmountFailsOnlyItsRow) {
     const Variant div0 = formula::makeError(formula::ErrorCode::Div0);
     const std::string path =
@@ -282,16 +285,19 @@ TEST_F(TamberSalesImportTest, AnErrorValueInAnAmountFailsOnlyItsRow) {
     clsTamberSalesImport importer;
     import(importer, path);
     ASSERT_EQ(importer.Outcome(), TamberImportOutcome::Completed) << importer.FailureMessage();
-    EXPECT_EQ(importer.TamberSalesCollection().Count(), 2);   // row 3's 5 (before the error) and row 4's 7
-    EXPECT_EQ(tamberLines(), 2);
+    EXPECT_EQ(importer.TamberSalesCollection().Count(), 1);   // row 4's 7
+    EXPECT_EQ(tamberLines(), 1);
     ASSERT_EQ(importer.Exceptions().size(), 1u);
     EXPECT_EQ(importer.Exceptions()[0]->RowID(), 3);
     EXPECT_EQ(importer.Exceptions()[0]->ExceptionType(), feeds::kCritical);
     auto saved = workbook::Workbook::open(path);
     auto results = saved->findWorksheet("TamberPly Import Results");
     ASSERT_TRUE(results);
-    EXPECT_EQ(feeds::CellText(results->Cells(2, 3)), "3");    // 5, 6 and 7: the error value adds nothing
-    EXPECT_EQ(feeds::CellText(results->Cells(2, 4)), "18");
+    EXPECT_EQ(feeds::CellText(results->Cells(2, 2)), "Not Imported");   // row 3
+    EXPECT_EQ(feeds::CellText(results->Cells(2, 3)), "1");
+    EXPECT_EQ(feeds::CellText(results->Cells(2, 4)), "0");
+    EXPECT_EQ(feeds::CellText(results->Cells(3, 3)), "1");   // row 4's 7
+    EXPECT_EQ(feeds::CellText(results->Cells(3, 4)), "7");
 }
 
 // An .xls: the results go to the new .xlsx the save writes ("<name> (2).xlsx" beside an unmarked
@@ -307,7 +313,7 @@ TEST_F(TamberSalesImportTest, XlsWorkbooksGetAMarkedTwin) {
     clsTamberSalesImport importer;
     import(importer, xls);
     ASSERT_EQ(importer.Outcome(), TamberImportOutcome::Completed) << importer.FailureMessage();
-    EXPECT_EQ(importer.TamberSalesCollection().Count(), 6);
+    EXPECT_EQ(importer.TamberSalesCollection().Count(), 5);
     EXPECT_EQ(importer.SavedPath(), (dir / "Old (2).xlsx").string());
     EXPECT_EQ(Bytes(xls), xlsBefore);
     EXPECT_EQ(Bytes(unmarked), unmarkedBefore);
@@ -320,7 +326,7 @@ TEST_F(TamberSalesImportTest, XlsWorkbooksGetAMarkedTwin) {
     script().answerMsgBox(forms::vbOK);
     again.Import(window, nullptr);
     EXPECT_EQ(again.Outcome(), TamberImportOutcome::Refused);
-    EXPECT_EQ(tamberLines(), 6);
+    EXPECT_EQ(tamberLines(), 5);
 }
 
 TEST_F(TamberSalesImportTest, LibreOfficeReadsTheMarkedWorkbook) {
@@ -335,8 +341,8 @@ TEST_F(TamberSalesImportTest, LibreOfficeReadsTheMarkedWorkbook) {
     ASSERT_EQ(results[1].size(), 4u);
     EXPECT_EQ(results[1][0], "Acme Lumber");
     EXPECT_EQ(results[1][1], "TamberPly Import Successful");
-    EXPECT_EQ(results[1][2], "4");
-    EXPECT_NE(results[1][3].find("86"), std::string::npos) << results[1][3];   // a currency, as the office shows it
+    EXPECT_EQ(results[1][2], "2");
+    EXPECT_NE(results[1][3].find("75"), std::string::npos) << results[1][3];   // a currency, as the office shows it
     auto first = sheetAsSeenBySoffice(path, "Sheet1");
     ASSERT_GE(first.size(), 5u);
     ASSERT_GE(first[3].size(), 14u);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/basic/Error.h"
+#include "platform/basic/Strings.h"
 #include "platform/workbook/formula/Formula.h"
 #include "reports/ExcelGeneric.h"
 
@@ -72,5 +74,82 @@ bool AlreadyImported(const workbook::Workbook& book, const std::string& path, co
 }
 
 int32_t LastUsedRow(workbook::Worksheet& sheet) { return sheet.UsedRange().LastRow(); }
+
+void CheckThousandsSeparators(const basic::Variant& value) {
+    if (!value.isString()) return;
+    const std::string text = basic::Trim(value.toString());
+    const size_t first = text.find(',');
+    if (first == std::string::npos) return;
+    // Every comma must stand before a group of three digits, the first after one to three.
+    const size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    size_t start = whole.find_first_of("0123456789");
+    bool sound = start != std::string::npos && first > start && first - start <= 3;
+    for (size_t at = first; sound && at != std::string::npos; at = whole.find(',', at + 1)) {
+        const size_t next = whole.find(',', at + 1);
+        const size_t end = next == std::string::npos ? whole.size() : next;
+        sound = end - at - 1 == 3 && whole.find_first_not_of("0123456789", at + 1) >= end;
+    }
+    if (sound && point != std::string::npos) sound = text.find(',', point) == std::string::npos;
+    if (!sound)
+        basic::Raise(basic::err::TypeMismatch, "Ledgra",
+                     "Type mismatch: \"" + text + "\" has a comma out of a thousands separator's place.");
+}
+
+namespace {
+size_t characters(const std::string& text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+}  // namespace
+
+void CheckFits(const std::string& text, const std::string& field, int size) {
+    if (size <= 0) return;
+    const size_t length = characters(text);
+    if (length > static_cast<size_t>(size))
+        basic::Raise(kFeedTextTooLong, "Ledgra",
+                     field + " holds " + std::to_string(length) + " characters; it takes at most " +
+                         std::to_string(size) + ".");
+}
+
+std::string RowCells::text(int32_t column, const std::string& field, int size) {
+    const std::string t = CellText((*this)(column));
+    CheckFits(t, field, size);
+    return t;
+}
+
+int32_t RowCells::whole(int32_t column) {
+    const basic::Variant v = value(column);
+    return v.isEmpty() ? 0 : basic::CLng(v);
+}
+
+basic::Currency RowCells::amount(int32_t column) {
+    const basic::Variant v = value(column);
+    if (v.isEmpty()) return basic::Currency();
+    CheckThousandsSeparators(v);
+    return basic::CCur(v);
+}
+
+std::string RowCells::where() const {
+    if (column_ == 0) return "";
+    std::string shown;
+    try {
+        shown = sheet_.Cells(row_, column_).Text();
+    } catch (...) {
+    }
+    constexpr size_t kShown = 60;
+    if (characters(shown) > kShown) {
+        size_t cut = 0, n = 0;
+        while (cut < shown.size() && n < kShown) {
+            ++cut;
+            while (cut < shown.size() && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) ++cut;
+            ++n;
+        }
+        shown = shown.substr(0, cut) + "...";
+    }
+    return "Row " + std::to_string(row_) + ", column " + std::to_string(column_) + ": \"" + shown + "\"";
+}
 
 }  // namespace feeds

@@ -37,4 +37,38 @@ bool AlreadyImported(const workbook::Workbook& book, const std::string& path,
 // The last row of the sheet that holds anything; every row below it is blank.
 int32_t LastUsedRow(workbook::Worksheet& sheet);
 
+// An amount text's commas are thousands separators or it is no number: "1,250.00" reads 1250,
+// "12,50" (a decimal comma, most likely 12.50) and "1,2,3" raise a type mismatch instead of
+// reading as 1250 and 123.
+void CheckThousandsSeparators(const basic::Variant& value);
+
+// A text of more than `size` characters (UTF-8 counted by character) for the field: raises
+// kFeedTextTooLong naming the field and both lengths. A size of 0 takes any text.
+inline constexpr int32_t kFeedTextTooLong = basic::err::UserBase + 0x66D;
+void CheckFits(const std::string& text, const std::string& field, int size);
+
+// The cells of one sheet row as an import reads them: each read remembers its cell, so that a
+// failure can say which row, column and value it was.
+class RowCells {
+public:
+    RowCells(workbook::Worksheet& sheet, int32_t row) : sheet_(sheet), row_(row) {}
+    workbook::Range operator()(int32_t column) {
+        column_ = column;
+        return sheet_.Cells(row_, column);
+    }
+    basic::Variant value(int32_t column) { return CellValue((*this)(column)); }
+    // Text of the cell; raises kFeedTextTooLong when it is longer than the field's `size`.
+    std::string text(int32_t column, const std::string& field = "", int size = 0);
+    // The cell as a whole number (empty: 0) / an amount (empty: 0, thousands separators checked).
+    int32_t whole(int32_t column);
+    basic::Currency amount(int32_t column);
+    // "Row R, column C: "value"" of the cell read last (a long value shortened); "" before any.
+    std::string where() const;
+
+private:
+    workbook::Worksheet& sheet_;
+    int32_t row_;
+    int32_t column_ = 0;
+};
+
 }  // namespace feeds

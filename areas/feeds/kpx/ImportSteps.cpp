@@ -4,8 +4,16 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/workbook/Workbook.h"
+#include "shell/Shell.h"
+#include "shell/clsAppSetting.h"
+#include "shell/clsPermission.h"
 
 namespace feeds {
+
+bool MayImport() {
+    const auto user = gAppSetting().Permissions();
+    return user && user->MayChangeData();
+}
 
 std::string ChooseImportWorkbook(forms::Form* caller, const std::string& patterns) {
     const std::string path =

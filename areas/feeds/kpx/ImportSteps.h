@@ -36,6 +36,11 @@ inline void Advance(clsProgBarMgr* progress) {
     if (progress) progress->Increment();
 }
 
+// Whether the signed-in user may change data: an import checks it itself before it asks for a
+// workbook, whoever calls it (the windows hide the commands, which is no guard). A refused import
+// asks nothing and stores nothing.
+bool MayImport();
+
 // Asks for the workbook ("Select Import XLS", one filter "Excel Spreadsheet"); "" after the
 // user cancelled, who is then told "Import cancelled.".
 std::string ChooseImportWorkbook(forms::Form* caller, const std::string& patterns);

@@ -10,6 +10,8 @@ namespace feeds {
 
 struct KPXProductFeed {
     static constexpr const char* kImporter = "clsKPXProductImport";
+    static constexpr const char* kTable = "KPXProduct";
+    static constexpr const char* kDescriptionColumn = "KPXProductDesc";
     static constexpr bool kCountRowsRead = false;
     static constexpr bool kPassOverAdded = false;
     static constexpr bool kFromUsedRangeTop = false;   // the list starts in row 1

@@ -4,6 +4,7 @@
 #include "areas/feeds/kpx/ImportSteps.h"
 #include "areas/feeds/SalesImportAudit.h"
 #include "areas/feeds/SalesImportFrame.h"
+#include "data/DefinedSizes.h"
 #include "data/UnitOfWork.h"
 #include "data/clsDB.h"
 #include "platform/basic/Strings.h"
@@ -23,16 +24,6 @@ struct SalesRow {
     std::string shipToName, city, state, column8, productText;
     basic::Currency amount;
 };
-
-int32_t cellLong(const workbook::Range& cell) {
-    const basic::Variant v = feeds::CellValue(cell);
-    return v.isEmpty() ? 0 : basic::CLng(v);
-}
-
-basic::Currency cellCurrency(const workbook::Range& cell) {
-    const basic::Variant v = feeds::CellValue(cell);
-    return v.isEmpty() ? basic::Currency() : basic::CCur(v);
-}
 
 template <class Kind>
 void addLineException(KPXExceptions& list, const char* message, int32_t row, const std::shared_ptr<clsKPXSales>& line) {
@@ -64,29 +55,46 @@ bool IsSalesRowBlank(workbook::Worksheet& sheet, int32_t row) {
 }  // namespace feeds
 
 void clsKPXSalesImport::Import(forms::Form* caller, clsProgBarMgr* progress) {
+    if (!feeds::MayImport()) return;
     feeds::ImportPointer pointer(caller);
     std::shared_ptr<workbook::Workbook> book;
+    std::string path;
     try {
         feeds::Advance(progress);
         readProducts();
         feeds::Advance(progress);
-        std::string path;
-        const feeds::SalesWorkbookNames names{"[clsKPXSalesImport_OpenWorkbook]", feeds::kImportResults,
-                                              "Can't re-import KPX Spreadsheets"};
-        if (feeds::OpenSalesWorkbook(caller, names, path, book, times_.opening, [&] { pointer.release(); }) ==
-            feeds::Opened::Yes)
+        if (feeds::OpenSalesWorkbook(caller, kpxNames(), path, book, contentHash_, times_.opening,
+                                     [&] { pointer.release(); }) == feeds::Opened::Yes)
             importBook(*book, path, progress);
     } catch (...) {
+        const std::string failure = feeds::RunCriticalText(feeds::CurrentError());
         pointer.release();
         forgetStored();
-        feeds::AddCritical(exceptions_, feeds::RunCriticalText(feeds::CurrentError()), -1);
+        // Another run stored this workbook meanwhile: refused, as at opening.
+        if (!feeds::RefusedAsImported(caller, kpxNames(), path, contentHash_))
+            feeds::AddCritical(exceptions_, failure, -1);
     }
     feeds::CloseQuietly(book);
+}
+
+const feeds::SalesWorkbookNames& clsKPXSalesImport::kpxNames() {
+    static const feeds::SalesWorkbookNames names{"[clsKPXSalesImport_OpenWorkbook]", feeds::kImportResults,
+                                                 "Can't re-import KPX Spreadsheets", "KPXBatch"};
+    return names;
+}
+
+std::string clsKPXSalesImport::FailureMessage() const {
+    for (const auto& e : exceptions_)
+        if (e->RowID() == -1 && e->ExceptionType() == feeds::kCritical) return e->Message();
+    return "";
 }
 
 void clsKPXSalesImport::readProducts() {
     try {
         products_ = feeds::ProductCodes(*gDB().GetAllKPXProduct());
+        static const char* const kColumns[] = {"Warehouse",  "Customer",    "ImportShipToID", "ShipToName",
+                                               "ShipToCity", "ShipToState", "ProductDesc"};
+        sizes_ = clsdb_detail::DefinedSizes(*gDB().DBExec(), "KPXSales", kColumns);
     } catch (...) { basic::Reraise("[clsKPXSalesImport_ReadProducts]"); }
 }
 
@@ -98,6 +106,7 @@ void clsKPXSalesImport::importBook(workbook::Workbook& book, const std::string& 
     {
         Timed t(times_.storing);
         batch_ = gDB().CreateKPXBatch(path);
+        feeds::ClaimWorkbook(kpxNames(), batch_->BatchID(), contentHash_, path);
     }
     const int32_t lastRow = feeds::LastUsedRow(*sheet);
     int32_t firstRow = 0;
@@ -105,7 +114,6 @@ void clsKPXSalesImport::importBook(workbook::Workbook& book, const std::string& 
         Timed t(times_.reading);
         firstRow = findFirstDataRow(*sheet, lastRow);
     }
-    int32_t lastAudited = lastRow;
     bool blankBefore = false;
     for (int32_t row = firstRow; row <= lastRow; ++row) {
         if (row % 20 == 0) feeds::Advance(progress);
@@ -115,10 +123,7 @@ void clsKPXSalesImport::importBook(workbook::Workbook& book, const std::string& 
             blank = feeds::IsSalesRowBlank(*sheet, row);
         }
         if (blank) {
-            if (blankBefore) {
-                lastAudited = row - 2;
-                break;
-            }
+            if (blankBefore) break;
             blankBefore = true;
             continue;
         }
@@ -127,7 +132,7 @@ void clsKPXSalesImport::importBook(workbook::Workbook& book, const std::string& 
     }
     {
         Timed t(times_.audit);
-        GenerateAudit(book, *sheet, firstRow, lastAudited);
+        GenerateAudit(book);
     }
     {
         Timed t(times_.storing);
@@ -148,33 +153,44 @@ int32_t clsKPXSalesImport::findFirstDataRow(workbook::Worksheet& sheet, int32_t 
 
 void clsKPXSalesImport::ImportRow(workbook::Worksheet& sheet, int32_t row) {
     // Reading and converting the cells stores nothing: a row that fails here is its own
-    // Critical exception and reading goes on.
+    // Critical exception (naming the row, column and value), reads "Not Imported" and reading
+    // goes on.
     SalesRow v;
+    feeds::RowCells cells(sheet, row);
+    std::string customer;   // the audit's, as far as it reads
+    try {
+        customer = feeds::CellText(sheet.Cells(row, 3));
+    } catch (...) {
+    }
     try {
         Timed t(times_.reading);
-        auto cell = [&](int32_t c) { return sheet.Cells(row, c); };
-        const basic::Variant date = feeds::CellValue(cell(1));
-        if (date.isEmpty() || (date.isString() && basic::Trim(date.toString()).empty())) {
-            // Stored with the zero date, the sale would be booked to 30 December 1899.
-            feeds::AddCritical(exceptions_, "Activity date missing.", row);
-            return;
-        }
-        v.activityDate = basic::CDate(date);
-        v.warehouse = feeds::CellValue(cell(2));
-        v.customer = feeds::CellValue(cell(3));
-        v.importShipTo = feeds::CellValue(cell(4));
-        v.shipToNumber = cellLong(cell(4));
-        v.shipToName = feeds::CellText(cell(5));
-        v.city = feeds::CellText(cell(6));
-        v.state = feeds::CellText(cell(7));
-        v.column8 = feeds::CellText(cell(8));
-        v.majorMinorID = cellLong(cell(9));
-        v.productDesc = feeds::CellValue(cell(10));
-        v.productText = feeds::CellText(cell(10));
-        v.amount = cellCurrency(cell(11));
+        const basic::Variant date = cells.value(1);
+        // A row without a date is kept as a pending line with the empty date, which the review
+        // window lets the user correct; it is listed so that the user does.
+        const bool noDate = date.isEmpty() || (date.isString() && basic::Trim(date.toString()).empty());
+        v.activityDate = noDate ? basic::Date() : basic::CDate(date);
+        v.warehouse = cells.value(2);
+        cells.text(2, "Warehouse", sizes_[0]);
+        v.customer = cells.value(3);
+        cells.text(3, "Customer", sizes_[1]);
+        v.importShipTo = cells.value(4);
+        cells.text(4, "ImportShipToID", sizes_[2]);
+        v.shipToNumber = cells.whole(4);
+        v.shipToName = cells.text(5, "ShipToName", sizes_[3]);
+        v.city = cells.text(6, "ShipToCity", sizes_[4]);
+        v.state = cells.text(7, "ShipToState", sizes_[5]);
+        v.column8 = cells.text(8);
+        v.majorMinorID = cells.whole(9);
+        v.productDesc = cells.value(10);
+        v.productText = cells.text(10, "ProductDesc", sizes_[6]);
+        v.amount = cells.amount(11);
+        if (noDate) feeds::AddCritical(exceptions_, "Activity date missing.", row);
     } catch (...) {
-        feeds::AddCritical(exceptions_, feeds::RowCriticalText(feeds::CurrentError().tagged("[clsKPXSalesImport_ImportRow]")),
+        feeds::AddCritical(exceptions_,
+                           feeds::RowCriticalText(feeds::CurrentError().tagged("[clsKPXSalesImport_ImportRow]")) + " " +
+                               cells.where(),
                            row);
+        notImported(sheet, row, customer);
         return;
     }
     // From here on the database is written: a failure ends the whole run.
@@ -214,8 +230,17 @@ void clsKPXSalesImport::ImportRow(workbook::Worksheet& sheet, int32_t row) {
         }
         batch_->setTotalRows(batch_->TotalRows() + 1);
         batch_->setTotalSales(batch_->TotalSales() + v.amount);
-        feeds::PutText(sheet.Cells(row, 12), feeds::SalesImportStatus(shipToMatched, productKnown));
+        const std::string status = feeds::SalesImportStatus(shipToMatched, productKnown);
+        feeds::PutText(sheet.Cells(row, 12), status);
+        audit_.AddRecord(customer, v.amount, status);
         lines_.Add(line, "K" + std::to_string(line->KPXSalesID()));
+    } catch (...) { basic::Reraise("[clsKPXSalesImport_ImportRow]"); }
+}
+
+void clsKPXSalesImport::notImported(workbook::Worksheet& sheet, int32_t row, const std::string& customer) {
+    try {
+        feeds::PutText(sheet.Cells(row, 12), feeds::kNotImported);
+        audit_.AddRecord(customer, basic::Currency(), feeds::kNotImported);
     } catch (...) { basic::Reraise("[clsKPXSalesImport_ImportRow]"); }
 }
 
@@ -230,19 +255,11 @@ int32_t clsKPXSalesImport::GetKPXShipToID(const basic::Variant& warehouse, int32
     } catch (...) { basic::Reraise("[clsKPXSalesImport_GetKPXShipToID]"); }
 }
 
-void clsKPXSalesImport::GenerateAudit(workbook::Workbook& book, workbook::Worksheet& sheet, int32_t firstRow,
-                                      int32_t lastRow) {
-    feeds::SalesImportAudit audit;
+void clsKPXSalesImport::GenerateAudit(workbook::Workbook& book) {
+    // The rows as the run handled them: each stored line under its status with its amount, each
+    // row that stored nothing under "Not Imported" with none; blank and total rows are no rows.
     try {
-        // An amount that is no number (a text, an error value) made its row's Critical exception:
-        // the row is counted, its amount passed over, and the run goes on.
-        for (int32_t row = firstRow; row <= lastRow; ++row)
-            audit.AddRecord(feeds::CellText(sheet.Cells(row, 3)),
-                            feeds::AuditAmount(sheet.Cells(row, 11).Value()).value_or(basic::Currency()),
-                            feeds::CellText(sheet.Cells(row, 12)));
-    } catch (...) { basic::Reraise("[clsKPXSalesImport_GenerateAudit]"); }
-    try {
-        feeds::WriteAuditSheet(book, feeds::kImportResults, audit);
+        feeds::WriteAuditSheet(book, feeds::kImportResults, audit_);
     } catch (...) { basic::Reraise("[clsKPXSalesImport_GenerateAudit]"); }
 }
 

@@ -2,23 +2,29 @@
 // Brings one KPX sales workbook into the database as a batch of pending sales lines.
 //
 // Import asks for the workbook, refuses one whose user may not write it and one imported
-// before (it has the "Import Results" sheet, or an .xlsx written beside an .xls has it), reads
-// the first sheet from the first dated row (from row 2) until two blank rows in a row, stores
-// one pending line per data row under a new batch, matches each to a ship-to (one query per
-// line) and checks its product against the product list (read once), writes a status into
-// column 12 of each stored row, adds the "Import Results" sheet and saves the workbook.
+// before (it has the "Import Results" sheet, an .xlsx written beside an .xls has it, or a stored
+// batch holds its content), reads the first sheet from the first dated row (from row 2) until
+// two blank rows in a row, stores one pending line per data row under a new batch, matches each
+// to a ship-to (one query per line) and checks its product against the product list (read
+// once), writes a status into column 12 of each data row, adds the "Import Results" sheet (the
+// rows as handled: stored lines under their status, rows that stored nothing under "Not
+// Imported"; blank and total rows are none) and saves the workbook.
 //
 // The batch, its lines and its totals are written in one unit of work, committed only once the
 // marked workbook is written: an .xlsx goes to a temporary file beside it, the unit commits,
 // then the file replaces the original; an .xls gets a new .xlsx beside it (SavedPath), which is
 // removed again when the commit fails. Any failure of the run (a database call, the audit, the
 // save) leaves no batch, no line and the files as they were, as one Critical exception on row
-// -1; the run can then be repeated. A row whose cells cannot be converted, or whose date is
-// missing, is a Critical exception of its own row and stores nothing; the others go on.
+// -1; the run can then be repeated. A row whose cells cannot be converted (an amount whose
+// commas are no thousands separators among them) or whose text is longer than its column is a
+// Critical exception of its own row, naming the row, column and value, and stores nothing; the
+// others go on. A row without a date is stored with the empty date (the review window corrects
+// it) and listed as "Activity date missing.".
 //
 // After Import: HasExceptions, Exceptions (Critical, Shipto Match, Product Match), the lines
 // stored (KPXSalesCollection, "K" + ID), the batch (BatchDetails) and the file the results
-// went to (SavedPath); all empty when nothing was stored.
+// went to (SavedPath); all empty when nothing was stored. Failed: the run stored nothing.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -26,6 +32,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "areas/feeds/SalesImportAudit.h"
 #include "areas/feeds/kpx/KPXExceptions.h"
 #include "data/RecordList.h"
 #include "data/clsKPXBatch.h"
@@ -38,6 +45,8 @@ namespace workbook { class Worksheet; class Workbook; }
 using KPXSalesList = RecordList<clsKPXSales>;
 
 namespace feeds {
+
+struct SalesWorkbookNames;
 
 // Where an import spent its time (for the benchmark): opening the workbook (with the test for
 // an earlier import), reading the sheet, the ship-to search, storing lines and batch, the audit
@@ -66,6 +75,10 @@ public:
     // True when the workbook was an .xls, left as it was: SavedPath is the new .xlsx beside it.
     bool SavedBesideXls() const { return savedBesideXls_; }
     const feeds::SalesImportTimes& Times() const { return times_; }
+    // The run failed as a whole and stored nothing; FailureMessage says why.
+    bool Failed() const { return !batch_ && !FailureMessage().empty(); }
+    // The message of the row -1 Critical exception; "" when there is none.
+    std::string FailureMessage() const;
     // Runs right before the unit of work commits (a test makes the commit fail with it).
     void setBeforeCommit(std::function<void()> check) { beforeCommit_ = std::move(check); }
 
@@ -74,6 +87,7 @@ public:
     void Import(forms::Form* caller, clsProgBarMgr* progress);
 
 private:
+    static const feeds::SalesWorkbookNames& kpxNames();
     void readProducts();
     // Steps 6 to 10: batch, rows, audit, totals and save, in one unit of work.
     void importBook(workbook::Workbook& book, const std::string& path, clsProgBarMgr* progress);
@@ -81,7 +95,9 @@ private:
     void ImportRow(workbook::Worksheet& sheet, int32_t row);
     int32_t GetKPXShipToID(const basic::Variant& warehouse, int32_t shipToNumber, const std::string& name,
                            const std::string& city, const std::string& state, const std::string& column8);
-    void GenerateAudit(workbook::Workbook& book, workbook::Worksheet& sheet, int32_t firstRow, int32_t lastRow);
+    // A row that stored nothing: "Not Imported" in its status column and in the audit.
+    void notImported(workbook::Worksheet& sheet, int32_t row, const std::string& customer);
+    void GenerateAudit(workbook::Workbook& book);
     void saveAndCommit(workbook::Workbook& book, const std::string& path, class UnitOfWork& unit);
     // What was collected for a run that stored nothing in the end.
     void forgetStored();
@@ -95,4 +111,9 @@ private:
     bool savedBesideXls_ = false;
     feeds::SalesImportTimes times_;
     std::function<void()> beforeCommit_;
+    std::string contentHash_;   // of the workbook chosen; its batch carries it
+    feeds::SalesImportAudit audit_;
+    // The declared sizes of the line's text columns (Warehouse, Customer, ImportShipToID,
+    // ShipToName, ShipToCity, ShipToState, ProductDesc): a longer cell fails its row.
+    std::array<int, 7> sizes_{};
 };

@@ -21,6 +21,7 @@ struct KPXShipToFeed {
     using MatchRoot = clsKPXExceptionMatchRoot;
     using MatchStore = clsKPXExceptionMatchStore;
     static constexpr const char* kImporter = "clsKPXShipToImport";
+    static constexpr const char* kTable = "KPXShipTo";
     static std::shared_ptr<ado::Recordset> ReadStored();
     static std::shared_ptr<clsKPXShipTo> GetStored(const std::string& name, int32_t shipToID);
     static std::shared_ptr<clsKPXShipTo> Create();

@@ -7,6 +7,7 @@
 #include "areas/feeds/kpx/IShipToAdd.h"
 #include "common/forms/FrameWorkForms.h"
 #include "data/clsDB.h"
+#include "data/SQLExec.h"
 #include "data/clsKPXShipTo.h"
 #include "platform/ado/Ado.h"
 #include "platform/basic/Strings.h"
@@ -79,7 +80,18 @@ void fKPXSalesEntry::afterPopulate() {
     code_ = grdSales->Rows() > grdSales->FixedRows()
                 ? feeds::NormalFeedCode(grdSales->TextMatrix(grdSales->FixedRows(), colDataSource))
                 : "KPX";
-    LedgraGrid::LoadProductCombo(*grdSales, colProductCode, code_);
+    if (code_ != "KPX") {
+        LedgraGrid::LoadProductCombo(*grdSales, colProductCode, code_);
+        return;
+    }
+    // The KPX layout shows the line's code, its list the KPX products with their descriptions:
+    // the first field of an entry is what a cell shows.
+    try {
+        auto rs = gDB().DBExec()->RunSQLReturnRS("SELECT MajorMinorID, KPXProductDesc FROM KPXProduct", {});
+        grdSales->setColComboList(colProductCode,
+                                  controls::Grid::BuildComboList(*rs, "MajorMinorID, KPXProductDesc", "MajorMinorID"));
+        rs->Close();
+    } catch (...) { basic::Reraise("[fKPXSalesEntry_afterPopulate]"); }
 }
 
 void fKPXSalesEntry::afterRefresh() {

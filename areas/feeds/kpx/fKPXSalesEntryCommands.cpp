@@ -8,6 +8,7 @@
 #include "areas/feeds/kpx/IShipToAdd.h"
 #include "areas/feeds/kpx/clsKPXSalesImport.h"
 #include "areas/feeds/kpx/fKPXSalesEntry.h"
+#include "areas/feeds/SalesImportFrame.h"
 #include "areas/feeds/kpx/fKPXProduct.h"
 #include "areas/feeds/kpx/fKPXSalesAddNew.h"
 #include "areas/feeds/kpx/fKPXSalesExceptions.h"
@@ -32,10 +33,13 @@ std::function<void(clsKPXSalesImport&)>& fKPXSalesEntry::ImportHook() {
 
 // ---- the distributor ----
 
-int32_t fKPXSalesEntry::storedDistributor() const { return gAppSetting().KPXDistroID(); }
+// The user's KPX setting is the KPX feed's: the Rovell layout offers and sets the Rovell row alone.
+int32_t fKPXSalesEntry::storedDistributor() const {
+    return code_ == "KPX" ? gAppSetting().KPXDistroID() : gDB().FeedDistributorID(code_);
+}
 
 void fKPXSalesEntry::storeDistributor(int32_t distributorRegionID) {
-    gAppSetting().setKPXDistroID(distributorRegionID);
+    if (code_ == "KPX") gAppSetting().setKPXDistroID(distributorRegionID);
     // The processing books the feed's sales to the distributor its row names.
     if (distributorRegionID > 0) gDB().SetFeedDistributorID(code_, distributorRegionID);
 }
@@ -117,7 +121,9 @@ void fKPXSalesEntry::importSales() {
     }
     progress.Complete();
     const std::string note = feeds::XlsResultNote(importer->SavedPath(), importer->SavedBesideXls());
-    if (importer->HasExceptions()) {
+    if (importer->Failed()) {
+        forms::MsgBox(feeds::ImportFailedText(importer->FailureMessage()), forms::vbCritical, "Import Sales", this);
+    } else if (importer->HasExceptions()) {
         forms::MsgBox("Some records could not be processed." + (note.empty() ? "" : "\r\n" + note), forms::vbInformation,
                       "Display Exceptions", this);
         auto* exceptions = new fKPXSalesExceptions();

@@ -12,6 +12,8 @@ namespace feeds {
 
 struct TamberProductFeed {
     static constexpr const char* kImporter = "clsTamberProductImport";
+    static constexpr const char* kTable = "TamberProduct";
+    static constexpr const char* kDescriptionColumn = "TamberProductDesc";
     static constexpr bool kCountRowsRead = true;
     static constexpr bool kPassOverAdded = true;
     static constexpr bool kFromUsedRangeTop = true;   // the list starts in the used range's first row

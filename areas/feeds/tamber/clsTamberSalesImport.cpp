@@ -6,6 +6,7 @@
 #include "areas/feeds/SalesImportFrame.h"
 #include "areas/feeds/kpx/FeedSheets.h"
 #include "areas/feeds/kpx/ImportSteps.h"
+#include "data/DefinedSizes.h"
 #include "data/UnitOfWork.h"
 #include "data/clsDB.h"
 #include "platform/basic/Strings.h"
@@ -41,14 +42,13 @@ private:
     ITamberSalesImportCaller* caller_;
 };
 
-int32_t cellLong(const workbook::Range& cell) {
-    const basic::Variant v = feeds::CellValue(cell);
-    return v.isEmpty() ? 0 : basic::CLng(v);
-}
-
-basic::Currency cellCurrency(const workbook::Range& cell) {
-    const basic::Variant v = feeds::CellValue(cell);
-    return v.isEmpty() ? basic::Currency() : basic::CCur(v);
+// A ship-to number as the search takes it: empty (searched as 0) or digits after an optional
+// minus, blanks around allowed.
+bool isWholeNumber(const std::string& text) {
+    std::string digits = basic::Trim(text);
+    if (digits.empty()) return true;
+    if (digits[0] == '-') digits.erase(0, 1);
+    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
 }
 
 std::string trimmed(workbook::Worksheet& sheet, int32_t row, int32_t column) {
@@ -116,6 +116,10 @@ std::string clsTamberSalesImport::FailureMessage() const {
 void clsTamberSalesImport::Import(ITamberSalesImportCaller& caller, clsProgBarMgr* progress) {
     forms::Form* owner = caller.DialogOwner();
     outcome_ = feeds::TamberImportOutcome::Cancelled;
+    if (!feeds::MayImport()) {
+        outcome_ = feeds::TamberImportOutcome::Refused;
+        return;
+    }
     // The date every line gets: a text that is no date would fail every row, and the workbook
     // would still be marked as imported.
     const std::string dateText = basic::Trim(caller.MonthEndDateText());
@@ -126,32 +130,45 @@ void clsTamberSalesImport::Import(ITamberSalesImportCaller& caller, clsProgBarMg
     activityDate_ = basic::CDate(basic::Variant(dateText)).datePart();
     std::shared_ptr<workbook::Workbook> book;
     tamberimport::CallerPointer pointer(caller);
+    std::string path;
     try {
         feeds::Advance(progress);
         readProducts();
         feeds::Advance(progress);
-        std::string path;
-        const feeds::SalesWorkbookNames names{"[clsTamberSalesImport_OpenWorkbook]", feeds::kTamberResults,
-                                              "Can't re-import Tamber Spreadsheets"};
-        const auto opened =
-            feeds::OpenSalesWorkbook(owner, names, path, book, times_.opening, [&] { pointer.release(); });
+        const auto opened = feeds::OpenSalesWorkbook(owner, tamberNames(), path, book, contentHash_, times_.opening,
+                                                     [&] { pointer.release(); });
         if (opened == feeds::Opened::Refused) outcome_ = feeds::TamberImportOutcome::Refused;
         if (opened == feeds::Opened::Yes) {
             importBook(*book, path, progress);
             outcome_ = feeds::TamberImportOutcome::Completed;
         }
     } catch (...) {
+        const std::string failure = feeds::RunCriticalText(feeds::CurrentError());
         pointer.release();
         forgetStored();
-        feeds::AddCritical(exceptions_, feeds::RunCriticalText(feeds::CurrentError()), -1);
-        outcome_ = feeds::TamberImportOutcome::Failed;
+        // Another run stored this workbook meanwhile: refused, as at opening.
+        if (feeds::RefusedAsImported(owner, tamberNames(), path, contentHash_)) {
+            outcome_ = feeds::TamberImportOutcome::Refused;
+        } else {
+            feeds::AddCritical(exceptions_, failure, -1);
+            outcome_ = feeds::TamberImportOutcome::Failed;
+        }
     }
     feeds::CloseQuietly(book);
+}
+
+const feeds::SalesWorkbookNames& clsTamberSalesImport::tamberNames() {
+    static const feeds::SalesWorkbookNames names{"[clsTamberSalesImport_OpenWorkbook]", feeds::kTamberResults,
+                                                 "Can't re-import Tamber Spreadsheets", "TamberBatch"};
+    return names;
 }
 
 void clsTamberSalesImport::readProducts() {
     try {
         products_ = feeds::ProductCodes(*gDB().GetAllTamberProduct());
+        static const char* const kColumns[] = {"Warehouse",  "ImportShipToID", "Customer",   "ShipToName",
+                                               "ShipToCity", "ShipToState",    "ProductDesc"};
+        sizes_ = clsdb_detail::DefinedSizes(*gDB().DBExec(), "TamberSales", kColumns);
     } catch (...) { basic::Reraise("[clsTamberSalesImport_ReadProducts]"); }
 }
 
@@ -163,11 +180,12 @@ void clsTamberSalesImport::importBook(workbook::Workbook& book, const std::strin
     {
         Timed t(times_.storing);
         batch_ = gDB().CreateTamberBatch(path);
+        feeds::ClaimWorkbook(tamberNames(), batch_->BatchID(), contentHash_, path);
     }
     const workbook::Range used = sheet->UsedRange();
     const int32_t top = used.Row(), positions = used.RowsCount();
     auto rowAt = [&](int32_t k) { return top + k - 1; };
-    int32_t blanks = 0, firstData = 0, endPosition = positions;
+    int32_t blanks = 0;
     for (int32_t k = tamberimport::kFirstPosition; k <= positions; ++k) {
         if (k % 20 == 0) feeds::Advance(progress);
         bool blank = false;
@@ -176,22 +194,17 @@ void clsTamberSalesImport::importBook(workbook::Workbook& book, const std::strin
             blank = feeds::IsTamberSalesRowBlank(*sheet, rowAt(k));
         }
         if (blank) {
-            if (blanks >= tamberimport::kBlankRowsEndingSheet - 1) {
-                endPosition = k - (tamberimport::kBlankRowsEndingSheet - 1);
-                break;
-            }
+            if (blanks >= tamberimport::kBlankRowsEndingSheet - 1) break;
             ++blanks;
             continue;
         }
-        if (firstData == 0) firstData = k;
         blanks = 0;
         ImportRow(*sheet, rowAt(k));
     }
     {
         Timed t(times_.audit);
         if (beforeAudit_) beforeAudit_();
-        if (firstData == 0) GenerateAudit(book, *sheet, 1, 0);   // no data row: an empty audit
-        else GenerateAudit(book, *sheet, rowAt(firstData), rowAt(endPosition));
+        GenerateAudit(book);
     }
     {
         Timed t(times_.storing);
@@ -207,49 +220,51 @@ void clsTamberSalesImport::importBook(workbook::Workbook& book, const std::strin
 }
 
 void clsTamberSalesImport::ImportRow(workbook::Worksheet& sheet, int32_t row) {
-    // Reading and converting a cell stores nothing: a row that fails there is its own Critical
-    // exception, and the lines it stored before stay. A write that fails ends the whole run.
+    // Reading and converting the row's cells, its three amounts among them, stores nothing: a row
+    // that fails there is its own Critical exception (naming the row, column and value), reads
+    // "Not Imported" and stores none of its lines. A write that fails ends the whole run.
     tamberimport::SalesRow v;
-    int32_t shipToID = -1;
+    feeds::RowCells cells(sheet, row);
+    basic::Currency amounts[3];
     try {
         Timed t(times_.reading);
-        auto cell = [&](int32_t c) { return sheet.Cells(row, c); };
-        v.warehouse = feeds::CellValue(cell(1));
-        v.importShipTo = feeds::CellValue(cell(2));
-        v.shipToText = feeds::CellText(cell(2));
-        v.customer = feeds::CellValue(cell(4));
-        v.name = feeds::CellText(cell(4));
-        v.city = feeds::CellText(cell(6));
-        v.state = feeds::CellText(cell(7));
-        v.productDesc = feeds::CellValue(cell(9));
-        v.productText = feeds::CellText(cell(9));
+        v.warehouse = cells.value(1);
+        cells.text(1, "Warehouse", sizes_[0]);
+        v.importShipTo = cells.value(2);
+        v.shipToText = cells.text(2, "ImportShipToID", sizes_[1]);
+        v.customer = cells.value(4);
+        cells.text(4, "Customer", sizes_[2]);
+        v.name = cells.text(4, "ShipToName", sizes_[3]);
+        v.city = cells.text(6, "ShipToCity", sizes_[4]);
+        v.state = cells.text(7, "ShipToState", sizes_[5]);
+        v.majorMinorID = cells.whole(8);
+        v.productDesc = cells.value(9);
+        v.productText = cells.text(9, "ProductDesc", sizes_[6]);
+        for (size_t i = 0; i < 3; ++i) amounts[i] = cells.amount(tamberimport::kAmountColumns[i]);
     } catch (...) {
-        feeds::AddCritical(exceptions_, feeds::RowCriticalText(feeds::CurrentError().tagged("[clsTamberSalesImport_ImportRow]")),
-                           row);
+        rowFailed(sheet, row, cells.where());
         return;
     }
-    try {
-        Timed t(times_.shipToSearch);
-        // One search serves the row's three amount columns: they share its ship-to.
-        shipToID = GetTamberShipToID(v.shipToText, v.name, v.city, v.state);
-    } catch (...) {
-        feeds::AddCritical(exceptions_, feeds::RowCriticalText(feeds::CurrentError().tagged("[clsTamberSalesImport_ImportRow]")),
+    int32_t shipToID = -1;
+    if (!tamberimport::isWholeNumber(v.shipToText)) {
+        // Searched with no number, the row would match nothing anyway: its lines are kept
+        // unmatched and the row says why.
+        feeds::AddCritical(exceptions_, "The ship-to number \"" + basic::Trim(v.shipToText) +
+                                            "\" is not a whole number; the row's lines are kept without a ship-to. " +
+                                            cells.where(),
                            row);
-        return;
+    } else {
+        try {
+            Timed t(times_.shipToSearch);
+            // One search serves the row's three amount columns: they share its ship-to.
+            shipToID = GetTamberShipToID(v.shipToText, v.name, v.city, v.state);
+        } catch (...) { basic::Reraise("[clsTamberSalesImport_ImportRow]"); }
     }
     const bool shipToMatched = shipToID >= 1;
-    for (int32_t column : tamberimport::kAmountColumns) {
-        basic::Currency amount;
-        try {
-            Timed t(times_.reading);
-            amount = tamberimport::cellCurrency(sheet.Cells(row, column));
-            v.majorMinorID = tamberimport::cellLong(sheet.Cells(row, 8));
-        } catch (...) {
-            feeds::AddCritical(exceptions_,
-                               feeds::RowCriticalText(feeds::CurrentError().tagged("[clsTamberSalesImport_CreateSalesLines]")),
-                               row);
-            return;
-        }
+    const bool productKnown = VerifyTamberProductID(v.majorMinorID);
+    const std::string status = feeds::TamberSalesImportStatus(shipToMatched, productKnown);
+    const std::string customer = basic::CStr(v.customer.isEmpty() ? basic::Variant(std::string()) : v.customer);
+    for (const basic::Currency amount : amounts) {
         try {
             // A copy of the factory's new line: bound to the same database without opening a
             // test connection for each of tens of thousands of lines.
@@ -271,7 +286,6 @@ void clsTamberSalesImport::ImportRow(workbook::Worksheet& sheet, int32_t row) {
             if (!shipToMatched)
                 feeds::AppendRecordException<clsTamberExceptionMatchShipto, clsTamberExceptionCritical>(
                     exceptions_, "AddException_MatchShipto", "Couldn't match ShipTo", row, line);
-            const bool productKnown = VerifyTamberProductID(v.majorMinorID);
             if (!productKnown && shipToMatched)
                 feeds::AppendRecordException<clsTamberExceptionMatchProduct, clsTamberExceptionCritical>(
                     exceptions_, "AddException_MatchProduct", "Couldn't match Product", row, line);
@@ -282,10 +296,27 @@ void clsTamberSalesImport::ImportRow(workbook::Worksheet& sheet, int32_t row) {
             }
             batch_->setTotalRows(batch_->TotalRows() + 1);
             batch_->setTotalSales(batch_->TotalSales() + amount);
-            feeds::PutText(sheet.Cells(row, tamberimport::kStatusColumn), feeds::TamberSalesImportStatus(shipToMatched, productKnown));
+            feeds::PutText(sheet.Cells(row, tamberimport::kStatusColumn), status);
+            audit_.AddRecord(customer, amount, status);
             lines_.Add(line, "K" + std::to_string(line->TamberSalesID()));
         } catch (...) { basic::Reraise("[clsTamberSalesImport_CreateSalesLines]"); }
     }
+}
+
+void clsTamberSalesImport::rowFailed(workbook::Worksheet& sheet, int32_t row, const std::string& where) {
+    feeds::AddCritical(exceptions_,
+                       feeds::RowCriticalText(feeds::CurrentError().tagged("[clsTamberSalesImport_ImportRow]")) + " " +
+                           where,
+                       row);
+    std::string customer;
+    try {
+        customer = feeds::CellText(sheet.Cells(row, 4));
+    } catch (...) {
+    }
+    try {
+        feeds::PutText(sheet.Cells(row, tamberimport::kStatusColumn), feeds::kNotImported);
+        audit_.AddRecord(customer, basic::Currency(), feeds::kNotImported);
+    } catch (...) { basic::Reraise("[clsTamberSalesImport_ImportRow]"); }
 }
 
 int32_t clsTamberSalesImport::GetTamberShipToID(std::string shipToID, std::string name, std::string city,
@@ -297,24 +328,11 @@ int32_t clsTamberSalesImport::GetTamberShipToID(std::string shipToID, std::strin
     } catch (...) { basic::Reraise("[clsTamberSalesImport_GetTamberShipToID]"); }
 }
 
-void clsTamberSalesImport::GenerateAudit(workbook::Workbook& book, workbook::Worksheet& sheet, int32_t firstRow,
-                                         int32_t lastRow) {
-    feeds::SalesImportAudit audit;
+void clsTamberSalesImport::GenerateAudit(workbook::Workbook& book) {
+    // The rows as the run handled them: each stored line under its row's status with its
+    // amount, each row that stored nothing under "Not Imported" with none.
     try {
-        for (int32_t row = firstRow; row <= lastRow; ++row) {
-            if (basic::CStr(feeds::CellValue(sheet.Cells(row, 4))) == "Total") continue;
-            for (int32_t column : tamberimport::kAmountColumns) {
-                // A cell that does not read as a number (a text, an error value such as #N/A)
-                // was the row's Critical exception and stored no line: the audit passes over it.
-                const auto amount = feeds::AuditAmount(sheet.Cells(row, column).Value());
-                if (!amount || *amount == basic::Currency()) continue;
-                audit.AddRecord(feeds::CellText(sheet.Cells(row, 4)), *amount,
-                                feeds::CellText(sheet.Cells(row, tamberimport::kStatusColumn)));
-            }
-        }
-    } catch (...) { basic::Reraise("[clsTamberSalesImport_GenerateAudit]"); }
-    try {
-        feeds::WriteAuditSheet(book, feeds::kTamberResults, audit);
+        feeds::WriteAuditSheet(book, feeds::kTamberResults, audit_);
     } catch (...) { basic::Reraise("[clsTamberSalesImport_CreateAuditReportSheet]"); }
 }
 

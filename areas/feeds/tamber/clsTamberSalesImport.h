@@ -4,26 +4,32 @@
 // Import reads the Month End Date from its caller first (a text that is no date: "Please enter a
 // valid Month End Date." and the run ends, cancelled, with nothing opened), asks for the
 // workbook, refuses one whose user may not write it and one imported before (it has the
-// "TamberPly Import Results" sheet, or an .xlsx written beside an .xls has it), then walks the
-// first sheet's used range from its third row: a row is blank when columns 4 to 7 are empty, when
-// columns 4 to 7 and 9 all read "Total", or when it repeats the heading ("Divid", "Customer",
-// "Shipto"); the twelfth blank row in a row ends the sheet. Each other row gives one pending line
-// per non-zero amount of columns 10 to 12 under a new batch, all with the row's ship-to (one
-// search a row) and its product code (checked against the product list read once). Column 14 of
-// each row that stored a line gets its status; the "TamberPly Import Results" sheet gets the
-// audit (per customer and status: lines and total); the workbook is saved.
+// "TamberPly Import Results" sheet, an .xlsx written beside an .xls has it, or a stored batch
+// holds its content), then walks the first sheet's used range from its third row: a row is blank
+// when columns 4 to 7 are empty, when columns 4 to 7 and 9 all read "Total", or when it repeats
+// the heading ("Divid", "Customer", "Shipto"); the twelfth blank row in a row ends the sheet.
+// Each other row gives one pending line per non-zero amount of columns 10 to 12 under a new
+// batch, all with the row's ship-to (one search a row) and its product code (checked against the
+// product list read once). Column 14 of each row that stored a line gets its status, of each row
+// that stored nothing "Not Imported"; the "TamberPly Import Results" sheet gets the audit (per
+// customer and status: the lines stored and their total, the rows not imported with none); the
+// workbook is saved.
 //
 // The batch, its lines and its totals are written in one unit of work, committed only once the
 // marked workbook is written: an .xlsx goes to a temporary file beside it, the unit commits, then
 // the file replaces the original; an .xls gets a new .xlsx beside it (SavedPath), which is
 // removed again when the commit fails. Any failure of the run (a write, the audit, the save, the
 // commit) leaves no batch, no line and the files as they were, as one Critical exception on row
-// -1; the run can then be repeated. A row whose cells cannot be converted is a Critical exception
-// of its own row; the lines it stored before stay, the rest of the row is skipped.
+// -1; the run can then be repeated. A row whose cells cannot be converted (an amount whose commas
+// are no thousands separators among them) or whose text is longer than its column is a Critical
+// exception of its own row naming the row, column and value, and stores none of its lines. A
+// ship-to number that is no whole number keeps the row's lines without a ship-to and is a
+// Critical exception of the row.
 //
 // After Import: Outcome (and FailureMessage), HasExceptions, Exceptions (Critical, Shipto Match,
 // Product Match), the lines stored (TamberSalesCollection, "K" + ID), the batch (BatchDetails)
 // and the file the results went to (SavedPath).
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -32,6 +38,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "areas/feeds/SalesImportAudit.h"
 #include "areas/feeds/tamber/TamberExceptions.h"
 #include "data/RecordList.h"
 #include "data/clsTamberBatch.h"
@@ -56,6 +63,8 @@ public:
 };
 
 namespace feeds {
+
+struct SalesWorkbookNames;
 
 inline constexpr const char* kTamberResults = "TamberPly Import Results";
 
@@ -101,13 +110,17 @@ public:
     void Import(ITamberSalesImportCaller& caller, clsProgBarMgr* progress);
 
 private:
+    static const feeds::SalesWorkbookNames& tamberNames();
     void readProducts();
     // Steps from the batch to the save, in one unit of work.
     void importBook(workbook::Workbook& book, const std::string& path, clsProgBarMgr* progress);
     void ImportRow(workbook::Worksheet& sheet, int32_t row);
     int32_t GetTamberShipToID(std::string shipToID, std::string name, std::string city, std::string state);
     bool VerifyTamberProductID(int32_t majorMinorID) const { return products_.count(majorMinorID) > 0; }
-    void GenerateAudit(workbook::Workbook& book, workbook::Worksheet& sheet, int32_t firstRow, int32_t lastRow);
+    // A row that stored nothing: its Critical exception (`where` names the cell), "Not Imported"
+    // in its status column and in the audit.
+    void rowFailed(workbook::Worksheet& sheet, int32_t row, const std::string& where);
+    void GenerateAudit(workbook::Workbook& book);
     void forgetStored();
 
     TamberExceptions exceptions_;
@@ -120,4 +133,9 @@ private:
     feeds::TamberImportOutcome outcome_ = feeds::TamberImportOutcome::Cancelled;
     feeds::TamberImportTimes times_;
     std::function<void()> beforeAudit_, beforeSave_, beforeCommit_;
+    std::string contentHash_;   // of the workbook chosen; its batch carries it
+    feeds::SalesImportAudit audit_;
+    // The declared sizes of the line's text columns (Warehouse, ImportShipToID, Customer,
+    // ShipToName, ShipToCity, ShipToState, ProductDesc): a longer cell fails its row.
+    std::array<int, 7> sizes_{};
 };

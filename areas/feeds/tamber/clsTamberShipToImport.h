@@ -22,6 +22,7 @@ struct TamberShipToFeed {
     using MatchRoot = clsTamberExceptionMatchRoot;
     using MatchStore = clsTamberExceptionMatchStore;
     static constexpr const char* kImporter = "clsTamberShipToImport";
+    static constexpr const char* kTable = "TamberShipTo";
     static std::shared_ptr<ado::Recordset> ReadStored();
     static std::shared_ptr<clsTamberShipTo> GetStored(const std::string& name, int32_t shipToID);
     static std::shared_ptr<clsTamberShipTo> Create();

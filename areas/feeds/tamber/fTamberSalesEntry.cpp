@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 
+#include "areas/feeds/SalesImportFrame.h"
 #include "areas/feeds/tamber/fTamberSalesAddNew.h"
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
@@ -17,6 +18,7 @@
 #include "platform/forms/Dialogs.h"
 #include "shell/Shell.h"
 #include "shell/clsAppSetting.h"
+#include "areas/feeds/SalesImportFrame.h"
 #include "ui/LedgraForm.h"
 #include "ui/ScopedState.h"
 #include "ui/WindowLayout.h"
@@ -35,9 +37,7 @@ std::string TamberImportClosingText(TamberImportOutcome outcome, int32_t linesSt
     switch (outcome) {
         case TamberImportOutcome::Cancelled:
         case TamberImportOutcome::Refused: return "";
-        case TamberImportOutcome::Failed:
-            return "The import failed and stored nothing; the workbook was not changed." +
-                   (failure.empty() ? std::string() : "\r\n" + failure);
+        case TamberImportOutcome::Failed: return ImportFailedText(failure);
         case TamberImportOutcome::Completed: break;
     }
     const std::string source = basic::LCase(sourcePath);
