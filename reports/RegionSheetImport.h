@@ -1,6 +1,6 @@
 #pragma once
-// What the bulk imports of customer regions share (distributors and builders; retailers have
-// the same shape): the user picks a workbook ("Select Import XLS"); one worksheet holds a
+// What the bulk imports of customer regions share (distributors, builders, retailers): the
+// user picks a workbook ("Select Import XLS"); one worksheet holds a
 // region a row from row 3 (rows 1 and 2 are headings), columns 1 to N texts (N = textColumns(),
 // 4 unless the kind says otherwise), column N + 1 the sheet row of the region's parent row; the
 // data end before the first row with no name or nothing in columns 1 to N + 1, or at the
