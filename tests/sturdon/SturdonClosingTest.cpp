@@ -19,7 +19,7 @@
 #include "platform/controls/ListBox.h"
 #include "platform/forms/Dialogs.h"
 
-namespace {
+namespace sturdonclosing {
 
 enum class Closing { OK, TitleBar, ShutDown };
 enum class Window { Invoicing, Plan };
@@ -34,14 +34,14 @@ struct Case {
     const char* message = nullptr;
 };
 
-std::string closingName(Closing c) { return c == Closing::OK ? "OK" : c == Closing::TitleBar ? "TitleBar" : "ShutDown"; }
+inline std::string closingName(Closing c) { return c == Closing::OK ? "OK" : c == Closing::TitleBar ? "TitleBar" : "ShutDown"; }
 
-const char* const kTooLarge = sturdon::kAmountMessage;
-const char* const kCount = sturdon::kCountMessage;
+inline const char* const kTooLarge = sturdon::kAmountMessage;
+inline const char* const kCount = sturdon::kCountMessage;
 
 // Invoicing: the units box (2) holds a number of units as money, fractions and signs kept.
 // Plan set-up: the base count (3) takes a whole number from 0 up, the base amount (4) money.
-const Case kCases[] = {
+inline const Case kCases[] = {
     {"InvoicePercentGood", Window::Invoicing, 1, 2, "4", 4, 200, nullptr},
     {"InvoicePercentFraction", Window::Invoicing, 1, 2, "2.5", 2.5, 125, nullptr},
     {"InvoicePercentNegative", Window::Invoicing, 1, 2, "-2", -2, -100, nullptr},
@@ -65,7 +65,9 @@ const Case kCases[] = {
     {"PlanDollarAmountTooLarge", Window::Plan, 2, 4, "-1e20", {}, {}, kTooLarge},
 };
 
-}  // namespace
+}  // namespace sturdonclosing
+
+using namespace sturdonclosing;
 
 class SturdonClosingTest : public sturdontest::SturdonTest,
                            public ::testing::WithParamInterface<std::tuple<Case, Closing>> {
