@@ -188,6 +188,7 @@ void cfrmAccrualEdit::PopulateHistory(int32_t regionID) {
     try {
         plan_ = std::make_shared<clsAccrual>();
         plan_->setConnectString(connectString_);
+        plan_->setUpdatesPayPercents(rights_.save);
         plan_->setRegionTypeCode(regionTypeCode_);
         plan_->setRegionID(regionID);
         auto& w = window();
@@ -432,6 +433,7 @@ void cfrmAccrualEdit::ShowPlanAgain(int32_t planID) {
     auto& w = *frm_.get();
     plan_ = std::make_shared<clsAccrual>();
     plan_->setConnectString(connectString_);
+    plan_->setUpdatesPayPercents(rights_.save);
     plan_->setRegionTypeCode(regionTypeCode_);
     plan_->setRegionID(regionID);
     auto list = plan_->AccrualList(regionID, regionTypeCode_);
