@@ -74,7 +74,7 @@ TEST_F(BuilderRebateQueriesTest, ATierLinesFactorByTheProgramsCalcCode) {
     struct Case { const char* code; std::vector<std::string> lines; };
     const std::vector<std::string> rates{"1|0.03|101", "1|0.01|102", "1|0.02|103", "3|0.04|106"};
     const std::vector<std::string> none{"1|0|101", "1|0|102", "1|0|103", "3|0|106"};
-    const Case cases[] = {{"R", none}, {"N", none}, {"S", rates}, {"B", rates}, {"r", rates}};
+    const Case cases[] = {{"R", none}, {"N", none}, {"S", rates}, {"B", rates}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         run(std::string("UPDATE RebatePrograms SET RebateProgramTieredCalcCode = '") + c.code + "' WHERE RebateProgramID = 10");

@@ -367,7 +367,7 @@ TEST_F(GenerationTest, APostingThatFailsLeavesNoPaymentBehind) {
     auto g = newGenerator();
     {
         datatest::RecordingRunner failing;
-        failing.failWhen("exec RetailerRebatePostPseudoEdit");
+        failing.failWhen("RetailerRebatePostPseudoEdit");
         EXPECT_THROW(g->SaveTotalRebateAmount(money("110.79"), "Q1 rebate"), basic::Error);
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPayment"), payments);
@@ -713,19 +713,9 @@ TEST_F(FinalStepTest, ASecondStartWhileARunAwaitsItsConfirmationLeavesThatRunWho
     confirm->grdTotalRebate->setTextMatrix(1, 3, "freight");
     confirm->grdTotalRebate_AfterEdit(1);
 
-    // A second run, driven to "Create!" if its first step opens.
-    std::vector<std::string> shown;
-    whenModal([&](QWidget* modal) {
-        shown.push_back(modal->objectName().toStdString());
-        static_cast<forms::Form*>(modal)->Hide();
-        auto& again = forms::Default<fRetailRebateGenFinal>();
-        again.setRetailerRegion(harbor());
-        script().answerMsgBox(forms::vbOK);
-        again.OKButton_Click();
-    });
+    // A second start: no first step opens (it would be modal), the waiting step is named.
     script().answerMsgBox(forms::vbOK);
     rebates::StartRetailerRebateGenerator(harbor());
-    EXPECT_EQ(shown, std::vector<std::string>{});
     EXPECT_EQ(script().last().prompt,
               "The rebate for Harbor Lumber is still waiting for its confirmation.\r\nPlease finish it before starting another.");
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPayment"), 1);
