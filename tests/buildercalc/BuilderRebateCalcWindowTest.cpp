@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/Areas.h"
+#include "GridTyping.h"
 #include "areas/buildercalc/fBuilderRebateCalc.h"
 #include "areas/builders/fBuilderEdit.h"
 #include "data/clsBuilderMillAllocPayment.h"
@@ -80,15 +81,8 @@ protected:
         window->cboBuilderName->setSelected(entry, true);
         window->cboBuilderName_Validate();
     }
-    // Types into a cell as the user would: the edit, the checks, the events after it.
     static bool enter(controls::Grid& grid, long row, long col, const std::string& text) {
-        grid.Select(row, col);
-        grid.EditCell();
-        if (!grid.IsEditing()) return false;
-        grid.setEditText(text);
-        const bool done = grid.FinishEditing();
-        if (!done) grid.FinishEditing(true);
-        return done;
+        return buildercalctest::Enter(grid, row, col, text);
     }
     controls::Grid& visibleMills() { return *window->grdMillAlloc[fBuilderRebateCalc::FindVisibleGrid(window->grdMillAlloc)]; }
     controls::Grid& visibleAdjustments() {

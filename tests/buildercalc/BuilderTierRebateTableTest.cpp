@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "areas/buildercalc/BuilderCalcRules.h"
+#include "GridTyping.h"
 #include "areas/buildercalc/fBuilderRebateCalc.h"
 #include "data/clsDB.h"
 #include "platform/controls/DatePicker.h"
@@ -69,13 +70,7 @@ protected:
         return *window;
     }
     static bool enter(controls::Grid& grid, long row, long col, const std::string& text) {
-        grid.Select(row, col);
-        grid.EditCell();
-        if (!grid.IsEditing()) return false;
-        grid.setEditText(text);
-        const bool done = grid.FinishEditing();
-        if (!done) grid.FinishEditing(true);
-        return done;
+        return buildercalctest::Enter(grid, row, col, text);
     }
 
     QPointer<fBuilderRebateCalc> window;
