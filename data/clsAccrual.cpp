@@ -288,13 +288,14 @@ void clsAccrual::PopulatePlan(int32_t headerID) {
         int year = basic::IsDate(firstDay) ? basic::CDate(firstDay).year() : basic::Date::today().year();
         const std::string start = basic::Format(Variant(basic::Date::fromParts(year, 1, 1)), "mm/dd/yyyy");
         const std::string end = basic::Format(Variant(basic::Date::fromParts(year, 12, 31)), "mm/dd/yyyy");
-        exec_->RunSP("AccrualMillPayoutPercentUpdate",
-                     {exec_->BuildParamArrayElement("@RegionTypeCode", ado::adVarChar, 1, Variant(regionTypeCode_), ado::adParamInput),
-                      exec_->BuildParamArrayElement("@RegionID", ado::adInteger, 4, Variant(regionID_), ado::adParamInput),
-                      exec_->BuildParamArrayElement("@StartDate", ado::adVarChar, static_cast<int16_t>(start.size()),
-                                                    Variant(start), ado::adParamInput),
-                      exec_->BuildParamArrayElement("@EndDate", ado::adVarChar, static_cast<int16_t>(end.size()),
-                                                    Variant(end), ado::adParamInput)});
+        if (updatesPayPercents_)
+            exec_->RunSP("AccrualMillPayoutPercentUpdate",
+                         {exec_->BuildParamArrayElement("@RegionTypeCode", ado::adVarChar, 1, Variant(regionTypeCode_), ado::adParamInput),
+                          exec_->BuildParamArrayElement("@RegionID", ado::adInteger, 4, Variant(regionID_), ado::adParamInput),
+                          exec_->BuildParamArrayElement("@StartDate", ado::adVarChar, static_cast<int16_t>(start.size()),
+                                                        Variant(start), ado::adParamInput),
+                          exec_->BuildParamArrayElement("@EndDate", ado::adVarChar, static_cast<int16_t>(end.size()),
+                                                        Variant(end), ado::adParamInput)});
         clsdb_detail::closeQuietly(rs);
     } catch (...) { basic::Reraise("[" + typeName() + ".PopulatePlan]"); }
 }

@@ -91,8 +91,10 @@ public:
     // Errors are ignored.
     void DeleteDetailRow(int32_t lineID);
     void DeleteAllocationRow(int32_t lineID);
-    // Loads the plan (cleared with ID 0 when there is none) and updates its mill pay percentages.
+    // Loads the plan (cleared with ID 0 when there is none) and updates its mill pay percentages,
+    // unless told not to write (a user who may not change data only looks).
     void PopulatePlan(int32_t headerID);
+    void setUpdatesPayPercents(bool updates) { updatesPayPercents_ = updates; }
 
 private:
     // The text a flagged field is compared by: Null as "", a date in the short date form.
@@ -106,6 +108,7 @@ private:
     bool isBuilder() const { return regionTypeCode_ == "B"; }
 
     int32_t id_ = 0;
+    bool updatesPayPercents_ = true;
     std::string regionTypeCode_;
     int32_t regionID_ = 0;
     basic::Variant description_;

@@ -15,10 +15,12 @@ constexpr const char* kNewLine = "\r\n";
 
 AccrualEditRights AccrualEditRightsFor(const clsPermission& user) {
     AccrualEditRights r;
-    r.save = user.IsAdministrator() || user.IsDataManager() || user.IsDataEntry();
+    // The roles that keep plans, under the one rule of every window that writes: a read-only
+    // user or an auditor changes nothing, whatever other bits the group has.
+    r.save = user.MayChangeData() && (user.IsAdministrator() || user.IsDataManager() || user.IsDataEntry());
     r.popupMenu = r.save && !user.IsDataEntry();
     // Boxes of a user who may not save stay locked, so that nothing typed looks stored.
-    r.editText = r.save && user.MayChangeData();
+    r.editText = r.save;
     return r;
 }
 

@@ -186,11 +186,12 @@ void cfrmAccrualEdit::TreeView_NodeClick(const std::string& nodeKey) {
 
 void cfrmAccrualEdit::PopulateHistory(int32_t regionID) {
     try {
+        auto& w = window();   // loaded first: its load sets the rights the plan is read under
         plan_ = std::make_shared<clsAccrual>();
         plan_->setConnectString(connectString_);
+        plan_->setUpdatesPayPercents(rights_.save);
         plan_->setRegionTypeCode(regionTypeCode_);
         plan_->setRegionID(regionID);
-        auto& w = window();
         auto list = plan_->AccrualList(regionID, regionTypeCode_);
         FormsGeneric::LoadListBox(*w.lstLists[0], *list, "ID", "Name");
         if (w.lstLists[0]->ListCount() > 0) {
@@ -444,6 +445,7 @@ void cfrmAccrualEdit::ShowPlanAgain(int32_t planID) {
     auto& w = *frm_.get();
     plan_ = std::make_shared<clsAccrual>();
     plan_->setConnectString(connectString_);
+    plan_->setUpdatesPayPercents(rights_.save);
     plan_->setRegionTypeCode(regionTypeCode_);
     plan_->setRegionID(regionID);
     auto list = plan_->AccrualList(regionID, regionTypeCode_);

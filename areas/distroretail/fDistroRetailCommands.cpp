@@ -173,7 +173,9 @@ void fDistroRetail::mnuToolsRebate_Click() {
             forms::MsgBox("Please select a Retailer.", forms::vbOKOnly, "Rebate Calc", this);
             return;
         }
-        Linked().rebateWizard(GetRetailerFromTree(node));
+        // The wizard works on a whole retailer's rates and stores, as the worksheet export does:
+        // the retailer at the top of the branch, not a store under one of its distributors.
+        Linked().rebateWizard(GetTopRetailerFromTree(node));
     } catch (...) { FrameWork::ReportFatalError("[fDistroRetail.mnuToolsRebate_Click]"); }
 }
 

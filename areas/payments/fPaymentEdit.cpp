@@ -364,6 +364,11 @@ void fPaymentEdit::layOut() {
             setLeft(b, Frame1->width() - buttonMargin_);
 }
 
-// The window never refuses to unload and does not tell the controller; unloading drops it.
-void fPaymentEdit::Form_QueryUnload(bool&, int) {}
+// The window has no close box: it leaves through OK, which hides it only when the payment and
+// its allocations agree. A window manager may still offer a close (its button, Alt+F4); that is
+// refused, or a payment whose allocations do not match it would be left behind. Closes by the
+// program (its code, shut-down) go through; the controller is not told, unloading drops it.
+void fPaymentEdit::Form_QueryUnload(bool& cancel, int unloadMode) {
+    if (unloadMode == forms::vbFormControlMenu) cancel = true;
+}
 void fPaymentEdit::Form_Unload(bool&) {}

@@ -7,6 +7,7 @@
 #include "areas/rebates/fRetailRebateGen1.h"
 #include "areas/rebates/fRetailRebateGen4.h"
 #include "areas/rebates/fRetailRebateGen5.h"
+#include "areas/rebates/fRetailRebateGenConfirm.h"
 #include "areas/rebates/fRetailRebateGenFinal.h"
 #include "data/IRetailRebateOption.h"
 #include "platform/forms/Dialogs.h"
@@ -17,6 +18,17 @@ namespace rebates {
 
 void StartRetailerRebateGenerator(const std::shared_ptr<clsRetailerRegion>& region) {
     try {
+        // The confirm step stays open beside the other windows until its run is saved, and the
+        // wizard's steps are single windows: a second run would take that step over, dropping the
+        // first run's workbook and storing its typed adjustments against the second run's payment.
+        // The open run is finished first.
+        if (auto* open = forms::Find<fRetailRebateGenConfirm>()) {
+            forms::MsgBox("The rebate for " + open->txtName->Text() +
+                              " is still waiting for its confirmation.\r\nPlease finish it before starting another.",
+                          forms::vbInformation, "Rebate Generator", open);
+            open->Show();
+            return;
+        }
         auto& step1 = forms::Default<fRetailRebateGen1>();
         step1.setRetailerRegion(region);
         step1.ShowModal();

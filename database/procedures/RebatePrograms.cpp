@@ -64,7 +64,9 @@ std::vector<basic::Variant> payoutCodes(const basic::Variant& list) {
 }
 
 // The lines of the builder rebate calculator for a builder and period: one row per tier (Tiered
-// 1, the tier's factor) of each program of the region kind assigned to the builder (a type-99
+// 1, the line's factor: the tier's for "S" and "B" programs, 0 for "R" and "N", whose whole rebate
+// is the tiered amount the calculation adds, so that the rate is not paid a second time through
+// Activity x Factor) of each program of the region kind assigned to the builder (a type-99
 // row), in force in the period (its dates overlap it) and of a payout type due; then one row
 // (Tiered 0, the stored value) per base amount of the builder whose type no such tier has. Tiers
 // that are excluded (0x4000) or have no base type are no lines. A type's rows come together.
@@ -88,7 +90,8 @@ void returnLatestRebatePrograms(Call& call) {
     values.push_back(builder);
     values.insert(values.end(), dueValues.begin(), dueValues.end());
     call.returnRows("SELECT ta.RebateBaseTypeID AS BuilderRebateBaseTypeID, 1 AS Tiered, "
-                    "ta.RebateFactor AS BuilderRebateBaseValue, bt.BuilderRebateBaseDesc, rp.RebateProgramID, ta.TierID, "
+                    "CASE WHEN rp.RebateProgramTieredCalcCode IN ('R', 'N') THEN 0 ELSE ta.RebateFactor END "
+                    "AS BuilderRebateBaseValue, bt.BuilderRebateBaseDesc, rp.RebateProgramID, ta.TierID, "
                     "rp.RebateProgramTermDate FROM RebatePrograms AS rp "
                     "INNER JOIN RebateTieredAmt AS ta ON ta.RebateProgramID = rp.RebateProgramID "
                     "LEFT JOIN BuilderRebateBaseType AS bt ON bt.BuilderRebateBaseTypeID = ta.RebateBaseTypeID "

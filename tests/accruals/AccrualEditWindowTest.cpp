@@ -271,6 +271,26 @@ TEST_F(AccrualEditTest, UserWhoMayNotSaveClosesFreelyAndWritesNothing) {
     }
 }
 
+// Opening a plan brings its mills' pay percentages up to date with the year's mill payments:
+// a write, made only for a user who may change data.
+TEST_F(AccrualEditTest, OpeningAPlanSetsPayPercentagesOnlyForAUserWhoMayChangeData) {
+    run("INSERT INTO RetailMillAllocPayment (MillID, RebateDate, RebateAmt, RegionID) VALUES "
+        "(1, '2009-03-01', 300, 4), (2, '2009-04-01', 100, 4)");
+    struct Case { int32_t mask; bool writes; };
+    const Case cases[] = {{kAdministrator, true},           {kDataManager, true}, {kDataEntry, true},
+                          {kAuditor, false},                {kReadOnly, false},   {kDataManager | kAuditor, false},
+                          {kDataEntry & ~0x1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        run("UPDATE AccrualAllocations SET PayPercent = 0");
+        signIn(c.mask);
+        auto editor = openEditor("R", 4, "Boston");
+        EXPECT_EQ(text("SELECT PayPercent FROM AccrualAllocations WHERE ID = 1"), c.writes ? "0.75" : "0");
+        EXPECT_EQ(text("SELECT PayPercent FROM AccrualAllocations WHERE ID = 2"), c.writes ? "0.25" : "0");
+        EXPECT_TRUE(editor->Window()->Unload());
+    }
+}
+
 TEST_F(AccrualEditTest, DataEntryGetsNoPopupMenu) {
     signIn(kDataEntry);
     auto editor = openEditor("R", 4, "Boston");

@@ -25,6 +25,11 @@ TEST_F(AccrualRightsTest, RightsByUser) {
         {testsupport::kDataEntry, true, false, true},
         {testsupport::kAuditor, false, false, false},
         {testsupport::kReadOnly, false, false, false},
+        // A role's bit does not outweigh the group's read-only or auditor bit.
+        {testsupport::kDataManager | testsupport::kAuditor, false, false, false},
+        {testsupport::kDataManager & ~0x1, false, false, false},
+        {testsupport::kDataEntry & ~0x1, false, false, false},
+        {testsupport::kDataEntry | testsupport::kAuditor, false, false, false},
     };
     for (const auto& c : cases) {
         signIn(c.mask);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/Areas.h"
+#include "GridTyping.h"
 #include "areas/buildercalc/fBuilderRebateCalc.h"
 #include "areas/builders/fBuilderEdit.h"
 #include "data/clsBuilderMillAllocPayment.h"
@@ -80,15 +81,8 @@ protected:
         window->cboBuilderName->setSelected(entry, true);
         window->cboBuilderName_Validate();
     }
-    // Types into a cell as the user would: the edit, the checks, the events after it.
     static bool enter(controls::Grid& grid, long row, long col, const std::string& text) {
-        grid.Select(row, col);
-        grid.EditCell();
-        if (!grid.IsEditing()) return false;
-        grid.setEditText(text);
-        const bool done = grid.FinishEditing();
-        if (!done) grid.FinishEditing(true);
-        return done;
+        return buildercalctest::Enter(grid, row, col, text);
     }
     controls::Grid& visibleMills() { return *window->grdMillAlloc[fBuilderRebateCalc::FindVisibleGrid(window->grdMillAlloc)]; }
     controls::Grid& visibleAdjustments() {
@@ -109,7 +103,8 @@ TEST_F(CalcWindowTest, TheBuildersLinesTheirTierCodesFactorsAndShading) {
     auto& g = *w.grdRebate;
     ASSERT_EQ(g.Rows(), 5);
     struct Line { const char* base; int code; const char* factor; bool shaded; };
-    const Line lines[] = {{"Model", 2, "0.05", false}, {"Unit", 3, "0.2", false}, {"Floor", 3, "0", true},
+    // An R or N tier pays through its tiered amount alone: its line's factor is 0.
+    const Line lines[] = {{"Model", 2, "0", false}, {"Unit", 3, "0", false}, {"Floor", 3, "0", true},
                           {"Percent Sales", 1, "0.125", false}};
     for (long r = 1; r <= 4; ++r) {
         const Line& l = lines[r - 1];
@@ -149,22 +144,22 @@ TEST_F(CalcWindowTest, CalculateAddsTheTieredPartsAndReusesItsHeader) {
     auto& w = open();
     auto& g = *w.grdRebate;
     ASSERT_TRUE(enter(g, 1, colActivity, "100"));
-    EXPECT_EQ(g.CellValue(1, colRebate), Variant(basic::Currency::fromDouble(5)));
+    EXPECT_EQ(g.CellValue(1, colRebate), Variant(basic::Currency()));   // R's part comes with "Calculate"
     ASSERT_TRUE(enter(g, 4, colActivity, "1"));
-    EXPECT_EQ(w.txtCalcRebate[1]->Text(), MoneyText(basic::Currency::fromDouble(5)));
+    EXPECT_EQ(w.txtCalcRebate[1]->Text(), MoneyText(basic::Currency()));
     EXPECT_EQ(g.CellValue(4, colRebate), Variant(basic::Currency::fromDouble(0.12)));   // plain: not in the totals
     w.cmdCalcRebate_Click();
-    // R adds 100 x 0.05 to the Model line; N has no activity of its type; S has ended.
-    EXPECT_EQ(g.CellValue(1, colRebate), Variant(basic::Currency::fromDouble(10)));
-    EXPECT_EQ(w.txtCalcRebate[0]->Text(), MoneyText(basic::Currency::fromDouble(10)));
-    EXPECT_EQ(w.txtDifference[0]->Text(), MoneyText(basic::Currency::fromDouble(10)));
+    // R pays 100 x 0.05 on the Model line, once; N has no activity of its type; S has ended.
+    EXPECT_EQ(g.CellValue(1, colRebate), Variant(basic::Currency::fromDouble(5)));
+    EXPECT_EQ(w.txtCalcRebate[0]->Text(), MoneyText(basic::Currency::fromDouble(5)));
+    EXPECT_EQ(w.txtDifference[0]->Text(), MoneyText(basic::Currency::fromDouble(5)));
     EXPECT_TRUE(w.txtDifference[0]->property("differenceRed").toBool());
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM RebatePaymentTrans"), 2);
     w.cmdCalcRebate_Click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPayment"), 1);
     EXPECT_EQ(w.PaymentID(), w.CalculationHeaderID());
-    EXPECT_EQ(g.CellValue(1, colRebate), Variant(basic::Currency::fromDouble(10)));
+    EXPECT_EQ(g.CellValue(1, colRebate), Variant(basic::Currency::fromDouble(5)));
 
     // Leaving without "Next >>" takes the header and its transactions away again.
     window->Unload();
@@ -218,6 +213,8 @@ TEST_F(CalcWindowTest, AHeaderACheckRequestActedOnKeepsIsNamedWhenTheWindowClose
 }
 
 TEST_F(CalcWindowTest, TotalsFollowTheCurrentBuildersGridsAndTheMillRemainder) {
+    // Model's program paid through the lines' own factor (0.05), as an "S" program is.
+    run("UPDATE RebatePrograms SET RebateProgramTieredCalcCode = 'S' WHERE RebateProgramID = " + std::to_string(programR));
     auto& w = open();
     choose(1);
     auto& g = *w.grdRebate;
@@ -265,6 +262,8 @@ TEST_F(CalcWindowTest, TotalsFollowTheCurrentBuildersGridsAndTheMillRemainder) {
 }
 
 TEST_F(CalcWindowTest, NextSavesThePaymentWithItsRowsAndWritesTheWorkbook) {
+    // The child's Model line is paid through its factor, by an "S" program of its own.
+    addProgram("S", "Model S North", "M", "31-Dec-2009", {{1, 1000000, 0.05}}, {22});
     auto& w = open();
     choose(1);
     auto& g = *w.grdRebate;
@@ -272,8 +271,8 @@ TEST_F(CalcWindowTest, NextSavesThePaymentWithItsRowsAndWritesTheWorkbook) {
     ASSERT_TRUE(enter(g, 4, colActivity, "1"));
     ASSERT_TRUE(enter(g, 5, colActivity, "20"));
     w.txtBuilderNote->setText("June rebate");
-    // Without "Calculate": the main builder's mills are typed against 5.00 + 2.00, though the
-    // tier adds 5.00 more when "Next >>" calculates.
+    // Without "Calculate": the main builder's mills are typed against its adjustment of 2.00, though
+    // the R tier adds 5.00 when "Next >>" calculates.
     g.Select(1, colActivity);
     w.ShowRegionGrids(21);
     ASSERT_TRUE(enter(visibleAdjustments(), 1, 2, "2"));
@@ -294,7 +293,7 @@ TEST_F(CalcWindowTest, NextSavesThePaymentWithItsRowsAndWritesTheWorkbook) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRegionPaymentAdjust"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderMillAllocPayment"), 0);
     EXPECT_FALSE(w.PaymentSaved());
-    EXPECT_EQ(w.txtCalcRebate[0]->Text(), MoneyText(basic::Currency::fromDouble(11)));
+    EXPECT_EQ(w.txtCalcRebate[0]->Text(), MoneyText(basic::Currency::fromDouble(6)));
 
     // The mill takes the new remainder; now it balances.
     g.Select(1, colActivity);
@@ -312,9 +311,9 @@ TEST_F(CalcWindowTest, NextSavesThePaymentWithItsRowsAndWritesTheWorkbook) {
     const std::string id = std::to_string(w.PaymentID());
     EXPECT_EQ(text("SELECT BuilderRegionID FROM BuilderRegionPayment WHERE BuilderRegionPaymentID = " + id), "21");
     EXPECT_EQ(basic::CCur(scalar("SELECT BuilderRegionPaymentAmt FROM BuilderRegionPayment WHERE BuilderRegionPaymentID = " + id)),
-              basic::Currency::fromDouble(13));
+              basic::Currency::fromDouble(8));
     EXPECT_EQ(basic::CCur(scalar("SELECT BuilderRegionPaymentGrossAmt FROM BuilderRegionPayment WHERE BuilderRegionPaymentID = " + id)),
-              basic::Currency::fromDouble(11));
+              basic::Currency::fromDouble(6));
     EXPECT_EQ(text("SELECT BuilderRegionPaymentNote FROM BuilderRegionPayment WHERE BuilderRegionPaymentID = " + id), "June rebate");
     // The actuals of the rebate lines, all under the main builder, in line order.
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderActual WHERE BuilderRegionID = 21 AND BuilderRegionPaymentID = " + id), 2);
@@ -421,7 +420,7 @@ TEST_F(CalcWindowTest, ANumberNoAmountCanHoldEndsNothing) {
     ASSERT_TRUE(enter(visibleAdjustments(), 1, 2, "1e20"));
     ASSERT_TRUE(enter(visibleAdjustments(), 1, 3, "typo"));
     EXPECT_FALSE(enter(visibleMills(), 1, 3, "1e20"));
-    EXPECT_EQ(w.txtTotalRebate->Text(), MoneyText(basic::Currency::fromDouble(5)));
+    EXPECT_EQ(w.txtTotalRebate->Text(), MoneyText(basic::Currency()));   // R's part comes with "Calculate"
     w.txtBuilderNote->setText("June");
     script().answerMsgBox(forms::vbOK);
     w.cmdDone_Click();

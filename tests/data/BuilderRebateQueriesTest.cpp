@@ -46,9 +46,9 @@ TEST_F(BuilderRebateQueriesTest, LinesOfTheProgramsInForceAndTheOwnBaseAmounts) 
     // 104 (excluded) and 105 (no base type) give no line; the own amounts of types 1 and 3 are
     // hidden by the tiers of those types, type 5's is a plain line. A type's rows come together.
     EXPECT_EQ(rows(db.GetBuilderRebateBaseAmt_ByType(17, 0, "01/01/2008", "03/31/2008"), lineColumns()),
-              (std::vector<std::string>{"1|1|0.03|Model|10|101|12/31/2008", "1|1|0.01|Model|10|102|12/31/2008",
-                                        "1|1|0.02|Model|10|103|12/31/2008", "2|1|0.5|Unit|11|111|2/15/2008",
-                                        "3|1|0.04|Floor|10|106|12/31/2008", "5|0|2.5|Lin Ft|NULL|NULL|NULL"}));
+              (std::vector<std::string>{"1|1|0|Model|10|101|12/31/2008", "1|1|0|Model|10|102|12/31/2008",
+                                        "1|1|0|Model|10|103|12/31/2008", "2|1|0.5|Unit|11|111|2/15/2008",
+                                        "3|1|0|Floor|10|106|12/31/2008", "5|0|2.5|Lin Ft|NULL|NULL|NULL"}));
     // At the year's end the annual program is due too; 11 has ended before the period.
     EXPECT_EQ(rows(db.GetBuilderRebateBaseAmt_ByType(17, 0, "10/01/2008", "12/31/2008"),
                    {"BuilderRebateBaseTypeID", "Tiered", "RebateProgramID", "TierID"}),
@@ -58,13 +58,32 @@ TEST_F(BuilderRebateQueriesTest, LinesOfTheProgramsInForceAndTheOwnBaseAmounts) 
     // has no program.
     EXPECT_EQ(rows(db.GetBuilderRebateBaseAmt_ByType(18, 0, "01/01/2008", "03/31/2008"),
                    {"BuilderRebateBaseTypeID", "Tiered", "BuilderRebateBaseValue", "TierID"}),
-              (std::vector<std::string>{"1|1|0.03|101", "1|1|0.01|102", "1|1|0.02|103", "3|1|0.04|106", "2|0|7|NULL"}));
+              (std::vector<std::string>{"1|1|0|101", "1|1|0|102", "1|1|0|103", "3|1|0|106", "2|0|7|NULL"}));
     EXPECT_EQ(rows(db.GetBuilderRebateBaseAmt_ByType(20, 0, "01/01/2008", "03/31/2008"),
                    {"BuilderRebateBaseTypeID", "Tiered", "BuilderRebateBaseValue"}),
               (std::vector<std::string>{"1|0|0"}));
     // An end that is no date: no payout type is due, so only the own amounts.
     EXPECT_EQ(rows(db.GetBuilderRebateBaseAmt_ByType(17, 0, "", ""), {"BuilderRebateBaseTypeID", "Tiered"}),
               (std::vector<std::string>{"1|0", "3|0", "5|0"}));
+}
+
+// A tier line's factor is what Activity x Factor pays beside the tiered amount the calculation
+// adds: nothing for "R" and "N", whose tiers pay through that amount alone; the tier's rate for
+// "S" (paid only through the factor) and "B" (which subtracts its capped amount against it).
+TEST_F(BuilderRebateQueriesTest, ATierLinesFactorByTheProgramsCalcCode) {
+    struct Case { const char* code; std::vector<std::string> lines; };
+    const std::vector<std::string> rates{"1|0.03|101", "1|0.01|102", "1|0.02|103", "3|0.04|106"};
+    const std::vector<std::string> none{"1|0|101", "1|0|102", "1|0|103", "3|0|106"};
+    const Case cases[] = {{"R", none}, {"N", none}, {"S", rates}, {"B", rates}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        run(std::string("UPDATE RebatePrograms SET RebateProgramTieredCalcCode = '") + c.code + "' WHERE RebateProgramID = 10");
+        std::vector<std::string> lines = c.lines;
+        lines.push_back("2|7|NULL");
+        EXPECT_EQ(rows(db.GetBuilderRebateBaseAmt_ByType(18, 0, "01/01/2008", "03/31/2008"),
+                       {"BuilderRebateBaseTypeID", "BuilderRebateBaseValue", "TierID"}),
+                  lines);
+    }
 }
 
 TEST_F(BuilderRebateQueriesTest, StoredBaseAmountsAsRecords) {

@@ -347,5 +347,20 @@ TEST_F(DistroRetailWindowTest, TheMainPanelOpensItAndLinkedWindowsWaitForTheirAr
     EXPECT_EQ(opened, "Boston");
 }
 
+// The rebate wizard works on a whole retailer: from any node of a branch, as the worksheet
+// export, it starts for the retailer at the top, never for a store under a distributor.
+TEST_F(DistroRetailWindowTest, CalculateRebateStartsTheWizardForTheBranchsRetailer) {
+    std::vector<std::string> started;
+    fDistroRetail::Linked().rebateWizard = [&](const std::shared_ptr<clsRetailerRegion>& region) {
+        started.push_back(region->RetailerRegionDesc());
+    };
+    auto& w = openWindow();
+    for (const char* node : {"R4.D4.R1", "D4.R1", "R1"}) {
+        clickNode(w.tvDistroRetail, node);
+        w.mnuToolsRebate_Click();
+    }
+    EXPECT_EQ(started, (std::vector<std::string>(3, gDB().GetRetailerRegion(1)->RetailerRegionDesc())));
+}
+
 }  // namespace
 }  // namespace distroretailtest

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -402,6 +404,36 @@ TEST_F(PaymentWindowTest, TheEditorsPaymentsOpensTheRetailerWindow) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailMillAllocAdjust"), 2);
     testsupport::ProcessEvents();
     for (auto* f : forms::LoadedForms()) EXPECT_EQ(dynamic_cast<fPaymentEdit*>(f), nullptr);   // released
+}
+
+// The window has no close box; a close the window manager still offers (its button, Alt+F4)
+// is refused, with the payment short of its allocation or not. OK is the way out.
+TEST_F(PaymentWindowTest, ACloseFromTheTitleBarIsRefused) {
+    fillPayments();
+    RegisterAreas();
+    bool stayed = false;
+    whenModal([&stayed](QWidget* modal) {
+        auto* w = dynamic_cast<fPaymentEdit*>(modal);
+        ASSERT_NE(w, nullptr);
+        w->close();   // the close button
+        stayed = w->isVisible() && w->isLoaded();
+        QCloseEvent altF4;
+        QApplication::sendEvent(w, &altF4);
+        stayed = stayed && w->isVisible() && w->isLoaded();
+        if (!stayed) return;
+        w->grdMillAlloc->Select(1, 1);
+        for (int i = 0; i < w->cboAllocAdjMill->ListCount(); ++i)
+            if (w->cboAllocAdjMill->List(i) == "North Mill") w->cboAllocAdjMill->setListIndex(i);
+        w->txtAllocAdjAmt->setText("0.01");
+        w->cmdAllocAdjInsert->click();
+        w->close();   // balanced now, and still refused
+        EXPECT_TRUE(w->isVisible());
+        w->OKButton->click();
+    });
+    fRetailEdit::Linked().payments(gateway->GetRetailerRegion(4));
+    EXPECT_TRUE(stayed);
+    testsupport::ProcessEvents();
+    for (auto* f : forms::LoadedForms()) EXPECT_EQ(dynamic_cast<fPaymentEdit*>(f), nullptr);
 }
 
 // Which grids each refresh level reads again (a grid read again is bound to a new recordset).

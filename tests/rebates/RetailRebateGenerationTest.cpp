@@ -358,6 +358,23 @@ TEST_F(GenerationTest, ACreateRunWritesInOrderAndLaysOutTheWorkbook) {
     EXPECT_EQ(m.Range("K10").Interior().Color(), 0xFFFFFF);   // the report columns lie outside the grid's colour
 }
 
+// The payment and the posting of its rates are one unit of work: when the posting fails, the
+// payment goes with it and the run has no payment to carry on with.
+TEST_F(GenerationTest, APostingThatFailsLeavesNoPaymentBehind) {
+    fillWorkTable();
+    const int payments = count("SELECT COUNT(*) FROM RetailerRegionPayment");
+    const int lines = count("SELECT COUNT(*) FROM RetailerRegionPaymentDetail");
+    auto g = newGenerator();
+    {
+        datatest::RecordingRunner failing;
+        failing.failWhen("RetailerRebatePostPseudoEdit");
+        EXPECT_THROW(g->SaveTotalRebateAmount(money("110.79"), "Q1 rebate"), basic::Error);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPayment"), payments);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPaymentDetail"), lines);
+    EXPECT_EQ(g->PaymentID(), 0);
+}
+
 TEST_F(GenerationTest, AReportOnlyRunWritesNothingAndShowsEmptyRebateLines) {
     fillWorkTable();
     const int before = count("SELECT COUNT(*) FROM RetailerRegionPayment") + count("SELECT COUNT(*) FROM RetailMillAllocPayment");
@@ -679,6 +696,40 @@ TEST_F(FinalStepTest, StepFiveLeadsThroughCreateToTheConfirmStepWhichSavesTheAdj
     EXPECT_EQ(cell(m, "B16"), "Adjustment: freight");
     EXPECT_NEAR(value(m, "TotalRebateAmount"), 110.79 + 5, 1e-9);
     EXPECT_NEAR(value(m, "F21"), (110.79 + 5) * 0.25, 1e-9);
+}
+
+// The confirm step waits beside the other windows; a second start of the wizard meanwhile
+// brings that step forward instead of running again into the same single windows, so the
+// first run's adjustments and workbook stay with its own payment.
+TEST_F(FinalStepTest, ASecondStartWhileARunAwaitsItsConfirmationLeavesThatRunWhole) {
+    auto& final = openFinal();
+    final.Show();
+    script().answerMsgBox(forms::vbOK);
+    final.OKButton_Click();
+    auto* confirm = forms::Find<fRetailRebateGenConfirm>();
+    ASSERT_NE(confirm, nullptr);
+    const int32_t first = count("SELECT MAX(RetailerRegionPaymentID) FROM RetailerRegionPayment");
+    confirm->grdTotalRebate->setTextMatrix(1, 0, "5");
+    confirm->grdTotalRebate->setTextMatrix(1, 3, "freight");
+    confirm->grdTotalRebate_AfterEdit(1);
+
+    // A second start: no first step opens (it would be modal), the waiting step is named.
+    script().answerMsgBox(forms::vbOK);
+    rebates::StartRetailerRebateGenerator(harbor());
+    EXPECT_EQ(script().last().prompt,
+              "The rebate for Harbor Lumber is still waiting for its confirmation.\r\nPlease finish it before starting another.");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPayment"), 1);
+    ASSERT_EQ(forms::Find<fRetailRebateGenConfirm>(), confirm);
+    EXPECT_TRUE(confirm->isVisible());
+    EXPECT_EQ(confirm->txtRetailTotalRebate->Text(), "$115.79");
+
+    const auto dir = testsupport::FreshTestFolder("first_run");
+    script().answerMsgBox(forms::vbYes).answerSaveFile((dir / "Harbor").string()).answerMsgBox(forms::vbNo);
+    confirm->OKButton_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionPaymentAdjust WHERE AdjAmt = 5 AND RetailerRegionPaymentID = " +
+                    std::to_string(first)),
+              1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "Harbor.xlsx"));
 }
 
 TEST_F(FinalStepTest, AReportOnlyRunWithoutTheTemplateShowsItsErrorAndEndsTheWizard) {

@@ -110,4 +110,30 @@ TEST_F(AccrualProcedures, TheExecutiveSummaryHasALinePerRetailerDirectOnesLast) 
                                 {"Bolt Supply", "Cal Hill", "", "Y", "0", "0", "200", "0"}}));
 }
 
+// The executive summary's prior year is the same days a year before; a period ending on
+// 29 February compares with one ending on 28 February, not on 1 March.
+TEST_F(AccrualProcedures, TheExecutiveSummarysPriorYearOfAPeriodEndingOn29February) {
+    run("INSERT INTO AccrualHeaders (ID, Description, RegionID, RegionTypeCode, TimePeriod) VALUES (7, 'Acme 2008', 101, 'R', '2008')");
+    const std::string acme = text("SELECT DistroRetailID FROM DistributorRetailerRegion WHERE RetailerRegionID = 101");
+    for (const char* values : {"'31-Jan-2007', 1", "'01-Feb-2007', 10", "'28-Feb-2007', 20", "'01-Mar-2007', 40",
+                               "'29-Feb-2008', 5", "'01-Mar-2008', 7"})
+        run("INSERT INTO RetailerRegionSales (DistroRetailID, RetailerRegionSalesDate, RetailerRegionSalesAmt, Attributes) "
+            "VALUES (" + acme + ", " + values + ", 0)");
+    struct Case { const char* start; const char* end; const char* prior; const char* sales; };
+    // The fixture's 800 of 10 February 2008 is in both periods.
+    const Case cases[] = {{"2/1/2008", "2/29/2008", "30", "805"}, {"1/1/2008", "2/29/2008", "31", "805"}};
+    const auto& db = gDB().DBExec();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " - " + c.end);
+        const std::string table = db->RunSPReturnString(
+            "Report_ExecRetailerAccrual",
+            {db->BuildParamArrayElement("@retval", ado::adVarChar, 20, std::string(), ado::adParamOutput),
+             db->BuildParamArrayElement("@StartDate", ado::adVarChar, 10, std::string(c.start), ado::adParamInput),
+             db->BuildParamArrayElement("@EndDate", ado::adVarChar, 10, std::string(c.end), ado::adParamInput)});
+        EXPECT_EQ(rows("SELECT RetailerName, PriorYearSales, Sales FROM " + table),
+                  (std::vector<Row>{{"Acme Lumber", c.prior, c.sales}}));
+        db->ExecSimpleSQL("DROP TABLE " + table, false);
+    }
+}
+
 }  // namespace
