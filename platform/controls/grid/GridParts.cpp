@@ -556,7 +556,13 @@ void GridEditor::fillCombo(const std::string& current) {
         combo_->setModel(model);
         combo_->setView(view);
         combo_->setModelColumn(0);
-        for (int i = 0; i < static_cast<int>(fields); ++i) view->resizeColumnToContents(i);
+        int width = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        for (int i = 0; i < static_cast<int>(fields); ++i) {
+            view->resizeColumnToContents(i);
+            width += view->columnWidth(i);
+        }
+        // the dropped-down list shows every field, however narrow the cell
+        view->setMinimumWidth(width);
     } else {
         for (const auto& e : spec_.entries) combo_->addItem(QString::fromStdString(e.text()));
     }
