@@ -33,9 +33,16 @@ bool TrapDeleteKey(controls::Grid& grid, int16_t keyCode, int16_t /*shift*/) {
     catch (...) { basic::Reraise("[GridGeneric_TrapDeleteKey]"); }
 }
 
+long CurrentDataRow(const controls::Grid& grid) {
+    const long row = grid.Row();
+    if (row < grid.FixedRows() || row >= grid.Rows() || grid.IsSubtotal(row)) return -1;
+    return row;
+}
+
 bool GridConfirmDelete(controls::Grid& grid, const std::string& prompt) {
     try {
-        const long row = grid.Row();
+        const long row = CurrentDataRow(grid);
+        if (row < 0) return false;
         grid.Select(row, 1, row, grid.Cols() - 1);
         const int answer = forms::MsgBox(prompt.empty() ? "Delete Row?" : prompt, forms::vbYesNo, "Confirm Delete");
         grid.Select(row, 1);

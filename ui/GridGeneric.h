@@ -17,8 +17,12 @@ bool IsGridModified(const controls::Grid& grid);
 int32_t GridCountNewRows(const controls::Grid& grid);
 // For key code 46 (Delete): GridConfirmDelete with no prompt; any other key: false at once.
 bool TrapDeleteKey(controls::Grid& grid, int16_t keyCode, int16_t shift);
+// The cursor row when it is a data row (below the fixed rows, not a subtotal row), else -1:
+// after a fill or an import the cursor may sit on a heading row, which no command acts on.
+long CurrentDataRow(const controls::Grid& grid);
 // Highlights the current row, asks `prompt` ("Delete Row?" when empty) under "Confirm
-// Delete" and puts the cursor back on column 1 of the row; true for Yes.
+// Delete" and puts the cursor back on column 1 of the row; true for Yes. With the cursor on
+// no data row it asks nothing and answers false.
 bool GridConfirmDelete(controls::Grid& grid, const std::string& prompt = "");
 // Gives every column from the fixed ones on the width / (Cols - hidden - 1) - 100 twips.
 void GridResize(controls::Grid& grid, int16_t hiddenColumns);

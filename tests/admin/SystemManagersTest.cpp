@@ -478,4 +478,84 @@ TEST_F(SystemManagersTest, Pictures) {
     testsupport::SaveScreenshot(users->Window(), "fSystemManagers_users");
 }
 
+
+// ---- the grid's lists and typing, with real input -------------------------------------------
+
+namespace {
+QWidget* viewportOf(controls::Grid& g) { return g.view()->viewport(); }
+QPoint cellPoint(controls::Grid& g, long r, long c, bool arrow = false) {
+    const QRect rect = g.CellRect(r, c);
+    const QPoint at = arrow ? QPoint(rect.right() - 5, rect.center().y()) : rect.center();
+    return viewportOf(g)->mapFrom(&g, at);
+}
+QComboBox* openList(controls::Grid& g) {
+    for (auto* c : viewportOf(g)->findChildren<QComboBox*>())
+        if (c->isVisible() && c->view()->isVisible()) return c;
+    return nullptr;
+}
+}  // namespace
+
+// The user editor's Permission Level: a click on the cell, then on its arrow, shows every
+// level; a click on one stores it.
+TEST_F(SystemManagersTest, TheLevelListOpensOnItsArrowAndAClickOnALevelStoresIt) {
+    const long clerk = addUser("CLERK", 3, "Carla Clerk");
+    auto users = openUsers();
+    auto& g = *users->Window()->grdManagers;
+    const long row = rowOf(g, admin::kUserLoginCol, "CLERK");
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(viewportOf(g), Qt::LeftButton, Qt::NoModifier, cellPoint(g, row, admin::kUserLevelCol));
+    QTest::mouseClick(viewportOf(g), Qt::LeftButton, Qt::NoModifier, cellPoint(g, row, admin::kUserLevelCol, true));
+    testsupport::ProcessEvents();
+    QComboBox* list = openList(g);
+    ASSERT_NE(list, nullptr) << "the level list did not drop down";
+    EXPECT_EQ(list->count(), count("SELECT COUNT(*) FROM UserPermissions"));
+    testsupport::SaveScreenshotWithPopup(users->Window(), list->view()->window(), "fSystemManagers_users_levelList");
+    const std::string wanted = text("SELECT Name FROM UserPermissions WHERE ID = 6");
+    const int at = list->findText(QString::fromStdString(wanted));
+    ASSERT_GE(at, 0);
+    const QRect entry = list->view()->visualRect(list->model()->index(at, 0));
+    QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(entry.left() + 8, entry.center().y()));
+    testsupport::ProcessEvents();
+    EXPECT_FALSE(g.IsEditing());
+    EXPECT_EQ(count("SELECT PermissionID FROM Users WHERE ID = " + std::to_string(clerk)), 6);
+    EXPECT_EQ(g.DisplayText(row, admin::kUserLevelCol), wanted);
+}
+
+// The managers window: Alt+Down on the Sales Manager cell drops its list down (the cursor stays
+// on the row) and the keys pick; a click on the current Type cell and a typed letter replace the
+// type, as the letter typed on the cell before does.
+TEST_F(SystemManagersTest, TheSalesManagerListOpensOnAltDownAndATypedTypeReplacesTheOld) {
+    auto managers = openManagers();
+    auto& g = *managers->Window()->grdManagers;
+    const long ann = rowOf(g, admin::kManagerNameCol, "Ann Field");
+    ASSERT_GE(ann, 0);
+    const std::string annID = text("SELECT ManagerID FROM FieldTechnicalManagers WHERE ManagerName = 'Ann Field'");
+    const std::string before = text("SELECT RSM_ID FROM FieldTechnicalManagers WHERE ManagerID = " + annID);
+    QTest::mouseClick(viewportOf(g), Qt::LeftButton, Qt::NoModifier, cellPoint(g, ann, admin::kManagerSalesManagerCol));
+    QTest::keyClick(g.view(), Qt::Key_Down, Qt::AltModifier);
+    testsupport::ProcessEvents();
+    EXPECT_EQ(g.Row(), ann);
+    QComboBox* list = openList(g);
+    ASSERT_NE(list, nullptr) << "Alt+Down did not drop the list down";
+    ASSERT_GE(list->count(), 2);
+    const int from = list->currentIndex();
+    const int to = from + 1 < list->count() ? from + 1 : from - 1;
+    QTest::keyClick(list->view(), to > from ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    testsupport::ProcessEvents();
+    EXPECT_FALSE(g.IsEditing());
+    EXPECT_NE(text("SELECT RSM_ID FROM FieldTechnicalManagers WHERE ManagerID = " + annID), before);
+    EXPECT_EQ(g.Row(), ann);
+
+    const std::string type = text("SELECT ManagerTypeCode FROM FieldTechnicalManagers WHERE ManagerID = " + annID);
+    const char* typed = type == "R" ? "f" : "r";
+    QTest::mouseClick(viewportOf(g), Qt::LeftButton, Qt::NoModifier, cellPoint(g, ann, admin::kManagerTypeCol));
+    QTest::mouseClick(viewportOf(g), Qt::LeftButton, Qt::NoModifier, cellPoint(g, ann, admin::kManagerTypeCol));
+    ASSERT_TRUE(g.IsEditing());
+    typeKeys(g, typed);
+    ASSERT_TRUE(g.FinishEditing(false));
+    EXPECT_EQ(text("SELECT ManagerTypeCode FROM FieldTechnicalManagers WHERE ManagerID = " + annID),
+              type == "R" ? "F" : "R");
+}
+
 }  // namespace managerstest

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QPushButton>
 
+#include <QFontMetrics>
+
 #include "FeedWindowFixture.h"
 #include "areas/feeds/kpx/KPXWindowRules.h"
 #include "areas/feeds/kpx/clsKPXShipToImport.h"
@@ -99,6 +101,26 @@ TEST_F(KPXMaintenanceWindowsTest, RovellShipTosAndInsertNew) {
     EXPECT_EQ(text("SELECT DataSource FROM KPXShipTo WHERE RetailerName = 'Birch Mill'"), "ROV");
     ASSERT_EQ(w.grdShipTo->Rows() - 1, 2);
     EXPECT_EQ(w.grdShipTo->TextMatrix(2, 1), "Birch Mill");
+}
+
+// A ship-to added through the dialog shows whole: the columns sized on fill grow for it.
+TEST_F(KPXMaintenanceWindowsTest, AnInsertedShipToIsNotCut) {
+    auto& w = openShipTos("cmdKPX");
+    auto& g = *w.grdShipTo;
+    w.mnuEditInsert->trigger();
+    fKPXShipToAdd* dialog = w.AddDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->txtRetailer->setText("TIMBER EDGE LUMBER AND SUPPLY");
+    dialog->txtShipToID->setText("321");
+    dialog->txtLocation->setText("SPRINGFIELD JUNCTION");
+    click(dialog->cmdOK);
+    const long row = g.Rows() - 1;
+    ASSERT_EQ(g.TextMatrix(row, 1), "TIMBER EDGE LUMBER AND SUPPLY");
+    const QFontMetrics m(g.font());
+    for (long col = 1; col <= feeds::ShipToForm::colStore; ++col)
+        EXPECT_GE(forms::TwipsToPixels(g.ColWidth(col)), m.horizontalAdvance(QString::fromStdString(g.DisplayText(row, col))) + 6)
+            << "column " << col << " cuts " << g.DisplayText(row, col);
+    testsupport::SaveScreenshot(&w, "fKPXShipTo_inserted");
 }
 
 TEST_F(KPXMaintenanceWindowsTest, DeleteOneAndSeveralShipTos) {

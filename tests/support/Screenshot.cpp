@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QPainter>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -61,6 +62,20 @@ std::string SaveScreenshot(QWidget* widget, const std::string& name) {
     QString path = QString::fromStdString(ScreenshotFolder() + "/" + name + ".png");
     const QPixmap picture = widget->grab();
     if (OneColour(picture.toImage())) ADD_FAILURE() << "the picture " << name << " shows nothing but one colour";
+    picture.save(path, "PNG");
+    return path.toStdString();
+}
+
+std::string SaveScreenshotWithPopup(QWidget* window, QWidget* popup, const std::string& name) {
+    QDir().mkpath(QString::fromStdString(ScreenshotFolder()));
+    ProcessEvents();
+    QPixmap picture = window->grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(window->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+    }
+    if (OneColour(picture.toImage())) ADD_FAILURE() << "the picture " << name << " shows nothing but one colour";
+    const QString path = QString::fromStdString(ScreenshotFolder() + "/" + name + ".png");
     picture.save(path, "PNG");
     return path.toStdString();
 }

@@ -19,6 +19,8 @@ namespace testsupport {
 
 std::string ScreenshotFolder();
 std::string SaveScreenshot(QWidget* widget, const std::string& name);
+// The window with a pop-up of its own (a dropped-down list) drawn over it where it shows.
+std::string SaveScreenshotWithPopup(QWidget* window, QWidget* popup, const std::string& name);
 
 enum class Captions { Shown, All };
 // "objectName: text (needs N px, has M)" for each cut caption; Captions::All checks the hidden

@@ -71,6 +71,32 @@ TEST_F(GridHelpersTest, ConfirmingADeleteHighlightsTheRowAndPutsTheCursorBack) {
     EXPECT_EQ(script().asked().size(), 3u);
 }
 
+// Every window's Delete asks through GridConfirmDelete: with the cursor on no data row (a
+// heading row, none at all after a fill, a subtotal row) it asks nothing and answers No.
+TEST_F(GridHelpersTest, NoDeleteIsAskedWhileTheCursorIsOnNoDataRow) {
+    grid->setFixedRows(2);
+    grid->Subtotal(controls::gstSum, 1, 3);
+    long subtotal = -1;
+    for (long r = grid->FixedRows(); r < grid->Rows(); ++r)
+        if (grid->IsSubtotal(r)) subtotal = r;
+    ASSERT_GE(subtotal, 0);
+    const std::pair<const char*, long> cursors[] = {{"first heading row", 0}, {"last heading row", 1}, {"subtotal row", subtotal}};
+    for (const auto& [what, row] : cursors) {
+        grid->setRow(row);
+        EXPECT_EQ(GridGeneric::CurrentDataRow(*grid), -1) << what;
+        EXPECT_FALSE(GridGeneric::GridConfirmDelete(*grid, "")) << what;
+        EXPECT_FALSE(GridGeneric::TrapDeleteKey(*grid, 46, 0)) << what;
+        EXPECT_EQ(grid->Row(), row) << what;
+    }
+    EXPECT_TRUE(script().asked().empty());
+    grid->setRows(grid->FixedRows());   // emptied by a fill: the cursor is on no row at all
+    EXPECT_FALSE(GridGeneric::GridConfirmDelete(*grid, ""));
+    EXPECT_TRUE(script().asked().empty());
+    grid->AddItem("\t105");
+    grid->setRow(grid->FixedRows());
+    EXPECT_EQ(GridGeneric::CurrentDataRow(*grid), grid->FixedRows());
+}
+
 TEST_F(GridHelpersTest, TheRowBeingDeletedIsSelectedWhileTheQuestionIsAsked) {
     grid->Select(5, 3);
     long selectedFrom = -1, selectedTo = -1;

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaMethod>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 #include "platform/basic/Strings.h"
 #include "platform/controls/Controls.h"
@@ -344,6 +346,7 @@ void Grid::storeValue(long row, long col, const basic::Variant& value, bool noti
     if (c.value == value) return;
     c.value = value;
     cellsChanged(row, col, row, col);
+    growAutoSized(row, col, row, col);
     if (notify) emit CellChanged(row, col);
 }
 
@@ -399,6 +402,7 @@ long Grid::ColWidth(long col) const {
 void Grid::setColWidth(long col, long twips) {
     checkCol(col, "ColWidth");
     colInfo_[col].width = twips < 0 ? -1 : twips;
+    colInfo_[col].autoSized = false;
     applyColumnGeometry(col);
 }
 
@@ -463,6 +467,7 @@ void Grid::setColFormat(long col, const std::string& format) {
     checkCol(col, "ColFormat");
     colInfo_[col].format = format;
     cellsChanged(0, col, Rows() - 1, col);
+    growAutoSized(0, col, Rows() - 1, col);
 }
 
 int Grid::ColDataType(long col) const {
@@ -484,6 +489,7 @@ void Grid::setColComboList(long col, const std::string& list) {
     colInfo_[col].comboList = list;
     colInfo_[col].parsed = list.empty() ? nullptr : std::make_shared<const ComboSpec>(ParseComboList(list));
     cellsChanged(0, col, Rows() - 1, col);
+    growAutoSized(0, col, Rows() - 1, col);
 }
 
 std::string Grid::ComboList() const { return comboList_; }
@@ -553,21 +559,48 @@ void Grid::AutoSize(long col1, long col2) {
     checkCol(col2, "AutoSize");
     QFont bold = font();
     bold.setBold(true);
-    QFontMetrics fm(font()), fb(bold);
+    const QFontMetrics fm(font()), fb(bold);
     for (long c = col1; c <= col2; ++c) {
         int widest = 0;
-        for (long r = 0; r < Rows(); ++r) {
-            if (rowInfo_[r].hidden) continue;
-            std::string t = DisplayText(r, c);
-            const Cell& x = cell(r, c);
-            const QFontMetrics& m = (x.bold == 1) ? fb : fm;
-            int w = 0;
-            for (const QString& line : QString::fromStdString(t).split('\n')) w = std::max(w, m.horizontalAdvance(line));
-            if (r >= fixedRows_ && colInfo_[c].dataType == basic::vbBoolean) w = std::max(w, 16);
-            widest = std::max(widest, w);
-        }
+        for (long r = 0; r < Rows(); ++r)
+            if (!rowInfo_[r].hidden) widest = std::max(widest, contentWidth(r, c, fm, fb));
         colInfo_[c].width = forms::PixelsToTwips(widest + 10);
+        colInfo_[c].autoSized = true;
         applyColumnGeometry(c);
+    }
+}
+
+int Grid::contentWidth(long row, long col, const QFontMetrics& plain, const QFontMetrics& bold) const {
+    const QFontMetrics& m = cell(row, col).bold == 1 ? bold : plain;
+    int w = 0;
+    for (const QString& line : QString::fromStdString(DisplayText(row, col)).split('\n'))
+        w = std::max(w, m.horizontalAdvance(line));
+    if (row >= fixedRows_ && colInfo_[col].dataType == basic::vbBoolean) w = std::max(w, 16);
+    return w;
+}
+
+// A row added, or a cell written, after its columns were sized to their contents: a column
+// too narrow for the new text grows, so an entry just inserted is not cut until the window
+// is filled again. Columns only grow here; a fill sizes them afresh.
+void Grid::growAutoSized(long r1, long c1, long r2, long c2) {
+    std::optional<QFontMetrics> fm, fb;
+    for (long c = std::max(0L, c1); c <= c2 && c < Cols(); ++c) {
+        ColInfo& ci = colInfo_[c];
+        if (!ci.autoSized) continue;
+        if (!fm) {
+            QFont bold = font();
+            bold.setBold(true);
+            fm.emplace(font());
+            fb.emplace(bold);
+        }
+        int widest = 0;
+        for (long r = std::max(0L, r1); r <= r2 && r < Rows(); ++r)
+            if (!rowInfo_[r].hidden) widest = std::max(widest, contentWidth(r, c, *fm, *fb));
+        const long need = forms::PixelsToTwips(widest + 10);
+        if (need > ci.width) {
+            ci.width = need;
+            applyColumnGeometry(c);
+        }
     }
 }
 
@@ -768,6 +801,7 @@ void Grid::AddItem(const std::string& item, long index) {
     for (long c = 0; c < Cols() && c < static_cast<long>(parts.size()); ++c)
         cell(index, c).value = basic::Variant(parts[c]);
     cellsChanged(index, 0, index, Cols() - 1);
+    growAutoSized(index, 0, index, Cols() - 1);
 }
 
 // ============================================================================ cursor and selection

@@ -19,6 +19,7 @@
 #include "platform/forms/Screen.h"
 
 class QMenu;
+class QFontMetrics;
 class QModelIndex;
 
 namespace ado { class Recordset; }
@@ -149,7 +150,9 @@ public:
     void setFormatString(const std::string& format);
     // Moves a column to another position, with its cells and settings.
     void setColPosition(long col, long position);
-    // The width the column needs for its widest text (fixed rows included), in twips.
+    // The width the column needs for its widest text (fixed rows included), in twips. The
+    // columns stay sized to their contents: a row added or a cell changed later widens them
+    // when its text needs more room, until setColWidth gives the column a width of its own.
     void AutoSize(long col1, long col2 = -1);
     // Row heights that fit the text of each row (with word wrap, several lines).
     void AutoSizeRows(long row1 = -1, long row2 = -1);
@@ -408,6 +411,7 @@ private:
         bool merge = false;
         long field = -1;          // bound grids: the recordset field shown here
         bool readOnly = false;
+        bool autoSized = false;   // sized to its contents: it grows with what is added
     };
 
     // storage helpers
@@ -432,6 +436,9 @@ private:
     void applyRowGeometry(long row);
     void updateSpans();
     void fitLastColumn();
+    // pixels the cell's text needs, measured with the grid's font and its bold form
+    int contentWidth(long row, long col, const QFontMetrics& plain, const QFontMetrics& bold) const;
+    void growAutoSized(long r1, long c1, long r2, long c2);
     void updateHeaders();
     int alignmentFor(long row, long col) const;
 

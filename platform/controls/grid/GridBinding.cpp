@@ -195,6 +195,7 @@ bool Grid::writeThrough(long row, long col, const basic::Variant& value, std::st
     }
     info.status = grsChanged;
     cellsChanged(row, fixedCols_, row, Cols() - 1);
+    growAutoSized(row, fixedCols_, row, Cols() - 1);
     emit CellChanged(row, col);
     return true;
 }

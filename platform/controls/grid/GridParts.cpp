@@ -319,6 +319,11 @@ void GridView::keyPressEvent(QKeyEvent* event) {
     if (r < 0 || c < 0) return;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && (event->modifiers() & Qt::AltModifier)) {
+        // Alt+Down drops a list cell's list down (as F4 does); it never moves the cursor
+        grid_->startEdit(r, c, QString(), true);
+        return;
+    }
     long anchorR = shift ? grid_->RowSel() : r, anchorC = shift ? grid_->ColSel() : c;
     long nr = anchorR, nc = anchorC;
     const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) - 1);
@@ -495,6 +500,7 @@ GridEditor::GridEditor(Grid* grid, long row, long col, const std::string& list)
             if (finish && grid_->editor_ == this) grid_->commitEdit();
         });
         if (combo_->lineEdit()) {
+            combo_->lineEdit()->selectAll();   // a typed key replaces the text, as in a text cell
             combo_->lineEdit()->installEventFilter(this);
             connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { emit grid_->ChangeEdit(); });
         }
@@ -502,7 +508,9 @@ GridEditor::GridEditor(Grid* grid, long row, long col, const std::string& list)
         line_ = new QLineEdit(parent);
         line_->setFrame(false);
         line_->setText(QString::fromStdString(current));
-        line_->setCursorPosition(0);
+        // The whole text selected: a key typed now replaces it, as a key typed on the cell
+        // before the edit started does.
+        line_->selectAll();
         line_->setAlignment(qtAlignment(grid->CellAlignment(row, col)) & Qt::AlignHorizontal_Mask);
         line_->installEventFilter(this);
         connect(line_, &QLineEdit::textChanged, this, [this](const QString&) {
@@ -548,7 +556,13 @@ void GridEditor::fillCombo(const std::string& current) {
         combo_->setModel(model);
         combo_->setView(view);
         combo_->setModelColumn(0);
-        for (int i = 0; i < static_cast<int>(fields); ++i) view->resizeColumnToContents(i);
+        int width = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        for (int i = 0; i < static_cast<int>(fields); ++i) {
+            view->resizeColumnToContents(i);
+            width += view->columnWidth(i);
+        }
+        // the dropped-down list shows every field, however narrow the cell
+        view->setMinimumWidth(width);
     } else {
         for (const auto& e : spec_.entries) combo_->addItem(QString::fromStdString(e.text()));
     }
@@ -611,6 +625,14 @@ void GridEditor::place() {
 
 void GridEditor::showPopup() {
     if (combo_) combo_->showPopup();
+}
+
+bool GridEditor::listOpen(QWidget* focus) const {
+    auto* box = static_cast<GridCombo*>(combo_.data());
+    if (!box) return false;
+    if (box->popupOpen()) return true;
+    QWidget* popup = box->view() ? box->view()->window() : nullptr;
+    return focus && popup && popup != box->window() && (focus == popup || popup->isAncestorOf(focus));
 }
 
 void GridEditor::droppingDown() {
@@ -697,10 +719,13 @@ bool GridEditor::eventFilter(QObject* watched, QEvent* event) {
         if (f->reason() == Qt::PopupFocusReason) return false;
         QWidget* now = QApplication::focusWidget();
         if (now && widget() && (now == widget() || widget()->isAncestorOf(now))) return false;
+        // The dropped-down list takes the focus into a window of its own: the edit goes on.
+        if (listOpen(now)) return false;
         QPointer<GridEditor> self(this);
         Grid* grid = grid_;
         QTimer::singleShot(0, grid, [grid, self]() {
             if (!self || grid->editor_ != self.data()) return;
+            if (self->listOpen(QApplication::focusWidget())) return;
             if (!grid->commitEdit()) return;  // refused: the editor keeps the focus
             QWidget* focus = QApplication::focusWidget();
             if (!focus || !grid->isAncestorOf(focus)) emit grid->LostFocus();

@@ -149,6 +149,8 @@ protected:
 
 private:
     void fillCombo(const std::string& current);
+    // The list box's list is dropped down, or `focus` lies in it.
+    bool listOpen(QWidget* focus) const;
     Grid* grid_;
     long row_, col_;
     ComboSpec spec_;

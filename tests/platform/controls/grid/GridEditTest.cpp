@@ -127,15 +127,15 @@ TEST_F(GridTest, EscapeAbandonsTheEditAndKeyPressEditCanReplaceKeys) {
     EXPECT_EQ(grid->TextMatrix(1, 1), "XY");
 }
 
-TEST_F(GridTest, ClickOnTheCurrentCellEditsWithTheCaretAtTheStart) {
+TEST_F(GridTest, ClickOnTheCurrentCellEditsWithTheWholeTextSelected) {
     fill(3, 3);
     grid->Select(2, 2);
     click(1, 1);
     EXPECT_FALSE(grid->IsEditing());
     click(1, 1);
     ASSERT_TRUE(grid->IsEditing());
-    EXPECT_EQ(lineEditor()->cursorPosition(), 0);
     EXPECT_EQ(lineEditor()->text(), "1,1");
+    EXPECT_EQ(lineEditor()->selectedText(), "1,1");   // a key typed now replaces it
 }
 
 TEST_F(GridTest, ReadOnlyGridAndSubtotalRowsRefuseEdits) {
@@ -391,7 +391,7 @@ TEST_F(GridTest, ChangeEditFollowsTheTypingAndDoubleClickEdits) {
     ASSERT_TRUE(grid->IsEditing());
     QTest::keyClicks(lineEditor(), "ab");
     EXPECT_EQ(changes.count(), 2);
-    EXPECT_EQ(grid->EditText(), "ab2,2");  // the caret started at the front
+    EXPECT_EQ(grid->EditText(), "ab");  // the text started selected: typing replaced it
 }
 
 TEST_F(GridTest, TypingOnAListCellPicksTheEntryItStarts) {
