@@ -6,8 +6,6 @@
 // 8-line workbooks imported through the review window's Import command as the user does it
 // (real and CPU time), and a 5,000-row ship-to list.
 #include <benchmark/benchmark.h>
-#include <QApplication>
-#include <QTimer>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,11 +19,10 @@
 #include "areas/feeds/kpx/fKPXSalesEntry.h"
 #include "bench/BulkImportRun.h"
 #include "bench/feeds/FeedBenchData.h"
+#include "bench/feeds/WindowImportRun.h"
 #include "bench/OffscreenApplication.h"
 #include "bench/data/BenchDatabase.h"
 #include "data/clsDB.h"
-#include "platform/controls/grid/Grid.h"
-#include "shell/clsAppSetting.h"
 #include "platform/workbook/Workbook.h"
 
 namespace fs = std::filesystem;
@@ -165,42 +162,12 @@ BENCHMARK(BM_SalesImport8Xls)->Unit(benchmark::kMillisecond)->Iterations(3)->Use
 // from the menu to the closing message (the exceptions window closed as soon as it opens) and
 // the refilled grid.
 void timeWindowImport(benchmark::State& state, const std::string& prepared) {
-    benchsupport::OffscreenApplication();
     if (prepared.empty()) {
         state.SkipWithError("LibreOffice is not installed: no .xls was made");
         return;
     }
-    auto answers = std::make_shared<benchsupport::FileAnswers>();
-    auto previous = forms::SetDialogProvider(answers);
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->hide();
-    });
-    closer.start(0);
-    long lines = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        feedbench::signInAdministrator(installGateway());
-        const std::string copy = scratchFolder() + "/window" + fs::path(prepared).extension().string();
-        for (const auto& p : fs::directory_iterator(scratchFolder()))
-            if (p.is_regular_file()) fs::remove(p.path());
-        fs::copy_file(prepared, copy, fs::copy_options::overwrite_existing);
-        answers->path = copy;
-        auto& window = forms::Default<fKPXSalesEntry>();
-        window.Show();
-        window.PopulateGrid();
-        QApplication::processEvents();
-        state.ResumeTiming();
-        window.mnuToolsImport->trigger();
-        state.PauseTiming();
-        lines = window.grdSales->Rows() - window.grdSales->FixedRows();
-        if (lines == 0) state.SkipWithError("nothing was imported");
-        window.Unload();
-        SetProgramGateway(nullptr);
-        state.ResumeTiming();
-    }
-    forms::SetDialogProvider(previous);
-    state.counters["lines"] = double(lines);
+    feedbench::TimeWindowImport<fKPXSalesEntry>(state, prepared, scratchFolder(), [] { return installGateway(); },
+                                                [](fKPXSalesEntry&) {});
 }
 
 void BM_WindowImport8Xlsx(benchmark::State& state) { timeWindowImport(state, preparedSmallSales().xlsx); }

@@ -5,8 +5,6 @@
 // time the processing (UpdateTamberSalesData) takes to book those lines; and the 8-row workbook
 // imported through the review window's Import command (real and CPU time).
 #include <benchmark/benchmark.h>
-#include <QApplication>
-#include <QTimer>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,12 +17,11 @@
 #include "areas/feeds/tamber/fTamberSalesEntry.h"
 #include "bench/BulkImportRun.h"
 #include "bench/feeds/FeedBenchData.h"
+#include "bench/feeds/WindowImportRun.h"
 #include "bench/OffscreenApplication.h"
 #include "bench/data/BenchDatabase.h"
 #include "data/clsDB.h"
 #include "platform/controls/Controls.h"
-#include "platform/controls/grid/Grid.h"
-#include "shell/clsAppSetting.h"
 #include "platform/workbook/Workbook.h"
 
 namespace fs = std::filesystem;
@@ -153,36 +150,10 @@ BENCHMARK(BM_TamberSalesImport8)->Unit(benchmark::kMillisecond)->Iterations(3)->
 // menu to the closing message (the exceptions' Messages window closed as soon as it opens).
 void BM_TamberWindowImport8(benchmark::State& state) {
     static const std::string prepared = prepareWorkbook(kSmallSalesRows);
-    benchsupport::OffscreenApplication();
-    auto answers = std::make_shared<benchsupport::FileAnswers>();
-    auto previous = forms::SetDialogProvider(answers);
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->hide();
-    });
-    closer.start(0);
-    long lines = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        feedbench::signInAdministrator(installGateway());
-        answers->path = scratchFolder() + "/window.xlsx";
-        fs::copy_file(prepared, answers->path, fs::copy_options::overwrite_existing);
-        auto& window = forms::Default<fTamberSalesEntry>();
-        window.Show();
-        window.txtActivityDate->setText("3/31/2009");
-        window.PopulateGrid();
-        QApplication::processEvents();
-        state.ResumeTiming();
-        window.mnuToolsImport->trigger();
-        state.PauseTiming();
-        lines = window.grdSales->Rows() - window.grdSales->FixedRows();
-        if (lines == 0) state.SkipWithError("nothing was imported");
-        window.Unload();
-        SetProgramGateway(nullptr);
-        state.ResumeTiming();
-    }
-    forms::SetDialogProvider(previous);
-    state.counters["lines"] = double(lines);
+    feedbench::TimeWindowImport<fTamberSalesEntry>(state, prepared, scratchFolder(), [] { return installGateway(); },
+                                                   [](fTamberSalesEntry& window) {
+                                                       window.txtActivityDate->setText("3/31/2009");
+                                                   });
 }
 BENCHMARK(BM_TamberWindowImport8)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
 
