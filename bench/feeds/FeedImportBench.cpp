@@ -2,8 +2,9 @@
 // 50,000-line sales workbook, and an 8-line one beside it (what is left is the fixed cost),
 // against 5,000 ship-tos and 1,000 products (lines per second for
 // the whole import, the time split into opening, reading, ship-to search, storing, audit and
-// save; the same workbook as an .xls beside it, made by LibreOffice when it is installed), and
-// a 5,000-row ship-to list.
+// save; the same workbook as an .xls beside it, made by LibreOffice when it is installed), the
+// 8-line workbooks imported through the review window's Import command as the user does it
+// (real and CPU time), and a 5,000-row ship-to list.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,8 +16,10 @@
 
 #include "areas/feeds/kpx/clsKPXSalesImport.h"
 #include "areas/feeds/kpx/clsKPXShipToImport.h"
+#include "areas/feeds/kpx/fKPXSalesEntry.h"
 #include "bench/BulkImportRun.h"
 #include "bench/feeds/FeedBenchData.h"
+#include "bench/feeds/WindowImportRun.h"
 #include "bench/OffscreenApplication.h"
 #include "bench/data/BenchDatabase.h"
 #include "data/clsDB.h"
@@ -34,9 +37,10 @@ using feedbench::retailerName;
 
 // A fresh database with the ship-tos, products and a retailer tree (100 roots, 10 stores each),
 // installed as the program's gateway.
-void installGateway() {
+std::string installGateway() {
     const std::string cs = databench::freshDatabase("feeds");
     std::vector<std::string> sql = feedbench::retailerTreeRows();
+    for (const std::string& row : feedbench::administratorRows()) sql.push_back(row);
     for (int i = 0; i < kShipTos; ++i)
         sql.push_back("INSERT INTO KPXShipTo (RetailerName, ShipToID, StoreNo, StoreLocation, State, RetailerRegionID, "
                       "DataSource, Deleted) VALUES ('" + retailerName(i) + "', " + std::to_string(10000 + i) + ", " +
@@ -49,6 +53,7 @@ void installGateway() {
     auto gateway = std::make_shared<clsDB>();
     gateway->setConnection(cs);
     SetProgramGateway(gateway);
+    return cs;
 }
 
 // The sales workbook: a heading row, then one line a row; one line in ten names no ship-to and
@@ -152,6 +157,24 @@ BENCHMARK(BM_SalesImport8Xlsx)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 
 void BM_SalesImport8Xls(benchmark::State& state) { timeSalesImport(state, preparedSmallSales().xls); }
 BENCHMARK(BM_SalesImport8Xls)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same small workbooks imported as the user does it: the review window's Import command,
+// from the menu to the closing message (the exceptions window closed as soon as it opens) and
+// the refilled grid.
+void timeWindowImport(benchmark::State& state, const std::string& prepared) {
+    if (prepared.empty()) {
+        state.SkipWithError("LibreOffice is not installed: no .xls was made");
+        return;
+    }
+    feedbench::TimeWindowImport<fKPXSalesEntry>(state, prepared, scratchFolder(), [] { return installGateway(); },
+                                                [](fKPXSalesEntry&) {});
+}
+
+void BM_WindowImport8Xlsx(benchmark::State& state) { timeWindowImport(state, preparedSmallSales().xlsx); }
+BENCHMARK(BM_WindowImport8Xlsx)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_WindowImport8Xls(benchmark::State& state) { timeWindowImport(state, preparedSmallSales().xls); }
+BENCHMARK(BM_WindowImport8Xls)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_SalesImport50kXlsx(benchmark::State& state) { timeSalesImport(state, preparedSales().xlsx); }
 BENCHMARK(BM_SalesImport50kXlsx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -2,7 +2,8 @@
 // generated workbook of 50,000 sales rows (one amount each), and one of 8 beside it (its fixed
 // cost), against 5,000 ship-tos and 500 product codes. It reports the time of the whole import, lines per second and the time split
 // into reading, ship-to searches, writes, the audit and the save (with the commit), then the
-// time the processing (UpdateTamberSalesData) takes to book those lines.
+// time the processing (UpdateTamberSalesData) takes to book those lines; and the 8-row workbook
+// imported through the review window's Import command (real and CPU time).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,11 +14,14 @@
 #include <vector>
 
 #include "areas/feeds/tamber/clsTamberSalesImport.h"
+#include "areas/feeds/tamber/fTamberSalesEntry.h"
 #include "bench/BulkImportRun.h"
 #include "bench/feeds/FeedBenchData.h"
+#include "bench/feeds/WindowImportRun.h"
 #include "bench/OffscreenApplication.h"
 #include "bench/data/BenchDatabase.h"
 #include "data/clsDB.h"
+#include "platform/controls/Controls.h"
 #include "platform/workbook/Workbook.h"
 
 namespace fs = std::filesystem;
@@ -32,9 +36,10 @@ using feedbench::retailerName;
 
 // A fresh database with a retailer tree (100 roots, 10 stores each), the ship-tos mapped to its
 // stores, the product codes and the Tamber distributor, installed as the program's gateway.
-void installGateway() {
+std::string installGateway() {
     const std::string cs = databench::freshDatabase("tamber");
     std::vector<std::string> sql = feedbench::retailerTreeRows();
+    for (const std::string& row : feedbench::administratorRows()) sql.push_back(row);
     sql.push_back("INSERT INTO RetailerRegion (RetailerRegionID, RetailerRegionDesc, Attributes) VALUES (900, 'Tamber Ply', 0)");
     sql.push_back("INSERT INTO FeedDistributors (DataSource, DistributorRegionID) VALUES ('TAMBER', 900)");
     for (int i = 0; i < kShipTos; ++i)
@@ -49,6 +54,7 @@ void installGateway() {
     auto gateway = std::make_shared<clsDB>();
     gateway->setConnection(cs);
     SetProgramGateway(gateway);
+    return cs;
 }
 
 // Two heading rows, then `rows` sales rows each with one amount; one row in ten names no ship-to
@@ -139,6 +145,17 @@ void BM_TamberSalesImport8(benchmark::State& state) {
     timeTamberImport(state, prepared);
 }
 BENCHMARK(BM_TamberSalesImport8)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The small workbook imported as the user does it: the review window's Import command, from the
+// menu to the closing message (the exceptions' Messages window closed as soon as it opens).
+void BM_TamberWindowImport8(benchmark::State& state) {
+    static const std::string prepared = prepareWorkbook(kSmallSalesRows);
+    feedbench::TimeWindowImport<fTamberSalesEntry>(state, prepared, scratchFolder(), [] { return installGateway(); },
+                                                   [](fTamberSalesEntry& window) {
+                                                       window.txtActivityDate->setText("3/31/2009");
+                                                   });
+}
+BENCHMARK(BM_TamberWindowImport8)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_TamberSalesImport50k(benchmark::State& state) {
     static const std::string prepared = prepareWorkbook(kSalesRows);
