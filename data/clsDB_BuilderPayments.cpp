@@ -81,7 +81,9 @@ std::shared_ptr<ado::Recordset> clsDB::AllowanceWorkTable(const char* prefix, co
     // The procedure makes the user's tables when they are missing and keeps their rows.
     const std::string key = workTableUserKey(util_);
     dbExec_->ExecSQL(workTableInitText(util_, key));
-    return dbExec_->RunSQLReturnRS_RW(columns + workTableIdentifier(prefix, key) + condition);
+    // In the order the rows were added: a server hands back a row it has just written last,
+    // which would move the grid's rows under the user between two edits.
+    return dbExec_->RunSQLReturnRS_RW(columns + workTableIdentifier(prefix, key) + condition + " ORDER BY [ID]");
 }
 
 std::shared_ptr<ado::Recordset> clsDB::GetAllowancePaymentsRecordset() {
