@@ -41,7 +41,7 @@ public:
 };
 
 // A list row: retailer name, ship-to numbers, branch, store number, location, state.
-std::vector<Variant> tamberListRow(Variant name, Variant ids, Variant storeNo, Variant location, Variant state) {
+std::vector<Variant> shipToWindowListRow(Variant name, Variant ids, Variant storeNo, Variant location, Variant state) {
     return {name, ids, Variant("BR"), storeNo, location, state};
 }
 
@@ -322,10 +322,10 @@ TEST_F(TamberShipToWindowsTest, TwoCallersTwoDialogs) {
 TEST_F(TamberShipToWindowsTest, ImportWithExceptions) {
     const std::string path = workbookOf({{Variant("Tamber ship-tos")},
                                          {Variant("Name"), Variant("IDs")},
-                                         tamberListRow(Variant("Zork Hardware"), Variant("900"), Variant(), Variant("Nowhere"), Variant("ZZ")),
-                                         tamberListRow(Variant("Acme Lumber"), Variant("802"), Variant(99.0), Variant(), Variant()),
-                                         tamberListRow(Variant("Acme Lumber"), Variant(), Variant(), Variant(), Variant()),
-                                         tamberListRow(Variant("Acme Lumber"), Variant("12A"), Variant(), Variant(), Variant())},
+                                         shipToWindowListRow(Variant("Zork Hardware"), Variant("900"), Variant(), Variant("Nowhere"), Variant("ZZ")),
+                                         shipToWindowListRow(Variant("Acme Lumber"), Variant("802"), Variant(99.0), Variant(), Variant()),
+                                         shipToWindowListRow(Variant("Acme Lumber"), Variant(), Variant(), Variant(), Variant()),
+                                         shipToWindowListRow(Variant("Acme Lumber"), Variant("12A"), Variant(), Variant(), Variant())},
                                         "ShipTos.xlsx");
     auto& w = openShipTos();
     script().answerOpenFile(path);
@@ -394,7 +394,7 @@ TEST_F(TamberShipToWindowsTest, ImportWithExceptions) {
 TEST_F(TamberShipToWindowsTest, ImportWithoutExceptions) {
     const std::string xlsx = workbookOf({{Variant("Tamber ship-tos")},
                                          {Variant("Name"), Variant("IDs")},
-                                         tamberListRow(Variant("Acme Lumber"), Variant("'800-801"), Variant(7.0),
+                                         shipToWindowListRow(Variant("Acme Lumber"), Variant("'800-801"), Variant(7.0),
                                                  Variant("Portland"), Variant("OR"))},
                                         "ShipTos.xlsx");
     const std::string xls = asXls(xlsx);
