@@ -39,7 +39,7 @@ std::shared_ptr<clsRebateProgram> clsRebateProgram::Clone(const std::string& tim
     Variant result = shared->RunSPReturnInteger(
         "CloneRebateProgram",
         {shared->BuildParamArrayElement("@ProgramID", ado::adInteger, 4, Variant(programID_), ado::adParamInput),
-         shared->BuildParamArrayElement("@TimePeriod", ado::adVarChar, 4, Variant(timePeriod), ado::adParamInput),
+         shared->BuildParamArrayElement("@TimePeriod", ado::adVarChar, kTimePeriodSize, Variant(timePeriod), ado::adParamInput),
          shared->BuildParamArrayElement("@retval", ado::adInteger, 4, Variant(), ado::adParamOutput)});
     const int32_t copy = basic::IsNumeric(result) ? basic::CLng(result) : 0;
     if (copy == 0) return nullptr;
@@ -54,8 +54,8 @@ int32_t clsRebateProgram::CloneAll(const std::string& regionTypeCode, const std:
     return basic::CLng(shared->RunSPReturnInteger(
         "CloneAllRebatePrograms",
         {shared->BuildParamArrayElement("@RegionTypeCode", ado::adVarChar, 1, Variant(regionTypeCode), ado::adParamInput),
-         shared->BuildParamArrayElement("@OldTimePeriod", ado::adVarChar, 4, Variant(timePeriod), ado::adParamInput),
-         shared->BuildParamArrayElement("@TimePeriod", ado::adVarChar, 4, Variant(newTimePeriod), ado::adParamInput),
+         shared->BuildParamArrayElement("@OldTimePeriod", ado::adVarChar, kTimePeriodSize, Variant(timePeriod), ado::adParamInput),
+         shared->BuildParamArrayElement("@TimePeriod", ado::adVarChar, kTimePeriodSize, Variant(newTimePeriod), ado::adParamInput),
          shared->BuildParamArrayElement("@retval", ado::adInteger, 4, Variant(int32_t{0}), ado::adParamOutput)}));
 }
 

@@ -20,6 +20,9 @@
 
 class clsRebateProgram : public basic::Object {
 public:
+    // The characters of a time period the copy procedures take (programs and accruals alike).
+    static constexpr int kTimePeriodSize = 4;
+
     // One activity line of the builder rebate calculator, by field: 0 the line's base type, 1 its
     // base amount for the period (currency), 2 the factor of a tier that matched it (out), 3 its
     // rebate adjustment (currency, in and out), 4 the names of the programs that touched it,

@@ -94,6 +94,9 @@ void CopyAllToNewPeriod(const std::string& regionTypeCode, bool programs, QWidge
         [&](fMsgDisplay& dialog) {
             dialog.PopulateForm(2, "Input Time Periods", std::to_string(year), std::to_string(year + 1),
                                 "Copy from Existing Time Period", "Copy to New Time Period");
+            // The copy refuses a longer period: the boxes take no more than it holds.
+            dialog.Text1[0]->setMaxLength(clsRebateProgram::kTimePeriodSize);
+            dialog.Text1[1]->setMaxLength(clsRebateProgram::kTimePeriodSize);
         },
         [&](fMsgDisplay& dialog) {
             from = dialog.Text1[0]->Text();

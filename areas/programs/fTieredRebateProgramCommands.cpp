@@ -159,9 +159,9 @@ void fTieredRebateProgram::mnuEditDeleteProgram_Click() {
 void fTieredRebateProgram::mnuEditCopy_Click() {
     try {
         if (!programs::EditorCommandsFor(rights_, State()).copyProgram) return;
-        const auto period = AskNewTimePeriod();
+        const auto period = AskNewTimePeriod(clsRebateProgram::kTimePeriodSize);
         if (!period) return;
-        // The period goes to the database as typed.
+        // The period goes to the database as typed (the box takes no more than the copy holds).
         program_->Clone(*period);
     } catch (...) { reportFatal("[fTieredRebateProgram_mnuEditCopy_Click]"); }
 }

@@ -218,8 +218,8 @@ TEST_F(RetailCommandsTest, CopyToANewPeriodTakesThePeriodsAsTypedAndCountsTheCop
     EXPECT_EQ(asked[asked.size() - 2].style, forms::vbCritical | forms::vbOKCancel);
     EXPECT_EQ(script().last().prompt, "Created 1 accruals.");   // the inactive retailer's plan stays
     EXPECT_EQ(count("SELECT COUNT(*) FROM AccrualHeaders WHERE TimePeriod = '2010' AND RegionID = 1"), 1);
-    // A period longer than the procedure's four characters is cut, as the server cuts it: 2010
-    // again, which holds the copy already.
+    // The boxes take no more than the four characters a period holds: "20100" is typed as 2010,
+    // which holds the copy already.
     periods("2009", "20100", true);
     script().answerMsgBox(forms::vbOK).answerMsgBox(forms::vbOK);
     w.mnuToolsCopyAccruals->trigger();

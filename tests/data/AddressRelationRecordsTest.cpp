@@ -140,7 +140,10 @@ TEST_F(AddressRelationRecordsTest, AddressManagerLookupAndClear) {
     sent.clear();
     address->setRegionTypeCode(Variant("R' OR '1'='1"));
     address->setRegionID(3);
-    address->AddRow();
+    // The insert after it refuses the code, longer than its column, rather than cut it.
+    auto refused = errorOf([&] { address->AddRow(); });
+    EXPECT_NE(refused.description().find("RegionTypeCode holds at most 1 characters"), std::string::npos)
+        << refused.description();
     EXPECT_EQ(sent.texts()[0],
               "SELECT AddressID FROM CustomerAddresses WHERE RegionID = 3 AND RegionTypeCode = 'R'' OR ''1''=''1'");
 }

@@ -310,7 +310,7 @@ TEST_F(BuilderQueriesTest, AllowanceGridsReadTheUsersWorkTables) {
                         std::string("SELECT [ID],[DistributorID], [RetailerID],[BuilderID],[PayToDistributorID],"
                                     "[PayToRetailerID],[PayToBuilderID], [PaymentDate],[PeriodStartDate],[PeriodEndDate],"
                                     "[Check_EFT_JournalEntry],[SpecialHandlingMessage],[AllocatedAllowance],[ManualPayment],"
-                                    "[CustomerNote] FROM ") + user.table}));
+                                    "[CustomerNote] FROM ") + user.table + " ORDER BY [ID]"}));
         EXPECT_EQ(names(payments).size(), 15u);
         EXPECT_TRUE(payments->EOF_());
         run(std::string("INSERT INTO ") + user.table + " (DistributorID, CustomerNote) VALUES (1, '" + user.login[0] + "')");
@@ -345,9 +345,9 @@ TEST_F(BuilderQueriesTest, AllowanceGridsReadTheUsersWorkTables) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM [AllowDtls_MARGARET.O] WHERE HeaderID = 9"), 1);
     auto texts = sent.texts();
     EXPECT_EQ(texts[1], "SELECT [ID], [HeaderID], RegionTypeCode,ReductionTypeID,Amount,Currency,PaymentNote FROM "
-                        "[AllowDtls_MARGARET.O] WHERE HeaderID = 1");
+                        "[AllowDtls_MARGARET.O] WHERE HeaderID = 1 ORDER BY [ID]");
     EXPECT_EQ(texts[3], "SELECT [ID], [DetailID],[MIllID],[TaxType],[Amount],[GLAccountBusinessUnit],[GLAccountNumber],"
-                        "[GLAccountProduct],[GLDepartment],[GLAffiliate] FROM [AllowAlloc_MARGARET.O] WHERE DetailID = 1");
+                        "[GLAccountProduct],[GLDepartment],[GLAffiliate] FROM [AllowAlloc_MARGARET.O] WHERE DetailID = 1 ORDER BY [ID]");
 }
 
 TEST_F(BuilderQueriesTest, WorkTableNamesOfShortOddAndMissingUserNames) {
@@ -358,7 +358,7 @@ TEST_F(BuilderQueriesTest, WorkTableNamesOfShortOddAndMissingUserNames) {
         RecordingRunner sent;
         EXPECT_TRUE(db.GetAllowancePaymentDetailsRecordset(1)->EOF_()) << c.login;
         EXPECT_EQ(sent.last(), std::string("SELECT [ID], [HeaderID], RegionTypeCode,ReductionTypeID,Amount,Currency,"
-                                           "PaymentNote FROM ") + c.table + " WHERE HeaderID = 1");
+                                           "PaymentNote FROM ") + c.table + " WHERE HeaderID = 1 ORDER BY [ID]");
     }
 }
 

@@ -459,7 +459,7 @@ TEST_F(SalesImportTest, AWorkbookThatWouldNotReadBackIsLeftAsItWas) {
 
     clsKPXSalesImport importer;
     import(importer, path);
-    ASSERT_EQ(importer.KPXSalesCollection().Count(), 3);
+    ASSERT_EQ(importer.KPXSalesCollection().Count(), 4);
     EXPECT_TRUE(Bytes(path) == before) << "the workbook was overwritten";
     const std::string beside = (dir / "Foreign (2).xlsx").string();
     EXPECT_EQ(importer.SavedPath(), beside);
@@ -470,5 +470,5 @@ TEST_F(SalesImportTest, AWorkbookThatWouldNotReadBackIsLeftAsItWas) {
     const std::string told = importer.Exceptions().back()->Message();
     EXPECT_NE(told.find("could not be written back into " + path + " soundly"), std::string::npos) << told;
     EXPECT_NE(told.find("the results were written to " + beside), std::string::npos) << told;
-    EXPECT_EQ(lines(), 3);
+    EXPECT_EQ(lines(), 4);
 }

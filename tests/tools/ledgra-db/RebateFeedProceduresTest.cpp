@@ -23,8 +23,10 @@ TEST_F(RebateFeedProceduresTest, TheCalculatorsProgramLines) {
     const std::vector<std::string> columns{"BuilderRebateBaseTypeID", "Tiered", "BuilderRebateBaseValue",
                                            "BuilderRebateBaseDesc", "RebateProgramID", "TierID", "RebateProgramTermDate"};
     EXPECT_EQ(rows("exec GetLatestRebateProgram 17,'01/01/2008','03/31/2008','B','''M'', ''Q'''", columns),
-              (Rows{"1|1|0.03|Model|10|101|12/31/2008", "1|1|0.01|Model|10|102|12/31/2008",
-                    "1|1|0.02|Model|10|103|12/31/2008", "2|1|0.5|Unit|11|111|2/15/2008", "3|1|0.04|Floor|10|106|12/31/2008",
+              // Program 10's tiers pay through the tiered amount alone, so their lines carry no factor;
+              // program 11's tier keeps its rate as the factor.
+              (Rows{"1|1|0|Model|10|101|12/31/2008", "1|1|0|Model|10|102|12/31/2008",
+                    "1|1|0|Model|10|103|12/31/2008", "2|1|0.5|Unit|11|111|2/15/2008", "3|1|0|Floor|10|106|12/31/2008",
                     "5|0|2.5|Lin Ft|NULL|NULL|NULL"}));
     // Named arguments; a region kind without programs gives the own amounts alone.
     EXPECT_EQ(rows("exec GetLatestRebateProgram @BuilderRegionID = 17, @PeriodBegin = '01/01/2008', "
