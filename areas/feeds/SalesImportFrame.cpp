@@ -133,21 +133,28 @@ std::string SaveAndCommit(workbook::Workbook& book, const std::string& path, Uni
         unit.Commit();
         if (afterCommitHook()) afterCommitHook()();
     };
+    const fs::path original(path);
+    const fs::path pending = workFileOf(path);
     if (book.isOldFormat()) {
-        // The .xls stays as it was; the results go to a new .xlsx beside it, which must not
-        // outlive a commit that failed.
-        const std::string written = book.Save();
+        // The .xls stays as it was; the results go to a new .xlsx beside it. That file marks the
+        // .xls as imported, so it takes its name only once the sales are committed: a run killed
+        // before leaves a work file the next import tidies, never a mark of sales not stored.
+        book.SaveAs(pending.string());
         try {
             commit();
         } catch (...) {
             std::error_code ec;
-            fs::remove(written, ec);
+            fs::remove(pending, ec);
             throw;
         }
-        return written;
+        const std::string target = workbook::XlsxBeside(path);
+        std::error_code ec;
+        fs::rename(pending, target, ec);
+        if (!ec) return target;
+        problem = "Critical: The sales are stored, but the marked workbook could not be written to " + target + " (" +
+                  ec.message() + "); it was written to " + pending.string() + ".";
+        return pending.string();
     }
-    const fs::path original(path);
-    const fs::path pending = workFileOf(path);
     book.SaveAs(pending.string());
     // A marked workbook that would not read back soundly never replaces the user's file: it
     // goes beside it under a name of its own, as for an .xls.

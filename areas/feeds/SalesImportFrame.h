@@ -72,12 +72,11 @@ Opened OpenSalesWorkbook(forms::Form* owner, const SalesWorkbookNames& names, st
                          std::shared_ptr<workbook::Workbook>& book, std::string& contentHash,
                          std::chrono::nanoseconds& opening, const std::function<void()>& beforeTelling);
 
-// Writes the marked workbook and commits `unit` (running `beforeCommit` first): an .xlsx goes
-// to a hidden work file beside it (".Name.importing.xlsx"), the unit commits, then the file
-// replaces the original; an .xls gets a new .xlsx beside it, removed again when the commit fails;
-// so does an .xlsx whose marked file does not read back soundly (`problem` says so). Returns the
-// file the results
-// are in. When the lines are stored but the temporary file cannot replace the original, that
+// Writes the marked workbook and commits `unit` (running `beforeCommit` first): it goes to a
+// hidden work file beside the workbook (".Name.importing.xlsx"), the unit commits, then the file
+// replaces an .xlsx, or for an .xls becomes a new .xlsx beside it ("March.xls" → "March.xlsx"),
+// so no mark outlives a run that did not commit; an .xlsx whose marked file does not read back
+// soundly goes beside it as for an .xls (`problem` says so). Returns the file the results are in. When the lines are stored but the temporary file cannot replace the original, that
 // file is returned and `problem` says so (the caller records it).
 std::string SaveAndCommit(workbook::Workbook& book, const std::string& path, UnitOfWork& unit,
                           const std::function<void()>& beforeCommit, std::string& problem);

@@ -190,5 +190,29 @@ TEST_P(SalesImportOnceTest, KilledBeforeItsCommitStoresNothingAndTheNextImportSt
     EXPECT_EQ(batchesOf(path), 1);
 }
 
+TEST_P(SalesImportOnceTest, AnXlsKilledBeforeItsCommitLeavesNoMarkAndTheNextImportStoresItOnce) {
+    // The marked copy of an .xls goes beside it as "Name.xlsx", which marks the .xls imported;
+    // a run killed before its commit must not leave that mark.
+    const std::string xls = asXls(workbookOf(salesRows(GetParam(), 10), "Older.xlsx"));
+    ASSERT_FALSE(xls.empty());
+    const fs::path twin = fs::path(xls).replace_extension(".xlsx");
+    auto run = start(xls, "before-commit");
+    ASSERT_TRUE(run->WaitUntilStopped());
+    run->Continue();
+    ASSERT_TRUE(run->WaitUntilStopped());
+    run->Kill();
+    EXPECT_EQ(batchesOf(xls), 0);
+    EXPECT_FALSE(fs::exists(twin));
+
+    EXPECT_FALSE(importHere(xls));
+    EXPECT_EQ(batchesOf(xls), 1);
+    EXPECT_EQ(linesOf(xls), 2);
+    ASSERT_TRUE(fs::exists(twin));
+    EXPECT_TRUE(marked(twin.string(), GetParam()));
+    EXPECT_FALSE(fs::exists(workFileOf(xls)));
+    EXPECT_TRUE(importHere(xls));   // and once only
+    EXPECT_EQ(batchesOf(xls), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Feeds, SalesImportOnceTest, ::testing::ValuesIn(kFeeds),
                          [](const auto& info) { return std::string(info.param.name); });
