@@ -79,6 +79,14 @@ protected:
         if (!stop.empty()) argv.push_back(stop);
         return std::make_unique<testsupport::ChildProcess>(argv);
     }
+    // A run of another process stopped at `stop` (after its own first stop) and killed there.
+    void killedAt(const std::string& path, const std::string& stop) {
+        auto run = start(path, stop);
+        ASSERT_TRUE(run->WaitUntilStopped());
+        run->Continue();
+        ASSERT_TRUE(run->WaitUntilStopped());
+        run->Kill();
+    }
     long batchesOf(const std::string& path) const {
         return count(std::string("SELECT COUNT(*) FROM ") + GetParam().batches + " WHERE Filename = '" + path + "'");
     }
@@ -155,11 +163,7 @@ TEST_P(SalesImportOnceTest, ARunOfAnotherProcessStoredMeanwhileRefusesThisOne) {
 
 TEST_P(SalesImportOnceTest, KilledBetweenCommitAndReplacingTheWorkbookIsNotStoredAgain) {
     const std::string path = workbookOf(salesRows(GetParam(), 8), "Killed.xlsx");
-    auto run = start(path, "after-commit");
-    ASSERT_TRUE(run->WaitUntilStopped());
-    run->Continue();
-    ASSERT_TRUE(run->WaitUntilStopped());
-    run->Kill();
+    killedAt(path, "after-commit");
     // Stored, the workbook not marked, the marked copy left in the work file.
     EXPECT_EQ(batchesOf(path), 1);
     EXPECT_FALSE(marked(path, GetParam()));
@@ -173,12 +177,8 @@ TEST_P(SalesImportOnceTest, KilledBetweenCommitAndReplacingTheWorkbookIsNotStore
 
 TEST_P(SalesImportOnceTest, KilledBeforeItsCommitStoresNothingAndTheNextImportStoresItOnce) {
     const std::string path = workbookOf(salesRows(GetParam(), 9), "Unfinished.xlsx");
-    auto run = start(path, "before-commit");
-    ASSERT_TRUE(run->WaitUntilStopped());
-    run->Continue();
-    ASSERT_TRUE(run->WaitUntilStopped());
+    killedAt(path, "before-commit");
     EXPECT_TRUE(fs::exists(workFileOf(path)));
-    run->Kill();
     EXPECT_EQ(batchesOf(path), 0);
 
     EXPECT_FALSE(importHere(path));
@@ -196,13 +196,10 @@ TEST_P(SalesImportOnceTest, AnXlsKilledBeforeItsCommitLeavesNoMarkAndTheNextImpo
     const std::string xls = asXls(workbookOf(salesRows(GetParam(), 10), "Older.xlsx"));
     ASSERT_FALSE(xls.empty());
     const fs::path twin = fs::path(xls).replace_extension(".xlsx");
-    auto run = start(xls, "before-commit");
-    ASSERT_TRUE(run->WaitUntilStopped());
-    run->Continue();
-    ASSERT_TRUE(run->WaitUntilStopped());
-    run->Kill();
+    killedAt(xls, "before-commit");
     EXPECT_EQ(batchesOf(xls), 0);
     EXPECT_FALSE(fs::exists(twin));
+    EXPECT_TRUE(fs::exists(workFileOf(xls)));   // the marked copy under its work name, tidied next
 
     EXPECT_FALSE(importHere(xls));
     EXPECT_EQ(batchesOf(xls), 1);
