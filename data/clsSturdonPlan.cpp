@@ -36,8 +36,8 @@ void clsSturdonPlan::setConnectString(const std::string& connectString) {
 }
 
 void clsSturdonPlan::ReadNoteLengths() {
-    sturdon_detail::ReadDefinedSizes(*exec_, "SturdonPlans", {"InternalNotes", "ExternalNotes"},
-                                     {&maxInternalNoteLength_, &maxExternalNoteLength_});
+    sturdon_detail::ReadDefinedSizes(*exec_, "SturdonPlans", {"InternalNotes", "ExternalNotes", "Name"},
+                                     {&maxInternalNoteLength_, &maxExternalNoteLength_, &maxNameLength_});
 }
 
 void clsSturdonPlan::setID(int32_t id) {

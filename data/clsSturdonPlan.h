@@ -24,6 +24,7 @@ public:
     // The declared sizes of the two notes (0 until read; a size beyond 32767 is not taken).
     int16_t MaxExternalNoteLength() const { return maxExternalNoteLength_; }
     int16_t MaxInternalNoteLength() const { return maxInternalNoteLength_; }
+    int16_t MaxNameLength() const { return maxNameLength_; }
     // The lines of the region's invoices that bill this plan.
     int32_t InvoiceCount();
     bool HasChanged() const;
@@ -130,7 +131,7 @@ private:
     bool applyToOtherPlans_ = false;
     basic::Variant status_;
     std::array<bool, 18> changed_{};
-    int16_t maxInternalNoteLength_ = 0, maxExternalNoteLength_ = 0;
+    int16_t maxInternalNoteLength_ = 0, maxExternalNoteLength_ = 0, maxNameLength_ = 0;
     std::shared_ptr<SQLExec> exec_ = std::make_shared<SQLExec>();
     clsUtil util_;
 };

@@ -314,6 +314,7 @@ void fBuilderEdit::Form_Load() {
         SetEditable(rights_.typeIn);
         applyRights();
         FrameWork::FormCenter(*this);
+        limitPanelTexts();
         PopulateTree();
         LedgraForm::LoadBuilderPayoutTypeEnhancedCombo(*cboPayoutTypeCode);
         LedgraForm::LoadFTManagersEnhancedCombo(*cboFTM, false);

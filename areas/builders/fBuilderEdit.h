@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 // "Builders": the tree of builder regions on the left, the detail panel of the chosen builder on
 // the right with the retailers it is related to and the distributors of the chosen retailer
 // below, a toolbar and four menus. Once per run (forms::Default<fBuilderEdit>()), opened by the
@@ -240,6 +241,8 @@ private:
 
     // fBuilderEditPanel.cpp
     void connectPanelEvents();
+    // Each text box of the panel takes no more than its BuilderRegion column holds.
+    void limitPanelTexts();
     void panelChanged();
     void chkRegional_Click();
     void chkNational_Click();
@@ -273,4 +276,7 @@ private:
     int payoutExtraEntry_ = -1;
     QWidget* client_ = nullptr;   // the design area, below the menu bar
     bool resizing_ = false;
+    // The column sizes of the note, contract terms, price protection and market boxes (0: no
+    // limit), which those multi-line boxes keep to as they are typed into.
+    std::array<int, 4> noteMax_{};
 };

@@ -3,11 +3,12 @@
 // and saving the builder with its manager on the builder's address row.
 #include <QLabel>
 #include <QPushButton>
-#include <QTextCursor>
+#include <iterator>
 
 #include "areas/builders/fBuilderEdit.h"
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
+#include "data/DefinedSizes.h"
 #include "data/UnitOfWork.h"
 #include "data/clsBuilderRegion.h"
 #include "data/clsCustomerAddress.h"
@@ -16,6 +17,7 @@
 #include "platform/controls/TreeView.h"
 #include "ui/CodeComboValue.h"
 #include "ui/ScopedState.h"
+#include "ui/TextLimit.h"
 #include "ui/TreeViewMaint.h"
 
 namespace {
@@ -29,9 +31,17 @@ int32_t comboID(const controls::ZEVComboBox& combo) { return FrameWork::ConvertT
 // A stored ID as a combo's value: 0 chooses nothing.
 basic::Variant comboValueOf(int32_t id) { return id ? basic::Variant(std::to_string(id)) : basic::Variant::Null(); }
 
-constexpr int kNoteLength = 100;   // the multi-line boxes take at most this many characters
-
 }  // namespace
+
+void fBuilderEdit::limitPanelTexts() {
+    const auto sizes = clsdb_detail::DefinedSizes(*gDB().DBExec(), "BuilderRegion",
+                                                  {"BuilderRegionName", "BuilderRegionDesc", "BuilderRegionState",
+                                                   "BuilderEWPPackage", "BuilderRegionNote", "ContractTerms",
+                                                   "BuilderPriceProtectNote", "BuilderMarket"});
+    controls::TextBox* const lines[] = {txtName, txtLocation, txtState, txtEWP};
+    for (size_t i = 0; i < std::size(lines); ++i) lines[i]->setMaxLength(sizes[i]);
+    for (size_t i = 0; i < noteMax_.size(); ++i) noteMax_[i] = sizes[std::size(lines) + i];
+}
 
 void fBuilderEdit::connectPanelEvents() {
     auto guarded = [this](const char* tag, auto&& handler) {
@@ -52,16 +62,10 @@ void fBuilderEdit::connectPanelEvents() {
         {txtPriceProtect, "[fBuilderEdit.txtPriceProtect_Change]"},
         {txtBuilderMarket, "[fBuilderEdit.txtBuilderMarket_Change]"},
     };
-    for (const auto& [box, tag] : notes)
-        connect(box, &controls::MultiLineTextBox::Change, this, guarded(tag, [this, box = box] {
-                    // The column holds 100 characters: what is typed beyond them is not taken.
-                    const QString text = box->toPlainText();
-                    if (text.size() > kNoteLength) {
-                        box->setPlainText(text.left(kNoteLength));   // raises Change again
-                        box->moveCursor(QTextCursor::End);
-                        return;
-                    }
-                    panelChanged();
+    for (size_t i = 0; i < std::size(notes); ++i)
+        connect(notes[i].first, &controls::MultiLineTextBox::Change, this, guarded(notes[i].second, [this, i, box = notes[i].first] {
+                    // What is typed beyond the column's size is not taken.
+                    if (!ui::KeepWithin(*box, noteMax_[i])) panelChanged();
                 }));
     for (controls::CheckBox* box : {chkInactive, chkSturdon})
         connect(box, &controls::CheckBox::Click, this, guarded("[fBuilderEdit.chk_Click]", [this] { panelChanged(); }));

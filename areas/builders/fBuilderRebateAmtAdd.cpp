@@ -6,6 +6,7 @@
 
 #include "areas/builders/BuilderRules.h"
 #include "common/forms/FrameWorkForms.h"
+#include "data/DefinedSizes.h"
 #include "data/SQLExec.h"
 #include "data/clsBuilderRebateBaseAmt.h"
 #include "data/clsBuilderRebateBaseType.h"
@@ -18,13 +19,14 @@
 #include "platform/forms/Dialogs.h"
 #include "ui/LedgraForm.h"
 #include "ui/LedgraGrid.h"
+#include "ui/TextLimit.h"
 #include "ui/WindowLayout.h"
 
 namespace {
 
 // The grid's columns as the table gives them: the ID, the description, the accrual grouping,
 // the reduction type, the two units.
-constexpr long kTypeID = 0, kGrouping = 2, kReduction = 3;
+constexpr long kTypeID = 0, kDesc = 1, kGrouping = 2, kReduction = 3, kAmtUnits = 4, kBaseUnits = 5;
 
 }  // namespace
 
@@ -108,6 +110,13 @@ void fBuilderRebateAmtAdd::Form_Load() {
         groupings->Close();
         LedgraGrid::LoadReductionTypeCombo(*grdTypes, kReduction, "R", 1);
         grdTypes->setEditable(controls::geKeyboardMouse);
+        // The new type's name and the grid's text cells take no more than their columns hold.
+        const auto sizes = clsdb_detail::DefinedSizes(*gDB().DBExec(), "BuilderRebateBaseType",
+                                                      {"BuilderRebateBaseDesc", "AmtTypeUnits", "BaseTypeUnits"});
+        txtName->setMaxLength(sizes[0]);
+        ui::KeepColumnWithin(*grdTypes, kDesc, sizes[0]);
+        ui::KeepColumnWithin(*grdTypes, kAmtUnits, sizes[1]);
+        ui::KeepColumnWithin(*grdTypes, kBaseUnits, sizes[2]);
         grdTypes->AutoSize(0, grdTypes->Cols() - 1);
         LedgraForm::DisplayColors(*this);
     } catch (...) { FrameWork::ReportFatalError("[fBuilderRebateAmtAdd.Form_Load]"); }

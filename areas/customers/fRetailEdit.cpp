@@ -298,6 +298,7 @@ void fRetailEdit::Form_Load() {
         applyPermissions();
         FrameWork::FormCenter(*this);
         LedgraForm::LoadRetailPayoutTypeEnhancedCombo(*cboPayoutType);
+        limitPanelTexts();
         PopulateTree();
         currentRegion_ = gDB().CreateRetailerRegion();
         LedgraForm::LoadFTManagersEnhancedCombo(*cboFTM, false);

@@ -229,6 +229,8 @@ private:
 
     // fRetailEditPanel.cpp
     void connectPanelEvents();
+    // Each text box of the panel takes no more than its RetailerRegion column holds.
+    void limitPanelTexts();
     void panelChanged();
     void cboFTM_Click();
     void chkDirect_Click();
@@ -271,4 +273,7 @@ private:
     int payoutExtraEntry_ = -1;
     QWidget* client_ = nullptr;   // the design area, below the menu bar
     bool resizing_ = false;
+    // The sizes of the note, contract terms and rebate text columns (0: no limit), which the
+    // multi-line boxes keep to as they are typed into.
+    int noteMax_ = 0, contractTermsMax_ = 0, rebateInfoMax_ = 0;
 };

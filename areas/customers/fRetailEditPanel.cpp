@@ -7,6 +7,7 @@
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
 #include "areas/customers/fRetailEdit.h"
+#include "data/DefinedSizes.h"
 #include "data/UnitOfWork.h"
 #include "data/clsCustomerAddress.h"
 #include "data/clsDB.h"
@@ -17,6 +18,7 @@
 #include "platform/forms/Dialogs.h"
 #include "ui/LedgraForm.h"
 #include "ui/ScopedState.h"
+#include "ui/TextLimit.h"
 #include "ui/TreeViewMaint.h"
 
 namespace {
@@ -61,9 +63,14 @@ void fRetailEdit::connectPanelEvents() {
     };
     for (int i : txtRetailer.Indices())
         connect(txtRetailer[i], &controls::TextBox::Change, this, guarded("[fRetailEdit.txtRetailer_Change]", [this] { panelChanged(); }));
-    connect(txtNote, &controls::MultiLineTextBox::Change, this, guarded("[fRetailEdit.txtNote_Change]", [this] { panelChanged(); }));
-    connect(txtRebateInfo, &controls::MultiLineTextBox::Change, this,
-            guarded("[fRetailEdit.txtRebateInfo_Change]", [this] { panelChanged(); }));
+    connect(txtNote, &controls::MultiLineTextBox::Change, this, guarded("[fRetailEdit.txtNote_Change]", [this] {
+                if (!ui::KeepWithin(*txtNote, noteMax_)) panelChanged();
+            }));
+    connect(txtContractTerms, &controls::MultiLineTextBox::Change, this,
+            guarded("[fRetailEdit.txtContractTerms_Change]", [this] { ui::KeepWithin(*txtContractTerms, contractTermsMax_); }));
+    connect(txtRebateInfo, &controls::MultiLineTextBox::Change, this, guarded("[fRetailEdit.txtRebateInfo_Change]", [this] {
+                if (!ui::KeepWithin(*txtRebateInfo, rebateInfoMax_)) panelChanged();
+            }));
     connect(cboDivision, &controls::ZEVComboBox::Click, this, guarded("[fRetailEdit.cboDivision_Click]", [this] { panelChanged(); }));
     connect(cboPayoutType, &controls::ZEVComboBox::Click, this,
             guarded("[fRetailEdit.cboPayoutType_Click]", [this] { panelChanged(); }));
@@ -74,6 +81,19 @@ void fRetailEdit::connectPanelEvents() {
     connect(chkInactive, &controls::CheckBox::Click, this, guarded("[fRetailEdit.chkInactive_Click]", [this] { panelChanged(); }));
     for (int i : chkStore.Indices())
         connect(chkStore[i], &controls::CheckBox::Click, this, guarded("[fRetailEdit.chkStore_Click]", [this] { chkStore_Click(); }));
+}
+
+void fRetailEdit::limitPanelTexts() {
+    const auto sizes = clsdb_detail::DefinedSizes(*gDB().DBExec(), "RetailerRegion",
+                                                  {"RetailerRegionDesc", "RetailerStoreState", "RetailerStoreNo",
+                                                   "RetailerRegionNote", "RetailerRegionContractTerms",
+                                                   "RetailerRegionRebateText"});
+    txtRetailer[0]->setMaxLength(sizes[0]);
+    txtRetailer[2]->setMaxLength(sizes[1]);
+    txtRetailer[3]->setMaxLength(sizes[2]);
+    noteMax_ = sizes[3];
+    contractTermsMax_ = sizes[4];
+    rebateInfoMax_ = sizes[5];
 }
 
 void fRetailEdit::PopulateFormRetailRegion(controls::Node* node) {

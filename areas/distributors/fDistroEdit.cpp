@@ -253,6 +253,7 @@ void fDistroEdit::Form_Load() {
         SetFormEditable(rights_.editPanel);
         applyRights();
         FrameWork::FormCenter(*this);
+        limitPanelTexts();
         PopulateTree();
         current_ = gDB().CreateDistributorRegion();
         LedgraForm::LoadFTManagersEnhancedCombo(*cboFTM, false);

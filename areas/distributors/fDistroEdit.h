@@ -211,6 +211,8 @@ private:
 
     // fDistroEditPanel.cpp
     void connectPanelEvents();
+    // Each text box of the panel takes no more than its DistributorRegion column holds.
+    void limitPanelTexts();
     void panelChanged();
     void txtCustomerRegion_Change();
     void cboFTM_Click();
@@ -233,4 +235,5 @@ private:
     int marketExtraEntry_ = -1;
     QWidget* client_ = nullptr;   // the design area, below the menu bar
     bool resizing_ = false;
+    int noteMax_ = 0;   // the note column's size (0: no limit), which the note box keeps to
 };

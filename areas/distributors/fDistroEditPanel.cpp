@@ -5,6 +5,7 @@
 
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
+#include "data/DefinedSizes.h"
 #include "data/UnitOfWork.h"
 #include "data/clsCustomerAddress.h"
 #include "data/clsDB.h"
@@ -15,6 +16,7 @@
 #include "platform/forms/Dialogs.h"
 #include "ui/CodeComboValue.h"
 #include "ui/ScopedState.h"
+#include "ui/TextLimit.h"
 #include "ui/TreeViewMaint.h"
 
 namespace {
@@ -29,6 +31,16 @@ int32_t chosenID(const controls::ZEVComboBox& combo) { return FrameWork::Convert
 basic::Variant idValue(int32_t id) { return id ? basic::Variant(std::to_string(id)) : basic::Variant::Null(); }
 
 }  // namespace
+
+void fDistroEdit::limitPanelTexts() {
+    const auto sizes = clsdb_detail::DefinedSizes(*gDB().DBExec(), "DistributorRegion",
+                                                  {"DistributorRegionName", "DistributorRegionLocation",
+                                                   "DistributorRegionState", "CustomerRegion", "ZTN_CustID",
+                                                   "ZTN_Address_Seq_Num", "DistributorRegionNote"});
+    controls::TextBox* const lines[] = {txtName, txtLocation, txtState, txtCustomerRegion, txtZTNCustID, txtZTNAddressSeq};
+    for (size_t i = 0; i < std::size(lines); ++i) lines[i]->setMaxLength(sizes[i]);
+    noteMax_ = sizes[std::size(lines)];
+}
 
 void fDistroEdit::connectPanelEvents() {
     auto guarded = [this](const char* tag, auto&& handler) {
@@ -46,7 +58,9 @@ void fDistroEdit::connectPanelEvents() {
     for (const auto& [box, tag] : boxes) connect(box, &controls::TextBox::Change, this, guarded(tag, [this] { panelChanged(); }));
     connect(txtCustomerRegion, &controls::TextBox::Change, this,
             guarded("[fDistroEdit.txtCustomerRegion_Change]", [this] { txtCustomerRegion_Change(); }));
-    connect(txtNote, &controls::MultiLineTextBox::Change, this, guarded("[fDistroEdit.txtNote_Change]", [this] { panelChanged(); }));
+    connect(txtNote, &controls::MultiLineTextBox::Change, this, guarded("[fDistroEdit.txtNote_Change]", [this] {
+                if (!ui::KeepWithin(*txtNote, noteMax_)) panelChanged();
+            }));
     connect(chkDirect, &controls::CheckBox::Click, this, guarded("[fDistroEdit.chkDirect_Click]", [this] { panelChanged(); }));
     connect(chkInactive, &controls::CheckBox::Click, this, guarded("[fDistroEdit.chkInactive_Click]", [this] { panelChanged(); }));
     connect(cboRegionMarket, &controls::ZEVComboBox::Click, this,

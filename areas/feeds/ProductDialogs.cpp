@@ -7,6 +7,7 @@
 #include "areas/feeds/kpx/KPXWindowRules.h"
 #include "common/forms/FrameWorkForms.h"
 #include "common/forms/NumbersForms.h"
+#include "data/DefinedSizes.h"
 #include "data/clsDB.h"
 #include "platform/ado/Ado.h"
 #include "platform/controls/ComboBox.h"
@@ -156,6 +157,11 @@ void ProductAddForm::Form_Load() {
     try {
         FrameWork::FormCenter(*this);
         Numbers::ForceTextBoxNumeric(txtMajorMinorID, true);
+        if (!feed_.descTable.empty()) {
+            const char* const desc[] = {feed_.descColumn.c_str()};
+            txtDesc->setMaxLength(clsdb_detail::DefinedSizes(*gDB().DBExec(), feed_.descTable, desc)[0]);
+        }
+        if (txtItem) txtItem->setMaxLength(clsdb_detail::DefinedSizes(*gDB().DBExec(), "ROVProduct", {"Item"})[0]);
         LedgraForm::LoadProductCombo(*cboProductType);
         cboProductType->setListIndex(-1);
         // The product types' names are longer than the box given for them: it grows to the longest,

@@ -83,6 +83,10 @@ struct ProductAddFeed {
     int clientHeight = 1935;
     bool itemRow = false;
     bool escCancels = false;
+    // The column the description is stored in, whose size the description box keeps to (the
+    // item box keeps to ROVProduct.Item).
+    std::string descTable;
+    std::string descColumn;
     // "" when the entries are good, and then `majorMinorID` holds the code to store.
     std::function<std::string(const ProductAddEntries&, int32_t& majorMinorID)> validate;
     // Stores the new code.

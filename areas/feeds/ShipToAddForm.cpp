@@ -9,6 +9,7 @@
 #include "areas/feeds/kpx/KPXWindowRules.h"
 #include "common/forms/FrameWorkForms.h"
 #include "common/forms/NumbersForms.h"
+#include "data/DefinedSizes.h"
 #include "data/clsDB.h"
 #include "data/clsKPXSales.h"
 #include "data/clsKPXShipTo.h"
@@ -137,13 +138,16 @@ ShipToAddForm::ShipToAddForm(const char* name, const ShipToAddLayout& layout) {
     if (cmdOK->geometry().right() + Px(90) > width()) setFixedSize(cmdOK->geometry().right() + Px(90), height());
 }
 
-void ShipToAddForm::prepare() {
+void ShipToAddForm::prepare(const char* table) {
     FrameWork::FormCenter(*this);
     for (controls::TextBox* b : {txtRetailer, txtShipToID, txtSuperBroup, txtBranch, txtStoreNo, txtLocation, txtState,
                                  txtRetailerRegionDesc})
         b->setText("");
     Numbers::ForceTextBoxNumeric(txtShipToID, true);
     Numbers::ForceTextBoxNumeric(txtStoreNo, true);
+    const auto sizes = clsdb_detail::DefinedSizes(*gDB().DBExec(), table, {"RetailerName", "Branch", "StoreLocation", "State"});
+    controls::TextBox* const boxes[] = {txtRetailer, txtBranch, txtLocation, txtState};
+    for (size_t i = 0; i < sizes.size(); ++i) boxes[i]->setMaxLength(sizes[i]);
 }
 
 void ShipToAddForm::RovellLayout() {

@@ -67,8 +67,9 @@ protected:
     ShipToAddForm(const char* name, int boxWidth, bool chooseBeside);
     ShipToAddForm(const char* name, const ShipToAddLayout& layout);
 
-    // The load step both windows share: centre, empty every box, digits-only boxes.
-    void prepare();
+    // The load step both windows share: centre, empty every box, digits-only boxes, and each
+    // text box kept to the size of its column in `table` (KPXShipTo or TamberShipTo).
+    void prepare(const char* table);
     void fillFrom(const clsKPXSales& line);
     // The feed-neutral filling: name, ship-to number ("0" for none), customer as branch,
     // city and state; Store No and the chosen retailer stay as they are.

@@ -16,6 +16,7 @@
 #include "common/FrameWork.h"
 #include "common/Numbers.h"
 #include "common/forms/FrameWorkForms.h"
+#include "data/DefinedSizes.h"
 #include "data/clsDB.h"
 #include "data/clsRetailerRegion.h"
 #include "data/clsRetailerRegionRebateInfo.h"
@@ -210,6 +211,8 @@ bool fRetailRebateGen2::mayChange() const { return rebates::WizardRightsOf(gAppS
 void fRetailRebateGen2::Form_Load() {
     try {
         FrameWork::FormCenter(*this);
+        // The note becomes the payment's note: it takes no more than that column holds.
+        txtNote->setMaxLength(clsdb_detail::DefinedSizes(*gDB().DBExec(), "RetailerRegionPayment", {"RetailerRegionPaymentNote"})[0]);
         // The list's columns come with its binding, which gives them their list and format.
         grdRebates->setRowHeight(0, grdRebates->RowHeight(0) * 2);
         grdRebates->setWordWrap(true);

@@ -177,6 +177,7 @@ void cfrmSturdonPlanSetup::PopulateForm() {
         if (basic::IsDate(Variant(p.AgreementDate()))) w.dtStart->setValue(basic::CDate(Variant(p.AgreementDate())));
         w.setNoteMaxLength(0, p.MaxInternalNoteLength());
         w.setNoteMaxLength(1, p.MaxExternalNoteLength());
+        w.Text1[0]->setMaxLength(p.MaxNameLength());
         w.Check1->setChecked(p.ApplyToOtherPlans());
         w.Text1[0]->setText(basic::CStr(Variant(FrameWork::ConvertType(p.Name(), basic::vbString))));
         w.Text1[3]->setText(MoneyText(p.BaseCount()));

@@ -599,6 +599,34 @@ private:
         fail(r);
     }
 
+    // "UNIQUE constraint failed: table.a, table.b" from the server's detail "Key (a, b)=(…) already
+    // exists."; "NOT NULL constraint failed: table.column" from the fields naming them.
+    std::string constraintWords(PGresult* r, const std::string& code, const std::string& message) {
+        auto field = [&](int which) {
+            const char* v = r ? pq().PQresultErrorField(r, which) : nullptr;
+            return std::string(v ? v : "");
+        };
+        const std::string table = field(PG_DIAG_TABLE_NAME);
+        if (table.empty()) return message;
+        if (code == "23502") {
+            const std::string column = field(PG_DIAG_COLUMN_NAME);
+            return column.empty() ? message : "NOT NULL constraint failed: " + table + "." + column;
+        }
+        const std::string detail = field(PG_DIAG_MESSAGE_DETAIL);
+        const size_t open = detail.find("Key (");
+        const size_t close = open == std::string::npos ? open : detail.find(")=(", open);
+        if (close == std::string::npos) return "UNIQUE constraint failed: " + table;
+        std::string columns;
+        size_t at = open + 5;
+        while (at < close) {
+            size_t comma = detail.find(", ", at);
+            if (comma == std::string::npos || comma > close) comma = close;
+            columns += (columns.empty() ? "" : ", ") + table + "." + detail.substr(at, comma - at);
+            at = comma + 2;
+        }
+        return "UNIQUE constraint failed: " + columns;
+    }
+
     [[noreturn]] void fail(PGresult* r) {
         const char* state = r ? pq().PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
         const char* primary = r ? pq().PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
@@ -609,6 +637,9 @@ private:
         // Whole-number arithmetic that leaves the range of int, in the server's words.
         if (code == "22003" && (message == "integer out of range" || message == "smallint out of range"))
             message = "Arithmetic overflow error converting expression to data type int.";
+        // A duplicate key and a missing value in the words the SQLite file gives, so that a
+        // window that shows the reason says the same on either backend.
+        if (code == "23505" || code == "23502") message = constraintWords(r, code, message);
         // The first check of a database and ledgra-db init run on a session outside the pool.
         if (code.rfind("08", 0) == 0 || pq().PQstatus(conn()) != CONNECTION_OK)
             ado::raiseProviderError(ado::provider::ConnectionFailed,

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <functional>
 
 #include "BuilderFixture.h"
 #include "app/Areas.h"
@@ -306,4 +307,28 @@ TEST_F(BuilderEditWindowTest, Pictures) {
     signIn(kReadOnly);
     auto& readOnly = openOn(22);
     testsupport::SaveScreenshot(&readOnly, "fBuilderEdit_readonly");
+}
+
+// Each box of the panel keeps no more than its column holds (the notes 255 characters, the
+// market 100), so an over-long entry is saved cut to the column rather than refused.
+TEST_F(BuilderEditWindowTest, EachBoxKeepsNoMoreThanItsColumnHolds) {
+    auto& w = openOn(24);
+    struct Box { std::function<void(const std::string&)> type; std::function<std::string()> kept; const char* column; int size; };
+    auto box = [](auto* b, const char* column, int size) {
+        return Box{[b](const std::string& s) { b->setText(s); }, [b] { return b->Text(); }, column, size};
+    };
+    const Box boxes[] = {
+        box(w.txtName, "BuilderRegionName", 100),      box(w.txtLocation, "BuilderRegionDesc", 100),
+        box(w.txtState, "BuilderRegionState", 5),      box(w.txtEWP, "BuilderEWPPackage", 100),
+        box(w.txtNote, "BuilderRegionNote", 255),      box(w.txtContractTerms, "ContractTerms", 255),
+        box(w.txtPriceProtect, "BuilderPriceProtectNote", 255), box(w.txtBuilderMarket, "BuilderMarket", 100),
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.column);
+        b.type(std::string(size_t(b.size) + 9, 'b'));
+        EXPECT_EQ(b.kept(), std::string(size_t(b.size), 'b'));
+    }
+    w.tbar_ButtonClick("Save");
+    EXPECT_FALSE(w.IsDirty());
+    for (const Box& b : boxes) EXPECT_EQ(stored(24, b.column), std::string(size_t(b.size), 'b')) << b.column;
 }

@@ -2,6 +2,7 @@
 // (actuals of the builder and those below it), retirement years, base amounts, and the New Base
 // Amount dialog in both its modes; a write the database refuses and a row another user changed
 // first; and the editor's commands that open them.
+#include <tuple>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -245,9 +246,21 @@ TEST_F(BuilderWindowsTest, NewBaseAmountValidatesBothModes) {
     EXPECT_EQ(dialog->grdTypes->Rows() - dialog->grdTypes->FixedRows(), 6);
     for (int i = 0; i < dialog->cboBaseType->count(); ++i) EXPECT_NE(dialog->cboBaseType->ItemData(i), 99);
     EXPECT_FALSE(typeInto(*dialog->grdTypes, 1, 0, "77"));
+    // The text cells and the new type's name take no more than their columns hold.
+    const std::string typeID = dialog->grdTypes->TextMatrix(1, 0);
+    for (const auto& [col, column, size] : {std::tuple{1L, "BuilderRebateBaseDesc", size_t{50}},
+                                           std::tuple{4L, "AmtTypeUnits", size_t{20}}, std::tuple{5L, "BaseTypeUnits", size_t{20}}}) {
+        SCOPED_TRACE(column);
+        EXPECT_TRUE(typeInto(*dialog->grdTypes, 1, col, std::string(size + 6, 'u')));
+        EXPECT_EQ(dialog->grdTypes->TextMatrix(1, col), std::string(size, 'u'));
+        EXPECT_EQ(text(std::string("SELECT ") + column + " FROM BuilderRebateBaseType WHERE BuilderRebateBaseTypeID = " + typeID),
+                  std::string(size, 'u'));
+    }
     // Cancel after New Type writes nothing and hides the name again.
     click(dialog->cmdCreateNewType);
     EXPECT_TRUE(dialog->txtName->isVisible());
+    dialog->txtName->setText(std::string(60, 'n'));
+    EXPECT_EQ(dialog->txtName->Text(), std::string(50, 'n'));
     dialog->txtName->setText("Never");
     click(dialog->CancelButton);
     EXPECT_FALSE(dialog->isVisible());

@@ -1,6 +1,7 @@
 // The retailer editor's detail panel: saving a region with its flags, division and manager,
 // the check-box rules, values the lists lack, and the inactive region leaving the tree.
 #include <QLabel>
+#include <functional>
 
 #include "RetailerFixture.h"
 #include "areas/customers/fRetailEdit.h"
@@ -221,4 +222,28 @@ TEST_F(RetailPanelTest, ASaveStoresTheRegionAndItsManagerTogetherOrNeither) {
     EXPECT_EQ(column("RetailerRegionDesc", 4), "Main Street");
     EXPECT_EQ(text("SELECT FTM_ID FROM CustomerAddresses WHERE RegionID = 4 AND RegionTypeCode = 'R'"), "31");
     EXPECT_NE(w.CurrentAddressID(), 0);
+}
+
+// Each box of the panel keeps no more than its column holds, so an over-long entry is saved cut
+// to the column rather than refused by the database.
+TEST_F(RetailPanelTest, EachBoxKeepsNoMoreThanItsColumnHolds) {
+    auto& w = openEditor();
+    clickNode(w.tvRetailers, "TVP4");
+    struct Box { std::function<void(const std::string&)> type; std::function<std::string()> kept; const char* column; int size; };
+    auto box = [](auto* b, const char* column, int size) {
+        return Box{[b](const std::string& s) { b->setText(s); }, [b] { return b->Text(); }, column, size};
+    };
+    const Box boxes[] = {
+        box(w.txtRetailer[0], "RetailerRegionDesc", 50),  box(w.txtRetailer[2], "RetailerStoreState", 5),
+        box(w.txtRetailer[3], "RetailerStoreNo", 50),     box(w.txtNote, "RetailerRegionNote", 100),
+        box(w.txtContractTerms, "RetailerRegionContractTerms", 50), box(w.txtRebateInfo, "RetailerRegionRebateText", 50),
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.column);
+        b.type(std::string(size_t(b.size) + 7, 'w'));
+        EXPECT_EQ(b.kept(), std::string(size_t(b.size), 'w'));
+    }
+    w.tbar_ButtonClick("Save");
+    EXPECT_FALSE(w.IsDirty());
+    for (const Box& b : boxes) EXPECT_EQ(column(b.column, 4), std::string(size_t(b.size), 'w')) << b.column;
 }

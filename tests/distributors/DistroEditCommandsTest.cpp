@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 
 #include "DistributorFixture.h"
 #include "areas/distributors/fDistroEdit.h"
@@ -356,4 +357,29 @@ TEST_F(DistroEditCommandsTest, WindowsOfOtherAreasWaitForThemAndGetTheirDistribu
     w.cmdDistroRetail_Click();
     EXPECT_EQ(script().last().prompt, "Please select a Distributor first.");
     EXPECT_EQ(script().last().title, "Validation Error");
+}
+
+// Each box of the panel keeps no more than its column holds, so an over-long entry is saved cut
+// to the column rather than refused by the database.
+TEST_F(DistroEditCommandsTest, EachBoxKeepsNoMoreThanItsColumnHolds) {
+    auto& w = openEditor();
+    clickNode(w.tvDistro, "TVR11");
+    struct Box { std::function<void(const std::string&)> type; std::function<std::string()> kept; const char* column; int size; };
+    auto box = [](auto* b, const char* column, int size) {
+        return Box{[b](const std::string& s) { b->setText(s); }, [b] { return b->Text(); }, column, size};
+    };
+    const Box boxes[] = {
+        box(w.txtName, "DistributorRegionName", 100),  box(w.txtLocation, "DistributorRegionLocation", 100),
+        box(w.txtState, "DistributorRegionState", 5),  box(w.txtCustomerRegion, "CustomerRegion", 50),
+        box(w.txtZTNCustID, "ZTN_CustID", 20),         box(w.txtZTNAddressSeq, "ZTN_Address_Seq_Num", 20),
+        box(w.txtNote, "DistributorRegionNote", 255),
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.column);
+        b.type(std::string(size_t(b.size) + 5, 'D'));   // capitals, as Customer Region keeps them
+        EXPECT_EQ(b.kept(), std::string(size_t(b.size), 'D'));
+    }
+    w.tbar_ButtonClick("Save");
+    EXPECT_FALSE(w.IsDirty());
+    for (const Box& b : boxes) EXPECT_EQ(stored(11, b.column), std::string(size_t(b.size), 'D')) << b.column;
 }

@@ -262,6 +262,11 @@ TEST_F(KPXMaintenanceWindowsTest, ProductAddDialog) {
     dialog.cmdOK_Click();
     EXPECT_EQ(script().last().prompt, "Please enter a KPX description.\r\nPlease enter a Item.\r\nPlease enter a Major Minor "
                                       "ID.\r\nPlease select a Product Desc.\r\n");
+    // The description and item take no more than their columns hold.
+    dialog.txtKPXDesc->setText(std::string(104, 'p'));
+    dialog.txtItem->setText(std::string(54, 'i'));
+    EXPECT_EQ(dialog.txtKPXDesc->Text(), std::string(100, 'p'));
+    EXPECT_EQ(dialog.txtItem->Text(), std::string(50, 'i'));
     dialog.txtKPXDesc->setText("Rail");
     dialog.txtItem->setText("RL-4");
     dialog.cboProductType->setListIndex(0);

@@ -62,6 +62,14 @@ TEST_F(KPXShipToDialogsTest, KPXCreateNewShipTo) {
         EXPECT_EQ(dialog->txtStoreNo->Text(), "");
         EXPECT_EQ(dialog->txtLocation->Text(), "Salem");
         EXPECT_FALSE(dialog->txtSuperBroup->isVisible());
+        // Each text box takes no more than its KPXShipTo column holds.
+        for (const auto& [box, size] : {std::pair{dialog->txtRetailer, 100}, std::pair{dialog->txtBranch, 50},
+                                        std::pair{dialog->txtLocation, 100}, std::pair{dialog->txtState, 20}}) {
+            const std::string was = box->Text();
+            box->setText(std::string(size_t(size) + 3, 'k'));
+            EXPECT_EQ(box->Text(), std::string(size_t(size), 'k')) << box->objectName().toStdString();
+            box->setText(was);
+        }
         testsupport::ExpectCaptionsFit(dialog);
         testsupport::SaveScreenshot(dialog, "fKPXShipToAdd");
         whenModal([](QWidget* chooser) { chooseRetailer(chooser, 6); });

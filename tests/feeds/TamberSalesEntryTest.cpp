@@ -324,7 +324,7 @@ TEST_F(TamberSalesEntryTest, GridEdits) {
         {fTamberSalesEntry::colState, "NH", "ShipToState", "NH"},
         {fTamberSalesEntry::colProductCode, "1002", "MajorMinorID", "1002"},
         {fTamberSalesEntry::colSalesAmt, "12.5", "SalesAmt", "12.5"},
-        {fTamberSalesEntry::colDate, "4/30/2009", "substr(ActivityDate, 1, 10)", "2009-04-30"},
+        {fTamberSalesEntry::colDate, "4/30/2009", "CONVERT(varchar(10), ActivityDate, 120)", "2009-04-30"},
     };
     for (const Taken& t : taken) {
         w.grdSales->Select(row, t.col);
@@ -492,7 +492,7 @@ TEST_F(TamberSalesEntryTest, ManualLine) {
                     "AND Warehouse IS NULL AND Customer IS NULL AND SalesAmt = 100 AND ShipToName = '' "
                     "AND ImportShipToID IS NULL AND Imported = 0 AND Deleted = 0"),
               1);
-    EXPECT_EQ(text("SELECT substr(ActivityDate, 1, 10) FROM TamberSales"),
+    EXPECT_EQ(text("SELECT CONVERT(varchar(10), ActivityDate, 120) FROM TamberSales"),
               basic::Format(Variant(basic::Date::today()), "yyyy-mm-dd"));
     EXPECT_EQ(dataRows(*w.grdSales), 1);
 

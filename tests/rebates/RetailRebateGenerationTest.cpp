@@ -540,6 +540,8 @@ protected:
         step1.dtEnd->setValue(Variant(basic::DateSerial(2024, 2, 29)));
         auto& step2 = forms::Default<fRetailRebateGen2>();
         step2.setRetailerRegion(harbor());
+        step2.txtNote->setText(std::string(260, 'q'));
+        EXPECT_EQ(step2.txtNote->Text(), std::string(255, 'q'));   // no more than the payment's note holds
         step2.txtNote->setText("Q1 rebate");
     }
     fRetailRebateGenFinal& openFinal() {

@@ -43,6 +43,7 @@ TEST_F(SturdonRecordsTest, APlanWritesOnlyItsChangedColumns) {
     auto plan = bound<clsSturdonPlan>();
     EXPECT_EQ(plan->MaxInternalNoteLength(), 4000);
     EXPECT_EQ(plan->MaxExternalNoteLength(), 4000);
+    EXPECT_EQ(plan->MaxNameLength(), 100);
     plan->setID(1);
     EXPECT_FALSE(plan->HasChanged());
     EXPECT_EQ(plan->status(), "A");

@@ -84,6 +84,8 @@ TEST_F(SturdonWindowTest, APlanIsCreatedWithTwoChargesAndSaved) {
     click(w.cmdButton[3]);   // New Plan
     EXPECT_EQ(w.Text1[0]->Text(), "");
     EXPECT_EQ(w.ZEVCboBox1[0]->Value(), Variant("A"));
+    w.Text1[0]->setText(std::string(105, 'e'));   // the name takes no more than its column holds
+    EXPECT_EQ(w.Text1[0]->Text(), std::string(100, 'e'));
     w.Text1[0]->setText("Echo");
     enter(*c, w.Text1[3], 3, "4");
     enter(*c, w.Text1[4], 4, "0.135");

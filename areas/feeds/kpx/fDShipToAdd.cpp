@@ -28,7 +28,7 @@ fDShipToAdd::fDShipToAdd() : ShipToAddForm("fDShipToAdd", 3600, false) {
 
 void fDShipToAdd::Form_Load() {
     try {
-        prepare();
+        prepare("KPXShipTo");
         if (controller_) controller_->FormLoad();
         LedgraForm::DisplayColors(*this);
     } catch (...) { FrameWork::ReportFatalError("[fDShipToAdd_Form_Load]"); }

@@ -33,6 +33,9 @@ feeds::ProductAddFeed kpxProductAddFeed(fKPXProductAddNew* dialog) {
     feed.clientHeight = 1935;
     feed.itemRow = true;
     feed.escCancels = true;
+    // A Rovell product's description goes to ROVProduct.ProductDesc, of the same size.
+    feed.descTable = "KPXProduct";
+    feed.descColumn = "KPXProductDesc";
     feed.validate = [dialog](const feeds::ProductAddEntries& e, int32_t& id) {
         const bool rovell = feeds::ProductHasItem(dialog->DataSource());
         return feeds::ProductAddErrors(

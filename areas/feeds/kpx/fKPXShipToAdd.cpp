@@ -16,7 +16,7 @@ fKPXShipToAdd::fKPXShipToAdd() : ShipToAddForm("fKPXShipToAdd", 2700, true) {
 
 void fKPXShipToAdd::Form_Load() {
     try {
-        prepare();
+        prepare("KPXShipTo");
         regionID_ = 0;
         LedgraForm::DisplayColors(*this);
     } catch (...) { FrameWork::ReportFatalError("[fKPXShipToAdd_Form_Load]"); }

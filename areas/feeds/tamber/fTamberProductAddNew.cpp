@@ -15,6 +15,8 @@ feeds::ProductAddFeed tamberProductAddFeed() {
     feed.boxLeft = 1380;
     feed.productTypeTop = 1140;
     feed.clientHeight = 1620;
+    feed.descTable = "TamberProduct";
+    feed.descColumn = "TamberProductDesc";
     feed.validate = [](const feeds::ProductAddEntries& e, int32_t& id) {
         // No product type stores the code unmapped, as the product list import stores new codes.
         const feeds::ProductAddRules rules{"Please enter a Tamber description.", false, false,

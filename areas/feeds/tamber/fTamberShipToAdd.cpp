@@ -32,7 +32,7 @@ fTamberShipToAdd::fTamberShipToAdd() : ShipToAddForm("fTamberShipToAdd", kTamber
 
 void fTamberShipToAdd::Form_Load() {
     try {
-        prepare();
+        prepare("TamberShipTo");
         regionID_ = 0;
         LedgraForm::DisplayColors(*this);
     } catch (...) { FrameWork::ReportFatalError("[fTamberShipToAdd_Form_Load]"); }
