@@ -47,7 +47,7 @@ sanitize: deps
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address$(comma)undefined" -DLEDGRA_WERROR=OFF $(CMAKE_FLAGS))
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	@cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen LEDGRA_SOFFICE_COMPARED=1 \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
 bench:

@@ -3,6 +3,7 @@
 // plan, closed by OK, by the title bar and at shut-down. Every way of closing stores what the
 // boxes give, computed at the close; an entry the box refuses is never stored and the close
 // stops with the box's message.
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -74,13 +75,14 @@ class SturdonClosingTest : public sturdontest::SturdonTest,
 protected:
     // Closes the window the way the case says; false when it is still open.
     static bool close(forms::Form& w, Closing how, QPushButton* ok) {
+        QPointer<QWidget> open = &w;   // an unloaded window is deleted by Qt
         switch (how) {
         case Closing::OK: ok->click(); break;
         case Closing::TitleBar: w.close(); break;
         case Closing::ShutDown: FrameWork::UnloadAllForms(); break;
         }
         testsupport::ProcessEvents();
-        return !w.isLoaded();
+        return !open || !w.isLoaded();
     }
 };
 

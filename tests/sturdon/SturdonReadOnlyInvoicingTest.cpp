@@ -1,5 +1,6 @@
 // The Sturdon invoicing window for users who may not change data: whatever they type into the
 // newest invoice, switching the entry, switching the invoice and OK store none of it.
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -53,10 +54,11 @@ TEST_F(SturdonReadOnlyInvoicingTest, TypingIsStoredByNoWayOfLeavingIt) {
         w.lstLists[0]->setListIndex(0);
         type(2, "6");
         w.NoteBox->setText("typed again");
+        QPointer<QWidget> open = &w;   // OK may unload the window, and Qt then deletes it
         click(w.cmdButton[0]);   // OK
         testsupport::ProcessEvents();
         EXPECT_EQ(stored(), before);
-        if (w.isLoaded()) w.Unload();
+        if (open && w.isLoaded()) w.Unload();
     }
 }
 
