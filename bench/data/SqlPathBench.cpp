@@ -21,6 +21,7 @@
 #include "data/SQLExec.h"
 #include "database/functions/Functions.h"
 #include "database/sqlite/Sqlite.h"
+#include "platform/ado/Rows.h"
 
 namespace {
 
@@ -231,6 +232,7 @@ void BM_ClientRecordsetMemoryVsRawData(benchmark::State& state) {
     exec.RunSQLReturnRS(kReadSelect);   // caches and pooled connections filled before measuring
     size_t held = 0;
     for (auto _ : state) {
+        ado::releaseKeptMemory();   // the recordset's own memory, not what the one before left
         malloc_trim(0);
         size_t before = heapInUse();
         auto rs = exec.RunSQLReturnRS(kReadSelect);

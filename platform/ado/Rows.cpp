@@ -1,11 +1,15 @@
 #include "platform/ado/Rows.h"
 
 #include <sys/mman.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -32,6 +36,78 @@ constexpr size_t kLengthBytes = sizeof(uint32_t);
 constexpr size_t kSlabFromChunk = kGrowingChunks + 2;
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t kSlab = 2 * kHugePage;
+
+// Slabs of tables that went, kept for the next large table: memory mapped once is filled
+// again without the system zeroing it anew (which, for a result of a million rows, costs
+// about as much as reading it). At most 64 slabs (256 MiB) are kept; the system may take
+// a kept slab back whenever it needs the memory (MADV_FREE), and a slab it took comes back
+// zeroed on its next use, as a new one would.
+constexpr size_t kKeptSlabs = 64;
+
+class SlabPool {
+public:
+    void* take() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!kept_.empty()) {
+                void* slab = kept_.back();
+                kept_.pop_back();
+                return slab;
+            }
+        }
+#ifdef __GLIBC__
+        // The C library raises its thresholds for mapping and for giving memory back when a
+        // program frees a large block, and then keeps the memory of the tables' smaller
+        // pieces (their first chunks, the recordsets' lists of rows) for the next result. A
+        // kept slab is never freed, so it is told here, as it would have set them itself.
+        std::call_once(thresholdsSet_, [] {
+            ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(4 * kSlab));
+            ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(8 * kSlab));
+        });
+#endif
+        return allocateLarge(kSlab);
+    }
+    void give(void* slab) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (kept_.size() < kKeptSlabs) {
+#ifdef MADV_FREE
+                // Under the lock: once kept, another table may take it and fill it at once.
+                ::madvise(slab, kSlab, MADV_FREE);
+#endif
+                kept_.push_back(slab);
+                return;
+            }
+        }
+        std::free(slab);
+    }
+
+    void release() {
+        std::vector<void*> slabs;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            slabs.swap(kept_);
+        }
+        for (void* slab : slabs) std::free(slab);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<void*> kept_;
+    std::once_flag thresholdsSet_;
+};
+
+// Never destroyed: tables that go while the program ends still give their slabs back.
+SlabPool& slabPool() {
+    static SlabPool* pool = new SlabPool;
+    return *pool;
+}
+
+}  // namespace
+
+void releaseKeptMemory() { slabPool().release(); }
+
+namespace {
 
 uint64_t bitsOf(double d) {
     uint64_t u;
@@ -66,11 +142,13 @@ Rows::Rows(Rows&& other) noexcept { *this = std::move(other); }
 
 Rows& Rows::operator=(Rows&& other) noexcept {
     if (this == &other) return *this;
+    clear();
     width_ = other.width_;
     rows_ = std::exchange(other.rows_, 0);
     chunks_ = std::move(other.chunks_);
     blocks_ = std::move(other.blocks_);
     memory_ = std::move(other.memory_);
+    slabs_ = std::move(other.slabs_);
     slab_ = std::exchange(other.slab_, nullptr);
     slabUsed_ = std::exchange(other.slabUsed_, 0);
     slabSize_ = std::exchange(other.slabSize_, 0);
@@ -82,11 +160,12 @@ Rows& Rows::operator=(Rows&& other) noexcept {
     other.chunks_.clear();
     other.blocks_.clear();
     other.memory_.clear();
+    other.slabs_.clear();
     other.others_.clear();
     return *this;
 }
 
-Rows::~Rows() = default;
+Rows::~Rows() { clear(); }
 
 void* allocateLarge(size_t bytes) {
     void* p = nullptr;
@@ -115,8 +194,15 @@ void* Rows::take(size_t bytes) {
     }
     if (!slab_ || slabUsed_ + bytes > slabSize_) {
         const size_t size = std::max(kSlab, (bytes + kHugePage - 1) / kHugePage * kHugePage);
-        void* p = allocateLarge(size);
-        memory_.emplace_back(p);
+        void* p = nullptr;
+        if (size == kSlab) {
+            slabs_.reserve(slabs_.size() + 1);   // so that a slab taken is never lost
+            p = slabPool().take();
+            slabs_.push_back(p);
+        } else {
+            p = allocateLarge(size);
+            memory_.emplace_back(p);
+        }
         slab_ = static_cast<char*>(p);
         slabUsed_ = 0;
         slabSize_ = size;
@@ -210,6 +296,8 @@ void Rows::clear() {
     chunks_.clear();
     blocks_.clear();
     memory_.clear();
+    for (void* slab : slabs_) slabPool().give(slab);
+    slabs_.clear();
     slab_ = nullptr;
     slabUsed_ = slabSize_ = 0;
     fillBlock_ = SIZE_MAX;

@@ -3,7 +3,8 @@
 // bytes of payload a value; a text of up to eight bytes lives in the payload, a longer one in
 // blocks the whole table shares. Rows are added in chunks that grow with the table and never
 // move, so a large result is neither copied as it grows nor held at twice its size; a large
-// one takes its memory in huge pages, each mapped at once. Values
+// one takes its memory in huge pages, each mapped at once, and leaves them, when it goes, to
+// the next large one. Values
 // are read back as Variants (a copy, as a field's value always was); a row as a vector of them.
 //
 //   Rows rows(3);                       // three columns
@@ -27,6 +28,10 @@ namespace ado {
 // Memory of `bytes` for a large table's values and lists: 2 MiB-aligned and advised as huge
 // pages from 2 MiB on, else the ordinary heap's. Freed with std::free.
 void* allocateLarge(size_t bytes);
+
+// Frees the memory large tables that went left for the next one (for measuring a table's
+// own memory, or to give it back after a large report).
+void releaseKeptMemory();
 
 // An allocator for a vector as long as a large result (a recordset's list of rows in view):
 // its memory is mapped a huge page at a time, as the rows' own (allocateLarge).
@@ -187,8 +192,10 @@ private:
     // Texts longer than eight bytes: blocks of text, each text preceded by its length.
     std::vector<char*> blocks_;
     // The memory of the chunks and blocks. A large table takes it in slabs of whole huge
-    // pages, carved as it grows: the system then maps hundreds of times fewer pages.
+    // pages, carved as it grows: the system then maps hundreds of times fewer pages. Slabs
+    // of the usual size are given back to be used again by the next large table.
     std::vector<std::unique_ptr<void, Free>> memory_;
+    std::vector<void*> slabs_;
     char* slab_ = nullptr;
     size_t slabUsed_ = 0;
     size_t slabSize_ = 0;

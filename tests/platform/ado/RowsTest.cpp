@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/ado/Rows.h"
 
@@ -125,6 +127,74 @@ TEST(Rows, RowsGoAndTheTableChangesWidthCopiesAndMoves) {
     EXPECT_TRUE(copy.empty());   // NOLINT: a moved-from table is empty and usable
     copy.push_back({Variant(int32_t{5})});
     EXPECT_EQ(copy.size(), 1u);
+}
+
+// A table of its own values (`seed`), large enough that its last rows and texts are held in a
+// slab (past its first 12,272 rows): numbers and texts long enough for the text blocks.
+Rows largeTable(int seed, size_t n = 16000) {
+    Rows rows(2);
+    for (size_t i = 0; i < n; ++i) {
+        Rows::Writer w = rows.appendRow();
+        w.setInt64(0, seed * 1000000 + static_cast<int64_t>(i));
+        w.setText(1, "table " + std::to_string(seed) + " row " + std::to_string(i));
+    }
+    return rows;
+}
+
+// The first row of `rows` that is not as largeTable(seed) made it, or n when all are.
+size_t firstWrongRow(const Rows& rows, int seed, size_t n = 16000) {
+    if (rows.size() != n) return 0;
+    for (size_t i = 0; i < n; ++i)
+        if (rows.get(i, 0) != Variant(seed * 1000000 + static_cast<int64_t>(i)) ||
+            rows.get(i, 1) != Variant("table " + std::to_string(seed) + " row " + std::to_string(i)))
+            return i;
+    return n;
+}
+
+TEST(Rows, LargeTablesThatGoLeaveTheirMemoryToTheNextWithoutSharingIt) {
+    const size_t n = 16000;
+    Rows a = largeTable(1);
+    Rows b = largeTable(2);
+    largeTable(3);   // made and gone: its memory is there for the next
+    Rows c = largeTable(4);
+    Rows d = largeTable(5);
+    b = std::move(d);   // the table b held goes, the one moved in stays
+    Rows e = largeTable(6);
+    Rows f = std::move(e);
+    e = largeTable(7);   // into a table moved from
+    c.clear();
+    c = largeTable(8);
+    Rows g = a;   // a copy, then the table it copied goes
+    a = Rows();
+    Rows h = largeTable(9);
+    EXPECT_EQ(firstWrongRow(b, 5), n);
+    EXPECT_EQ(firstWrongRow(c, 8), n);
+    EXPECT_EQ(firstWrongRow(e, 7), n);
+    EXPECT_EQ(firstWrongRow(f, 6), n);
+    EXPECT_EQ(firstWrongRow(g, 1), n);
+    EXPECT_EQ(firstWrongRow(h, 9), n);
+    EXPECT_TRUE(a.empty());
+
+    // Tables made and dropped on several threads at once.
+    std::vector<std::thread> threads;
+    std::vector<size_t> wrong(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &wrong] {
+            for (int round = 0; round < 4; ++round) {
+                const int seed = 10 + t * 10 + round;
+                Rows mine = largeTable(seed, 14000);
+                if (firstWrongRow(mine, seed, 14000) != 14000) ++wrong[static_cast<size_t>(t)];
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong, std::vector<size_t>(4, 0));
+
+    // The memory kept is freed; the tables still held keep theirs.
+    ado::releaseKeptMemory();
+    Rows i = largeTable(99);
+    EXPECT_EQ(firstWrongRow(i, 99), n);
+    EXPECT_EQ(firstWrongRow(b, 5), n);
+    EXPECT_EQ(firstWrongRow(h, 9), n);
 }
 
 }  // namespace
