@@ -70,6 +70,13 @@ void RegionTree::Reselect(int32_t id) const {
     tree_->setSelectedItem(node);
 }
 
+bool RegionTree::LiesBelow(const controls::Node* node, int32_t id) const {
+    const std::string key = TreeViewMaint::GetKeyString(id, topLevelKeys_);
+    for (const controls::Node* above = node->Parent(); above; above = above->Parent())
+        if (above->Key() == key) return true;
+    return false;
+}
+
 void TellRegionGone(const controls::Node& node, const std::string& caption, QWidget* owner) {
     forms::MsgBox("'" + node.Text() + "' no longer exists: another user may have deleted it. The tree is read again.",
                   forms::vbInformation, caption, owner);

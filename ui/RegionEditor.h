@@ -72,6 +72,9 @@ public:
     // The region's node chosen again after the tree was read again, scrolled into view; none
     // when the tree no longer shows it.
     void Reselect(int32_t id) const;
+    // Whether `node` lies below the node of the region `id` (not the node itself).
+    bool LiesBelow(const controls::Node* node, int32_t id) const;
+    bool TopLevelKeys() const { return topLevelKeys_; }
 
 private:
     controls::TreeView*& tree_;   // made by the window's layout after this

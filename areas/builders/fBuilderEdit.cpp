@@ -1,5 +1,6 @@
-// The builder editor itself: its layout, what the signed-in user may do, the tree, selection
-// with the unsaved-changes question, the active-only filter, refresh, find, close and exit.
+// The builder editor itself: its layout, what the signed-in user may do, and its tree; what the
+// three region editors do alike (selection with the unsaved-changes question, the active-only
+// filter, refresh, find, close and exit) is ui::RegionEditorWindow's.
 #include "areas/builders/fBuilderEdit.h"
 
 #include <QAction>
@@ -22,25 +23,26 @@
 #include "shell/clsPermission.h"
 #include "ui/BuilderTree.h"
 #include "ui/LedgraForm.h"
-#include "ui/RegionEditor.h"
 #include "ui/ScopedState.h"
 #include "ui/TreeViewMaint.h"
 #include "ui/WindowLayout.h"
 #include "ui/fTreeFind.h"
 
 using ui_detail::LabelLeftOf;
-using ui_detail::PlaceTwips;
-using ui_detail::Px;
 
 namespace {
 
-// The design area below the menu bar: it ends a margin below the tree, in twips.
-constexpr int kClientWidth = 14400, kClientHeight = 7245;
-constexpr int kTreeTop = 540, kTreeHeight = 6555;
+// The design area below the menu bar, in twips.
+constexpr int kClientWidth = 14400;
 // The panel's boxes start here; their labels end just before.
 constexpr int kBoxLeft = 6000;
 
-const char* const kNotAvailable = "This area is not available yet.";
+const ui::RegionEditorTexts kTexts{
+    "fBuilderEdit", "Builders", nullptr,
+    {"[fBuilderEdit.Form_Load]", "[fBuilderEdit.tvBuilder_NodeClick]", "[fBuilderEdit_ITreeFind_SelectItem]",
+     "[fBuilderEdit_ConfirmChange]", "[fBuilderEdit.cmdActiveList_Click]", "[fBuilderEdit.mnuEditRefreshTree_Click]",
+     "[fBuilderEdit.mnuEditFind_Click]", "[fBuilderEdit.mnuFileDelete_Click]", "[fBuilderEdit.mnuFileClose_Click]",
+     "[fBuilderEdit.mnuFileExit_Click]", "[fBuilderEdit.mnuHelpAbout_Click]", "[fBuilderEdit.Form_Unload]"}};
 
 }  // namespace
 
@@ -49,11 +51,8 @@ fBuilderEdit::LinkedWindows& fBuilderEdit::Linked() {
     return windows;
 }
 
-fBuilderEdit::fBuilderEdit() : current_(std::make_shared<clsBuilderRegion>()) {
-    setObjectName("fBuilderEdit");
-    setCaption("Builders");
-    setShowInTaskbar(true);
-    setMinMaxButtons(true);
+fBuilderEdit::fBuilderEdit() : RegionEditorOf(kTexts, true, false) {
+    current_ = std::make_shared<clsBuilderRegion>();
     buildLayout();
     buildToolbar();
     buildMenus();
@@ -64,43 +63,16 @@ fBuilderEdit::fBuilderEdit() : current_(std::make_shared<clsBuilderRegion>()) {
 fBuilderEdit::~fBuilderEdit() = default;
 
 void fBuilderEdit::buildLayout() {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    client_ = new QWidget(this);
-    client_->setObjectName("client");
-    client_->setFixedSize(Px(kClientWidth), Px(kClientHeight));
-    outer->addWidget(client_, 0, Qt::AlignLeft | Qt::AlignTop);
-    QWidget* c = client_;
-
-    for (const char* key : {"Closed", "Open", "New", "Save", "Delete"})
-        imlToolbarIcons.Add(key, controls::ImageList::Standard().Icon(key));
-
-    cbMain = new controls::CoolBar(c);
-    cbMain->setObjectName("cbMain");
-    PlaceTwips(cbMain, 0, 0, kClientWidth, 450);
-    tvBuilder = new controls::TreeView(c);
-    tvBuilder->setObjectName("tvBuilder");
-    tvBuilder->setImageList(&imlToolbarIcons);
-    PlaceTwips(tvBuilder, 60, kTreeTop, 3615, kTreeHeight);
+    QWidget* c = beginLayout(kClientWidth, {"Closed", "Open", "New", "Save", "Delete"}, kClientWidth, tvBuilder, "tvBuilder");
 
     auto text = [&](const char* name, int left, int top, int width) {
-        auto* box = new controls::TextBox(c);
-        box->setObjectName(name);
-        PlaceTwips(box, left, top, width, 315);
-        return box;
+        return placed<controls::TextBox>(name, left, top, width, 315);
     };
     auto lines = [&](const char* name, int top, int height) {
-        auto* box = new controls::MultiLineTextBox(c);
-        box->setObjectName(name);
-        PlaceTwips(box, kBoxLeft, top, 5220, height);
-        return box;
+        return placed<controls::MultiLineTextBox>(name, kBoxLeft, top, 5220, height);
     };
     auto combo = [&](const char* name, int left, int top, int width) {
-        auto* box = new controls::ZEVComboBox(c);
-        box->setObjectName(name);
-        PlaceTwips(box, left, top, width, 315);
-        return box;
+        return placed<controls::ZEVComboBox>(name, left, top, width, 315);
     };
     auto label = [&](const char* name, const char* caption, int right, int top, int width = 1200) {
         QLabel* l = LabelLeftOf(c, caption, right, top, width, 315);
@@ -150,27 +122,14 @@ void fBuilderEdit::buildLayout() {
     cmdActiveList = ui_detail::CaptionedAt<QPushButton>(c, "Show Active Only", "cmdActiveList", 12000, 1680, 1500, 375);
     cmdActiveList->setText("Show All");
 
-    auto relationList = [&](const char* name, int left, const char* heading, int width, int columnWidth) {
-        auto* grid = new controls::Grid(c);
-        grid->setObjectName(name);
-        PlaceTwips(grid, left, 4680, width, 2415);
-        grid->setCols(2);
-        grid->setFixedCols(1);
-        grid->setRows(1);
-        grid->setFormatString(std::string("|") + heading);
-        grid->setColWidth(0, 15);
-        grid->setColWidth(1, columnWidth);
-        grid->setExtendLastCol(true);
-        return grid;
-    };
     lblBuilderRetail = ui_detail::LabelAt(c, "Associated With Retailers:", 3780, 4380, 255);
     lblBuilderRetail->setObjectName("lblBuilderRetail");
-    grdBuilderRetail = relationList("grdBuilderRetail", 3780, "Retailers", 4500, 1260);
+    grdBuilderRetail = relationList("grdBuilderRetail", 3780, 4680, 4500, 2415, "Retailers", 1260);
     cmdBuilderRetail = ui_detail::CaptionedAt<QPushButton>(c, "Edit Retailers", "cmdBuilderRetail", 6840, 4260, 1440, 375);
     cmdBuilderRetail->setEnabled(false);   // until the first builder is shown
     lblDistroRetail = ui_detail::LabelAt(c, "Associated With Distibutors:", 8400, 4380, 255);
     lblDistroRetail->setObjectName("lblDistroRetail");
-    grdDistroRetail = relationList("grdDistroRetail", 8400, "Distributors", 5880, 960);
+    grdDistroRetail = relationList("grdDistroRetail", 8400, 4680, 5880, 2415, "Distributors", 960);
     // Laid out hidden and disabled: nothing shows or enables it.
     cmdBuilderDistro = ui_detail::CaptionedAt<QPushButton>(c, "Edit Distributors", "cmdBuilderDistro", 12600, 4260, 1440, 375);
     cmdBuilderDistro->setVisible(false);
@@ -182,11 +141,7 @@ void fBuilderEdit::buildLayout() {
 }
 
 void fBuilderEdit::buildToolbar() {
-    tbar = new controls::Toolbar;
-    tbar->setObjectName("tbar");
-    tbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tbar->setIconSize(QSize(16, 16));
-    tbar->setImageList(&imlToolbarIcons);
+    beginToolbar();
     // New, Save and Delete show their image beside their caption; the others their caption.
     tbar->AddButton("New", "New", "Create New", "New");
     tbar->AddButton("Save", "Save", "Save", "Save");
@@ -260,30 +215,21 @@ void fBuilderEdit::buildMenus() {
 }
 
 void fBuilderEdit::connectEvents() {
-    connect(tvBuilder, &controls::TreeView::NodeClick, this, [this](controls::Node* node) { tvBuilder_NodeClick(node); });
+    connectShared([this](const std::string& key) { tbar_ButtonClick(key); });
     connect(tvBuilder, &controls::TreeView::MouseDown, this,
             [this](int button, int, int, int) { tvBuilder_MouseDown(button); });
-    connect(tbar, &controls::Toolbar::ButtonClick, this, [this](const std::string& key) { tbar_ButtonClick(key); });
-    connect(cmdActiveList, &QPushButton::clicked, this, [this] { cmdActiveList_Click(); });
     connect(cmdBuilderRetail, &QPushButton::clicked, this, [this] { cmdBuilderRetail_Click(); });
     connect(cmdBuilderDistro, &QPushButton::clicked, this, [this] { cmdBuilderDistro_Click(); });
-    // The two lists only show; a new current retailer reads its distributors.
-    for (controls::Grid* list : {grdBuilderRetail, grdDistroRetail})
-        connect(list, &controls::Grid::BeforeEdit, this, [](long, long, bool& cancel) { cancel = true; });
+    // A new current retailer reads its distributors.
     connect(grdBuilderRetail, &controls::Grid::RowColChange, this, [this] {
         try { LoadAssociatedDistributors(); } catch (...) { reportFatal("[fBuilderEdit.grdBuilderRetail_RowColChange]"); }
     });
-    const std::pair<QAction*, void (fBuilderEdit::*)()> items[] = {
+    connectItems<fBuilderEdit>(this, {
         {mnuFileNew, &fBuilderEdit::mnuFileNew_Click},
-        {mnuFileDelete, &fBuilderEdit::mnuFileDelete_Click},
-        {mnuFileClose, &fBuilderEdit::mnuFileClose_Click},
-        {mnuFileExit, &fBuilderEdit::mnuFileExit_Click},
         {mnuEditPayments, &fBuilderEdit::ShowBuilderPayments},
         {mnuEditAccrual, &fBuilderEdit::mnuEditAccrual_Click},
         {mnuEditSales, &fBuilderEdit::ShowBuilderSales},
         {mnuEditRetire, &fBuilderEdit::mnuEditRetire_Click},
-        {mnuEditRefreshTree, &fBuilderEdit::mnuEditRefreshTree_Click},
-        {mnuEditFind, &fBuilderEdit::mnuEditFind_Click},
         {mnuToolsImport, &fBuilderEdit::mnuToolsImport_Click},
         {mnuToolRebate, &fBuilderEdit::mnuToolRebate_Click},
         {mnuToolTieredRebatesAdd, &fBuilderEdit::mnuToolTieredRebatesAdd_Click},
@@ -294,63 +240,40 @@ void fBuilderEdit::connectEvents() {
         {mnuToolsCopyPrograms, &fBuilderEdit::mnuToolsCopyPrograms_Click},
         {mnuToolsCopyBuilder, &fBuilderEdit::mnuToolsCopyBuilder_Click},
         {mnuToolsPasteBuilder, &fBuilderEdit::mnuToolsPasteBuilder_Click},
-        {mnuHelpAbout, &fBuilderEdit::mnuHelpAbout_Click},
-    };
-    for (const auto& [item, handler] : items)
-        connect(item, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+    });
 }
-
-void fBuilderEdit::reportFatal(const char* tag) { FrameWork::ReportFatalError(tag); }
 
 // ---- loading and rights ----
 
-void fBuilderEdit::Form_Load() {
-    try {
-        ui::LoadingFlag loading(isLoading_);
-        showActiveOnly_ = true;
-        const auto user = gAppSetting().Permissions();
-        rights_ = builders::BuilderEditRightsFor(*user);
-        isDataEntry_ = user->IsDataEntry();
-        SetEditable(rights_.typeIn);
-        applyRights();
-        FrameWork::FormCenter(*this);
-        limitPanelTexts();
-        PopulateTree();
-        LedgraForm::LoadBuilderPayoutTypeEnhancedCombo(*cboPayoutTypeCode);
-        LedgraForm::LoadFTManagersEnhancedCombo(*cboFTM, false);
-        current_ = std::make_shared<clsBuilderRegion>();
-        LedgraForm::DisplayColors(*this);
-        SetManagerLabel();
-    } catch (...) { reportFatal("[fBuilderEdit.Form_Load]"); }
+void fBuilderEdit::loadRights() {
+    const auto user = gAppSetting().Permissions();
+    rights_ = builders::BuilderEditRightsFor(*user);
+    isDataEntry_ = user->IsDataEntry();
+    SetEditable(rights_.typeIn);
+    applyRights();
 }
 
-void fBuilderEdit::SetEditable(bool editable) {
-    for (auto* box : findChildren<controls::TextBox*>()) box->setLocked(!(editable && box != txtRegionID && box != txtRSM));
-    for (auto* box : findChildren<controls::MultiLineTextBox*>()) box->setLocked(!editable);
-    for (auto* box : findChildren<controls::ZEVComboBox*>()) box->setEnabled(editable);
-    for (auto* box : findChildren<controls::CheckBox*>()) box->setEnabled(editable);
+void fBuilderEdit::loadLists() {
+    LedgraForm::LoadBuilderPayoutTypeEnhancedCombo(*cboPayoutTypeCode);
+    LedgraForm::LoadFTManagersEnhancedCombo(*cboFTM, false);
+    current_ = std::make_shared<clsBuilderRegion>();
+    SetManagerLabel();
 }
+
+void fBuilderEdit::SetEditable(bool editable) { setPanelEditable(editable, {txtRegionID, txtRSM}); }
 
 void fBuilderEdit::applyRights() {
-    // Hidden further, never shown: a command keeps its design state where the user may use it.
-    auto limit = [](QAction* item, bool allowed) {
-        if (!allowed) item->setVisible(false);
-    };
-    for (QAction* item : {mnuEditPayments, mnuEditSales, mnuEditRetire, mnuEditRefreshTree, mnuEditSep1, mnuEditSep2,
-                          mnuEditSep3, tbar->button("New"), tbar->button("Save"), tbar->button("BaseAmt"),
-                          tbar->button("Sales"), tbar->button("Payment"), tbar->button("Kestrins"),
-                          tbar->button("EditAddress")})
-        limit(item, rights_.save);
-    for (QAction* item : {mnuFileNew, mnuFileDelete, mnuTools->menuAction(), tbar->button("Delete")})
-        limit(item, rights_.manage);
-    limit(mnuToolsCopy->menuAction(), rights_.copyAllBuilders);
-    limit(tbar->button("Sturdon"), rights_.sturdon);
-    for (QAction* item : {tbar->button("EditRebateProgram"), tbar->button("EditAccruals")})
-        limit(item, rights_.programsAndAccruals);
+    hideUnless({mnuEditPayments, mnuEditSales, mnuEditRetire, mnuEditRefreshTree, mnuEditSep1, mnuEditSep2, mnuEditSep3,
+                tbar->button("New"), tbar->button("Save"), tbar->button("BaseAmt"), tbar->button("Sales"),
+                tbar->button("Payment"), tbar->button("Kestrins"), tbar->button("EditAddress")},
+               rights_.save);
+    hideUnless({mnuFileNew, mnuFileDelete, mnuTools->menuAction(), tbar->button("Delete")}, rights_.manage);
+    hideUnless({mnuToolsCopy->menuAction()}, rights_.copyAllBuilders);
+    hideUnless({tbar->button("Sturdon")}, rights_.sturdon);
+    hideUnless({tbar->button("EditRebateProgram"), tbar->button("EditAccruals")}, rights_.programsAndAccruals);
 
-    // Commands whose windows another area provides wait for it.
     const LinkedWindows& linked = Linked();
-    const std::pair<QAction*, bool> later[] = {
+    waitForAreas({
         {mnuEditPayments, bool(linked.payments)},
         {tbar->button("Payment"), bool(linked.payments)},
         {mnuToolRebate, bool(linked.rebateCalculator)},
@@ -362,14 +285,9 @@ void fBuilderEdit::applyRights() {
         {tbar->button("EditAccruals"), bool(linked.accrualPlans)},
         {mnuEditAccrual, bool(linked.yearlyAccruals)},
         {tbar->button("Sturdon"), bool(linked.sturdon)},
-    };
-    for (const auto& [item, available] : later)
-        if (!available) {
-            item->setEnabled(false);
-            item->setToolTip(kNotAvailable);
-        }
-    if (!linked.retailerRelations) cmdBuilderRetail->setToolTip(kNotAvailable);
-    if (!linked.distributorRelations) cmdBuilderDistro->setToolTip(kNotAvailable);
+    });
+    if (!linked.retailerRelations) cmdBuilderRetail->setToolTip(ui::kAreaNotAvailable);
+    if (!linked.distributorRelations) cmdBuilderDistro->setToolTip(ui::kAreaNotAvailable);
 }
 
 // ---- the tree ----
@@ -381,8 +299,6 @@ void fBuilderEdit::PopulateTree() {
         BuilderTree::BuilderPopulateTree(*tvBuilder, "Closed", "Open", showActiveOnly_ ? 0x10000 : -1);
     } catch (...) { basic::Reraise("[fBuilderEdit_PopulateTree]"); }
 }
-
-controls::Node* fBuilderEdit::nodeOf(int32_t id) const { return tree_.NodeOf(id); }
 
 int32_t fBuilderEdit::GetSelectedBuilderRegionID() const {
     try { return tree_.SelectedID(); } catch (...) { basic::Reraise("[fBuilderEdit_GetSelectedBuilderRegionID]"); }
@@ -396,100 +312,30 @@ bool fBuilderEdit::builderLoaded() const {
     return current_->BuilderRegionID() > 0 && tvBuilder->SelectedItem() != nullptr;
 }
 
-std::shared_ptr<clsBuilderRegion> fBuilderEdit::storedBuilder(int32_t id) {
+int32_t fBuilderEdit::shownID() const { return current_->BuilderRegionID(); }
+
+clsRecord* fBuilderEdit::shownRecord() const { return current_.get(); }
+
+ui::PendingChange fBuilderEdit::pendingChange() const {
+    if (!rights_.save || current_->BuilderRegionID() == 0 || !current_->IsDirty()) return ui::PendingChange::None;
+    return ui::PendingChange::Ask;
+}
+
+std::shared_ptr<clsBuilderRegion> fBuilderEdit::storedRecord(int32_t id) const {
     return ui::StoredOrNone([id] { return gDB().GetBuilderRegion(id); });
 }
 
-void fBuilderEdit::tvBuilder_NodeClick(controls::Node* node) {
-    try { nodeClick(node); } catch (...) { reportFatal("[fBuilderEdit.tvBuilder_NodeClick]"); }
-}
-
-void fBuilderEdit::SelectItem(controls::Node* node) {
-    try {
-        tvBuilder->setSelectedItem(node);
-        nodeClick(node);
-    } catch (...) { basic::Reraise("[fBuilderEdit_ITreeFind_SelectItem]"); }
-}
-
-bool fBuilderEdit::changesSettled() {
-    bool cancelled = false;
-    ConfirmChange(cancelled);
-    return !cancelled;
-}
-
-void fBuilderEdit::nodeClick(controls::Node* node) {
-    // Cancelled, the click is undone: the shown builder's node is chosen again, with its edits.
-    tree_.Click(node, [this] { return changesSettled(); }, current_->BuilderRegionID(),
-                [this](controls::Node* clicked) { showBuilderOf(clicked); });
-}
-
-void fBuilderEdit::showBuilderOf(controls::Node* node) {
-    auto record = storedBuilder(TreeViewMaint::GetNodeKey(node, ""));
-    if (!record) {
-        ui::TellRegionGone(*node, "Builders", this);
-        PopulateTree();
-        current_ = gDB().CreateBuilderRegion();
-        PopulateForm();
-        return;
-    }
-    current_ = record;
-    PopulateForm();
-}
-
-void fBuilderEdit::forgetBuilder() { current_ = gDB().CreateBuilderRegion(); }
+std::shared_ptr<clsBuilderRegion> fBuilderEdit::blankRecord() const { return gDB().CreateBuilderRegion(); }
 
 void fBuilderEdit::reselectCurrent() { tree_.Reselect(current_->BuilderRegionID()); }
 
-// ---- the unsaved-changes question ----
-
-void fBuilderEdit::ConfirmChange(bool& cancelled) {
-    try {
-        if (!rights_.save) return;
-        if (current_->BuilderRegionID() == 0 || !current_->IsDirty()) return;
-        cancelled = ui::AskToSaveChanges(this, [this] { SaveRecord(); }, [this] { ClearDirtyFlag(); });
-    } catch (...) { basic::Reraise("[fBuilderEdit_ConfirmChange]"); }
-}
-
-bool fBuilderEdit::IsDirty() const { return current_ && current_->IsDirty(); }
-
-void fBuilderEdit::ClearDirtyFlag() {
-    try { current_->setIsDirty(false); } catch (...) { basic::Reraise("[fBuilderEdit_ClearDirtyFlag]"); }
-}
-
 // ---- filter, refresh, find, toolbar ----
 
-void fBuilderEdit::cmdActiveList_Click() {
-    try {
-        // Pending edits are settled first; Cancel leaves the filter, its caption and the tree.
-        if (!changesSettled()) return;
-        showActiveOnly_ = !showActiveOnly_;
-        cmdActiveList->setText(showActiveOnly_ ? "Show All" : "Show Active Only");   // what the next click does
-        PopulateTree();
-        if (tvBuilder->NodeCount() > 0) {
-            controls::Node* first = tvBuilder->nodeAt(1);
-            tvBuilder->setSelectedItem(first);
-            if (auto record = storedBuilder(TreeViewMaint::GetNodeKey(first, ""))) current_ = record;
-        }
-        PopulateForm();
-    } catch (...) { reportFatal("[fBuilderEdit.cmdActiveList_Click]"); }
-}
-
-void fBuilderEdit::mnuEditRefreshTree_Click() {
-    try {
-        if (!changesSettled()) return;
-        PopulateTree();
-        if (tvBuilder->NodeCount() > 0) nodeClick(tvBuilder->nodeAt(1));
-    } catch (...) { reportFatal("[fBuilderEdit.mnuEditRefreshTree_Click]"); }
-}
-
-void fBuilderEdit::mnuEditFind_Click() {
-    try {
-        if (!changesSettled()) return;
-        fTreeFind& find = forms::Default<fTreeFind>();
-        find.setDisplayTreeView(tvBuilder);
-        find.setCallingForm(this);   // each hit comes back through SelectItem
-        find.Show();
-    } catch (...) { reportFatal("[fBuilderEdit.mnuEditFind_Click]"); }
+void fBuilderEdit::openFind() {
+    fTreeFind& find = forms::Default<fTreeFind>();
+    find.setDisplayTreeView(tvBuilder);
+    find.setCallingForm(this);   // each hit comes back through SelectItem
+    find.Show();
 }
 
 void fBuilderEdit::tbar_ButtonClick(const std::string& key) {
@@ -506,25 +352,4 @@ void fBuilderEdit::tbar_ButtonClick(const std::string& key) {
         else if (key == "EditAccruals") mnuToolsEditAccruals_Click();
         else if (key == "Sturdon") SturdonEdit();
     } catch (...) { reportFatal("[fBuilderEdit.tbar_ButtonClick]"); }
-}
-
-// ---- closing ----
-
-void fBuilderEdit::mnuFileClose_Click() {
-    // Hidden with its tree, filter, copied builder and unsaved edits; the Builders button shows
-    // it again.
-    try { Hide(); } catch (...) { reportFatal("[fBuilderEdit.mnuFileClose_Click]"); }
-}
-
-void fBuilderEdit::mnuFileExit_Click() {
-    try { FrameWork::UnloadAllForms(); } catch (...) { reportFatal("[fBuilderEdit.mnuFileExit_Click]"); }
-}
-
-void fBuilderEdit::Form_Unload(bool& cancel) {
-    try { ConfirmChange(cancel); } catch (...) { reportFatal("[fBuilderEdit.Form_Unload]"); }
-}
-
-void fBuilderEdit::Form_Resize() {
-    // The height stays the tree's bottom and the margin below it; only the width follows the user.
-    ui::KeepDesignHeight(*this, client_, kClientHeight, resizing_);
 }

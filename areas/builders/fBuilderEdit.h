@@ -6,8 +6,9 @@
 // main panel's Builders button; File > Close only hides it.
 //
 // One class, one source file per concern:
-//   fBuilderEdit.cpp          the window: layout, what the user may do, the tree, selection with
-//                             the unsaved-changes question, the filter, refresh, find, close, exit
+//   fBuilderEdit.cpp          the window: layout, what the user may do, the tree (selection with
+//                             the unsaved-changes question, the filter, refresh, find, close and
+//                             exit are ui::RegionEditorWindow's)
 //   fBuilderEditPanel.cpp     the detail panel: filling it, the dirty mark, Regional and
 //                             National, the manager, saving with the address row
 //   fBuilderEditTree.cpp      creating, deleting and moving builders (copy and paste)
@@ -26,7 +27,7 @@
 #include "platform/controls/ImageList.h"
 #include "platform/forms/Form.h"
 #include "ui/ITreeFind.h"
-#include "ui/RegionEditor.h"
+#include "ui/RegionEditorWindow.h"
 
 class QAction;
 class QLabel;
@@ -35,7 +36,7 @@ class QPushButton;
 class clsBuilderRegion;
 namespace controls { class CoolBar; class Grid; class Node; class Toolbar; class TreeView; class ZEVComboBox; }
 
-class fBuilderEdit : public forms::Form, public ITreeFind {
+class fBuilderEdit : public ui::RegionEditorOf<clsBuilderRegion>, public ITreeFind {
     Q_OBJECT
 public:
     fBuilderEdit();
@@ -67,10 +68,7 @@ public:
     };
     static LinkedWindows& Linked();
 
-    // ---- controls ----
-    controls::CoolBar* cbMain;
-    controls::Toolbar* tbar;
-    controls::ImageList imlToolbarIcons;
+    // ---- controls (the cool bar, toolbar and filter button are the window's) ----
     controls::TreeView* tvBuilder;
     controls::TextBox* txtName;
     controls::TextBox* txtRegionID;
@@ -88,7 +86,6 @@ public:
     controls::ZEVComboBox* cboPayoutTypeCode;
     controls::MultiLineTextBox* txtPriceProtect;
     controls::MultiLineTextBox* txtBuilderMarket;
-    QPushButton* cmdActiveList;
     controls::Grid* grdBuilderRetail;
     controls::Grid* grdDistroRetail;
     QPushButton* cmdBuilderRetail;
@@ -108,9 +105,6 @@ public:
 
     QMenu* mnuFile;
     QAction* mnuFileNew;
-    QAction* mnuFileDelete;
-    QAction* mnuFileClose;
-    QAction* mnuFileExit;
     QMenu* mnuEdit;
     QAction* mnuEditBaseAmt;
     QAction* mnuEditSep1;
@@ -120,8 +114,6 @@ public:
     QAction* mnuEditSep2;
     QAction* mnuEditRetire;
     QAction* mnuEditSep3;
-    QAction* mnuEditRefreshTree;
-    QAction* mnuEditFind;
     QMenu* mnuTools;
     QAction* mnuToolsImport;
     QAction* mnuToolRebate;
@@ -137,49 +129,34 @@ public:
     QAction* mnuToolsCopyBuilder;
     QAction* mnuToolsPasteBuilder;
     QMenu* mnuHelp;
-    QAction* mnuHelpAbout;
 
     // ---- state ----
     const std::shared_ptr<clsBuilderRegion>& CurrentBuilder() const { return current_; }
     const builders::BuilderEditRights& Rights() const { return rights_; }
-    bool ShowActiveOnly() const { return showActiveOnly_; }
-    bool IsDirty() const;
-    int32_t CurrentAddressID() const { return currentAddressID_; }
     int32_t CopiedBuilderID() const { return copiedID_; }
     const std::string& CopiedBuilderText() const { return copiedText_; }
 
     // ---- the window (fBuilderEdit.cpp) ----
     // Selects the node and shows its builder as a click would, question included (Find).
-    void SelectItem(controls::Node* node) override;
-    void PopulateTree();
-    // Settles unsaved changes; `cancelled` comes back true when the user cancelled, and the
-    // caller then gives up its action.
-    void ConfirmChange(bool& cancelled);
-    void ClearDirtyFlag();
+    void SelectItem(controls::Node* node) override { findHit(node); }
+    void PopulateTree() override;
     // The selected node's builder, and its top-level builder's; 0 when no node is selected.
     int32_t GetSelectedBuilderRegionID() const;
     int32_t GetBuilderRegionRootID() const;
 
-    void tvBuilder_NodeClick(controls::Node* node);
     void tbar_ButtonClick(const std::string& key);
-    void cmdActiveList_Click();
-    void mnuEditRefreshTree_Click();
-    void mnuEditFind_Click();
-    void mnuFileClose_Click();
-    void mnuFileExit_Click();
 
     // ---- the panel (fBuilderEditPanel.cpp) ----
     void PopulateForm();
     void LoadBuilder();
-    void SaveRecord();
+    void SaveRecord() override;
     void SetManagerLabel();
 
     // ---- creating, deleting, moving (fBuilderEditTree.cpp) ----
     void CreateNewBuilderRoot();
     void CreateNewBuilder();
-    void DeleteRecord();
+    void DeleteRecord() override;
     void mnuFileNew_Click();
-    void mnuFileDelete_Click();
     void tvBuilder_MouseDown(int button);
     void mnuToolsCopyBuilder_Click();
     void mnuToolsPasteBuilder_Click();
@@ -205,12 +182,6 @@ public:
     void mnuToolsCopyAccruals_Click();
     void mnuToolsCopyPrograms_Click();
     void mnuToolsImport_Click();
-    void mnuHelpAbout_Click();
-
-protected:
-    void Form_Load() override;
-    void Form_Unload(bool& cancel) override;
-    void Form_Resize() override;
 
 private:
     // fBuilderEdit.cpp
@@ -219,22 +190,19 @@ private:
     void buildMenus();
     void connectEvents();
     void SetEditable(bool editable);
+    void loadRights() override;
     void applyRights();
-    // ConfirmChange for a command: true when the command may go on.
-    bool changesSettled();
-    // The node-click handling: the question, then the node's builder in the panel.
-    void nodeClick(controls::Node* node);
-    // The node's stored builder in the panel. One deleted by another user since the tree was
-    // read is reported, and the tree read again.
-    void showBuilderOf(controls::Node* node);
-    // A blank record (ID 0) behind the panel, which is left as it is.
-    void forgetBuilder();
-    // The stored builder, or nullptr when it has no row.
-    static std::shared_ptr<clsBuilderRegion> storedBuilder(int32_t id);
-    controls::Node* nodeOf(int32_t id) const;
+    void loadLists() override;
+    int32_t shownID() const override;
+    clsRecord* shownRecord() const override;
+    // The question is asked of those who may save; others keep their edits unasked.
+    ui::PendingChange pendingChange() const override;
+    std::shared_ptr<clsBuilderRegion> storedRecord(int32_t id) const override;
+    std::shared_ptr<clsBuilderRegion> blankRecord() const override;
+    void fillPanel(controls::Node*) override { PopulateForm(); }
+    void openFind() override;
     // After the tree is read again: the shown builder's node selected again (a paste, an import).
     void reselectCurrent();
-    void reportFatal(const char* tag);
     // A stored builder is shown and a node is selected: Save, Delete, Copy, Paste and Edit
     // Retailers have something to act on.
     bool builderLoaded() const;
@@ -242,8 +210,7 @@ private:
     // fBuilderEditPanel.cpp
     void connectPanelEvents();
     // Each text box of the panel takes no more than its BuilderRegion column holds.
-    void limitPanelTexts();
-    void panelChanged();
+    void limitPanelTexts() override;
     void chkRegional_Click();
     void chkNational_Click();
     void cboFTM_Click();
@@ -255,27 +222,19 @@ private:
     // Stores the new builder at once, adds its node (under `parent`, or at the root for
     // nullptr) and shows it, so the user can name it.
     void insertBuilder(const std::shared_ptr<clsBuilderRegion>& record, controls::Node* parent);
-    bool liesBelow(const controls::Node* node, int32_t builderID) const;
 
     // fBuilderEditCommands.cpp
     // "Please select a Builder first." (with the command's title and style) unless `chosen`.
     bool builderChosen(bool chosen, const std::string& title, int style);
 
-    ui::RegionTree tree_{tvBuilder, true};
-    std::shared_ptr<clsBuilderRegion> current_;
     std::shared_ptr<class clsCustomerAddress> address_;   // held inside one operation only
     builders::BuilderEditRights rights_;
     bool isDataEntry_ = false;
-    bool isLoading_ = false;
-    bool showActiveOnly_ = true;
-    int32_t currentAddressID_ = 0;
     int32_t copiedID_ = 0;
     std::string copiedText_;
     // The entries the manager and payout lists hold for a stored value they lack, or -1.
     int ftmExtraEntry_ = -1;
     int payoutExtraEntry_ = -1;
-    QWidget* client_ = nullptr;   // the design area, below the menu bar
-    bool resizing_ = false;
     // The column sizes of the note, contract terms, price protection and market boxes (0: no
     // limit), which those multi-line boxes keep to as they are typed into.
     std::array<int, 4> noteMax_{};

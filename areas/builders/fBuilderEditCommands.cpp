@@ -17,7 +17,6 @@
 #include "platform/controls/TreeView.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
-#include "shell/fMain.h"
 #include "ui/LedgraForm.h"
 #include "ui/RecordsetRows.h"
 #include "ui/RegionEditor.h"
@@ -262,6 +261,3 @@ void fBuilderEdit::mnuToolsImport_Click() {
     } catch (...) { reportFatal("[fBuilderEdit.mnuToolsImport_Click]"); }
 }
 
-void fBuilderEdit::mnuHelpAbout_Click() {
-    try { forms::Default<frmAbout>().ShowModal(); } catch (...) { reportFatal("[fBuilderEdit.mnuHelpAbout_Click]"); }
-}

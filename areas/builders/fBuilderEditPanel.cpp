@@ -9,7 +9,6 @@
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
 #include "data/DefinedSizes.h"
-#include "data/UnitOfWork.h"
 #include "data/clsBuilderRegion.h"
 #include "data/clsCustomerAddress.h"
 #include "data/clsDB.h"
@@ -19,19 +18,6 @@
 #include "ui/ScopedState.h"
 #include "ui/TextLimit.h"
 #include "ui/TreeViewMaint.h"
-
-namespace {
-
-// A stored value as its box shows it: no value is the empty text.
-std::string panelText(const basic::Variant& value) { return FrameWork::ConvertType(value, basic::vbString).toString(); }
-
-// A combo's value as the record takes it: nothing chosen is 0.
-int32_t comboID(const controls::ZEVComboBox& combo) { return FrameWork::ConvertType(combo.Value(), basic::vbLong).toLong(); }
-
-// A stored ID as a combo's value: 0 chooses nothing.
-basic::Variant comboValueOf(int32_t id) { return id ? basic::Variant(std::to_string(id)) : basic::Variant::Null(); }
-
-}  // namespace
 
 void fBuilderEdit::limitPanelTexts() {
     const auto sizes = clsdb_detail::DefinedSizes(*gDB().DBExec(), "BuilderRegion",
@@ -44,11 +30,6 @@ void fBuilderEdit::limitPanelTexts() {
 }
 
 void fBuilderEdit::connectPanelEvents() {
-    auto guarded = [this](const char* tag, auto&& handler) {
-        return [this, tag, handler] {
-            try { handler(); } catch (...) { reportFatal(tag); }
-        };
-    };
     const std::pair<controls::TextBox*, const char*> boxes[] = {
         {txtName, "[fBuilderEdit.txtName_Change]"},
         {txtLocation, "[fBuilderEdit.txtLocation_Change]"},
@@ -78,10 +59,6 @@ void fBuilderEdit::connectPanelEvents() {
     connect(cboFTM, &controls::ZEVComboBox::Click, this, guarded("[fBuilderEdit.cboFTM_Click]", [this] { cboFTM_Click(); }));
 }
 
-void fBuilderEdit::panelChanged() {
-    if (!isLoading_) current_->setIsDirty(true);
-}
-
 void fBuilderEdit::chkRegional_Click() {
     if (isLoading_) return;
     current_->setIsDirty(true);
@@ -104,7 +81,7 @@ void fBuilderEdit::cboFTM_Click() {
     panelChanged();
     // Also while loading: the record's manager is the combo's from now on.
     currentAddressID_ = GetAddressID(current_->BuilderRegionID());
-    current_->setManagerID(comboID(*cboFTM));
+    current_->setManagerID(chosenID(*cboFTM));
     txtRSM->setText(current_->FindRSManagerMatch(basic::Variant(current_->ManagerID())));
     address_.reset();
 }
@@ -125,21 +102,21 @@ void fBuilderEdit::PopulateForm() {
         const int32_t id = record.BuilderRegionID();
         txtName->setText(record.BuilderRegionName());
         txtRegionID->setText(std::to_string(id));
-        txtLocation->setText(panelText(record.Location()));
-        txtState->setText(panelText(record.State()));
-        txtEWP->setText(panelText(record.BuilderEWPPackage()));
-        txtNote->setText(panelText(record.BuilderRegionNote()));
-        txtContractTerms->setText(panelText(record.ContractTerms()));
-        txtPriceProtect->setText(panelText(record.BuilderPriceProtectNote()));
-        txtBuilderMarket->setText(panelText(record.BuilderMarket()));
-        const builders::AreaBoxes area = builders::AreaBoxesFor(panelText(record.BuilderAreaCode()));
+        txtLocation->setText(shownText(record.Location()));
+        txtState->setText(shownText(record.State()));
+        txtEWP->setText(shownText(record.BuilderEWPPackage()));
+        txtNote->setText(shownText(record.BuilderRegionNote()));
+        txtContractTerms->setText(shownText(record.ContractTerms()));
+        txtPriceProtect->setText(shownText(record.BuilderPriceProtectNote()));
+        txtBuilderMarket->setText(shownText(record.BuilderMarket()));
+        const builders::AreaBoxes area = builders::AreaBoxesFor(shownText(record.BuilderAreaCode()));
         chkRegional->setValue(area.regional ? 1 : 0);
         chkNational->setValue(area.national ? 1 : 0);
         SetManagerLabel();
         chkSturdon->setValue(record.SturdonCustomer() ? 1 : 0);
         chkInactive->setValue(record.CustomerInactive() ? 1 : 0);
         payoutExtraEntry_ = ui::ShowCodeValue(*cboPayoutTypeCode, record.BuilderPayoutTypeCode(),
-                                              [&] { return panelText(record.BuilderPayoutTypeCode()); }, payoutExtraEntry_);
+                                              [&] { return shownText(record.BuilderPayoutTypeCode()); }, payoutExtraEntry_);
         // A manager no longer active shows by name; one with no row left, by ID. Choosing it
         // writes it into the record again, as it was.
         const int32_t manager = record.ManagerID();
@@ -185,24 +162,11 @@ void fBuilderEdit::SaveRecord() {
         const int32_t id = current_->BuilderRegionID();
         LoadBuilder();
         currentAddressID_ = GetAddressID(id);
-        {
-            // The builder and its address row with the manager, both or neither.
-            UnitOfWork uow;
-            current_->UpdateRow();
-            address_->setFTM_ID(basic::Variant(comboID(*cboFTM)));
-            if (currentAddressID_ != 0) {
-                address_->UpdateRow();
-            } else {
-                address_->setRegionTypeCode(basic::Variant("B"));
-                address_->setRegionID(id);
-                currentAddressID_ = address_->AddRow();
-            }
-            uow.Commit();
-        }
+        storeWithManager([this]() -> clsCustomerAddress& { return *address_; }, "B", id, basic::Variant(chosenID(*cboFTM)));
         address_.reset();
         // The node shows the name at once, in its sorted place; an inactive builder stays until
         // the tree is read again.
-        if (controls::Node* node = nodeOf(id)) {
+        if (controls::Node* node = tree_.NodeOf(id)) {
             node->setText(current_->BuilderRegionName());
             TreeViewMaint::TreeViewReSort(*tvBuilder, node, true);
         }

@@ -18,13 +18,7 @@ void fBuilderEdit::insertBuilder(const std::shared_ptr<clsBuilderRegion>& record
     record->AddRow();
     record->setIsDirty(false);
     current_ = record;
-    const std::string key = TreeViewMaint::GetKeyString(record->BuilderRegionID(), true);
-    controls::Node* node =
-        parent ? TreeViewMaint::AddTreeChild(*tvBuilder, parent->Key(), "New Builder", key, "Closed", "Open")
-               : TreeViewMaint::TreeViewAddRoot(*tvBuilder, "New Builder", key, "Closed", "Open");
-    node->EnsureVisible();
-    tvBuilder->setSelectedItem(node);
-    nodeClick(node);   // reads the new row back and shows it
+    addRegionNode(record->BuilderRegionID(), parent, "New Builder");
 }
 
 void fBuilderEdit::CreateNewBuilderRoot() {
@@ -52,7 +46,7 @@ void fBuilderEdit::CreateNewBuilder() {
         auto record = gDB().CreateBuilderRegion();
         record->setBuilderRegionParentID(basic::Variant(current_->BuilderRegionID()));
         // The node of the builder the new one goes under: the shown builder's.
-        controls::Node* parent = nodeOf(current_->BuilderRegionID());
+        controls::Node* parent = tree_.NodeOf(current_->BuilderRegionID());
         insertBuilder(record, parent ? parent : chosen);
     } catch (...) { basic::Reraise("[fBuilderEdit_CreateNewBuilder]"); }
 }
@@ -67,7 +61,7 @@ void fBuilderEdit::DeleteRecord() {
                           this) != forms::vbYes)
             return;
         const int32_t id = TreeViewMaint::GetNodeKey(node, "");
-        auto record = current_->BuilderRegionID() == id ? current_ : storedBuilder(id);
+        auto record = current_->BuilderRegionID() == id ? current_ : storedRecord(id);
         if (!record || !record->DeleteRow()) {
             forms::MsgBox("Error deleting Builder: perhaps it has records associated with it?", forms::vbInformation,
                           "Delete Failed!", this);
@@ -80,8 +74,8 @@ void fBuilderEdit::DeleteRecord() {
             copiedID_ = 0;
             copiedText_.clear();
         }
-        if (controls::Node* selected = tvBuilder->SelectedItem()) showBuilderOf(selected);
-        else forgetBuilder();   // the panel is left as it was
+        if (controls::Node* selected = tvBuilder->SelectedItem()) showRegionOf(selected);
+        else forgetShown();   // the panel is left as it was
     } catch (...) { basic::Reraise("[fBuilderEdit_DeleteRecord]"); }
 }
 
@@ -89,10 +83,6 @@ void fBuilderEdit::mnuFileNew_Click() {
     try {
         if (rights_.manage) CreateNewBuilderRoot();
     } catch (...) { reportFatal("[fBuilderEdit.mnuFileNew_Click]"); }
-}
-
-void fBuilderEdit::mnuFileDelete_Click() {
-    try { DeleteRecord(); } catch (...) { reportFatal("[fBuilderEdit.mnuFileDelete_Click]"); }
 }
 
 // ---- moving a builder: copy, then paste onto its new parent ----
@@ -114,19 +104,12 @@ void fBuilderEdit::mnuToolsCopyBuilder_Click() {
     } catch (...) { reportFatal("[fBuilderEdit.mnuToolsCopyBuilder_Click]"); }
 }
 
-bool fBuilderEdit::liesBelow(const controls::Node* node, int32_t builderID) const {
-    const std::string key = TreeViewMaint::GetKeyString(builderID, true);
-    for (const controls::Node* above = node->Parent(); above; above = above->Parent())
-        if (above->Key() == key) return true;
-    return false;
-}
-
 void fBuilderEdit::mnuToolsPasteBuilder_Click() {
     try {
         if (!rights_.manage || !builderLoaded()) return;
         controls::Node* target = tvBuilder->SelectedItem();
         const int32_t targetID = TreeViewMaint::GetNodeKey(target, "");
-        const auto kind = builders::PasteKindFor(copiedID_, targetID, liesBelow(target, copiedID_));
+        const auto kind = builders::PasteKindFor(copiedID_, targetID, tree_.LiesBelow(target, copiedID_));
         if (kind == builders::PasteKind::Nothing) return;
         if (kind == builders::PasteKind::Loop) {
             forms::MsgBox("A Builder cannot be moved under one of its own sub-Builders.", forms::vbInformation, "", this);

@@ -1,5 +1,6 @@
-// The retailer editor itself: its layout, what the signed-in user sees, the tree, selection
-// with the unsaved-changes prompt, the active-only filter, refresh, find, close and exit.
+// The retailer editor itself: its layout, what the signed-in user sees, and its tree; what the
+// three region editors do alike (selection with the unsaved-changes prompt, the active-only
+// filter, refresh, find, close and exit) is ui::RegionEditorWindow's.
 #include "areas/customers/fRetailEdit.h"
 
 #include <QAction>
@@ -26,22 +27,24 @@
 #include "platform/forms/Dialogs.h"
 #include "ui/CustomerTreeFill.h"
 #include "ui/LedgraForm.h"
-#include "ui/RegionEditor.h"
 #include "ui/ScopedState.h"
 #include "ui/TreeViewMaint.h"
 #include "ui/WindowLayout.h"
 #include "ui/fRetailFind.h"
 
 using ui_detail::LabelLeftOf;
-using ui_detail::Px;
 
 namespace {
 
-// The design area below the menu bar (its height ends a margin below the tree), in twips.
-constexpr int kClientWidth = 13065, kClientHeight = 7245;
-constexpr int kTreeTop = 540, kTreeHeight = 6555;
+// The design area below the menu bar, in twips.
+constexpr int kClientWidth = 13065;
 
-const char* const kNotAvailable = "This area is not available yet.";
+const ui::RegionEditorTexts kTexts{
+    "fRetailEdit", "Retail Edit", nullptr,
+    {"[fRetailEdit.Form_Load]", "[fRetailEdit.tvRetailers_NodeClick]", "[fRetailEdit_SelectRetailer]",
+     "[fRetailEdit_ConfirmChange]", "[fRetailEdit_cmdActiveList_Click]", "[fRetailEdit.mnuEditRefreshTree_Click]",
+     "[fRetailEdit_mnuEditFind_Click]", "[fRetailEdit.mnuFileDelete_Click]", "[fRetailEdit_mnuFileClose_Click]",
+     "[fRetailEdit_mnuFileExit_Click]", "[fRetailEdit_mnuHelpAbout_Click]", "[fRetailEdit_Form_Unload]"}};
 
 }  // namespace
 
@@ -50,11 +53,8 @@ fRetailEdit::LinkedWindows& fRetailEdit::Linked() {
     return windows;
 }
 
-fRetailEdit::fRetailEdit() : currentRegion_(std::make_shared<clsRetailerRegion>()) {
-    setObjectName("fRetailEdit");
-    setCaption("Retail Edit");
-    setShowInTaskbar(true);
-    setMinMaxButtons(true);
+fRetailEdit::fRetailEdit() : RegionEditorOf(kTexts, false, false) {
+    current_ = std::make_shared<clsRetailerRegion>();
     buildLayout();
     buildToolbar();
     buildMenus();
@@ -65,44 +65,18 @@ fRetailEdit::fRetailEdit() : currentRegion_(std::make_shared<clsRetailerRegion>(
 fRetailEdit::~fRetailEdit() = default;
 
 void fRetailEdit::buildLayout() {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    client_ = new QWidget(this);
-    client_->setObjectName("client");
-    client_->setFixedSize(Px(kClientWidth), Px(kClientHeight));
-    outer->addWidget(client_, 0, Qt::AlignLeft | Qt::AlignTop);
-    QWidget* c = client_;
-
-    for (const char* key : {"Closed", "Open", "New", "Save", "Delete", "Percent"})
-        imlToolbarIcons.Add(key, controls::ImageList::Standard().Icon(key));
-
-    cbMain = new controls::CoolBar(c);
-    cbMain->setObjectName("cbMain");
-    ui_detail::PlaceTwips(cbMain, 0, 0, 11175, 450);
-    tvRetailers = new controls::TreeView(c);
-    tvRetailers->setObjectName("tvRetailers");
-    tvRetailers->setImageList(&imlToolbarIcons);
-    ui_detail::PlaceTwips(tvRetailers, 60, kTreeTop, 3615, kTreeHeight);
+    QWidget* c =
+        beginLayout(kClientWidth, {"Closed", "Open", "New", "Save", "Delete", "Percent"}, 11175, tvRetailers, "tvRetailers");
 
     // The panel's first column of labels ends at 5415 twips, before the boxes at 5460.
     auto text = [&](const char* name, int left, int top, int width, int height) {
-        auto* box = new controls::TextBox(c);
-        box->setObjectName(name);
-        ui_detail::PlaceTwips(box, left, top, width, height);
-        return box;
+        return placed<controls::TextBox>(name, left, top, width, height);
     };
     auto lines = [&](const char* name, int top, int height) {
-        auto* box = new controls::MultiLineTextBox(c);
-        box->setObjectName(name);
-        ui_detail::PlaceTwips(box, 5460, top, 5650, height);
-        return box;
+        return placed<controls::MultiLineTextBox>(name, 5460, top, 5650, height);
     };
     auto combo = [&](const char* name, int left, int top, int width) {
-        auto* box = new controls::ZEVComboBox(c);
-        box->setObjectName(name);
-        ui_detail::PlaceTwips(box, left, top, width, 315);
-        return box;
+        return placed<controls::ZEVComboBox>(name, left, top, width, 315);
     };
     txtRetailer.Add(0, text("txtRetailer(0)", 5460, 600, 5115, 315));
     lblRetailer.Add(0, LabelLeftOf(c, "Name:", 5460, 600, 1095, 315));
@@ -147,29 +121,16 @@ void fRetailEdit::buildLayout() {
                                                          i == 1 ? 1215 : 975, 255));
     }
 
-    auto relationGrid = [&](const char* name, int left, const char* heading) {
-        auto* grid = new controls::Grid(c);
-        grid->setObjectName(name);
-        ui_detail::PlaceTwips(grid, left, 4920, 4575, 2175);
-        grid->setCols(2);
-        grid->setFixedCols(1);
-        grid->setRows(1);
-        grid->setFormatString(std::string("|") + heading);
-        grid->setColWidth(0, 15);
-        grid->setColWidth(1, 960);
-        grid->setExtendLastCol(true);
-        return grid;
-    };
     cmdDistroRetail = ui_detail::CaptionedAt<QPushButton>(c, "Edit Distributors", "cmdDistroRetail", 6840, 4440, 1395, 375);
     cmdDistroRetail->setEnabled(false);   // until the first region is shown
     lblRetailer.Add(6, LabelLeftOf(c, "Associated With Distibutors:", 6840, 4620, 2355, 255));
-    grdDistroRetail = relationGrid("grdDistroRetail", 3720, "Distributors");
+    grdDistroRetail = relationList("grdDistroRetail", 3720, 4920, 4575, 2175, "Distributors", 960);
     cmdBuilderRetail = ui_detail::CaptionedAt<QPushButton>(c, "Edit Builders", "cmdBuilderRetail", 11520, 4440, 1395, 375);
     cmdBuilderRetail->setEnabled(false);
     cmdBuilderRetail->setVisible(false);
     lblRetailer.Add(2, new QLabel("Associated With Builders:", c));
     ui_detail::PlaceTwipsFitting(lblRetailer[2], 9240, 4620, 0, 255);
-    grdBuilderRetail = relationGrid("grdBuilderRetail", 8400, "Builders");
+    grdBuilderRetail = relationList("grdBuilderRetail", 8400, 4920, 4575, 2175, "Builders", 960);
 
     // Enter presses no button of this window.
     for (QPushButton* button : {cmdActiveList, cmdDistroRetail, cmdBuilderRetail}) button->setAutoDefault(false);
@@ -178,11 +139,7 @@ void fRetailEdit::buildLayout() {
 }
 
 void fRetailEdit::buildToolbar() {
-    tbar = new controls::Toolbar;
-    tbar->setObjectName("tbar");
-    tbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tbar->setIconSize(QSize(16, 16));
-    tbar->setImageList(&imlToolbarIcons);
+    beginToolbar();
     // Buttons with an image show it alone; the others their text. The tool tip is the first
     // text each button is given.
     tbar->AddButton("New", "", "Create New Store", "New");
@@ -244,30 +201,21 @@ void fRetailEdit::buildMenus() {
 }
 
 void fRetailEdit::connectEvents() {
-    connect(tvRetailers, &controls::TreeView::NodeClick, this, [this](controls::Node* node) { tvRetailers_NodeClick(node); });
+    connectShared([this](const std::string& key) { tbar_ButtonClick(key); });
     connect(tvRetailers, &controls::TreeView::MouseDown, this,
             [this](int button, int, int, int) { tvRetailers_MouseDown(button); });
-    connect(cmdActiveList, &QPushButton::clicked, this, [this] { cmdActiveList_Click(); });
-    connect(tbar, &controls::Toolbar::ButtonClick, this, [this](const std::string& key) { tbar_ButtonClick(key); });
     connect(cmdDistroRetail, &QPushButton::clicked, this, [this] { cmdDistroRetail_Click(); });
     connect(cmdBuilderRetail, &QPushButton::clicked, this, [this] { cmdBuilderRetail_Click(); });
-    // The association lists only show; a new distributor row reads the builders again.
-    for (controls::Grid* list : {grdDistroRetail, grdBuilderRetail})
-        connect(list, &controls::Grid::BeforeEdit, this, [](long, long, bool& cancel) { cancel = true; });
+    // A new distributor row reads the builders again.
     connect(grdDistroRetail, &controls::Grid::RowColChange, this, [this] {
         try { LoadAssociatedBuilders(); } catch (...) { reportFatal("[fRetailEdit.grdDistroRetail_RowColChange]"); }
     });
-    const std::pair<QAction*, void (fRetailEdit::*)()> items[] = {
+    connectItems<fRetailEdit>(this, {
         {mnuFileNewRetailer, &fRetailEdit::mnuFileNewRetailer_Click},
-        {mnuFileDelete, &fRetailEdit::mnuFileDelete_Click},
-        {mnuFileClose, &fRetailEdit::mnuFileClose_Click},
-        {mnuFileExit, &fRetailEdit::mnuFileExit_Click},
         {mnuEditVolume, &fRetailEdit::mnuEditVolume_Click},
         {mnuEditPayment, &fRetailEdit::mnuEditPayment_Click},
         {mnuEditAccrual, &fRetailEdit::mnuEditAccrual_Click},
         {mnuEditRetire, &fRetailEdit::mnuEditRetire_Click},
-        {mnuEditRefreshTree, &fRetailEdit::mnuEditRefreshTree_Click},
-        {mnuEditFind, &fRetailEdit::mnuEditFind_Click},
         {mnuToolsImport, &fRetailEdit::mnuToolsImport_Click},
         {mnuToolsRebateCalc, &fRetailEdit::mnuToolsRebateCalc_Click},
         {mnuToolTieredRebatesAdd, &fRetailEdit::mnuToolTieredRebatesAdd_Click},
@@ -277,64 +225,43 @@ void fRetailEdit::connectEvents() {
         {mnuToolsCopyPrograms, &fRetailEdit::mnuToolsCopyPrograms_Click},
         {mnuToolsCopyRetailer, &fRetailEdit::mnuToolsCopyRetailer_Click},
         {mnuToolsPasteRetailer, &fRetailEdit::mnuToolsPasteRetailer_Click},
-        {mnuHelpAbout, &fRetailEdit::mnuHelpAbout_Click},
-    };
-    for (const auto& [item, handler] : items)
-        connect(item, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+    });
 }
-
-void fRetailEdit::reportFatal(const char* tag) { FrameWork::ReportFatalError(tag); }
 
 // ---- loading and permissions ----
 
-void fRetailEdit::Form_Load() {
-    try {
-        ui::LoadingFlag loading(isLoading_);
-        showActiveOnly_ = true;
-        user_ = gAppSetting().Permissions();
-        rights_ = customers::RetailEditRightsFor(*user_, {});
-        SetFormEditable(rights_.typeIn);
-        isDataEntryUser_ = user_->IsDataEntry();
-        applyPermissions();
-        FrameWork::FormCenter(*this);
-        LedgraForm::LoadRetailPayoutTypeEnhancedCombo(*cboPayoutType);
-        limitPanelTexts();
-        PopulateTree();
-        currentRegion_ = gDB().CreateRetailerRegion();
-        LedgraForm::LoadFTManagersEnhancedCombo(*cboFTM, false);
-        LedgraForm::DisplayColors(*this);
-    } catch (...) { reportFatal("[fRetailEdit.Form_Load]"); }
+void fRetailEdit::loadRights() {
+    user_ = gAppSetting().Permissions();
+    rights_ = customers::RetailEditRightsFor(*user_, {});
+    SetFormEditable(rights_.typeIn);
+    isDataEntryUser_ = user_->IsDataEntry();
+    applyPermissions();
+}
+
+void fRetailEdit::loadLists() {
+    LedgraForm::LoadRetailPayoutTypeEnhancedCombo(*cboPayoutType);
+    current_ = gDB().CreateRetailerRegion();
+    LedgraForm::LoadFTManagersEnhancedCombo(*cboFTM, false);
 }
 
 void fRetailEdit::SetFormEditable(bool editable) {
-    for (auto* box : findChildren<controls::TextBox*>())
-        box->setLocked(!(editable && box != txtRegionID));
-    for (auto* box : findChildren<controls::MultiLineTextBox*>()) box->setLocked(!editable);
+    setPanelEditable(editable, {txtRegionID});
     for (auto* grid : findChildren<controls::Grid*>()) grid->setEditable(editable ? controls::geKeyboardMouse : controls::geNone);
-    for (auto* box : findChildren<controls::CheckBox*>()) box->setEnabled(editable);
-    for (auto* box : findChildren<controls::ZEVComboBox*>()) box->setEnabled(editable);
 }
 
 void fRetailEdit::applyPermissions() {
-    auto limit = [](QAction* item, bool allowed) {
-        if (!allowed) item->setVisible(false);   // hidden further, never shown
-    };
-    for (QAction* item : {mnuFileNewRetailer, mnuFileDelete, mnuTools->menuAction(), tbar->button("New"),
-                          tbar->button("Delete")})
-        limit(item, rights_.reshape);
+    hideUnless({mnuFileNewRetailer, mnuFileDelete, mnuTools->menuAction(), tbar->button("New"), tbar->button("Delete")},
+               rights_.reshape);
     if (!rights_.reshape) cmdDistroRetail->setVisible(false);
-    for (QAction* item : {mnuEditPayment, mnuEditRetire, mnuToolTieredRebatesAdd, tbar->button("Save"),
-                          tbar->button("EditAddress")})
-        limit(item, rights_.edit);
-    limit(mnuToolsCopy->menuAction(), rights_.copyAllRetailers);
-    for (QAction* item : {tbar->button("EditRebateProgram"), tbar->button("EditAccrual")})
-        limit(item, rights_.programsAndAccruals);
-    limit(mnuEditSep2, mnuEditPayment->isVisible());
-    limit(mnuEditSep3, mnuEditRetire->isVisible());
+    hideUnless({mnuEditPayment, mnuEditRetire, mnuToolTieredRebatesAdd, tbar->button("Save"), tbar->button("EditAddress")},
+               rights_.edit);
+    hideUnless({mnuToolsCopy->menuAction()}, rights_.copyAllRetailers);
+    hideUnless({tbar->button("EditRebateProgram"), tbar->button("EditAccrual")}, rights_.programsAndAccruals);
+    hideUnless({mnuEditSep2}, mnuEditPayment->isVisible());
+    hideUnless({mnuEditSep3}, mnuEditRetire->isVisible());
 
-    // Commands whose windows another area provides wait for it.
     const LinkedWindows& linked = Linked();
-    const std::pair<QAction*, bool> later[] = {
+    waitForAreas({
         {mnuEditPayment, bool(linked.payments)},
         {mnuToolsRebateCalc, bool(linked.rebateWizard)},
         {mnuToolTieredRebatesAdd, bool(linked.rebatePrograms)},
@@ -344,14 +271,9 @@ void fRetailEdit::applyPermissions() {
         {mnuToolsAccrualsEdit, bool(linked.accrualPlans)},
         {tbar->button("EditAccrual"), bool(linked.accrualPlans)},
         {mnuEditAccrual, bool(linked.yearlyAccruals)},
-    };
-    for (const auto& [item, available] : later)
-        if (!available) {
-            item->setEnabled(false);
-            item->setToolTip(kNotAvailable);
-        }
-    if (!linked.distributorRelations) cmdDistroRetail->setToolTip(kNotAvailable);
-    if (!linked.builderRelations) cmdBuilderRetail->setToolTip(kNotAvailable);
+    });
+    if (!linked.distributorRelations) cmdDistroRetail->setToolTip(ui::kAreaNotAvailable);
+    if (!linked.builderRelations) cmdBuilderRetail->setToolTip(ui::kAreaNotAvailable);
 }
 
 // ---- the tree ----
@@ -368,109 +290,40 @@ void fRetailEdit::PopulateTree() {
     } catch (...) { basic::Reraise("[fRetail_PopulateTree]"); }
 }
 
-controls::Node* fRetailEdit::nodeOf(int32_t regionID) const { return tree_.NodeOf(regionID); }
+int32_t fRetailEdit::shownID() const { return current_->RetailerRegionID(); }
 
-std::shared_ptr<clsRetailerRegion> fRetailEdit::storedRegion(int32_t regionID) {
+clsRecord* fRetailEdit::shownRecord() const { return current_.get(); }
+
+ui::PendingChange fRetailEdit::pendingChange() const {
+    // Changes typed into the empty panel (ID 0) are dropped silently.
+    if (!rights_.edit || !current_->IsDirty() || current_->RetailerRegionID() == 0) return ui::PendingChange::None;
+    return ui::PendingChange::Ask;
+}
+
+std::shared_ptr<clsRetailerRegion> fRetailEdit::storedRecord(int32_t regionID) const {
     return ui::StoredOrNone([regionID] { return gDB().GetRetailerRegion(regionID); });
 }
 
-void fRetailEdit::tvRetailers_NodeClick(controls::Node* node) {
-    try { nodeClick(node); } catch (...) { reportFatal("[fRetailEdit.tvRetailers_NodeClick]"); }
-}
-
-void fRetailEdit::SelectRetailer(controls::Node* node) {
-    try {
-        tvRetailers->setSelectedItem(node);
-        nodeClick(node);
-    } catch (...) { basic::Reraise("[fRetailEdit_SelectRetailer]"); }
-}
-
-bool fRetailEdit::changesSettled() {
-    bool cancel = false;
-    ConfirmChange(cancel);
-    return !cancel;
-}
-
-void fRetailEdit::nodeClick(controls::Node* node) {
-    // Cancelled, the click is undone: the shown region's node is selected again, with its edits.
-    tree_.Click(node, [this] { return changesSettled(); }, currentRegion_->RetailerRegionID(),
-                [this](controls::Node* clicked) { showRegionOf(clicked); });
-}
-
-void fRetailEdit::showRegionOf(controls::Node* node) {
-    auto region = storedRegion(TreeViewMaint::GetNodeKey(node, ""));
-    if (!region) {
-        ui::TellRegionGone(*node, "Retail Edit", this);
-        PopulateTree();
-        clearPanel();
-        return;
-    }
-    currentRegion_ = region;
-    PopulateFormRetailRegion(node);
-}
-
-void fRetailEdit::clickFirstNode() {
-    if (tvRetailers->NodeCount() > 0) nodeClick(tvRetailers->nodeAt(1));
-    else clearPanel();
-}
+std::shared_ptr<clsRetailerRegion> fRetailEdit::blankRecord() const { return gDB().CreateRetailerRegion(); }
 
 void fRetailEdit::clearPanel() {
-    currentRegion_ = gDB().CreateRetailerRegion();
+    forgetShown();
     PopulateFormRetailRegion(nullptr);
 }
 
-// ---- the unsaved-changes prompt and the dirty flag ----
-
-void fRetailEdit::ConfirmChange(bool& cancel) {
-    try {
-        if (!rights_.edit) return;
-        // Changes typed into the empty panel (ID 0) are dropped silently.
-        if (!currentRegion_->IsDirty() || currentRegion_->RetailerRegionID() == 0) return;
-        cancel = ui::AskToSaveChanges(this, [this] { SaveRecord(); }, [this] { ClearDirtyFlag(); });
-    } catch (...) { basic::Reraise("[fRetailEdit_ConfirmChange]"); }
-}
-
-bool fRetailEdit::IsDirty() const {
-    try { return currentRegion_->IsDirty(); } catch (...) { basic::Reraise("[fRetail.IsDirty]"); }
-}
-
-void fRetailEdit::SetDirtyFlag() {
-    try { currentRegion_->setIsDirty(true); } catch (...) { basic::Reraise("[fRetailEdit_SetDirtyFlag]"); }
-}
-
-void fRetailEdit::ClearDirtyFlag() {
-    try { currentRegion_->setIsDirty(false); } catch (...) { basic::Reraise("[fRetailEdit_ClearDirtyFlag]"); }
-}
+void fRetailEdit::SetDirtyFlag() { current_->setIsDirty(true); }
 
 // ---- filter, refresh, find, toolbar ----
 
-void fRetailEdit::cmdActiveList_Click() {
-    try {
-        // Pending edits are settled first; Cancel leaves filter, tree and panel as they were.
-        if (!changesSettled()) return;
-        showActiveOnly_ = !showActiveOnly_;
-        cmdActiveList->setText(showActiveOnly_ ? "Show All" : "Show Active Only");   // what the next click does
-        PopulateTree();
-        if (tvRetailers->NodeCount() > 0) showRegionOf(tvRetailers->nodeAt(1));   // a retailer: its own top level
-        else clearPanel();
-    } catch (...) { reportFatal("[fRetailEdit_cmdActiveList_Click]"); }
+void fRetailEdit::showFirstAfterFilter() {
+    if (tvRetailers->NodeCount() > 0) showRegionOf(tvRetailers->nodeAt(1));   // a retailer: its own top level
+    else clearPanel();
 }
 
-void fRetailEdit::mnuEditRefreshTree_Click() {
-    try {
-        if (!changesSettled()) return;
-        PopulateTree();
-        clickFirstNode();
-    } catch (...) { reportFatal("[fRetailEdit.mnuEditRefreshTree_Click]"); }
-}
-
-void fRetailEdit::mnuEditFind_Click() {
-    try {
-        if (!changesSettled()) return;
-        fRetailFind& find = forms::Default<fRetailFind>();
-        find.setRetailTreeView(tvRetailers);   // each hit comes back through SelectRetailer
-        find.Show();
-    } catch (...) { reportFatal("[fRetailEdit_mnuEditFind_Click]"); }
+void fRetailEdit::openFind() {
+    fRetailFind& find = forms::Default<fRetailFind>();
+    find.setRetailTreeView(tvRetailers);   // each hit comes back through SelectRetailer
+    find.Show();
 }
 
 void fRetailEdit::tbar_ButtonClick(const std::string& key) {
@@ -484,24 +337,4 @@ void fRetailEdit::tbar_ButtonClick(const std::string& key) {
         else if (key == "EditRebateProgram") mnuToolTieredRebatesAdd_Click();
         else if (key == "EditAccrual") mnuToolsAccrualsEdit_Click();
     } catch (...) { reportFatal("[fRetailEdit.tbar_ButtonClick]"); }
-}
-
-// ---- closing ----
-
-void fRetailEdit::mnuFileClose_Click() {
-    // Hidden with its tree, selection, panel and dirty flag; the Retailers button shows it again.
-    try { Hide(); } catch (...) { reportFatal("[fRetailEdit_mnuFileClose_Click]"); }
-}
-
-void fRetailEdit::mnuFileExit_Click() {
-    try { FrameWork::UnloadAllForms(); } catch (...) { reportFatal("[fRetailEdit_mnuFileExit_Click]"); }
-}
-
-void fRetailEdit::Form_Unload(bool& cancel) {
-    try { ConfirmChange(cancel); } catch (...) { reportFatal("[fRetailEdit_Form_Unload]"); }
-}
-
-void fRetailEdit::Form_Resize() {
-    // The height stays the tree's bottom and the margin below it; only the width can change.
-    ui::KeepDesignHeight(*this, client_, kClientHeight, resizing_);
 }

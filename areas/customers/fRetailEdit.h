@@ -5,8 +5,9 @@
 // opened by the main panel's Retailers button; File > Close only hides it.
 //
 // One class, one source file per concern:
-//   fRetailEdit.cpp          the window: layout, permissions, the tree, selection with the
+//   fRetailEdit.cpp          the window: layout, permissions, the tree (selection with the
 //                            unsaved-changes prompt, the filter, refresh, find, close and exit
+//                            are ui::RegionEditorWindow's)
 //   fRetailEditPanel.cpp     the detail panel: filling it, its check-box rules, saving
 //   fRetailEditTree.cpp      creating, deleting and moving regions
 //   fRetailEditCommands.cpp  the associated lists and the commands that open other windows
@@ -23,7 +24,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/ImageList.h"
 #include "platform/forms/Form.h"
-#include "ui/RegionEditor.h"
+#include "ui/RegionEditorWindow.h"
 #include "ui/fRetailFind.h"
 
 class QAction;
@@ -35,7 +36,7 @@ class clsPermission;
 class clsRetailerRegion;
 namespace controls { class CoolBar; class Grid; class Node; class Toolbar; class TreeView; class ZEVComboBox; }
 
-class fRetailEdit : public forms::Form, public IRetailFind {
+class fRetailEdit : public ui::RegionEditorOf<clsRetailerRegion>, public IRetailFind {
     Q_OBJECT
 public:
     fRetailEdit();
@@ -64,17 +65,13 @@ public:
     };
     static LinkedWindows& Linked();
 
-    // ---- controls ----
-    controls::CoolBar* cbMain;
-    controls::Toolbar* tbar;
-    controls::ImageList imlToolbarIcons;
+    // ---- controls (the cool bar, toolbar and filter button are the window's) ----
     controls::TreeView* tvRetailers;
     controls::ControlArray<controls::TextBox> txtRetailer;   // 0 name, 2 state, 3 store number
     controls::TextBox* txtRegionID;
     controls::ZEVComboBox* cboDivision;
     controls::ZEVComboBox* cboFTM;
     controls::TextBox* txtRSM;
-    QPushButton* cmdActiveList;
     controls::MultiLineTextBox* txtNote;
     controls::MultiLineTextBox* txtContractTerms;
     controls::ZEVComboBox* cboPayoutType;
@@ -92,9 +89,6 @@ public:
 
     QMenu* mnuFile;
     QAction* mnuFileNewRetailer;
-    QAction* mnuFileDelete;
-    QAction* mnuFileClose;
-    QAction* mnuFileExit;
     QMenu* mnuEdit;
     QAction* mnuEditVolume;
     QAction* mnuEditSep1;
@@ -103,9 +97,7 @@ public:
     QAction* mnuEditSep2;
     QAction* mnuEditRetire;
     QAction* mnuEditSep3;
-    QAction* mnuEditRefreshTree;
     QAction* mnuEditSep4;
-    QAction* mnuEditFind;
     QMenu* mnuTools;
     QAction* mnuToolsImport;
     QAction* mnuToolsRebateCalc;
@@ -120,49 +112,34 @@ public:
     QAction* mnuToolsCopyRetailer;
     QAction* mnuToolsPasteRetailer;
     QMenu* mnuHelp;
-    QAction* mnuHelpAbout;
 
     // ---- state ----
-    const std::shared_ptr<clsRetailerRegion>& CurrentRegion() const { return currentRegion_; }
-    bool ShowActiveOnly() const { return showActiveOnly_; }
+    const std::shared_ptr<clsRetailerRegion>& CurrentRegion() const { return current_; }
     bool CanEdit() const { return rights_.edit; }
     bool IsDataEntryUser() const { return isDataEntryUser_; }
-    int32_t CurrentAddressID() const { return currentAddressID_; }
     int32_t CopiedRegionID() const { return copiedRegionID_; }
     const std::string& CopiedRegionText() const { return copiedRegionText_; }
 
     // ---- the window (fRetailEdit.cpp) ----
     // Selects the node and loads its region as a click would, prompt included (the Find window).
-    void SelectRetailer(controls::Node* node) override;
-    void PopulateTree();
-    // Asks whether to save a changed stored region; `cancel` comes back true when the user
-    // cancelled, and the caller then gives up its action.
-    void ConfirmChange(bool& cancel);
-    bool IsDirty() const;
+    void SelectRetailer(controls::Node* node) override { findHit(node); }
+    void PopulateTree() override;
     void SetDirtyFlag();
-    void ClearDirtyFlag();
 
-    void tvRetailers_NodeClick(controls::Node* node);
-    void cmdActiveList_Click();
     void tbar_ButtonClick(const std::string& key);
-    void mnuEditRefreshTree_Click();
-    void mnuEditFind_Click();
-    void mnuFileClose_Click();
-    void mnuFileExit_Click();
 
     // ---- the panel (fRetailEditPanel.cpp) ----
     // Fills the panel from CurrentRegion; the node (nullptr for none) tells whether it has children.
     void PopulateFormRetailRegion(controls::Node* node);
     void SetManagerLabel();
     void LoadRetailRegionData();
-    void SaveRecord();
+    void SaveRecord() override;
 
     // ---- the tree operations (fRetailEditTree.cpp) ----
     void CreateNewRecord();
     void CreateNewRetailer();
-    void DeleteRecord();
+    void DeleteRecord() override;
     void mnuFileNewRetailer_Click();
-    void mnuFileDelete_Click();
     void tvRetailers_MouseDown(int button);
     void mnuToolsCopyRetailer_Click();
     void mnuToolsPasteRetailer_Click();
@@ -192,12 +169,6 @@ public:
     void mnuEditVolume_Click();
     void mnuEditAccrual_Click();
     void mnuToolsImport_Click();
-    void mnuHelpAbout_Click();
-
-protected:
-    void Form_Load() override;
-    void Form_Unload(bool& cancel) override;
-    void Form_Resize() override;
 
 private:
     // fRetailEdit.cpp
@@ -206,32 +177,31 @@ private:
     void buildToolbar();
     void connectEvents();
     void SetFormEditable(bool editable);
+    void loadRights() override;
     void applyPermissions();
+    void loadLists() override;
     // The rights again, for what the panel now shows and whether a region is copied.
     void updateRights();
-    // ConfirmChange for a command: true when the command may go on.
-    bool changesSettled();
-    // The node-click handling: the prompt, then the node's region in the panel.
-    void nodeClick(controls::Node* node);
-    // After the tree is read again: the node-click handling for the first retailer, or an
-    // empty panel when the tree is empty.
-    void clickFirstNode();
-    // The node's stored region in the panel. A region deleted by another user since the tree
-    // was read is reported, and the tree read again.
-    void showRegionOf(controls::Node* node);
+    int32_t shownID() const override;
+    clsRecord* shownRecord() const override;
+    // The question is asked of those who may edit; others keep their edits unasked.
+    ui::PendingChange pendingChange() const override;
+    std::shared_ptr<clsRetailerRegion> storedRecord(int32_t regionID) const override;
+    std::shared_ptr<clsRetailerRegion> blankRecord() const override;
+    void fillPanel(controls::Node* node) override { PopulateFormRetailRegion(node); }
+    void openFind() override;
+    // After the filter changed: the first retailer as its node's click shows it (its own top
+    // level), or an empty panel.
+    void showFirstAfterFilter() override;
+    // After the tree is read again with no node: an empty panel.
+    void treeEmptied() override { clearPanel(); }
     // An empty record (ID 0) in the panel.
     void clearPanel();
-    // The stored region, or nullptr when it has no row.
-    static std::shared_ptr<clsRetailerRegion> storedRegion(int32_t regionID);
-    controls::Node* nodeOf(int32_t regionID) const;
-    // Ends a handler's error chain with the fatal-error report.
-    void reportFatal(const char* tag);
 
     // fRetailEditPanel.cpp
     void connectPanelEvents();
     // Each text box of the panel takes no more than its RetailerRegion column holds.
-    void limitPanelTexts();
-    void panelChanged();
+    void limitPanelTexts() override;
     void cboFTM_Click();
     void chkDirect_Click();
     void chkNational_Click();
@@ -242,8 +212,6 @@ private:
     // Inserts the new region, adds its node under `parent` (a top-level node for nullptr) and
     // shows it, so the user can name it at once.
     void insertRegion(const std::shared_ptr<clsRetailerRegion>& region, controls::Node* parent);
-    // Whether `node` lies in the subtree of the node keyed by `regionID`.
-    bool liesBelow(controls::Node* node, int32_t regionID) const;
     // "Please select a Retailer first." (with the command's title and style) unless `chosen`;
     // returns `chosen`.
     bool retailerChosen(bool chosen, const std::string& title, int style);
@@ -255,24 +223,17 @@ private:
     // The relation editors wait for the region's changes to be saved; true when there are none.
     bool savedForRelations();
 
-    ui::RegionTree tree_{tvRetailers, false};
-    std::shared_ptr<clsRetailerRegion> currentRegion_;
-    bool isLoading_ = false;
-    bool showActiveOnly_ = true;
     // The signed-in user as the window loaded, and what he may do with what the window shows
     // (customers::RetailEditRightsFor); every handler that writes asks rights_.
     std::shared_ptr<clsPermission> user_;
     customers::RetailEditRights rights_;
     bool isDataEntryUser_ = false;
-    int32_t currentAddressID_ = 0;
     std::shared_ptr<clsCustomerAddress> currentAddress_;
     int32_t copiedRegionID_ = 0;
     std::string copiedRegionText_;
     // The entries the manager and payout lists hold for a stored value they lack, or -1.
     int ftmExtraEntry_ = -1;
     int payoutExtraEntry_ = -1;
-    QWidget* client_ = nullptr;   // the design area, below the menu bar
-    bool resizing_ = false;
     // The sizes of the note, contract terms and rebate text columns (0: no limit), which the
     // multi-line boxes keep to as they are typed into.
     int noteMax_ = 0, contractTermsMax_ = 0, rebateInfoMax_ = 0;

@@ -4,7 +4,6 @@
 // accruals and programs into a new period, projected volumes, the bulk import and About.
 #include <QPushButton>
 
-#include "shell/fMain.h"
 #include "common/FrameWork.h"
 #include "areas/customers/clsRetailerImport.h"
 #include "ui/fCoefEdit.h"
@@ -35,7 +34,7 @@ int32_t fRetailEdit::GetRetailerRegionRootID() const {
 int32_t fRetailEdit::regionFor(customers::RetailCommand command) const {
     return customers::RegionFor(command, {.selected = GetRetailerRegionID(),
                                           .selectedTopLevel = GetRetailerRegionRootID(),
-                                          .shown = currentRegion_->RetailerRegionID()});
+                                          .shown = current_->RetailerRegionID()});
 }
 
 // ---- the associated distributors and builders ----
@@ -43,7 +42,7 @@ int32_t fRetailEdit::regionFor(customers::RetailCommand command) const {
 void fRetailEdit::LoadAssociatedDistributors() {
     try {
         LedgraForm::resetgrid(*grdDistroRetail, true);
-        auto rs = gDB().GetDistributorsForRetailerRegion(currentRegion_->RetailerRegionID());
+        auto rs = gDB().GetDistributorsForRetailerRegion(current_->RetailerRegionID());
         ui_detail::ForEachRow(*rs, [&] {
             grdDistroRetail->AddItem(ui_detail::TextOrEmpty((*rs)(basic::Variant("DistributorRegionID"))) + "\t" +
                                      ui_detail::TextOrEmpty((*rs)(basic::Variant("DistributorFullName"))));
@@ -58,7 +57,7 @@ void fRetailEdit::LoadAssociatedBuilders() {
         LedgraForm::resetgrid(*grdBuilderRetail, true);
         // Every builder of the region, whichever distributor row is current; one line for a
         // builder the procedure returns several times in a row.
-        auto rs = gDB().GetBuildersForRetailerRegion(currentRegion_->RetailerRegionID(), 0);
+        auto rs = gDB().GetBuildersForRetailerRegion(current_->RetailerRegionID(), 0);
         std::string previous;
         bool first = true;
         ui_detail::ForEachRow(*rs, [&] {
@@ -154,7 +153,7 @@ void fRetailEdit::mnuToolsAccrualsEdit_Click() {
         if (!Linked().accrualPlans) return;
         const int32_t id = regionFor(customers::RetailCommand::EditAccruals);
         if (!retailerChosen(id != 0, "Select Retailer", forms::vbOKOnly)) return;
-        Linked().accrualPlans("R", id, currentRegion_->RetailerRegionDesc());
+        Linked().accrualPlans("R", id, current_->RetailerRegionDesc());
     } catch (...) { reportFatal("[fRetailEdit_mnuToolsAccrualsEdit_Click]"); }
 }
 
@@ -176,8 +175,8 @@ void fRetailEdit::ShowRebateProgram(bool assign) {
         if (!Linked().rebatePrograms) return;
         // Assigning opens the editor on every retailer program; a new program goes to the
         // region shown either way.
-        const int32_t id = currentRegion_->RetailerRegionID();
-        Linked().rebatePrograms(id, assign ? 0 : id, assign ? std::string() : currentRegion_->RetailerRegionDesc());
+        const int32_t id = current_->RetailerRegionID();
+        Linked().rebatePrograms(id, assign ? 0 : id, assign ? std::string() : current_->RetailerRegionDesc());
     } catch (...) { basic::Reraise("[fRetailEdit_ShowRebateProgram]"); }
 }
 
@@ -245,9 +244,3 @@ void fRetailEdit::mnuToolsImport_Click() {
     } catch (...) { reportFatal("[fRetailEdit_mnuToolsImport_Click]"); }
 }
 
-void fRetailEdit::mnuHelpAbout_Click() {
-    try {
-        // Shown modally and kept loaded, as the box is everywhere.
-        forms::Default<frmAbout>().ShowModal();
-    } catch (...) { reportFatal("[fRetailEdit_mnuHelpAbout_Click]"); }
-}

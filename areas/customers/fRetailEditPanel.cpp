@@ -8,7 +8,6 @@
 #include "common/forms/FrameWorkForms.h"
 #include "areas/customers/fRetailEdit.h"
 #include "data/DefinedSizes.h"
-#include "data/UnitOfWork.h"
 #include "data/clsCustomerAddress.h"
 #include "data/clsDB.h"
 #include "data/clsRetailerRegion.h"
@@ -16,51 +15,13 @@
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/TreeView.h"
 #include "platform/forms/Dialogs.h"
+#include "ui/CodeComboValue.h"
 #include "ui/LedgraForm.h"
 #include "ui/ScopedState.h"
 #include "ui/TextLimit.h"
 #include "ui/TreeViewMaint.h"
 
-namespace {
-
-// A variant field as the panel shows it: no value is the empty text.
-std::string shown(const basic::Variant& value) { return FrameWork::ConvertType(value, basic::vbString).toString(); }
-
-// A stored ID as a combo's value: 0 and no value select nothing.
-basic::Variant idValue(int32_t id) { return id ? basic::Variant(std::to_string(id)) : basic::Variant::Null(); }
-
-bool listHolds(const controls::ZEVComboBox& combo, const basic::Variant& value) {
-    const std::string wanted = basic::CStr(value);
-    for (int i = 0; i < combo.ListCount(); ++i)
-        if (basic::CStr(combo.Key(i)) == wanted) return true;
-    return false;
-}
-
-// Shows `value` in the combo. A value its list lacks (a store's division under a division, a
-// manager no longer active, an unknown payout code) is kept as an entry of its own, named
-// `textOf()`, so that a save writes it back unchanged. `extraEntry` is the index of the entry
-// added for the value shown before (-1 for none, or when the list was refilled since); it goes.
-// Returns the index of the entry added now, or -1.
-template <class TextOf>
-int showCodeValue(controls::ZEVComboBox& combo, const basic::Variant& value, TextOf&& textOf, int extraEntry) {
-    if (extraEntry >= 0 && extraEntry < combo.ListCount()) combo.RemoveItem(extraEntry);
-    int added = -1;
-    if (!value.isNull() && !shown(value).empty() && !listHolds(combo, value)) {
-        combo.AddItem(value, textOf());
-        added = combo.ListCount() - 1;
-    }
-    combo.setValue(value);
-    return added;
-}
-
-}  // namespace
-
 void fRetailEdit::connectPanelEvents() {
-    auto guarded = [this](const char* tag, auto&& handler) {
-        return [this, tag, handler] {
-            try { handler(); } catch (...) { reportFatal(tag); }
-        };
-    };
     for (int i : txtRetailer.Indices())
         connect(txtRetailer[i], &controls::TextBox::Change, this, guarded("[fRetailEdit.txtRetailer_Change]", [this] { panelChanged(); }));
     connect(txtNote, &controls::MultiLineTextBox::Change, this, guarded("[fRetailEdit.txtNote_Change]", [this] {
@@ -99,17 +60,17 @@ void fRetailEdit::limitPanelTexts() {
 void fRetailEdit::PopulateFormRetailRegion(controls::Node* node) {
     try {
         ui::LoadingFlag loading(isLoading_);
-        const clsRetailerRegion& region = *currentRegion_;
+        const clsRetailerRegion& region = *current_;
         const int32_t id = region.RetailerRegionID();
         txtRetailer[0]->setText(region.RetailerRegionDesc());
         txtRegionID->setText(id ? std::to_string(id) : std::string());
-        LedgraForm::ResetTextBox(*txtRetailer[2], true, shown(region.RetailerStoreState()));
-        LedgraForm::ResetTextBox(*txtRetailer[3], true, shown(region.RetailerStoreNo()));
-        LedgraForm::ResetTextBox(*txtNote, true, shown(region.RetailerRegionNote()));
-        LedgraForm::ResetTextBox(*txtContractTerms, true, shown(region.RetailerRegionContractTerms()));
-        LedgraForm::ResetTextBox(*txtRebateInfo, true, shown(region.RetailerRegionRebateText()));
-        payoutExtraEntry_ = showCodeValue(*cboPayoutType, region.RetailerRegionPayoutType(),
-                                          [&] { return shown(region.RetailerRegionPayoutType()); }, payoutExtraEntry_);
+        LedgraForm::ResetTextBox(*txtRetailer[2], true, shownText(region.RetailerStoreState()));
+        LedgraForm::ResetTextBox(*txtRetailer[3], true, shownText(region.RetailerStoreNo()));
+        LedgraForm::ResetTextBox(*txtNote, true, shownText(region.RetailerRegionNote()));
+        LedgraForm::ResetTextBox(*txtContractTerms, true, shownText(region.RetailerRegionContractTerms()));
+        LedgraForm::ResetTextBox(*txtRebateInfo, true, shownText(region.RetailerRegionRebateText()));
+        payoutExtraEntry_ = ui::ShowCodeValue(*cboPayoutType, region.RetailerRegionPayoutType(),
+                                          [&] { return shownText(region.RetailerRegionPayoutType()); }, payoutExtraEntry_);
 
         // Setting a box runs its click handling; the loading flag keeps the record clean.
         chkDirect->setValue(region.DirectCustomer() ? 1 : 0);
@@ -131,16 +92,16 @@ void fRetailEdit::PopulateFormRetailRegion(controls::Node* node) {
         LedgraForm::LoadRetailerDivisionCombo(*cboDivision, "R",
                                               FrameWork::ConvertType(region.RetailerRegionParentID(), basic::vbLong).toLong());
         const int32_t divisionID = region.DivisionID().isNull() ? 0 : region.DivisionID().toLong();
-        showCodeValue(*cboDivision, idValue(divisionID), [&] {
-            const controls::Node* division = nodeOf(divisionID);
+        ui::ShowCodeValue(*cboDivision, comboValueOf(divisionID), [&] {
+            const controls::Node* division = tree_.NodeOf(divisionID);
             return division ? division->Text() : std::to_string(divisionID);
         }, -1);
         // A manager no longer active shows by name; one with no row left, by ID.
-        ftmExtraEntry_ = showCodeValue(*cboFTM, idValue(region.ManagerID()), [&] {
+        ftmExtraEntry_ = ui::ShowCodeValue(*cboFTM, comboValueOf(region.ManagerID()), [&] {
             const std::string name = gDB().GetManagerName(region.ManagerID());
             return name.empty() ? std::to_string(region.ManagerID()) : name;
         }, ftmExtraEntry_);
-        txtRSM->setText(currentRegion_->FindRSManagerMatch(basic::Variant(currentRegion_->ManagerID())));
+        txtRSM->setText(current_->FindRSManagerMatch(basic::Variant(current_->ManagerID())));
 
         enableNewCommands();
         LoadAssociatedDistributors();
@@ -174,15 +135,11 @@ void fRetailEdit::SetManagerLabel() {
     Label1[4]->setText(chkNational->Value() == 1 ? "National Manager:" : "Area Manager:");
 }
 
-void fRetailEdit::panelChanged() {
-    if (!isLoading_) SetDirtyFlag();
-}
-
 void fRetailEdit::cboFTM_Click() {
     panelChanged();
     // Also while loading: the record's manager is the combo's.
-    currentRegion_->setManagerID(FrameWork::ConvertType(cboFTM->Value(), basic::vbLong).toLong());
-    txtRSM->setText(currentRegion_->FindRSManagerMatch(basic::Variant(currentRegion_->ManagerID())));
+    current_->setManagerID(chosenID(*cboFTM));
+    txtRSM->setText(current_->FindRSManagerMatch(basic::Variant(current_->ManagerID())));
 }
 
 void fRetailEdit::chkDirect_Click() {
@@ -205,7 +162,7 @@ void fRetailEdit::chkStore_Click() {
 
 void fRetailEdit::LoadRetailRegionData() {
     try {
-        clsRetailerRegion& region = *currentRegion_;
+        clsRetailerRegion& region = *current_;
         region.setRetailerRegionNote(basic::Variant(txtNote->Text()));
         region.setRetailerRegionDesc(txtRetailer[0]->Text());
         region.setDivisionID(cboDivision->Value());
@@ -224,34 +181,24 @@ void fRetailEdit::LoadRetailRegionData() {
 void fRetailEdit::SaveRecord() {
     try {
         if (!rights_.edit) return;
-        const int32_t id = currentRegion_->RetailerRegionID();
+        const int32_t id = current_->RetailerRegionID();
         if (id == 0) return;   // no stored region is shown
         LoadRetailRegionData();
         // The region and the manager on its address row are stored together or not at all: a
-        // failure between the two writes would leave the region saved with its old manager.
-        int32_t addedAddressID = 0;   // kept only once the unit is committed
-        {
-            UnitOfWork uow;
-            currentRegion_->UpdateRow();
-            // The manager is kept on the region's address row too (a row holding only him when
-            // the region has none).
-            EnsureCustomerAddress(id);
-            currentAddress_->setFTM_ID(FrameWork::ConvertType(cboFTM->Value(), basic::vbLong));
-            if (currentAddressID_ != 0) {
-                currentAddress_->UpdateRow();
-            } else {
-                currentAddress_->setRegionTypeCode(basic::Variant("R"));
-                currentAddress_->setRegionID(id);
-                addedAddressID = currentAddress_->AddRow();
-            }
-            uow.Commit();
-        }
-        if (addedAddressID != 0) currentAddressID_ = addedAddressID;
+        // failure between the two writes would leave the region saved with its old manager. The
+        // manager is kept on the region's address row too (a row holding only him when the
+        // region has none), read once the region is written.
+        storeWithManager(
+            [this, id]() -> clsCustomerAddress& {
+                EnsureCustomerAddress(id);
+                return *currentAddress_;
+            },
+            "R", id, FrameWork::ConvertType(cboFTM->Value(), basic::vbLong));
         currentAddress_.reset();
         ClearDirtyFlag();
         // The node keeps its place; a store shows its bare name until the tree is read again.
-        controls::Node* node = nodeOf(id);
-        if (node) node->setText(currentRegion_->RetailerRegionDesc());
+        controls::Node* node = tree_.NodeOf(id);
+        if (node) node->setText(current_->RetailerRegionDesc());
 
         // An inactive region leaves the tree with everything below it, whatever the filter; the
         // panel keeps showing it, and no node is selected.

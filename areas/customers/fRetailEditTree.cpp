@@ -25,20 +25,14 @@ bool fRetailEdit::requireSelectedNode(const std::string& title, int style) {
 void fRetailEdit::insertRegion(const std::shared_ptr<clsRetailerRegion>& region, controls::Node* parent) {
     region->AddRow();
     region->setIsDirty(false);
-    currentRegion_ = region;
-    const std::string key = TreeViewMaint::GetKeyString(region->RetailerRegionID(), false);
-    controls::Node* node =
-        parent ? TreeViewMaint::AddTreeChild(*tvRetailers, parent->Key(), region->RetailerRegionDesc(), key, "Closed", "Open")
-               : TreeViewMaint::TreeViewAddRoot(*tvRetailers, region->RetailerRegionDesc(), key, "Closed", "Open");
-    node->EnsureVisible();
-    tvRetailers->setSelectedItem(node);
-    nodeClick(node);
+    current_ = region;
+    addRegionNode(region->RetailerRegionID(), parent, region->RetailerRegionDesc());
 }
 
 void fRetailEdit::CreateNewRecord() {
     try {
         if (!rights_.create || !changesSettled()) return;
-        if (currentRegion_->RetailerRegionID() <= 0 || tvRetailers->NodeCount() == 0) {
+        if (current_->RetailerRegionID() <= 0 || tvRetailers->NodeCount() == 0) {
             CreateNewRetailer();
             return;
         }
@@ -52,7 +46,7 @@ void fRetailEdit::CreateNewRecord() {
             return;
         }
         auto region = gDB().CreateRetailerRegion();
-        region->setRetailerRegionParentID(basic::Variant(currentRegion_->RetailerRegionID()));
+        region->setRetailerRegionParentID(basic::Variant(current_->RetailerRegionID()));
         region->setRetailerRegionDesc(store ? "New Retailer Region Store" : "New Retailer Region");
         region->setCustomerStore(0, store);
         insertRegion(region, parent);
@@ -80,7 +74,7 @@ void fRetailEdit::DeleteRecord() {
         // The region named is the one deleted: the selected node's (the panel is still empty
         // while the first retailer is only marked).
         const int32_t id = TreeViewMaint::GetNodeKey(node, "");
-        auto region = currentRegion_->RetailerRegionID() == id ? currentRegion_ : storedRegion(id);
+        auto region = current_->RetailerRegionID() == id ? current_ : storedRecord(id);
         if (!region || !region->DeleteRow()) {
             forms::MsgBox("Error deleting RetailerRegion: perhaps it has records associated with it.", forms::vbInformation,
                           "Delete Failed!", this);
@@ -96,10 +90,6 @@ void fRetailEdit::DeleteRecord() {
 
 void fRetailEdit::mnuFileNewRetailer_Click() {
     try { CreateNewRetailer(); } catch (...) { reportFatal("[fRetailEdit.mnuFileNewRetailer_Click]"); }
-}
-
-void fRetailEdit::mnuFileDelete_Click() {
-    try { DeleteRecord(); } catch (...) { reportFatal("[fRetailEdit.mnuFileDelete_Click]"); }
 }
 
 void fRetailEdit::tvRetailers_MouseDown(int button) {
@@ -119,25 +109,18 @@ void fRetailEdit::mnuToolsCopyRetailer_Click() {
     } catch (...) { reportFatal("[fRetailEdit_mnuToolsCopyRetailer_Click]"); }
 }
 
-bool fRetailEdit::liesBelow(controls::Node* node, int32_t regionID) const {
-    const std::string key = TreeViewMaint::GetKeyString(regionID, false);
-    for (controls::Node* above = node->Parent(); above; above = above->Parent())
-        if (above->Key() == key) return true;
-    return false;
-}
-
 void fRetailEdit::mnuToolsPasteRetailer_Click() {
     try {
         if (!rights_.paste || !requireSelectedNode("Paste Retailer", forms::vbOKOnly)) return;
         controls::Node* target = tvRetailers->SelectedItem();
         const int32_t targetID = TreeViewMaint::GetNodeKey(target, "");
-        if (!storedRegion(copiedRegionID_)) {
+        if (!storedRecord(copiedRegionID_)) {
             forms::MsgBox("'" + copiedRegionText_ + "' no longer exists: another user may have deleted it.",
                           forms::vbInformation, "Paste Retailer", this);
             return;
         }
         // A region placed below itself would belong to no retailer and drop out of every tree.
-        if (targetID != copiedRegionID_ && liesBelow(target, copiedRegionID_)) {
+        if (targetID != copiedRegionID_ && tree_.LiesBelow(target, copiedRegionID_)) {
             forms::MsgBox("'" + copiedRegionText_ + "' cannot be placed under '" + target->Text() +
                               "', which lies below it.",
                           forms::vbInformation, "Paste Retailer", this);

@@ -1,5 +1,6 @@
-// The distributor editor itself: its layout, what the signed-in user may do, the tree, selection
-// with the unsaved-changes prompt, the active-only filter, refresh, find, close and exit.
+// The distributor editor itself: its layout, what the signed-in user may do, and its tree; what
+// the three region editors do alike (selection with the unsaved-changes prompt, the active-only
+// filter, refresh, find, close and exit) is ui::RegionEditorWindow's.
 #include "areas/distributors/fDistroEdit.h"
 
 #include <QAction>
@@ -22,24 +23,24 @@
 #include "shell/clsPermission.h"
 #include "ui/DistroTree.h"
 #include "ui/LedgraForm.h"
-#include "ui/RegionEditor.h"
 #include "ui/ScopedState.h"
 #include "ui/TreeViewMaint.h"
 #include "ui/WindowLayout.h"
 #include "ui/fTreeFind.h"
 
-using ui_detail::Px;
-
 namespace {
 
-// The design area below the menu bar: it ends a margin below the tree, in twips.
-constexpr int kClientWidth = 13065, kClientHeight = 7245;
-constexpr int kTreeTop = 540, kTreeHeight = 6555;
+// The design area below the menu bar, in twips.
+constexpr int kClientWidth = 13065;
 // The panel's first column: labels end before the boxes at kBoxLeft.
 constexpr int kBoxLeft = 5760;
 
-const char* const kNotAvailable = "This area is not available yet.";
-const char* const kMayNotSave = "You may not save changes to Distributors: your changes will be lost.";
+const ui::RegionEditorTexts kTexts{
+    "fDistroEdit", "Distributor Edit", "You may not save changes to Distributors: your changes will be lost.",
+    {"[fDistroEdit.Form_Load]", "[fDistroEdit.tvDistro_NodeClick]", "[fDistroEdit_ITreeFind_SelectItem]",
+     "[fDistroEdit_ConfirmChange]", "[fDistroEdit.cmdActiveList_Click]", "[fDistroEdit.mnuEditRefreshTree_Click]",
+     "[fDistroEdit.mnuEditFind_Click]", "[fDistroEdit.mnuFileDelete_Click]", "[fDistroEdit.mnuFileClose_Click]",
+     "[fDistroEdit.mnuFileExit_Click]", "[fDistroEdit.mnuHelpAbout_Click]", "[fDistroEdit.Form_Unload]"}};
 
 }  // namespace
 
@@ -71,11 +72,8 @@ fDistroEdit::LinkedWindows& fDistroEdit::Linked() {
     return windows;
 }
 
-fDistroEdit::fDistroEdit() {
-    setObjectName("fDistroEdit");
-    setCaption("Distributor Edit");
-    setShowInTaskbar(true);
-    setMinMaxButtons(true);
+// Close and Exit settle unsaved changes first.
+fDistroEdit::fDistroEdit() : RegionEditorOf(kTexts, true, true) {
     buildLayout();
     buildToolbar();
     buildMenus();
@@ -87,37 +85,13 @@ fDistroEdit::~fDistroEdit() = default;
 
 void fDistroEdit::buildLayout() {
     using ui_detail::LabelLeftOf;
-    using ui_detail::PlaceTwips;
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    client_ = new QWidget(this);
-    client_->setObjectName("client");
-    client_->setFixedSize(Px(kClientWidth), Px(kClientHeight));
-    outer->addWidget(client_, 0, Qt::AlignLeft | Qt::AlignTop);
-    QWidget* c = client_;
-
-    for (const char* key : {"Closed", "Open", "New", "Save", "Delete", "Percent"})
-        imlToolbarIcons.Add(key, controls::ImageList::Standard().Icon(key));
-
-    cbMain = new controls::CoolBar(c);
-    cbMain->setObjectName("cbMain");
-    PlaceTwips(cbMain, 0, 0, 11175, 450);
-    tvDistro = new controls::TreeView(c);
-    tvDistro->setObjectName("tvDistro");
-    tvDistro->setImageList(&imlToolbarIcons);
-    PlaceTwips(tvDistro, 60, kTreeTop, 3615, kTreeHeight);
+    QWidget* c = beginLayout(kClientWidth, {"Closed", "Open", "New", "Save", "Delete", "Percent"}, 11175, tvDistro, "tvDistro");
 
     auto text = [&](const char* name, int left, int top, int width) {
-        auto* box = new controls::TextBox(c);
-        box->setObjectName(name);
-        PlaceTwips(box, left, top, width, 315);
-        return box;
+        return placed<controls::TextBox>(name, left, top, width, 315);
     };
     auto combo = [&](const char* name, int left, int top, int width) {
-        auto* box = new controls::ZEVComboBox(c);
-        box->setObjectName(name);
-        PlaceTwips(box, left, top, width, 315);
+        auto* box = placed<controls::ZEVComboBox>(name, left, top, width, 315);
         box->setLocked(true);   // until the first distributor is shown
         return box;
     };
@@ -148,9 +122,7 @@ void fDistroEdit::buildLayout() {
     lblZTNCustID = label("lblZTNCustID", "ZTN Customer ID:", kBoxLeft, 2400);
     txtZTNAddressSeq = text("txtZTNAddressSeq", 9660, 2400, 1500);
     lblZTNAddressSeq = label("lblZTNAddressSeq", "ZTN Address Seq.:", 9660, 2400);
-    txtNote = new controls::MultiLineTextBox(c);
-    txtNote->setObjectName("txtNote");
-    PlaceTwips(txtNote, kBoxLeft, 2760, 5400, 1200);
+    txtNote = placed<controls::MultiLineTextBox>("txtNote", kBoxLeft, 2760, 5400, 1200);
     lblNote = label("lblNote", "Notes:", kBoxLeft, 2760);
 
     chkDirect = ui_detail::CheckBoxAt(c, "Direct", 11400, 630, 1095);
@@ -163,33 +135,16 @@ void fDistroEdit::buildLayout() {
     cmdDistroRetail->setVisible(false);
     cmdDistroRetail->setEnabled(false);
 
-    auto relationList = [&](const char* name, int left, const char* heading, int width) {
-        auto* grid = new controls::Grid(c);
-        grid->setObjectName(name);
-        PlaceTwips(grid, left, 4500, 4500, 2595);
-        grid->setCols(2);
-        grid->setFixedCols(1);
-        grid->setRows(1);
-        grid->setFormatString(std::string("|") + heading);
-        grid->setColWidth(0, 15);
-        grid->setColWidth(1, width);
-        grid->setExtendLastCol(true);
-        return grid;
-    };
     lblDistroRetail = ui_detail::LabelAt(c, "Associated With Retailers:", 3780, 4200, 255);
     lblDistroRetail->setObjectName("lblDistroRetail");
-    grdDistroRetail = relationList("grdDistroRetail", 3780, "Retailers", 1260);
+    grdDistroRetail = relationList("grdDistroRetail", 3780, 4500, 4500, 2595, "Retailers", 1260);
     lblBuilderRetail = ui_detail::LabelAt(c, "Associated With Builders:", 8400, 4200, 255);
     lblBuilderRetail->setObjectName("lblBuilderRetail");
-    grdBuilderRetail = relationList("grdBuilderRetail", 8400, "Builders", 960);
+    grdBuilderRetail = relationList("grdBuilderRetail", 8400, 4500, 4500, 2595, "Builders", 960);
 }
 
 void fDistroEdit::buildToolbar() {
-    tbar = new controls::Toolbar;
-    tbar->setObjectName("tbar");
-    tbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tbar->setIconSize(QSize(16, 16));
-    tbar->setImageList(&imlToolbarIcons);
+    beginToolbar();
     // Buttons with an image show it alone; the others their text.
     tbar->AddButton("New", "", "Create New", "New");
     tbar->AddButton("Save", "", "Save", "Save");
@@ -217,72 +172,40 @@ void fDistroEdit::buildMenus() {
 }
 
 void fDistroEdit::connectEvents() {
-    connect(tvDistro, &controls::TreeView::NodeClick, this, [this](controls::Node* node) { tvDistro_NodeClick(node); });
-    connect(tbar, &controls::Toolbar::ButtonClick, this, [this](const std::string& key) { tbar_ButtonClick(key); });
-    connect(cmdActiveList, &QPushButton::clicked, this, [this] { cmdActiveList_Click(); });
+    connectShared([this](const std::string& key) { tbar_ButtonClick(key); });
     connect(cmdDistroRetail, &QPushButton::clicked, this, [this] { cmdDistroRetail_Click(); });
-    // The two lists only show; a new current retailer reads its builders.
-    for (controls::Grid* list : {grdDistroRetail, grdBuilderRetail})
-        connect(list, &controls::Grid::BeforeEdit, this, [](long, long, bool& cancel) { cancel = true; });
+    // A new current retailer reads its builders.
     connect(grdDistroRetail, &controls::Grid::RowColChange, this, [this] {
         try { LoadAssociatedBuilders(); } catch (...) { reportFatal("[fDistroEdit.grdDistroRetail_RowColChange]"); }
     });
-    const std::pair<QAction*, void (fDistroEdit::*)()> items[] = {
+    connectItems<fDistroEdit>(this, {
         {mnuFileNew, &fDistroEdit::mnuFileNew_Click},
-        {mnuFileDelete, &fDistroEdit::mnuFileDelete_Click},
-        {mnuFileClose, &fDistroEdit::mnuFileClose_Click},
-        {mnuFileExit, &fDistroEdit::mnuFileExit_Click},
-        {mnuEditRefreshTree, &fDistroEdit::mnuEditRefreshTree_Click},
-        {mnuEditFind, &fDistroEdit::mnuEditFind_Click},
         {mnuToolsImport, &fDistroEdit::mnuToolsImport_Click},
-        {mnuHelpAbout, &fDistroEdit::mnuHelpAbout_Click},
-    };
-    for (const auto& [item, handler] : items)
-        connect(item, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+    });
 }
-
-void fDistroEdit::reportFatal(const char* tag) { FrameWork::ReportFatalError(tag); }
 
 // ---- loading and rights ----
 
-void fDistroEdit::Form_Load() {
-    try {
-        ui::LoadingFlag loading(isLoading_);
-        showActiveOnly_ = true;
-        rights_ = DistroEditRightsFor(*gAppSetting().Permissions());
-        SetFormEditable(rights_.editPanel);
-        applyRights();
-        FrameWork::FormCenter(*this);
-        limitPanelTexts();
-        PopulateTree();
-        current_ = gDB().CreateDistributorRegion();
-        LedgraForm::LoadFTManagersEnhancedCombo(*cboFTM, false);
-        LedgraForm::LoadRegionMarketEnhancedCombo(*cboRegionMarket, false);
-        LedgraForm::DisplayColors(*this);
-    } catch (...) { reportFatal("[fDistroEdit.Form_Load]"); }
+void fDistroEdit::loadRights() {
+    rights_ = DistroEditRightsFor(*gAppSetting().Permissions());
+    SetFormEditable(rights_.editPanel);
+    applyRights();
 }
 
-void fDistroEdit::SetFormEditable(bool editable) {
-    for (auto* box : findChildren<controls::TextBox*>()) box->setLocked(!(editable && box != txtRegionID));
-    for (auto* box : findChildren<controls::MultiLineTextBox*>()) box->setLocked(!editable);
-    for (auto* box : findChildren<controls::ZEVComboBox*>()) box->setEnabled(editable);
-    for (auto* box : findChildren<controls::CheckBox*>()) box->setEnabled(editable);
+void fDistroEdit::loadLists() {
+    current_ = gDB().CreateDistributorRegion();
+    LedgraForm::LoadFTManagersEnhancedCombo(*cboFTM, false);
+    LedgraForm::LoadRegionMarketEnhancedCombo(*cboRegionMarket, false);
 }
+
+void fDistroEdit::SetFormEditable(bool editable) { setPanelEditable(editable, {txtRegionID}); }
 
 void fDistroEdit::applyRights() {
-    // Hidden further, never shown: a command keeps its design state where the user may use it.
-    auto limit = [](QAction* item, bool allowed) {
-        if (!allowed) item->setVisible(false);
-    };
-    for (QAction* item : {tbar->button("Save"), tbar->button("Percent"), tbar->button("EditAddress"), mnuEditFind})
-        limit(item, rights_.save);
-    for (QAction* item : {tbar->button("New"), tbar->button("Delete"), mnuFileNew, mnuFileDelete, mnuTools->menuAction()})
-        limit(item, rights_.manage);
-    if (!Linked().address) {
-        tbar->button("EditAddress")->setEnabled(false);
-        tbar->button("EditAddress")->setToolTip(kNotAvailable);
-    }
-    if (!Linked().retailerRelations) cmdDistroRetail->setToolTip(kNotAvailable);
+    hideUnless({tbar->button("Save"), tbar->button("Percent"), tbar->button("EditAddress"), mnuEditFind}, rights_.save);
+    hideUnless({tbar->button("New"), tbar->button("Delete"), mnuFileNew, mnuFileDelete, mnuTools->menuAction()},
+               rights_.manage);
+    waitForAreas({{tbar->button("EditAddress"), bool(Linked().address)}});
+    if (!Linked().retailerRelations) cmdDistroRetail->setToolTip(ui::kAreaNotAvailable);
 }
 
 // ---- the tree ----
@@ -295,110 +218,31 @@ void fDistroEdit::PopulateTree() {
     } catch (...) { basic::Reraise("[fDistroEdit_PopulateTree]"); }
 }
 
-controls::Node* fDistroEdit::nodeOf(int32_t id) const { return tree_.NodeOf(id); }
-
 int32_t fDistroEdit::GetDistributorRootID() const {
     try { return tree_.RootID(); } catch (...) { basic::Reraise("[fDistroEdit_GetDistributorRootID]"); }
 }
 
-std::shared_ptr<clsDistributorRegion> fDistroEdit::storedDistributor(int32_t id) {
+int32_t fDistroEdit::shownID() const { return current_->DistributorRegionID(); }
+
+clsRecord* fDistroEdit::shownRecord() const { return current_.get(); }
+
+ui::PendingChange fDistroEdit::pendingChange() const {
+    return PendingChangeFor(current_->DistributorRegionID(), current_->IsDirty(), rights_);
+}
+
+std::shared_ptr<clsDistributorRegion> fDistroEdit::storedRecord(int32_t id) const {
     return ui::StoredOrNone([id] { return gDB().GetDistributorRegion(id); });
 }
 
-void fDistroEdit::tvDistro_NodeClick(controls::Node* node) {
-    try { nodeClick(node); } catch (...) { reportFatal("[fDistroEdit.tvDistro_NodeClick]"); }
-}
-
-void fDistroEdit::SelectItem(controls::Node* node) {
-    try {
-        tvDistro->setSelectedItem(node);
-        nodeClick(node);
-    } catch (...) { basic::Reraise("[fDistroEdit_ITreeFind_SelectItem]"); }
-}
-
-bool fDistroEdit::changesSettled() {
-    bool cancelled = false;
-    ConfirmChange(cancelled);
-    return !cancelled;
-}
-
-void fDistroEdit::nodeClick(controls::Node* node) {
-    // Cancelled, the click is undone: the shown distributor's node is chosen again, with its edits.
-    tree_.Click(node, [this] { return changesSettled(); }, current_->DistributorRegionID(),
-                [this](controls::Node* clicked) { showDistributorOf(clicked); });
-}
-
-void fDistroEdit::showDistributorOf(controls::Node* node) {
-    auto record = storedDistributor(TreeViewMaint::GetNodeKey(node, ""));
-    if (!record) {
-        ui::TellRegionGone(*node, "Distributor Edit", this);
-        PopulateTree();
-        current_ = gDB().CreateDistributorRegion();
-        PopulateFormRetail();
-        return;
-    }
-    current_ = record;
-    PopulateFormRetail();
-}
-
-// ---- the unsaved-changes prompt ----
-
-void fDistroEdit::ConfirmChange(bool& cancelled) {
-    try {
-        switch (PendingChangeFor(current_->DistributorRegionID(), current_->IsDirty(), rights_)) {
-        case PendingChange::None:
-            return;
-        case PendingChange::Drop:
-            forms::MsgBox(kMayNotSave, forms::vbInformation, "Confirm Change", this);
-            ClearDirtyFlag();
-            cancelled = false;
-            return;
-        case PendingChange::Ask:
-            break;
-        }
-        cancelled = ui::AskToSaveChanges(this, [this] { SaveRecord(); }, [this] { ClearDirtyFlag(); });
-    } catch (...) { basic::Reraise("[fDistroEdit_ConfirmChange]"); }
-}
-
-bool fDistroEdit::IsDirty() const { return current_ && current_->IsDirty(); }
-
-void fDistroEdit::ClearDirtyFlag() {
-    try { current_->setIsDirty(false); } catch (...) { basic::Reraise("[fDistroEdit_ClearDirtyFlag]"); }
-}
+std::shared_ptr<clsDistributorRegion> fDistroEdit::blankRecord() const { return gDB().CreateDistributorRegion(); }
 
 // ---- filter, refresh, find, toolbar ----
 
-void fDistroEdit::cmdActiveList_Click() {
-    try {
-        // Pending edits are settled first; Cancel leaves the filter, the tree and the panel.
-        if (!changesSettled()) return;
-        showActiveOnly_ = !showActiveOnly_;
-        cmdActiveList->setText(showActiveOnly_ ? "Show All" : "Show Active Only");   // what the next click does
-        PopulateTree();
-        if (tvDistro->NodeCount() > 0) {
-            tvDistro->setSelectedItem(tvDistro->nodeAt(1));
-            if (auto record = storedDistributor(GetDistributorRootID())) current_ = record;
-        }
-        PopulateFormRetail();
-    } catch (...) { reportFatal("[fDistroEdit.cmdActiveList_Click]"); }
-}
-
-void fDistroEdit::mnuEditRefreshTree_Click() {
-    try {
-        if (!changesSettled()) return;
-        PopulateTree();
-        if (tvDistro->NodeCount() > 0) nodeClick(tvDistro->nodeAt(1));
-    } catch (...) { reportFatal("[fDistroEdit.mnuEditRefreshTree_Click]"); }
-}
-
-void fDistroEdit::mnuEditFind_Click() {
-    try {
-        if (!changesSettled()) return;
-        fTreeFind& find = forms::Default<fTreeFind>();
-        find.setDisplayTreeView(tvDistro);
-        find.setCallingForm(this);   // each hit comes back through SelectItem
-        find.Show();
-    } catch (...) { reportFatal("[fDistroEdit.mnuEditFind_Click]"); }
+void fDistroEdit::openFind() {
+    fTreeFind& find = forms::Default<fTreeFind>();
+    find.setDisplayTreeView(tvDistro);
+    find.setCallingForm(this);   // each hit comes back through SelectItem
+    find.Show();
 }
 
 void fDistroEdit::tbar_ButtonClick(const std::string& key) {
@@ -409,28 +253,4 @@ void fDistroEdit::tbar_ButtonClick(const std::string& key) {
         else if (key == "Percent") EditProductCoefficients();
         else if (key == "EditAddress") ShowAddress("D", current_->DistributorRegionID(), txtName->Text());
     } catch (...) { reportFatal("[fDistroEdit.tbar_ButtonClick]"); }
-}
-
-// ---- closing ----
-
-void fDistroEdit::mnuFileClose_Click() {
-    // Hidden with its tree, filter and distributor; the Distributors button shows it again.
-    try {
-        if (changesSettled()) Hide();
-    } catch (...) { reportFatal("[fDistroEdit.mnuFileClose_Click]"); }
-}
-
-void fDistroEdit::mnuFileExit_Click() {
-    try {
-        if (changesSettled()) FrameWork::UnloadAllForms();
-    } catch (...) { reportFatal("[fDistroEdit.mnuFileExit_Click]"); }
-}
-
-void fDistroEdit::Form_Unload(bool& cancel) {
-    try { ConfirmChange(cancel); } catch (...) { reportFatal("[fDistroEdit.Form_Unload]"); }
-}
-
-void fDistroEdit::Form_Resize() {
-    // The height stays the tree's bottom and the margin below it; only the width follows the user.
-    ui::KeepDesignHeight(*this, client_, kClientHeight, resizing_);
 }

@@ -6,8 +6,9 @@
 // only hides it.
 //
 // One class, one source file per concern:
-//   fDistroEdit.cpp          the window: layout, what the user may do, the tree, selection with
-//                            the unsaved-changes prompt, the filter, refresh, find, close and exit
+//   fDistroEdit.cpp          the window: layout, what the user may do, the tree (selection with
+//                            the unsaved-changes prompt, the filter, refresh, find, close and
+//                            exit are ui::RegionEditorWindow's)
 //   fDistroEditPanel.cpp     the detail panel: filling it, the dirty mark, the technical manager
 //                            on the address row, saving
 //   fDistroEditTree.cpp      creating and deleting distributors
@@ -27,7 +28,7 @@
 #include "platform/controls/ImageList.h"
 #include "platform/forms/Form.h"
 #include "ui/ITreeFind.h"
-#include "ui/RegionEditor.h"
+#include "ui/RegionEditorWindow.h"
 
 class QAction;
 class QLabel;
@@ -50,12 +51,10 @@ struct DistroEditRights {
 // manager or a data-entry user; creating, deleting and importing are not for data entry.
 DistroEditRights DistroEditRightsFor(const clsPermission& user);
 
-// What the unsaved-changes prompt does with the record the panel shows.
-enum class PendingChange {
-    None,   // nothing to settle: no stored distributor is shown, or it is unchanged
-    Ask,    // "Confirm Change": Yes saves, No drops the changes, Cancel keeps them
-    Drop,   // the user may not save: told so, and the changes are dropped
-};
+// What the unsaved-changes prompt does with the record the panel shows: nothing when no stored
+// distributor is shown or it is unchanged; the question for those who may save; otherwise the
+// user is told, and the changes are dropped.
+using PendingChange = ui::PendingChange;
 PendingChange PendingChangeFor(int32_t shownID, bool dirty, const DistroEditRights& rights);
 
 // Where the toolbar's New puts a new distributor.
@@ -66,7 +65,7 @@ enum class NewDistroPlace {
 };
 NewDistroPlace NewDistroPlaceFor(int32_t shownID, bool nodeChosen, bool chosenIsBranch);
 
-class fDistroEdit : public forms::Form, public ITreeFind {
+class fDistroEdit : public ui::RegionEditorOf<clsDistributorRegion>, public ITreeFind {
     Q_OBJECT
 public:
     fDistroEdit();
@@ -84,10 +83,7 @@ public:
     };
     static LinkedWindows& Linked();
 
-    // ---- controls ----
-    controls::CoolBar* cbMain;
-    controls::Toolbar* tbar;
-    controls::ImageList imlToolbarIcons;
+    // ---- controls (the cool bar, toolbar and filter button are the window's) ----
     controls::TreeView* tvDistro;
     controls::TextBox* txtName;
     controls::TextBox* txtRegionID;
@@ -104,7 +100,6 @@ public:
     controls::CheckBox* chkInactive;
     controls::Grid* grdDistroRetail;
     controls::Grid* grdBuilderRetail;
-    QPushButton* cmdActiveList;
     QPushButton* cmdDistroRetail;
     QLabel* lblName;
     QLabel* lblState;
@@ -121,49 +116,30 @@ public:
 
     QMenu* mnuFile;
     QAction* mnuFileNew;
-    QAction* mnuFileDelete;
-    QAction* mnuFileClose;
-    QAction* mnuFileExit;
     QMenu* mnuEdit;
-    QAction* mnuEditRefreshTree;
-    QAction* mnuEditFind;
     QMenu* mnuTools;
     QAction* mnuToolsImport;
     QMenu* mnuHelp;
-    QAction* mnuHelpAbout;
 
     // ---- state ----
     const std::shared_ptr<clsDistributorRegion>& CurrentDistributor() const { return current_; }
     const DistroEditRights& Rights() const { return rights_; }
-    bool ShowActiveOnly() const { return showActiveOnly_; }
-    bool IsDirty() const;
-    int32_t CurrentAddressID() const { return currentAddressID_; }
     int32_t MarketID() const { return marketID_; }
 
     // ---- the window (fDistroEdit.cpp) ----
     // Selects the node and shows its distributor as a click would, prompt included (Find).
-    void SelectItem(controls::Node* node) override;
-    void PopulateTree();
-    // Settles unsaved changes; `cancelled` comes back true when the user cancelled, and the
-    // caller then gives up its action.
-    void ConfirmChange(bool& cancelled);
-    void ClearDirtyFlag();
+    void SelectItem(controls::Node* node) override { findHit(node); }
+    void PopulateTree() override;
     // The top-level distributor above the chosen node (the node's own when it is one); 0 when
     // no node is chosen.
     int32_t GetDistributorRootID() const;
 
-    void tvDistro_NodeClick(controls::Node* node);
     void tbar_ButtonClick(const std::string& key);
-    void cmdActiveList_Click();
-    void mnuEditRefreshTree_Click();
-    void mnuEditFind_Click();
-    void mnuFileClose_Click();
-    void mnuFileExit_Click();
 
     // ---- the panel (fDistroEditPanel.cpp) ----
     void PopulateFormRetail();
     void LoadDistro();
-    void SaveRecord();
+    void SaveRecord() override;
     // The distributor's address row ("D") held for one operation, or a new unsaved one;
     // returns its AddressID.
     int32_t EnsureCustomerAddress(int32_t regionID);
@@ -171,9 +147,8 @@ public:
     // ---- creating and deleting (fDistroEditTree.cpp) ----
     void CreateNewDistro();
     void CreateNewDistroRoot();
-    void DeleteRecord();
+    void DeleteRecord() override;
     void mnuFileNew_Click();
-    void mnuFileDelete_Click();
 
     // ---- the lists and commands (fDistroEditCommands.cpp) ----
     void LoadAssociatedRetailers();
@@ -182,12 +157,6 @@ public:
     void ShowAddress(const std::string& regionTypeCode, int32_t regionID, const std::string& name);
     void cmdDistroRetail_Click();
     void mnuToolsImport_Click();
-    void mnuHelpAbout_Click();
-
-protected:
-    void Form_Load() override;
-    void Form_Unload(bool& cancel) override;
-    void Form_Resize() override;
 
 private:
     // fDistroEdit.cpp
@@ -196,24 +165,21 @@ private:
     void buildMenus();
     void connectEvents();
     void SetFormEditable(bool editable);
+    void loadRights() override;
     void applyRights();
-    // ConfirmChange for a command: true when the command may go on.
-    bool changesSettled();
-    // The node-click handling: the prompt, then the node's distributor in the panel.
-    void nodeClick(controls::Node* node);
-    // The node's stored distributor in the panel. One deleted by another user since the tree
-    // was read is reported, and the tree read again.
-    void showDistributorOf(controls::Node* node);
-    // The stored distributor, or nullptr when it has no row.
-    static std::shared_ptr<clsDistributorRegion> storedDistributor(int32_t id);
-    controls::Node* nodeOf(int32_t id) const;
-    void reportFatal(const char* tag);
+    void loadLists() override;
+    int32_t shownID() const override;
+    clsRecord* shownRecord() const override;
+    ui::PendingChange pendingChange() const override;
+    std::shared_ptr<clsDistributorRegion> storedRecord(int32_t id) const override;
+    std::shared_ptr<clsDistributorRegion> blankRecord() const override;
+    void fillPanel(controls::Node*) override { PopulateFormRetail(); }
+    void openFind() override;
 
     // fDistroEditPanel.cpp
     void connectPanelEvents();
     // Each text box of the panel takes no more than its DistributorRegion column holds.
-    void limitPanelTexts();
-    void panelChanged();
+    void limitPanelTexts() override;
     void txtCustomerRegion_Change();
     void cboFTM_Click();
 
@@ -222,18 +188,11 @@ private:
     // nullptr) and shows it, so the user can name it.
     void insertDistributor(const std::shared_ptr<clsDistributorRegion>& record, controls::Node* parent);
 
-    ui::RegionTree tree_{tvDistro, true};
-    std::shared_ptr<clsDistributorRegion> current_;
     std::shared_ptr<clsCustomerAddress> address_;   // held inside one operation only
     DistroEditRights rights_;
-    bool isLoading_ = false;
-    bool showActiveOnly_ = true;
-    int32_t currentAddressID_ = 0;
     int32_t marketID_ = 0;
     // The entries the manager and market lists hold for a stored value they lack, or -1.
     int ftmExtraEntry_ = -1;
     int marketExtraEntry_ = -1;
-    QWidget* client_ = nullptr;   // the design area, below the menu bar
-    bool resizing_ = false;
     int noteMax_ = 0;   // the note column's size (0: no limit), which the note box keeps to
 };

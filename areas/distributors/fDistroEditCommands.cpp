@@ -10,7 +10,6 @@
 #include "data/clsDistributorRegion.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
-#include "shell/fMain.h"
 #include "ui/LedgraForm.h"
 #include "ui/RecordsetRows.h"
 #include "ui/ScopedState.h"
@@ -121,10 +120,7 @@ void fDistroEdit::mnuToolsImport_Click() {
         if (import.HasErrors()) LedgraForm::DisplayErrors(import.ErrorMessages(), import.ErrorCount(), false);
         PopulateTree();
         // The panel keeps its distributor, and the tree marks its node again where it shows one.
-        if (controls::Node* node = nodeOf(current_->DistributorRegionID())) tvDistro->setSelectedItem(node);
+        if (controls::Node* node = tree_.NodeOf(current_->DistributorRegionID())) tvDistro->setSelectedItem(node);
     } catch (...) { reportFatal("[fDistroEdit.mnuToolsImport_Click]"); }
 }
 
-void fDistroEdit::mnuHelpAbout_Click() {
-    try { forms::Default<frmAbout>().ShowModal(); } catch (...) { reportFatal("[fDistroEdit.mnuHelpAbout_Click]"); }
-}

@@ -6,7 +6,6 @@
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
 #include "data/DefinedSizes.h"
-#include "data/UnitOfWork.h"
 #include "data/clsCustomerAddress.h"
 #include "data/clsDB.h"
 #include "data/clsDistributorRegion.h"
@@ -19,19 +18,6 @@
 #include "ui/TextLimit.h"
 #include "ui/TreeViewMaint.h"
 
-namespace {
-
-// A stored value as its box shows it: no value is the empty text.
-std::string shown(const basic::Variant& value) { return FrameWork::ConvertType(value, basic::vbString).toString(); }
-
-// A combo's value as the record takes it: nothing chosen is 0.
-int32_t chosenID(const controls::ZEVComboBox& combo) { return FrameWork::ConvertType(combo.Value(), basic::vbLong).toLong(); }
-
-// A stored ID as a combo's value: 0 chooses nothing.
-basic::Variant idValue(int32_t id) { return id ? basic::Variant(std::to_string(id)) : basic::Variant::Null(); }
-
-}  // namespace
-
 void fDistroEdit::limitPanelTexts() {
     const auto sizes = clsdb_detail::DefinedSizes(*gDB().DBExec(), "DistributorRegion",
                                                   {"DistributorRegionName", "DistributorRegionLocation",
@@ -43,11 +29,6 @@ void fDistroEdit::limitPanelTexts() {
 }
 
 void fDistroEdit::connectPanelEvents() {
-    auto guarded = [this](const char* tag, auto&& handler) {
-        return [this, tag, handler] {
-            try { handler(); } catch (...) { reportFatal(tag); }
-        };
-    };
     const std::pair<controls::TextBox*, const char*> boxes[] = {
         {txtName, "[fDistroEdit.txtName_Change]"},
         {txtState, "[fDistroEdit.txtState_Change]"},
@@ -66,10 +47,6 @@ void fDistroEdit::connectPanelEvents() {
     connect(cboRegionMarket, &controls::ZEVComboBox::Click, this,
             guarded("[fDistroEdit.cboRegionMarket_Click]", [this] { panelChanged(); }));
     connect(cboFTM, &controls::ZEVComboBox::Click, this, guarded("[fDistroEdit.cboFTM_Click]", [this] { cboFTM_Click(); }));
-}
-
-void fDistroEdit::panelChanged() {
-    if (!isLoading_) current_->setIsDirty(true);
 }
 
 void fDistroEdit::txtCustomerRegion_Change() {
@@ -110,12 +87,12 @@ void fDistroEdit::PopulateFormRetail() {
         const int32_t id = record.DistributorRegionID();
         txtName->setText(record.DistributorRegionName());
         txtRegionID->setText(std::to_string(id));
-        txtLocation->setText(shown(record.DistributorRegionLocation()));
-        txtCustomerRegion->setText(shown(record.DistributorCustomerRegion()));
-        txtZTNCustID->setText(shown(record.DistributorZTNCustID()));
-        txtZTNAddressSeq->setText(shown(record.DistributorZTNAddressSeq()));
-        txtNote->setText(shown(record.DistributorRegionNote()));
-        txtState->setText(shown(record.DistributorRegionState()));
+        txtLocation->setText(shownText(record.DistributorRegionLocation()));
+        txtCustomerRegion->setText(shownText(record.DistributorCustomerRegion()));
+        txtZTNCustID->setText(shownText(record.DistributorZTNCustID()));
+        txtZTNAddressSeq->setText(shownText(record.DistributorZTNAddressSeq()));
+        txtNote->setText(shownText(record.DistributorRegionNote()));
+        txtState->setText(shownText(record.DistributorRegionState()));
         chkDirect->setValue(record.DirectCustomer() ? 1 : 0);
         chkInactive->setValue(record.CustomerInactive() ? 1 : 0);
 
@@ -129,7 +106,7 @@ void fDistroEdit::PopulateFormRetail() {
             record.setManagerID(0);
         }
         // A manager no longer active shows by name; one with no row left, by ID.
-        ftmExtraEntry_ = ui::ShowCodeValue(*cboFTM, idValue(record.ManagerID()), [&] {
+        ftmExtraEntry_ = ui::ShowCodeValue(*cboFTM, comboValueOf(record.ManagerID()), [&] {
             const std::string name = gDB().GetManagerName(record.ManagerID());
             return name.empty() ? std::to_string(record.ManagerID()) : name;
         }, ftmExtraEntry_);
@@ -140,7 +117,7 @@ void fDistroEdit::PopulateFormRetail() {
 
         // A market no longer in use shows by name too, and a save keeps it.
         marketID_ = gDB().GetRegionMarket(id, "D");
-        marketExtraEntry_ = ui::ShowCodeValue(*cboRegionMarket, idValue(marketID_), [&] {
+        marketExtraEntry_ = ui::ShowCodeValue(*cboRegionMarket, comboValueOf(marketID_), [&] {
             const std::string name = gDB().GetMarketName(marketID_);
             return name.empty() ? std::to_string(marketID_) : name;
         }, marketExtraEntry_);
@@ -174,24 +151,12 @@ void fDistroEdit::SaveRecord() {
         LoadDistro();
         // The address row is read (and a second one warned about) before anything is written.
         currentAddressID_ = EnsureCustomerAddress(id);
-        {
-            UnitOfWork uow;
-            current_->UpdateRow();
-            address_->setFTM_ID(basic::Variant(chosenID(*cboFTM)));
-            if (currentAddressID_ != 0) {
-                address_->UpdateRow();
-            } else {
-                address_->setRegionTypeCode(basic::Variant("D"));
-                address_->setRegionID(id);
-                currentAddressID_ = address_->AddRow();
-            }
-            uow.Commit();
-        }
+        storeWithManager([this]() -> clsCustomerAddress& { return *address_; }, "D", id, basic::Variant(chosenID(*cboFTM)));
         address_.reset();
         current_->setManagerID(chosenID(*cboFTM));
         // The node shows the bare name until the tree is read again, in its sorted place; an
         // inactive distributor stays until then too.
-        if (controls::Node* node = nodeOf(id)) {
+        if (controls::Node* node = tree_.NodeOf(id)) {
             node->setText(current_->DistributorRegionName());
             TreeViewMaint::TreeViewReSort(*tvDistro, node, true);
         }

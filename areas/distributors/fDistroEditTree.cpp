@@ -15,15 +15,10 @@ void fDistroEdit::insertDistributor(const std::shared_ptr<clsDistributorRegion>&
     record->AddRow();
     record->setIsDirty(false);
     current_ = record;
-    const std::string key = TreeViewMaint::GetKeyString(record->DistributorRegionID(), true);
-    controls::Node* node =
-        parent ? TreeViewMaint::AddTreeChild(*tvDistro, parent->Key(), record->DistributorRegionName(), key, "Closed", "Open")
-               : TreeViewMaint::TreeViewAddRoot(*tvDistro, record->DistributorRegionName(), key, "Closed", "Open");
-    node->setTag("DISTRO");
-    if (!parent) node->setSorted(true);
-    node->EnsureVisible();
-    tvDistro->setSelectedItem(node);
-    nodeClick(node);   // reads the new row back and shows it
+    addRegionNode(record->DistributorRegionID(), parent, record->DistributorRegionName(), [parent](controls::Node* node) {
+        node->setTag("DISTRO");
+        if (!parent) node->setSorted(true);
+    });
 }
 
 void fDistroEdit::CreateNewDistro() {
@@ -71,7 +66,7 @@ void fDistroEdit::DeleteRecord() {
                           this) != forms::vbYes)
             return;
         const int32_t id = TreeViewMaint::GetNodeKey(node, "");
-        auto record = current_->DistributorRegionID() == id ? current_ : storedDistributor(id);
+        auto record = current_->DistributorRegionID() == id ? current_ : storedRecord(id);
         if (!record || !record->DeleteRow()) {
             forms::MsgBox("Error deleting Distributor: perhaps it has records associated with it?", forms::vbInformation,
                           "Delete Failed!", this);
@@ -81,9 +76,9 @@ void fDistroEdit::DeleteRecord() {
         TreeViewMaint::TreeViewFixParentPointersForDelete(*tvDistro, node);
         tvDistro->Remove(node);
         if (controls::Node* selected = tvDistro->SelectedItem()) {
-            showDistributorOf(selected);
+            showRegionOf(selected);
         } else {
-            current_ = gDB().CreateDistributorRegion();   // the panel is left as it was
+            forgetShown();   // the panel is left as it was
         }
     } catch (...) { basic::Reraise("[fDistroEdit_DeleteRecord]"); }
 }
@@ -92,6 +87,3 @@ void fDistroEdit::mnuFileNew_Click() {
     try { CreateNewDistroRoot(); } catch (...) { reportFatal("[fDistroEdit.mnuFileNew_Click]"); }
 }
 
-void fDistroEdit::mnuFileDelete_Click() {
-    try { DeleteRecord(); } catch (...) { reportFatal("[fDistroEdit.mnuFileDelete_Click]"); }
-}

@@ -87,7 +87,7 @@ void BM_RetailEditNodeClick26k(benchmark::State& state) {
     installGateway(260, 10);   // 260 × 100 regions
     auto& editor = forms::Default<fRetailEdit>();
     controls::Node* store = editor.tvRetailers->node("TVP13000");
-    for (auto _ : state) editor.tvRetailers_NodeClick(store);
+    for (auto _ : state) editor.tree_NodeClick(store);
     if (editor.CurrentRegion() == nullptr || editor.txtRetailer[0]->Text() != "Store")
         state.SkipWithError("the store was not shown");
     state.counters["regions"] = 26000;
