@@ -36,7 +36,8 @@ using feedbench::city;
 using feedbench::retailerName;
 
 // A fresh database with the ship-tos, products and a retailer tree (100 roots, 10 stores each),
-// installed as the program's gateway.
+// installed as the program's gateway with an administrator signed in (a user who may not change
+// data imports nothing).
 std::string installGateway() {
     const std::string cs = databench::freshDatabase("feeds");
     std::vector<std::string> sql = feedbench::retailerTreeRows();
@@ -50,9 +51,7 @@ std::string installGateway() {
         sql.push_back("INSERT INTO KPXProduct (MajorMinorID, KPXProductDesc, ProductTypeID) VALUES (" +
                       std::to_string(20000 + p) + ", 'Product " + std::to_string(p) + "', 1)");
     databench::fill(cs, sql);
-    auto gateway = std::make_shared<clsDB>();
-    gateway->setConnection(cs);
-    SetProgramGateway(gateway);
+    feedbench::signInAdministrator(cs);
     return cs;
 }
 
@@ -132,7 +131,9 @@ void timeSalesImport(benchmark::State& state, const std::string& prepared) {
         importer.Import(nullptr, nullptr);
         state.PauseTiming();
         lines = importer.KPXSalesCollection().Count();
-        if (!importer.BatchDetails()) state.SkipWithError(importer.Exceptions().back()->Message().c_str());
+        if (!importer.BatchDetails())
+            state.SkipWithError(importer.HasExceptions() ? importer.Exceptions().back()->Message().c_str()
+                                                         : "nothing was imported");
         const auto& t = importer.Times();
         total.opening += t.opening, total.reading += t.reading, total.shipToSearch += t.shipToSearch, total.storing += t.storing;
         total.audit += t.audit, total.save += t.save;
