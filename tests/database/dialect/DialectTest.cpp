@@ -714,7 +714,7 @@ TEST(DialectLifting, ALiftedLiteralIsWrittenAsTheTextWouldHaveWrittenIt) {
 // A feed import searches a ship-to by name and city for row after row: every text a
 // sound-alike test is given is lifted, so that one prepared statement serves all its searches.
 TEST(DialectLifting, SoundAlikeTestsTakeTheirTextsAsValues) {
-    for (const std::string text :
+    for (const std::string& text :
          {std::string("SELECT st.KPXShipToID, Difference(st.RetailerName, 'Timbers Edge') as RetailDiff FROM KPXShipTo AS st "
                       "WHERE difference(st.RetailerName, 'Timbers Edge') >= 3 AND Difference(st.StoreLocation, "
                       "'Springfield') >= 3 AND (st.State = 'IL' or st.State Is Null)"),
@@ -723,9 +723,11 @@ TEST(DialectLifting, SoundAlikeTestsTakeTheirTextsAsValues) {
         const dialect::Skeleton skeleton = dialect::ScanLiterals(text);
         std::vector<bool> lifted(skeleton.literals.size(), false);
         for (const auto& l : dialect::Parse(text, true).lifted) lifted.at(static_cast<size_t>(l.literal)) = true;
-        for (size_t i = 0; i < skeleton.literals.size(); ++i)
-            if (skeleton.literals[i].kind == dialect::TokenKind::String)
+        for (size_t i = 0; i < skeleton.literals.size(); ++i) {
+            if (skeleton.literals[i].kind == dialect::TokenKind::String) {
                 EXPECT_TRUE(lifted[i]) << dialect::LiteralText(text, skeleton.literals[i]);
+            }
+        }
     }
 }
 
