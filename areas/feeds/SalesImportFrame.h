@@ -11,9 +11,12 @@
 // The results sheet still refuses a marked workbook before anything is read.
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 class UnitOfWork;
 namespace forms { class Form; }
@@ -32,6 +35,28 @@ public:
 private:
     std::chrono::nanoseconds& total_;
     std::chrono::steady_clock::time_point start_;
+};
+
+// The ship-to each search of one run found, by the values it was given. A run stores sales
+// lines and nothing its search reads, so the same values find the same ship-to all through it;
+// a workbook names each store on many rows, and each is searched once. A search that raises
+// is remembered as nothing.
+class ShipToMemo {
+public:
+    template <class Search>
+    int32_t find(std::initializer_list<std::string_view> values, Search&& search) {
+        key_.clear();
+        for (std::string_view v : values) key_.append(std::to_string(v.size())).append(1, ':').append(v);
+        if (auto it = found_.find(key_); it != found_.end()) return it->second;
+        const int32_t id = search();
+        found_.emplace(key_, id);
+        return id;
+    }
+    void clear() { found_.clear(); }
+
+private:
+    std::string key_;
+    std::unordered_map<std::string, int32_t> found_;
 };
 
 enum class Opened { Yes, Ended, Refused };

@@ -4,8 +4,10 @@
 // the whole import, the time split into opening, reading, ship-to search, storing, audit and
 // save; the same workbook as an .xls beside it, made by LibreOffice when it is installed), the
 // 8-line workbooks imported through the review window's Import command as the user does it
-// (real and CPU time), and a 5,000-row ship-to list.
+// (real and CPU time), and a 5,000-row ship-to list. Under load, compare CPU time: the CPU
+// column is the importing thread's, child_cpu_s that of the process reading an .xls.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -36,7 +38,8 @@ using feedbench::city;
 using feedbench::retailerName;
 
 // A fresh database with the ship-tos, products and a retailer tree (100 roots, 10 stores each),
-// installed as the program's gateway.
+// installed as the program's gateway with an administrator signed in (a user who may not change
+// data imports nothing).
 std::string installGateway() {
     const std::string cs = databench::freshDatabase("feeds");
     std::vector<std::string> sql = feedbench::retailerTreeRows();
@@ -50,9 +53,7 @@ std::string installGateway() {
         sql.push_back("INSERT INTO KPXProduct (MajorMinorID, KPXProductDesc, ProductTypeID) VALUES (" +
                       std::to_string(20000 + p) + ", 'Product " + std::to_string(p) + "', 1)");
     databench::fill(cs, sql);
-    auto gateway = std::make_shared<clsDB>();
-    gateway->setConnection(cs);
-    SetProgramGateway(gateway);
+    feedbench::signInAdministrator(cs);
     return cs;
 }
 
@@ -109,6 +110,14 @@ const Prepared& preparedSmallSales() {
     return prepared;
 }
 
+// The processor time of the child processes ended so far (an .xls is read by FreeXL in one).
+double childrenCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void timeSalesImport(benchmark::State& state, const std::string& prepared) {
     benchsupport::OffscreenApplication();
     if (prepared.empty()) {
@@ -118,6 +127,7 @@ void timeSalesImport(benchmark::State& state, const std::string& prepared) {
     auto answers = std::make_shared<benchsupport::FileAnswers>();
     auto previous = forms::SetDialogProvider(answers);
     feeds::SalesImportTimes total;
+    double childCpu = 0;
     long lines = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -127,12 +137,16 @@ void timeSalesImport(benchmark::State& state, const std::string& prepared) {
             if (p.is_regular_file()) fs::remove(p.path());
         fs::copy_file(prepared, copy, fs::copy_options::overwrite_existing);
         answers->path = copy;
+        const double childrenBefore = childrenCpuSeconds();
         state.ResumeTiming();
         clsKPXSalesImport importer;
         importer.Import(nullptr, nullptr);
         state.PauseTiming();
+        childCpu += childrenCpuSeconds() - childrenBefore;
         lines = importer.KPXSalesCollection().Count();
-        if (!importer.BatchDetails()) state.SkipWithError(importer.Exceptions().back()->Message().c_str());
+        if (!importer.BatchDetails())
+            state.SkipWithError(importer.HasExceptions() ? importer.Exceptions().back()->Message().c_str()
+                                                         : "nothing was imported");
         const auto& t = importer.Times();
         total.opening += t.opening, total.reading += t.reading, total.shipToSearch += t.shipToSearch, total.storing += t.storing;
         total.audit += t.audit, total.save += t.save;
@@ -150,6 +164,8 @@ void timeSalesImport(benchmark::State& state, const std::string& prepared) {
     state.counters["storing_s"] = seconds(total.storing);
     state.counters["audit_s"] = seconds(total.audit);
     state.counters["save_s"] = seconds(total.save);
+    // Beside the CPU column (this thread's): the reading process's.
+    state.counters["child_cpu_s"] = childCpu / runs;
 }
 
 void BM_SalesImport8Xlsx(benchmark::State& state) { timeSalesImport(state, preparedSmallSales().xlsx); }

@@ -686,6 +686,10 @@ private:
                 do { e->args.push_back(parseExpr()); } while (acceptSym(","));
             }
             expectSym(")");
+            // Sound-alike tests take any text alike: a search run row after row (a feed's
+            // ship-to by name and city) shares one translation and one prepared statement.
+            if (u == "DIFFERENCE" || u == "SOUNDEX")
+                for (const ExprPtr& a : e->args) lift(a);
             return e;
         }
         auto e = std::make_shared<Expr>(Expr::Kind::Column);

@@ -24,8 +24,8 @@ struct Batch {
 
 // Raises the server's syntax errors. With `liftLiterals`, the literals that stand where their
 // value decides nothing about the translation are marked lifted: values inserted or set
-// (INSERT … VALUES, UPDATE … SET), compared with a column (=, <>, <, >, <=, >=, IN, BETWEEN)
-// and the arguments of procedure calls. Every text of the same skeleton (Lexer.h) lifts the
+// (INSERT … VALUES, UPDATE … SET), compared with a column (=, <>, <, >, <=, >=, IN, BETWEEN),
+// the arguments of procedure calls and those of DIFFERENCE and SOUNDEX. Every text of the same skeleton (Lexer.h) lifts the
 // same literals.
 Batch Parse(std::string_view text, bool liftLiterals = false);
 

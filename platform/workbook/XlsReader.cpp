@@ -669,7 +669,7 @@ void ReadXls(BookModel& book, const std::string& path) {
             auto m = std::make_unique<SheetModel>();
             m->name = s.name;
             if (s.state) m->state = s.state == 1 ? "hidden" : "veryHidden";
-            SheetRecords(book, *m, styles).read(stream.substr(0, s.end), s.offset);
+            SheetRecords(book, *m, styles).read(std::string_view(stream).substr(0, s.end), s.offset);
             walked[s.name] = std::move(m);
         }
     xl.wait();

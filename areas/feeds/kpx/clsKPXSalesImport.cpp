@@ -56,6 +56,7 @@ bool IsSalesRowBlank(workbook::Worksheet& sheet, int32_t row) {
 
 void clsKPXSalesImport::Import(forms::Form* caller, clsProgBarMgr* progress) {
     if (!feeds::MayImport()) return;
+    shipTos_.clear();
     feeds::ImportPointer pointer(caller);
     std::shared_ptr<workbook::Workbook> book;
     std::string path;
@@ -248,10 +249,13 @@ int32_t clsKPXSalesImport::GetKPXShipToID(const basic::Variant& warehouse, int32
                                           const std::string& name, const std::string& city, const std::string& state,
                                           const std::string& column8) {
     try {
-        auto rs = gDB().FindKPXShipTo(warehouse.isEmpty() || warehouse.isNull() ? "" : basic::CStr(warehouse),
-                                      shipToNumber, name, city, state, column8);
-        if (rs->EOF_()) return -1;
-        return basic::CLng(rs->Fields().Item(basic::Variant("KPXShipToID")).Value());
+        const std::string branch = warehouse.isEmpty() || warehouse.isNull() ? "" : basic::CStr(warehouse);
+        const std::string number = std::to_string(shipToNumber);
+        return shipTos_.find({branch, number, name, city, state, column8}, [&] {
+            auto rs = gDB().FindKPXShipTo(branch, shipToNumber, name, city, state, column8);
+            if (rs->EOF_()) return int32_t{-1};
+            return basic::CLng(rs->Fields().Item(basic::Variant("KPXShipToID")).Value());
+        });
     } catch (...) { basic::Reraise("[clsKPXSalesImport_GetKPXShipToID]"); }
 }
 

@@ -5,10 +5,10 @@
 // before (it has the "Import Results" sheet, an .xlsx written beside an .xls has it, or a stored
 // batch holds its content), reads the first sheet from the first dated row (from row 2) until
 // two blank rows in a row, stores one pending line per data row under a new batch, matches each
-// to a ship-to (one query per line) and checks its product against the product list (read
-// once), writes a status into column 12 of each data row, adds the "Import Results" sheet (the
-// rows as handled: stored lines under their status, rows that stored nothing under "Not
-// Imported"; blank and total rows are none) and saves the workbook.
+// to a ship-to (one query for each different ship-to the rows name) and checks its product
+// against the product list (read once), writes a status into column 12 of each data row, adds
+// the "Import Results" sheet (the rows as handled: stored lines under their status, rows that
+// stored nothing under "Not Imported"; blank and total rows are none) and saves the workbook.
 //
 // The batch, its lines and its totals are written in one unit of work, committed only once the
 // marked workbook is written: an .xlsx goes to a temporary file beside it, the unit commits,
@@ -33,6 +33,7 @@
 #include <unordered_set>
 
 #include "areas/feeds/SalesImportAudit.h"
+#include "areas/feeds/SalesImportFrame.h"
 #include "areas/feeds/kpx/KPXExceptions.h"
 #include "data/RecordList.h"
 #include "data/clsKPXBatch.h"
@@ -106,6 +107,7 @@ private:
     KPXSalesList lines_;
     std::shared_ptr<clsKPXBatch> batch_;
     std::shared_ptr<clsKPXSales> blankLine_;   // the factory's new line, copied for each row
+    feeds::ShipToMemo shipTos_;                 // the run's ship-to searches
     std::unordered_set<int32_t> products_;
     std::string savedPath_;
     bool savedBesideXls_ = false;

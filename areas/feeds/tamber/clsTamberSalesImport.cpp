@@ -116,6 +116,7 @@ std::string clsTamberSalesImport::FailureMessage() const {
 void clsTamberSalesImport::Import(ITamberSalesImportCaller& caller, clsProgBarMgr* progress) {
     forms::Form* owner = caller.DialogOwner();
     outcome_ = feeds::TamberImportOutcome::Cancelled;
+    shipTos_.clear();
     if (!feeds::MayImport()) {
         outcome_ = feeds::TamberImportOutcome::Refused;
         return;
@@ -322,9 +323,11 @@ void clsTamberSalesImport::rowFailed(workbook::Worksheet& sheet, int32_t row, co
 int32_t clsTamberSalesImport::GetTamberShipToID(std::string shipToID, std::string name, std::string city,
                                                 std::string state) {
     try {
-        auto rs = gDB().FindTamberShipTo(shipToID, name, city, state);
-        if (rs->EOF_()) return -1;
-        return basic::CLng(rs->Fields().Item(basic::Variant("TamberShipToID")).Value());
+        return shipTos_.find({shipToID, name, city, state}, [&] {
+            auto rs = gDB().FindTamberShipTo(shipToID, name, city, state);
+            if (rs->EOF_()) return int32_t{-1};
+            return basic::CLng(rs->Fields().Item(basic::Variant("TamberShipToID")).Value());
+        });
     } catch (...) { basic::Reraise("[clsTamberSalesImport_GetTamberShipToID]"); }
 }
 

@@ -9,8 +9,8 @@
 // when columns 4 to 7 are empty, when columns 4 to 7 and 9 all read "Total", or when it repeats
 // the heading ("Divid", "Customer", "Shipto"); the twelfth blank row in a row ends the sheet.
 // Each other row gives one pending line per non-zero amount of columns 10 to 12 under a new
-// batch, all with the row's ship-to (one search a row) and its product code (checked against the
-// product list read once). Column 14 of each row that stored a line gets its status, of each row
+// batch, all with the row's ship-to (one search for each different ship-to the rows name) and
+// its product code (checked against the product list read once). Column 14 of each row that stored a line gets its status, of each row
 // that stored nothing "Not Imported"; the "TamberPly Import Results" sheet gets the audit (per
 // customer and status: the lines stored and their total, the rows not imported with none); the
 // workbook is saved.
@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "areas/feeds/SalesImportAudit.h"
+#include "areas/feeds/SalesImportFrame.h"
 #include "areas/feeds/tamber/TamberExceptions.h"
 #include "data/RecordList.h"
 #include "data/clsTamberBatch.h"
@@ -127,6 +128,7 @@ private:
     TamberSalesList lines_;
     std::shared_ptr<clsTamberBatch> batch_;
     std::shared_ptr<clsTamberSales> blankLine_;   // the factory's new line, copied for each line
+    feeds::ShipToMemo shipTos_;                   // the run's ship-to searches
     std::unordered_set<int32_t> products_;
     basic::Date activityDate_;
     std::string savedPath_;

@@ -711,6 +711,26 @@ TEST(DialectLifting, ALiftedLiteralIsWrittenAsTheTextWouldHaveWrittenIt) {
     EXPECT_GT(lifted, 100u);   // the texts do lift literals
 }
 
+// A feed import searches a ship-to by name and city for row after row: every text a
+// sound-alike test is given is lifted, so that one prepared statement serves all its searches.
+TEST(DialectLifting, SoundAlikeTestsTakeTheirTextsAsValues) {
+    for (const std::string& text :
+         {std::string("SELECT st.KPXShipToID, Difference(st.RetailerName, 'Timbers Edge') as RetailDiff FROM KPXShipTo AS st "
+                      "WHERE difference(st.RetailerName, 'Timbers Edge') >= 3 AND Difference(st.StoreLocation, "
+                      "'Springfield') >= 3 AND (st.State = 'IL' or st.State Is Null)"),
+          std::string("SELECT RetailerRegionID FROM RetailerRegion WHERE soundex(RetailerRegionDesc) = soundex('Dallas')")}) {
+        SCOPED_TRACE(text);
+        const dialect::Skeleton skeleton = dialect::ScanLiterals(text);
+        std::vector<bool> lifted(skeleton.literals.size(), false);
+        for (const auto& l : dialect::Parse(text, true).lifted) lifted.at(static_cast<size_t>(l.literal)) = true;
+        for (size_t i = 0; i < skeleton.literals.size(); ++i) {
+            if (skeleton.literals[i].kind == dialect::TokenKind::String) {
+                EXPECT_TRUE(lifted[i]) << dialect::LiteralText(text, skeleton.literals[i]);
+            }
+        }
+    }
+}
+
 // Texts of one skeleton run one after another on one database: each runs with its own
 // values, whether they were lifted (bound) or kept (TOP, ORDER BY, LIKE patterns, styles,
 // lengths are part of what is shared).
@@ -746,6 +766,10 @@ TEST(DialectLifting, EachTextRunsWithItsOwnValues) {
          {Variant(int32_t{2})}},
         {"SELECT RetailerRegionDesc FROM RetailerRegion WHERE RetailerRegionParentID = ? AND RetailerStoreNo = 56", {},
          {Variant(int32_t{1})}},
+        {"SELECT COUNT(*) FROM RetailerRegion WHERE DIFFERENCE(RetailerRegionDesc, 'Dallas') = 4", {"3"}},
+        {"SELECT COUNT(*) FROM RetailerRegion WHERE DIFFERENCE(RetailerRegionDesc, 'Huston') = 4", {"1"}},
+        {"SELECT SOUNDEX('Dallas'), DIFFERENCE('Dallas', 'Austin')", {"D420|1"}},
+        {"SELECT SOUNDEX('Houston'), DIFFERENCE('Houston', 'Huston')", {"H235|4"}},
         {"INSERT INTO Mill (MillName, Attributes) VALUES ('First', -1)", {}},
         {"INSERT INTO Mill (MillName, Attributes) VALUES ('Second', 0x10)", {}},
         {"SELECT DISTINCT MillName, Attributes FROM Mill WHERE MillID > 2 ORDER BY 1", {"First|-1", "Second|16"}},
