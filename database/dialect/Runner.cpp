@@ -319,6 +319,43 @@ basic::Variant execValue(const ExprPtr& e, const ado::Statement& st, const TextL
     }
 }
 
+// The server names no column when a text is too long for it ("value too long for type character
+// varying(255)"): the statement's own values name it, in the words the embedded backend and the
+// procedures use. A value the statement computes is not looked at; the server's words stay then.
+std::optional<std::string> textTooLong(const Statement& st, const ado::Statement& statement, const TextLiterals& literals,
+                                       ado::Session& session) {
+    if (st.kind != Statement::Kind::Insert && st.kind != Statement::Kind::Update) return std::nullopt;
+    std::string name = st.table;
+    if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(dot + 1);
+    if (name.size() > 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+    SessionCatalog catalog(session, session.schemaKey());
+    const TableDef* table = catalog.table(name);
+    if (!table) return std::nullopt;
+    std::vector<std::pair<const ColumnDef*, ExprPtr>> assigned;
+    if (st.kind == Statement::Kind::Insert) {
+        std::vector<const ColumnDef*> columns;
+        for (const auto& c : st.columns) columns.push_back(table->find(c));
+        if (st.columns.empty())
+            for (const auto& c : table->columns)
+                if (!c.identity) columns.push_back(&c);
+        for (const auto& row : st.values)
+            for (size_t i = 0; i < row.size() && i < columns.size(); ++i) assigned.emplace_back(columns[i], row[i]);
+    } else {
+        for (const auto& a : st.sets)
+            if (!a.column.empty()) assigned.emplace_back(table->find(a.column.back()), a.value);
+    }
+    for (const auto& [column, value] : assigned) {
+        if (!column || column->size <= 0 || !value) continue;
+        if (!value->lifted && value->kind != Expr::Kind::String && value->kind != Expr::Kind::Parameter) continue;
+        const basic::Variant v = execValue(value, statement, literals);
+        const auto* text = std::get_if<std::string>(&v.storage());
+        if (!text) continue;
+        if (const auto chars = ado::TooLongFor(*text, column->size))
+            return ado::TextTooLong(table->name + "." + column->name, column->size, *chars);
+    }
+    return std::nullopt;
+}
+
 const Spelling& spelling() { return *SpellingFor("sqlite"); }
 
 // The spelling of the session's backend (Runner::run refuses a backend without one).
@@ -684,38 +721,45 @@ ado::Outcome Runner::run(ado::Session& session, ado::Statement& statement) {
         ado::Outcome o;
         // Written for the schema as the session knows it (asked for every statement: one
         // before may have changed it), and written again when it changed before it ran.
-        for (int attempt = 0;; ++attempt) {
-            const std::string key = session.schemaKey();
-            native.reset();
-            if (prepared && !key.empty()) {
-                native = translation(*prepared, i, key, session);
-                // The first statement's literals converted as they were when the same text ran last.
-                const bool first = i == 0;
-                if (first && native != bound) literalValues.clear();
-                if (!collectParameters(*native, statement, lifted, session, params, first ? &literalValues : nullptr)) {
-                    native.reset();
-                } else if (first && native != bound) {
-                    bound = native;
-                    if (RecentText* slot = recent.find(statement.text)) {
-                        slot->bound = native;
-                        slot->literalValues = literalValues;
+        try {
+            for (int attempt = 0;; ++attempt) {
+                const std::string key = session.schemaKey();
+                native.reset();
+                if (prepared && !key.empty()) {
+                    native = translation(*prepared, i, key, session);
+                    // The first statement's literals converted as they were when the same text ran last.
+                    const bool first = i == 0;
+                    if (first && native != bound) literalValues.clear();
+                    if (!collectParameters(*native, statement, lifted, session, params, first ? &literalValues : nullptr)) {
+                        native.reset();
+                    } else if (first && native != bound) {
+                        bound = native;
+                        if (RecentText* slot = recent.find(statement.text)) {
+                            slot->bound = native;
+                            slot->literalValues = literalValues;
+                        }
                     }
                 }
+                if (!native) {
+                    native = plainTranslation(statement.text, i, key, session);
+                    collectParameters(*native, statement, nullptr, session, params);
+                }
+                if (key.empty() || attempt == kMaxRewrites) {
+                    o = session.executeNative(native->sql, params);
+                    break;
+                }
+                try {
+                    o = session.executeWritten(native->sql, params, key);
+                    break;
+                } catch (const basic::Error& e) {
+                    if (e.number() != ado::provider::SchemaChanged) throw;
+                }
             }
-            if (!native) {
-                native = plainTranslation(statement.text, i, key, session);
-                collectParameters(*native, statement, nullptr, session, params);
-            }
-            if (key.empty() || attempt == kMaxRewrites) {
-                o = session.executeNative(native->sql, params);
-                break;
-            }
-            try {
-                o = session.executeWritten(native->sql, params, key);
-                break;
-            } catch (const basic::Error& e) {
-                if (e.number() != ado::provider::SchemaChanged) throw;
-            }
+        } catch (const basic::Error& e) {
+            if (e.description().rfind(ado::ServerTextTooLong, 0) != 0) throw;
+            const auto named = textTooLong(st, statement, literals, session);
+            if (!named) throw;
+            basic::Raise(e.number(), e.source(), *named);
         }
         if (native->returnsIdentity) {
             // The identities the INSERT gave: the last is the session's.

@@ -548,6 +548,24 @@ void fnMended(sqlite3_context* ctx, int, sqlite3_value** a) {
     }
 }
 
+// srv_too_long(table, column, size, value, column, size, value, …): refuses the first value
+// longer than its column holds (ado::TooLongFor), naming the column, as the server refuses it;
+// 0 when all fit. The length guards call it only once the backend's own length() found a
+// value too long.
+void fnTooLong(sqlite3_context* ctx, int n, sqlite3_value** a) {
+    const std::string_view table = textView(a[0]);
+    for (int i = 1; i + 2 < n; i += 3) {
+        sqlite3_value* v = a[i + 2];
+        if (sqlite3_value_type(v) == SQLITE_NULL) continue;
+        const int64_t size = sqlite3_value_int64(a[i + 1]);
+        const auto chars = ado::TooLongFor(textView(v), size);
+        if (!chars) continue;
+        const std::string message = ado::TextTooLong(std::string(table) + "." + std::string(textView(a[i])), size, *chars);
+        return sqlite3_result_error(ctx, message.c_str(), -1);
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
 bool lengthArg(sqlite3_context* ctx, sqlite3_value* v, const char* fn, int64_t& n) {
     n = sqlite3_value_int64(v);
     if (n < 0) {
@@ -878,6 +896,7 @@ void RegisterOn(sqlite3* db) {
         {"srv_divisor", 1, fnDivisor, true},
         {"srv_like", 3, fnLike, true},
         {"srv_mends", -1, fnMends, true},     {"srv_mended", 2, fnMended, true},
+        {"srv_too_long", -1, fnTooLong, true},
     };
     for (const auto& f : fns)
         sqlite3_create_function_v2(db, f.name, f.n, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0), nullptr,

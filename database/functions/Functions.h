@@ -7,6 +7,7 @@
 //   srv_left, srv_right, srv_len, srv_charindex, srv_soundex, srv_difference,
 //   srv_like (LIKE with the server's [abc] / [^abc] classes), srv_divisor (division by zero raises)
 //   srv_mends, srv_mended: the rules of the schema's mending triggers (database/schema/Model.cpp)
+//   srv_too_long: the refusal of the schema's length guards, naming the column (Model.cpp)
 // and the user functions (dbo.udf_…) from the registry below.
 //
 // Adding a user function (the schema and domain layers do this):

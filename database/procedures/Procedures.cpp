@@ -72,8 +72,7 @@ std::atomic<int> savepointDepth{0};
 
 std::string TextTooLong(std::string_view field, int32_t size, int64_t length) {
     if (!field.empty() && field.front() == '@') field.remove_prefix(1);
-    return "String or binary data would be truncated: " + std::string(field) + " holds at most " + std::to_string(size) +
-           " characters, the text given has " + std::to_string(length) + ".";
+    return ado::TextTooLong(field, size, length);
 }
 
 basic::Variant ConvertArgument(const basic::Variant& value, const Parameter& p, std::string_view procedure) {
@@ -147,8 +146,7 @@ basic::Variant ConvertArgument(const basic::Variant& value, const Parameter& p, 
         if (p.size > 0 && static_cast<int32_t>(s.size()) > p.size && p.direction == ado::adParamInput) {
             // An input text longer than its declared size is refused, never cut: a cut text is
             // a changed one nobody was told of. Characters are counted as the columns count them.
-            int64_t chars = 0;
-            for (unsigned char c : s) chars += (c & 0xC0) != 0x80;
+            const int64_t chars = ado::CharacterCount(s);
             if (chars > p.size) basic::Raise(kSqlError, kSource, TextTooLong(p.name, p.size, chars));
         }
         return basic::Variant(s);

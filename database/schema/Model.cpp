@@ -273,6 +273,35 @@ std::vector<std::string> sqliteTriggers(const Table& t) {
     };
 }
 
+// A text longer than its column is refused, naming the column, as the server refuses it: SQLite
+// would keep it whole. The condition is the backend's own length(), which counts characters
+// and is cheap enough for bulk imports; only a row it finds too long calls srv_too_long, which
+// raises the message (a RAISE of this SQLite takes a literal only, which could not say the
+// length given). An update looks only at the texts it changes, so a row stored before the
+// guards with a text beyond its size can still have its other columns written.
+std::vector<std::string> sqliteLengthGuards(const Table& t) {
+    std::string inserted, insertArgs, updated, updateArgs, cols;
+    for (const auto& c : t.columns) {
+        const int size = c.type == Type::YN ? 1 : c.type == Type::Char || c.type == Type::Text ? c.size : 0;
+        if (size <= 0) continue;
+        const std::string n = sqliteName(c), s = std::to_string(size);
+        const std::string tooLong = "length(NEW." + n + ") > " + s, changed = "NEW." + n + " IS NOT OLD." + n + " COLLATE BINARY";
+        const std::string more = inserted.empty() ? "" : " OR ";
+        inserted += more + tooLong;
+        updated += more + "(" + tooLong + " AND " + changed + ")";
+        insertArgs += ", '" + c.name + "', " + s + ", NEW." + n;
+        updateArgs += ", '" + c.name + "', " + s + ", CASE WHEN " + changed + " THEN NEW." + n + " END";
+        cols += (cols.empty() ? "" : ", ") + n;
+    }
+    if (inserted.empty()) return {};
+    const std::string call = " BEGIN SELECT srv_too_long('" + t.name + "'";
+    return {
+        "CREATE TRIGGER TL_" + t.name + "_Insert BEFORE INSERT ON " + t.name + " WHEN " + inserted + call + insertArgs + "); END",
+        "CREATE TRIGGER TL_" + t.name + "_Update BEFORE UPDATE OF " + cols + " ON " + t.name + " WHEN " + updated + call +
+            updateArgs + "); END",
+    };
+}
+
 // An identity column is the row's name for every other row: it cannot be changed, as on the
 // server. A key the caller gives (not an identity) may change, but not while other rows name
 // the row by it (the same rule as the delete guards, below).

@@ -87,6 +87,10 @@ std::string sqliteColumnDefinition(const Column& c);
 std::vector<std::string> sqliteCreateTable(const Table& t);
 std::vector<std::string> sqliteIndexes(const Table& t);
 std::vector<std::string> sqliteTriggers(const Table& t);
+// The length guards: a text longer than its char(n)/text(n) column is refused by an insert or
+// an update ("String or binary data would be truncated: Mill.MillName holds at most 50
+// characters, the text given has 51."), as the server refuses it. Trigger names begin TL_.
+std::vector<std::string> sqliteLengthGuards(const Table& t);
 std::string sqliteCreateView(const View& v);
 
 // The one key column of a table (an id or intkey column, or a single-column key); nullptr when

@@ -27,7 +27,9 @@ namespace {
 // (AllowancePostedPayment, AllowancePostedDetail, AllowancePostedAlloc); version 8 the voucher files
 // (VoucherFiles) and the file that carried each check request sent (CheckRequests.VoucherFileID),
 // and the content hash of a feed batch's workbook (KPXBatch, TamberBatch ContentHash, unique: a
-// workbook's sales are stored once, older batches keep NULL). The model derives them all: bringing a database up to
+// workbook's sales are stored once, older batches keep NULL); version 9 the length guards (a text
+// longer than its column is refused by any insert or update, as the server refuses it, where
+// the file kept it whole). The model derives them all: bringing a database up to
 // date drops the derived triggers and creates them anew, so none needs a step of its own.
 struct UpgradeStep {
     int version;
@@ -38,7 +40,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
     return steps;
 }
 
-constexpr int kCurrentVersion = 8;
+constexpr int kCurrentVersion = 9;
 
 std::vector<domains::Domain> allDomains() {
     return {domains::customers(), domains::sales(),    domains::payments(),
@@ -192,8 +194,10 @@ std::vector<std::string> postgresDerivedTriggers() {
 // Every trigger derived from the model and the rules above, in creation order.
 std::vector<std::string> derivedTriggers() {
     std::vector<std::string> out;
-    for (const auto& t : tables())
+    for (const auto& t : tables()) {
         for (auto& s : sqliteTriggers(t)) out.push_back(std::move(s));
+        for (auto& s : sqliteLengthGuards(t)) out.push_back(std::move(s));
+    }
     for (auto& s : sqliteDeleteGuards(tables())) out.push_back(std::move(s));
     for (auto& s : sqliteUpdateGuards(tables())) out.push_back(std::move(s));
     for (auto& s : administratorGuards()) out.push_back(std::move(s));
@@ -293,7 +297,7 @@ void bringUpToDate(ado::Session& session) {
     addMissingTablesColumnsAndIndexes(session, {sqliteCreateTable, sqliteColumnDefinition, sqliteIndexes, columnsOf});
     auto triggersThere = existingObjects(session, "trigger");
     for (const auto& name : triggersThere)
-        for (const char* prefix : {"tn_", "td_", "tk_", "ta_"})
+        for (const char* prefix : {"tn_", "td_", "tk_", "ta_", "tl_"})
             if (name.rfind(prefix, 0) == 0) run(session, "DROP TRIGGER " + name);
     for (const auto& s : derivedTriggers()) run(session, s);
     for (const auto& v : views()) run(session, sqliteCreateView(v));

@@ -45,6 +45,25 @@ void raiseProviderError(int32_t number, std::string_view description) {
     basic::Raise(number, ProviderSource, description);
 }
 
+std::string TextTooLong(std::string_view field, int64_t size, int64_t length) {
+    return "String or binary data would be truncated: " + std::string(field) + " holds at most " + std::to_string(size) +
+           " characters, the text given has " + std::to_string(length) + ".";
+}
+
+int64_t CharacterCount(std::string_view text) {
+    int64_t chars = 0;
+    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+    return chars;
+}
+
+std::optional<int64_t> TooLongFor(std::string_view text, int64_t size) {
+    const int64_t chars = CharacterCount(text);
+    if (chars <= size) return std::nullopt;
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (CharacterCount(text) <= size) return std::nullopt;
+    return chars;
+}
+
 void refuseNulCharacter(std::string_view sql, const std::vector<basic::Variant>& parameters) {
     bool nul = sql.find('\0') != std::string_view::npos;
     for (size_t i = 0; !nul && i < parameters.size(); ++i)

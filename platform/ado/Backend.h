@@ -47,6 +47,20 @@ constexpr int32_t SchemaChanged = static_cast<int32_t>(0x80040E97u);
 inline constexpr const char* NulTextRefused = "A text holding the character NUL (0x00) cannot be stored.";
 void refuseNulCharacter(std::string_view sql, const std::vector<basic::Variant>& parameters);
 
+// The refusal of a text of `length` characters for `field` ("Table.Column", or a procedure's
+// parameter), which holds at most `size`: a text is never cut to fit, and every way a text
+// reaches a column (a procedure, a statement, either backend) refuses it in these words.
+std::string TextTooLong(std::string_view field, int64_t size, int64_t length);
+// The characters of a UTF-8 text, as the columns count them.
+int64_t CharacterCount(std::string_view text);
+// The characters of `text` when it is too long for a column of `size`, else nothing. Blanks at
+// its end beyond the size do not count: the server drops them rather than refuse the text.
+std::optional<int64_t> TooLongFor(std::string_view text, int64_t size);
+// How the server begins its refusal of a text too long for its column, which names no column
+// ("value too long for type character varying(50)"): the layers that know the statement's
+// values name it in TextTooLong's words.
+inline constexpr std::string_view ServerTextTooLong = "value too long for type ";
+
 // ADO's DataTypeEnum values the program uses for parameters and fields.
 enum DataType : int {
     adEmpty = 0, adSmallInt = 2, adInteger = 3, adDouble = 5, adCurrency = 6, adDate = 7,

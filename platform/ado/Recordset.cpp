@@ -22,6 +22,20 @@ constexpr int32_t kNoBackwardFetch = static_cast<int32_t>(0x80040E24u);
 
 bool isBlank(const basic::Variant& v) { return v.isNull() || v.isEmpty() || v.isMissing(); }
 
+// Rethrows a write's error; the server's refusal of a text too long for its column, which names
+// no column, names the field written with it, in the words the embedded backend gives.
+[[noreturn]] void rethrowNamingTheColumn(const basic::Error& e, const std::string& table, const std::vector<ColumnInfo>& columns,
+                                         const std::vector<size_t>& written, const std::vector<basic::Variant>& values) {
+    if (e.description().rfind(ServerTextTooLong, 0) == 0)
+        for (size_t f : written) {
+            const auto* text = std::get_if<std::string>(&values[f].storage());
+            if (!text || columns[f].definedSize <= 0) continue;
+            if (const auto chars = TooLongFor(*text, columns[f].definedSize))
+                basic::Raise(e.number(), e.source(), TextTooLong(table + "." + columns[f].baseColumn, columns[f].definedSize, *chars));
+        }
+    throw e;
+}
+
 // What happened to a row here.
 constexpr uint8_t kDeleted = 1;
 constexpr uint8_t kAdded = 2;   // added here, not yet written
@@ -553,7 +567,11 @@ void Recordset::writeUpdate(size_t row) {
     if (written.empty()) return;
     if (target_.keyFields.empty())
         basic::Raise(adoerr::NotUpdatable, kRecordsetSource, "The row cannot be changed: " + target_.reason + ".");
-    writeOnKey(std::move(sql), std::move(params), before, written, "updating");
+    try {
+        writeOnKey(std::move(sql), std::move(params), before, written, "updating");
+    } catch (const basic::Error& e) {
+        rethrowNamingTheColumn(e, target_.table, columns_, written, values);
+    }
     resync(row);
 }
 
@@ -620,6 +638,7 @@ void Recordset::writeInsert(size_t row) {
     const std::vector<basic::Variant> values = rows_.values(row);
     std::string columns, marks;
     std::vector<basic::Variant> params;
+    std::vector<size_t> written;
     for (size_t f = 0; f < columns_.size(); ++f) {
         if (!target_.writable[f] || isBlank(values[f])) continue;
         // Two fields on the same base column: the first one set wins.
@@ -636,11 +655,16 @@ void Recordset::writeInsert(size_t row) {
         columns += writer->session().quoteName(columns_[f].baseColumn);
         marks += "?";
         params.push_back(values[f]);
+        written.push_back(f);
     }
     std::string sql = "INSERT INTO " + writer->session().quoteName(target_.table) +
                       (params.empty() ? std::string(" DEFAULT VALUES") : " (" + columns + ") VALUES (" + marks + ")");
     Session& session = writer->session();
-    session.executeNative(sql, params);
+    try {
+        session.executeNative(sql, params);
+    } catch (const basic::Error& e) {
+        rethrowNamingTheColumn(e, target_.table, columns_, written, values);
+    }
     // The new identity goes into a key field the caller left empty.
     if (target_.keyColumns.size() == 1) {
         basic::Variant id = session.identity();

@@ -9,6 +9,7 @@
 #include "DataTestDb.h"
 #include "data/SQLExec.h"
 #include "database/functions/Functions.h"
+#include "platform/ado/Backend.h"
 
 using namespace datatest;
 using basic::Variant;
@@ -134,4 +135,101 @@ TEST_F(StoredExactlyOrRefused, AnAmountGivenAsTextBeyondMoneyIsRefused) {
         addPayment(Variant("note"), Variant(c.amount));
         EXPECT_EQ(scalar("SELECT RetailerRegionPaymentAmt FROM RetailerRegionPayment").toCurrency().raw(), *c.stored);
     }
+}
+
+namespace {
+
+// One sized text column written by plain statements: `insert` holds one '?' for the text.
+struct ColumnCase {
+    const char* table;
+    const char* column;
+    int size;
+    const char* insert;
+    bool nullable;
+};
+
+std::string repeated(const std::string& piece, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += piece;
+    return s;
+}
+
+}  // namespace
+
+// A plain INSERT or UPDATE (a parameter, a literal, or a recordset's row) stores a text that
+// fits whole and refuses one longer than its column, naming the column, with nothing stored:
+// the file kept such a text whole while the server refused it naming no column. Characters are
+// counted, not bytes; NULL is no text and is stored.
+TEST_F(StoredExactlyOrRefused, APlainStatementRefusesATextLongerThanItsColumnNamingIt) {
+    const ColumnCase cases[] = {
+        {"Mill", "MillName", 50, "INSERT INTO Mill (MillName) VALUES (?)", true},
+        {"RetailerRegionPayment", "RetailerRegionPaymentNote", 255,
+         "INSERT INTO RetailerRegionPayment (RetailerRegionID, RetailerRegionPaymentNote) VALUES (7, ?)", true},
+        {"KPXSales", "ShipToCity", 50, "INSERT INTO KPXSales (ActivityDate, ShipToCity) VALUES ('2024-03-01', ?)", false},
+        {"FieldTechnicalManagers", "ManagerTypeCode", 1,
+         "INSERT INTO FieldTechnicalManagers (ManagerName, ManagerTypeCode) VALUES ('Ann', ?)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        const std::string table(c.table), column(c.column);
+        const std::string countAll = "SELECT COUNT(*) FROM " + table;
+        auto insert = [&](const std::string& text) {
+            exec.RunSQLReturnRS(c.insert, {in("@Text", ado::adVarChar, 8000, Variant(text))});
+        };
+        auto insertLiteral = [&](const std::string& text) {
+            std::string sql = c.insert;
+            sql.replace(sql.find('?'), 1, "'" + text + "'");
+            exec.ExecSQL(sql);
+        };
+        auto refusal = [&](int64_t length) { return ado::TextTooLong(table + "." + column, c.size, length); };
+        auto storedAs = [&](const std::string& text) {
+            return count(countAll + " WHERE " + column + " = '" + text + "'");
+        };
+        run("DELETE FROM " + table);
+
+        const std::string full(static_cast<size_t>(c.size), 'x'), accented = repeated("\xC3\xA9", c.size);
+        insert(full);
+        insertLiteral(accented);
+        EXPECT_EQ(storedAs(full), 1);
+        EXPECT_EQ(storedAs(accented), 1);
+        if (c.nullable) {
+            exec.RunSQLReturnRS(c.insert, {in("@Text", ado::adVarChar, 8000, Variant::Null())});
+            EXPECT_EQ(count(countAll + " WHERE " + column + " IS NULL"), 1);
+        }
+        const long rows = count(countAll);
+
+        EXPECT_EQ(errorOf([&] { insert(full + "y"); }).description(), refusal(c.size + 1));
+        EXPECT_EQ(errorOf([&] { insertLiteral(std::string(10000, 'y')); }).description(), refusal(10000));
+        EXPECT_EQ(errorOf([&] { insert(accented + "\xC3\xA9"); }).description(), refusal(c.size + 1));
+        EXPECT_EQ(count(countAll), rows);
+
+        // An update: the same refusal, every row as it was; a text that fits is stored whole.
+        EXPECT_EQ(errorOf([&] {
+                      exec.RunSQLReturnRS("UPDATE " + table + " SET " + column + " = ?",
+                                          {in("@Text", ado::adVarChar, 8000, Variant(full + "z"))});
+                  }).description(),
+                  refusal(c.size + 1));
+        EXPECT_EQ(errorOf([&] { exec.ExecSQL("UPDATE " + table + " SET " + column + " = '" + accented + "z'"); })
+                      .description(),
+                  refusal(c.size + 1));
+        EXPECT_EQ(storedAs(full), 1);
+        EXPECT_EQ(storedAs(accented), 1);
+        exec.ExecSQL("UPDATE " + table + " SET " + column + " = '" + accented + "'");
+        EXPECT_EQ(storedAs(accented), rows);
+    }
+}
+
+// A recordset's new or changed row: the same refusal naming the column, nothing written.
+TEST_F(StoredExactlyOrRefused, ARecordsetRowRefusesATextLongerThanItsColumnNamingIt) {
+    run("INSERT INTO Mill (MillName) VALUES ('Kept')");
+    const std::string refusal = ado::TextTooLong("Mill.MillName", 50, 51);
+    auto mills = exec.RunSQLReturnRS_RW("SELECT MillID, MillName FROM Mill");
+    mills->Fields(Variant("MillName")).setValue(Variant(std::string(51, 'c')));
+    EXPECT_EQ(errorOf([&] { mills->Update(); }).description(), refusal);
+    mills->CancelUpdate();
+    mills->AddNew();
+    mills->Fields(Variant("MillName")).setValue(Variant(repeated("\xC3\xA9", 51)));
+    EXPECT_EQ(errorOf([&] { mills->Update(); }).description(), refusal);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Mill"), 1);
+    EXPECT_EQ(basic::CStr(scalar("SELECT MillName FROM Mill")), "Kept");
 }

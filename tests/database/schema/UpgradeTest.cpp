@@ -38,6 +38,9 @@ TEST(SchemaUpgrade, BringsAnOlderDatabaseUpToDateKeepingItsRows) {
         s.exec("DROP TABLE GLCodes");
         s.exec("DROP VIEW Retailers_V");
         s.exec("DROP INDEX IX_KPXSales_BatchID");
+        // The length guards name the column, and a database that old had none.
+        s.exec("DROP TRIGGER TL_KPXSales_Insert");
+        s.exec("DROP TRIGGER TL_KPXSales_Update");
         s.exec("ALTER TABLE KPXSales DROP COLUMN Item");
         s.exec("DROP TRIGGER TN_CheckRequests_Insert");
         s.exec("DELETE FROM UserPermissions WHERE ID = 6");
@@ -52,6 +55,7 @@ TEST(SchemaUpgrade, BringsAnOlderDatabaseUpToDateKeepingItsRows) {
     EXPECT_TRUE(hasObject(s, "view", "GLProduct_V"));
     EXPECT_TRUE(hasObject(s, "index", "IX_KPXSales_BatchID"));
     EXPECT_TRUE(hasObject(s, "trigger", "TN_CheckRequests_Insert"));
+    EXPECT_TRUE(hasObject(s, "trigger", "TL_KPXSales_Insert"));
     EXPECT_EQ(s.scalar("SELECT COUNT(*) FROM UserPermissions WHERE ID = 6").toLong(), 1);
     EXPECT_EQ(s.scalar("SELECT TopLevelRetailerRegionDesc FROM Retailers_V WHERE RetailerRegionDesc = 'kept lumber'")
                   .toString(),
@@ -129,6 +133,39 @@ TEST(SchemaUpgrade, FromVersionFiveTheMendingRulesAreShortCallsThatDecideAlike) 
     EXPECT_NE(text.find("srv_mends("), std::string::npos) << text;
     EXPECT_EQ(text.find("RAISE"), std::string::npos) << text;
     EXPECT_EQ(outcomes(), before);
+}
+
+TEST(SchemaUpgrade, FromVersionEightTextsLongerThanTheirColumnsAreRefusedAndOldRowsStayWritable) {
+    FileSession s(schematest::freshPath("upgrade_lengths"));
+    schema::create(s);
+    // Version 8 had no length guards: the file kept an over-long text whole.
+    for (const auto& row : s.rows("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'TL!_%' ESCAPE '!'"))
+        s.exec("DROP TRIGGER " + row[0].toString());
+    s.exec("DELETE FROM SchemaVersion");
+    s.exec("INSERT INTO SchemaVersion (Version) VALUES (8)");
+    const std::string old(60, 'o');
+    s.exec("INSERT INTO Mill (MillName) VALUES ('" + old + "')");
+
+    schema::upgrade(s, 8);
+    EXPECT_EQ(schema::readVersion(s), schema::currentVersion());
+    const std::string refusal = "String or binary data would be truncated: Mill.MillName holds at most 50 characters, "
+                                "the text given has 51.";
+    auto refused = [&](const std::string& sql) {
+        try {
+            s.exec(sql);
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("stored");
+    };
+    EXPECT_EQ(refused("INSERT INTO Mill (MillName) VALUES ('" + std::string(51, 'n') + "')"), refusal);
+    EXPECT_EQ(refused("UPDATE Mill SET MillName = '" + std::string(51, 'n') + "'"), refusal);
+    // The row stored before keeps its text, and its other columns (and that text unchanged) can be written.
+    EXPECT_EQ(refused("UPDATE Mill SET BusinessUnit = 'BU1', MillName = MillName"), "stored");
+    EXPECT_EQ(s.scalar("SELECT MillName || '/' || BusinessUnit FROM Mill").toString(), old + "/BU1");
+    // Blanks beyond the size are let through, as the server drops them rather than refuse.
+    EXPECT_EQ(refused("INSERT INTO Mill (MillName) VALUES ('" + std::string(50, 'b') + "   ')"), "stored");
+    EXPECT_EQ(s.scalar("SELECT COUNT(*) FROM Mill").toLong(), 2);
 }
 
 TEST(SchemaUpgrade, FailsWholeAndRefusesANewerDatabase) {
