@@ -51,9 +51,7 @@ std::string installGateway() {
         sql.push_back("INSERT INTO TamberProduct (MajorMinorID, TamberProductDesc, ProductTypeID) VALUES (" +
                       std::to_string(20000 + p) + ", 'Product " + std::to_string(p) + "', 1)");
     databench::fill(cs, sql);
-    auto gateway = std::make_shared<clsDB>();
-    gateway->setConnection(cs);
-    SetProgramGateway(gateway);
+    feedbench::signInAdministrator(cs);
     return cs;
 }
 
