@@ -161,15 +161,23 @@ void RegionEditorWindow::storeWithManager(const std::function<clsCustomerAddress
 }
 
 void RegionEditorWindow::panelChanged() {
-    if (!isLoading_) shownRecord()->setIsDirty(true);
+    if (!isLoading_) SetDirtyFlag();
 }
 
 bool RegionEditorWindow::IsDirty() const {
-    const clsRecord* record = shownRecord();
-    return record && record->IsDirty();
+    return tagged(texts_.tags.isDirty, [this] {
+        const clsRecord* record = shownRecord();
+        return record && record->IsDirty();
+    });
 }
 
-void RegionEditorWindow::ClearDirtyFlag() { shownRecord()->setIsDirty(false); }
+void RegionEditorWindow::SetDirtyFlag() {
+    tagged(texts_.tags.setDirtyFlag, [this] { shownRecord()->setIsDirty(true); });
+}
+
+void RegionEditorWindow::ClearDirtyFlag() {
+    tagged(texts_.tags.clearDirtyFlag, [this] { shownRecord()->setIsDirty(false); });
+}
 
 void RegionEditorWindow::ConfirmChange(bool& cancelled) {
     try {
@@ -300,10 +308,12 @@ void RegionEditorWindow::Form_Load() {
         showActiveOnly_ = true;
         loadRights();
         FrameWork::FormCenter(*this);
+        loadListsBeforeTree();
         limitPanelTexts();
         PopulateTree();
         loadLists();
         LedgraForm::DisplayColors(*this);
+        afterColors();
     } catch (...) { reportFatal(texts_.tags.formLoad); }
 }
 

@@ -16,6 +16,7 @@
 
 #include <QAction>
 
+#include "platform/basic/Error.h"
 #include "platform/basic/Variant.h"
 #include "platform/controls/ImageList.h"
 #include "platform/forms/Form.h"
@@ -41,14 +42,15 @@ enum class PendingChange {
 
 // An editor's own texts: its window's name and caption (the title of the notice for a deleted
 // region), what a user who may not save is told, and the tags its handlers report failures
-// under.
+// under. The change mark's tags (isDirty, setDirtyFlag, clearDirtyFlag) may be empty: a failure
+// there then passes on without one.
 struct RegionEditorTexts {
     const char* name;
     const char* caption;
     const char* mayNotSave;   // with PendingChange::Drop only
     struct Tags {
         const char *formLoad, *nodeClick, *findHit, *confirmChange, *activeList, *refresh, *find, *fileDelete, *close,
-            *exit, *about, *unload;
+            *exit, *about, *unload, *isDirty, *setDirtyFlag, *clearDirtyFlag;
     } tags;
 };
 
@@ -69,6 +71,7 @@ public:
     bool ShowActiveOnly() const { return showActiveOnly_; }
     int32_t CurrentAddressID() const { return currentAddressID_; }
     bool IsDirty() const;
+    void SetDirtyFlag();
     void ClearDirtyFlag();
     // Settles unsaved changes; `cancelled` comes back true when the user cancelled, and the
     // caller then gives up its action.
@@ -96,8 +99,10 @@ protected:
     // showing, and Exit leaves the question to the unload).
     RegionEditorWindow(const RegionEditorTexts& texts, bool topLevelKeys, bool settleBeforeClosing);
 
-    // The user's rights first, then the window centred, the tree read (its first node marked,
-    // not clicked) and the lists filled, with the filter on active regions.
+    // The user's rights first, then the window centred, the lists an editor fills before its tree
+    // (loadListsBeforeTree), the tree read (its first node marked, not clicked), the other lists
+    // filled and the colours set, last what an editor does after them (afterColors), with the
+    // filter on active regions.
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
     // The height stays the tree's bottom and the margin below it; only the width follows the user.
@@ -108,7 +113,9 @@ protected:
     // hidden); the sizes the panel's boxes keep to; the lists and the blank record.
     virtual void loadRights() = 0;
     virtual void limitPanelTexts() = 0;
+    virtual void loadListsBeforeTree() {}
     virtual void loadLists() = 0;
+    virtual void afterColors() {}
     virtual int32_t shownID() const = 0;
     virtual clsRecord* shownRecord() const = 0;
     virtual PendingChange pendingChange() const = 0;
@@ -173,6 +180,12 @@ protected:
     static basic::Variant comboValueOf(int32_t id);
 
     void reportFatal(const char* tag);
+    // `work` done, a failure passed on under `tag`, or as it is when the tag is empty.
+    template <class Work>
+    static auto tagged(const char* tag, Work work) {
+        if (!tag || !*tag) return work();
+        try { return work(); } catch (...) { basic::Reraise(tag); }
+    }
     // A change event's handler whose failure ends in the fatal-error report under `tag`.
     template <class Handler>
     auto guarded(const char* tag, Handler handler) {

@@ -42,7 +42,8 @@ const ui::RegionEditorTexts kTexts{
     {"[fBuilderEdit.Form_Load]", "[fBuilderEdit.tvBuilder_NodeClick]", "[fBuilderEdit_ITreeFind_SelectItem]",
      "[fBuilderEdit_ConfirmChange]", "[fBuilderEdit.cmdActiveList_Click]", "[fBuilderEdit.mnuEditRefreshTree_Click]",
      "[fBuilderEdit.mnuEditFind_Click]", "[fBuilderEdit.mnuFileDelete_Click]", "[fBuilderEdit.mnuFileClose_Click]",
-     "[fBuilderEdit.mnuFileExit_Click]", "[fBuilderEdit.mnuHelpAbout_Click]", "[fBuilderEdit.Form_Unload]"}};
+     "[fBuilderEdit.mnuFileExit_Click]", "[fBuilderEdit.mnuHelpAbout_Click]", "[fBuilderEdit.Form_Unload]", "", "",
+     "[fBuilderEdit_ClearDirtyFlag]"}};
 
 }  // namespace
 
@@ -257,8 +258,9 @@ void fBuilderEdit::loadLists() {
     LedgraForm::LoadBuilderPayoutTypeEnhancedCombo(*cboPayoutTypeCode);
     LedgraForm::LoadFTManagersEnhancedCombo(*cboFTM, false);
     current_ = std::make_shared<clsBuilderRegion>();
-    SetManagerLabel();
 }
+
+void fBuilderEdit::afterColors() { SetManagerLabel(); }
 
 void fBuilderEdit::SetEditable(bool editable) { setPanelEditable(editable, {txtRegionID, txtRSM}); }
 

@@ -193,6 +193,7 @@ private:
     void loadRights() override;
     void applyRights();
     void loadLists() override;
+    void afterColors() override;
     int32_t shownID() const override;
     clsRecord* shownRecord() const override;
     // The question is asked of those who may save; others keep their edits unasked.

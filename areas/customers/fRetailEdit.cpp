@@ -44,7 +44,8 @@ const ui::RegionEditorTexts kTexts{
     {"[fRetailEdit.Form_Load]", "[fRetailEdit.tvRetailers_NodeClick]", "[fRetailEdit_SelectRetailer]",
      "[fRetailEdit_ConfirmChange]", "[fRetailEdit_cmdActiveList_Click]", "[fRetailEdit.mnuEditRefreshTree_Click]",
      "[fRetailEdit_mnuEditFind_Click]", "[fRetailEdit.mnuFileDelete_Click]", "[fRetailEdit_mnuFileClose_Click]",
-     "[fRetailEdit_mnuFileExit_Click]", "[fRetailEdit_mnuHelpAbout_Click]", "[fRetailEdit_Form_Unload]"}};
+     "[fRetailEdit_mnuFileExit_Click]", "[fRetailEdit_mnuHelpAbout_Click]", "[fRetailEdit_Form_Unload]", "[fRetail.IsDirty]",
+     "[fRetailEdit_SetDirtyFlag]", "[fRetailEdit_ClearDirtyFlag]"}};
 
 }  // namespace
 
@@ -238,8 +239,9 @@ void fRetailEdit::loadRights() {
     applyPermissions();
 }
 
+void fRetailEdit::loadListsBeforeTree() { LedgraForm::LoadRetailPayoutTypeEnhancedCombo(*cboPayoutType); }
+
 void fRetailEdit::loadLists() {
-    LedgraForm::LoadRetailPayoutTypeEnhancedCombo(*cboPayoutType);
     current_ = gDB().CreateRetailerRegion();
     LedgraForm::LoadFTManagersEnhancedCombo(*cboFTM, false);
 }
@@ -310,8 +312,6 @@ void fRetailEdit::clearPanel() {
     forgetShown();
     PopulateFormRetailRegion(nullptr);
 }
-
-void fRetailEdit::SetDirtyFlag() { current_->setIsDirty(true); }
 
 // ---- filter, refresh, find, toolbar ----
 

@@ -124,7 +124,6 @@ public:
     // Selects the node and loads its region as a click would, prompt included (the Find window).
     void SelectRetailer(controls::Node* node) override { findHit(node); }
     void PopulateTree() override;
-    void SetDirtyFlag();
 
     void tbar_ButtonClick(const std::string& key);
 
@@ -179,6 +178,7 @@ private:
     void SetFormEditable(bool editable);
     void loadRights() override;
     void applyPermissions();
+    void loadListsBeforeTree() override;
     void loadLists() override;
     // The rights again, for what the panel now shows and whether a region is copied.
     void updateRights();

@@ -40,7 +40,8 @@ const ui::RegionEditorTexts kTexts{
     {"[fDistroEdit.Form_Load]", "[fDistroEdit.tvDistro_NodeClick]", "[fDistroEdit_ITreeFind_SelectItem]",
      "[fDistroEdit_ConfirmChange]", "[fDistroEdit.cmdActiveList_Click]", "[fDistroEdit.mnuEditRefreshTree_Click]",
      "[fDistroEdit.mnuEditFind_Click]", "[fDistroEdit.mnuFileDelete_Click]", "[fDistroEdit.mnuFileClose_Click]",
-     "[fDistroEdit.mnuFileExit_Click]", "[fDistroEdit.mnuHelpAbout_Click]", "[fDistroEdit.Form_Unload]"}};
+     "[fDistroEdit.mnuFileExit_Click]", "[fDistroEdit.mnuHelpAbout_Click]", "[fDistroEdit.Form_Unload]", "", "",
+     "[fDistroEdit_ClearDirtyFlag]"}};
 
 }  // namespace
 

@@ -11,12 +11,14 @@
 #include "app/Areas.h"
 #include "areas/builders/fBuilderEdit.h"
 #include "areas/programs/fTieredRebateProgram.h"
+#include "data/RecordingRunner.h"
 #include "data/clsBuilderRegion.h"
 #include "platform/controls/CodeCombo.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/grid/Grid.h"
 #include "shell/fMain.h"
+#include "support/Raised.h"
 #include "support/Screenshot.h"
 #include "ui/fTreeFind.h"
 
@@ -230,6 +232,30 @@ TEST_F(BuilderEditWindowTest, EveryBoxMarksTheBuilderChangedAndSaveWritesIt) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM CustomerAddresses WHERE RegionTypeCode = 'B' AND RegionID = 24"), 1);
     EXPECT_EQ(text("SELECT FTM_ID FROM CustomerAddresses WHERE RegionTypeCode = 'B' AND RegionID = 24"), "32");
     EXPECT_EQ(w.tvBuilder->node("TVR24")->Text(), "Summit Builders!");
+}
+
+// A save whose address row fails to be written stores neither the builder nor its manager, and
+// the window keeps no address row: the next save adds it, without a caution.
+TEST_F(BuilderEditWindowTest, ASaveStoresTheBuilderAndItsManagerTogetherOrNeither) {
+    auto& w = openOn(24);
+    type(w.txtName, "!");
+    w.cboFTM->setValue(basic::Variant("31"));
+    {
+        datatest::RecordingRunner sent;
+        sent.failWhen("exec CustAddressAddRow");
+        const basic::Error e = testsupport::caught([&] { w.SaveRecord(); });
+        EXPECT_EQ(e.source().rfind("[fBuilderEdit_SaveRecord]", 0), 0u) << e.source();
+    }
+    EXPECT_EQ(stored(24, "BuilderRegionName"), "Summit Builders");
+    EXPECT_EQ(stored(24, "ManagerID"), "NULL");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CustomerAddresses WHERE RegionTypeCode = 'B' AND RegionID = 24"), 0);
+    EXPECT_TRUE(w.IsDirty());
+    EXPECT_EQ(w.CurrentAddressID(), 0);
+    w.SaveRecord();
+    EXPECT_EQ(prompts(), std::vector<std::string>{});
+    EXPECT_EQ(stored(24, "BuilderRegionName"), "Summit Builders!");
+    EXPECT_EQ(text("SELECT FTM_ID FROM CustomerAddresses WHERE RegionTypeCode = 'B' AND RegionID = 24"), "31");
+    EXPECT_NE(w.CurrentAddressID(), 0);
 }
 
 TEST_F(BuilderEditWindowTest, RegionalAndNationalExcludeEachOtherAndNameTheManager) {

@@ -9,12 +9,14 @@
 
 #include "DistributorFixture.h"
 #include "areas/distributors/fDistroEdit.h"
+#include "data/RecordingRunner.h"
 #include "data/clsDistributorRegion.h"
 #include "platform/controls/CodeCombo.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/grid/Grid.h"
+#include "support/Raised.h"
 #include "ui/fCoefEdit.h"
 
 using namespace distributortest;
@@ -361,6 +363,31 @@ TEST_F(DistroEditCommandsTest, WindowsOfOtherAreasWaitForThemAndGetTheirDistribu
 
 // Each box of the panel keeps no more than its column holds, so an over-long entry is saved cut
 // to the column rather than refused by the database.
+// A save whose address row fails to be written stores neither the distributor nor its manager,
+// and the window keeps no address row: the next save adds it, without the caution about
+// multiple addresses.
+TEST_F(DistroEditCommandsTest, ASaveStoresTheDistributorAndItsManagerTogetherOrNeither) {
+    auto& w = openEditor();
+    clickNode(w.tvDistro, "TVR16");
+    w.txtName->setText("Bolt Distribution Co");
+    w.cboFTM->setValue(basic::Variant(int32_t{32}));
+    {
+        datatest::RecordingRunner sent;
+        sent.failWhen("exec CustAddressAddRow");
+        const basic::Error e = testsupport::caught([&] { w.SaveRecord(); });
+        EXPECT_EQ(e.source().rfind("[fDistroEdit_SaveRecord]", 0), 0u) << e.source();
+    }
+    EXPECT_EQ(stored(16, "DistributorRegionName"), "Bolt Distribution");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CustomerAddresses WHERE RegionTypeCode = 'D' AND RegionID = 16"), 0);
+    EXPECT_TRUE(w.IsDirty());
+    EXPECT_EQ(w.CurrentAddressID(), 0);
+    w.SaveRecord();
+    EXPECT_TRUE(script().asked().empty()) << script().asked().front().prompt;
+    EXPECT_EQ(stored(16, "DistributorRegionName"), "Bolt Distribution Co");
+    EXPECT_EQ(addressManager(16), "32");
+    EXPECT_NE(w.CurrentAddressID(), 0);
+}
+
 TEST_F(DistroEditCommandsTest, EachBoxKeepsNoMoreThanItsColumnHolds) {
     auto& w = openEditor();
     clickNode(w.tvDistro, "TVR11");
