@@ -8,6 +8,7 @@
 
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
+#include "data/DefinedSizes.h"
 #include "data/FirstRow.h"
 #include "data/GatewayErrors.h"
 #include "data/clsBuilderMillAllocPayment.h"
@@ -27,6 +28,7 @@
 #include "ui/LedgraGrid.h"
 #include "ui/RecordsetRows.h"
 #include "ui/ScopedState.h"
+#include "ui/TextLimit.h"
 #include "ui/WindowLayout.h"
 
 using basic::Currency;
@@ -71,6 +73,7 @@ fBuilderRebateCalc::fBuilderRebateCalc() {
     txtBuilderNote = new controls::MultiLineTextBox(this);
     txtBuilderNote->setObjectName("txtBuilderNote");
     PlaceTwips(txtBuilderNote, 120, 810, 10620, 555);
+    connect(txtBuilderNote, &controls::MultiLineTextBox::Change, this, [this] { ui::KeepWithin(*txtBuilderNote, noteMax_[0]); });
 
     grdRebate = new controls::Grid(this);
     grdRebate->setObjectName("grdRebate");
@@ -224,6 +227,7 @@ controls::Grid* fBuilderRebateCalc::makeAdjustmentGrid() {
     for (long c = 0; c < 4; ++c) grid->setColWidth(c, widths[c]);
     grid->setColFormat(kAdjValue, "Currency");
     grid->setEditable(controls::geKeyboardMouse);
+    ui::KeepColumnWithin(*grid, kAdjNote, noteMax_[1]);   // 0 until the window loads; Form_Load sets the first grid's
     connect(grid, &controls::Grid::AfterEdit, this, [this, grid](long row, long) {
         try { bottomGrid_AfterEdit(*grid, row, kAdjType); }
         catch (...) { FrameWork::ReportFatalError("[fBuilderRebateCalc_grdAdjustments_AfterEdit]"); }
@@ -243,6 +247,10 @@ controls::Grid* fBuilderRebateCalc::makeAdjustmentGrid() {
 void fBuilderRebateCalc::Form_Load() {
     try {
         rights_ = CalcRightsFor(*gAppSetting().Permissions());
+        // The payment's note and each adjustment's note take no more than their columns hold.
+        noteMax_ = {clsdb_detail::DefinedSizes(*gDB().DBExec(), "BuilderRegionPayment", {"BuilderRegionPaymentNote"})[0],
+                    clsdb_detail::DefinedSizes(*gDB().DBExec(), "BuilderRegionPaymentAdjust", {"AdjNote"})[0]};
+        for (controls::Grid* grid : grdAdjustments) ui::KeepColumnWithin(*grid, kAdjNote, noteMax_[1]);
         FrameWork::FormCenter(*this);
         for (auto* box : {txtCalcRebate[0], txtCalcRebate[1], txtTotalRebate}) box->setText("0");
         const Period period = DefaultPeriod(basic::Date::today());

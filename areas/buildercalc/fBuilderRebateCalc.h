@@ -9,6 +9,7 @@
 //
 // Opened modally by the builder editor's Tools > "Calculate Rebate" (app/Areas.cpp); shown once,
 // then unloaded.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -149,6 +150,7 @@ private:
     basic::Currency mCalcRebateTotal, mCalcRebateRegion, mAdjustRegion, mAllocRegion, mMillAllocRegion, mAdjustTotal,
         mMillAllocTotal, mTotalRebate;
     bool filling_ = false;
+    std::array<int, 2> noteMax_{};   // the payment's note, an adjustment's note: their columns' sizes
     int chosenBuilder_ = 0;
     std::string workbookPath_;
 };

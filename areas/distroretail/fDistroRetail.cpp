@@ -12,6 +12,7 @@
 
 #include "areas/distroretail/fDistroRetailSalesAdd.h"
 #include "common/forms/FrameWorkForms.h"
+#include "data/DefinedSizes.h"
 #include "data/SQLExec.h"
 #include "data/clsDB.h"
 #include "data/clsDistributorRetailerRegion.h"
@@ -29,6 +30,7 @@
 #include "ui/LedgraGrid.h"
 #include "ui/ProgBarDialog.h"
 #include "ui/ScopedState.h"
+#include "ui/TextLimit.h"
 #include "ui/TreeViewMaint.h"
 #include "ui/WindowLayout.h"
 
@@ -173,8 +175,13 @@ void fDistroRetail::connectEvents() {
     connect(grdSales, &controls::Grid::BeforeEdit, this, [this](long, long, bool& cancel) {
         if (!rights_.editSales) cancel = true;
     });
-    connect(txtContractTerms, &controls::MultiLineTextBox::Change, this, [this] { textChanged(); });
-    connect(txtNotes, &controls::MultiLineTextBox::Change, this, [this] { textChanged(); });
+    // Each box keeps no more than its column holds (a cut raises Change again).
+    connect(txtContractTerms, &controls::MultiLineTextBox::Change, this, [this] {
+        if (!ui::KeepWithin(*txtContractTerms, textMax_[0])) textChanged();
+    });
+    connect(txtNotes, &controls::MultiLineTextBox::Change, this, [this] {
+        if (!ui::KeepWithin(*txtNotes, textMax_[1])) textChanged();
+    });
     const std::pair<QAction*, void (fDistroRetail::*)()> items[] = {
         {mnuFileClose, &fDistroRetail::mnuFileClose_Click},       {mnuFileExit, &fDistroRetail::mnuFileExit_Click},
         {mnuEditPayments, &fDistroRetail::mnuEditPayments_Click}, {mnuEditRefreshTree, &fDistroRetail::mnuEditRefreshTree_Click},
@@ -191,6 +198,7 @@ void fDistroRetail::Form_Load() {
     try {
         ui::LoadingFlag loading(loading_);
         rights_ = distroretail::DistroRetailRightsFor(*gAppSetting().Permissions());
+        textMax_ = clsdb_detail::DefinedSizes(*gDB().DBExec(), "DistributorRetailerRegion", {"ContractTerms", "DistroRetailNotes"});
         SetFormEditable(rights_.editRelation);
         applyRights();
         // The design area lies below the menu bar.

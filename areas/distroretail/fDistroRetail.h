@@ -10,6 +10,7 @@
 //                              prompt, the sales grid, resizing and closing
 //   fDistroRetailCommands.cpp  the commands that start work outside the window: payments,
 //                              the worksheet export and import, the rebate wizard, relations
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -138,6 +139,7 @@ private:
     std::shared_ptr<clsDistributorRetailerRegion> currentRelation_;
     distroretail::DistroRetailRights rights_;
     bool loading_ = false;
+    std::array<int, 2> textMax_{};   // contract terms, notes: their columns' sizes
     QWidget* client_ = nullptr;
     int loadWidth_ = 0, loadHeight_ = 0;
 };

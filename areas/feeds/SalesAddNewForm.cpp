@@ -6,6 +6,8 @@
 
 #include "areas/feeds/kpx/KPXWindowRules.h"
 #include "common/forms/FrameWorkForms.h"
+#include "data/DefinedSizes.h"
+#include "data/clsDB.h"
 #include "platform/basic/Date.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/DatePicker.h"
@@ -94,6 +96,10 @@ void SalesAddNewForm::Form_Load() {
     try {
         FrameWork::FormCenter(*this);
         dtActivityDate->setValue(basic::Variant(basic::Date::today()));
+        // Branch and customer go to the line's text columns: no more than those hold.
+        const auto sizes = clsdb_detail::DefinedSizes(*gDB().DBExec(), feed_.salesTable, {"Warehouse", "Customer"});
+        txtWarehouse->setMaxLength(sizes[0]);
+        txtCustomer->setMaxLength(sizes[1]);
         LedgraForm::DisplayColors(*this);
     } catch (...) { FrameWork::ReportFatalError(tag("Form_Load")); }
 }

@@ -40,6 +40,7 @@ struct SalesAddNewFeed {
     const char* shipToLabel;     // "Tamber ShipTo ID:"
     const char* shipToBoxName;   // "txtTamberShipToID"
     const char* shipToButtonName;   // "cmdTamberShipToID"
+    const char* salesTable;      // "TamberSales": the table the line goes to
     bool escapeCancels = true;   // Escape presses Cancel
     SalesAddNewLayout layout = {};
 };

@@ -2,7 +2,11 @@
 // and an inactive child 23; programs R (Model, due monthly), N (Unit, two tiers, quarterly) and
 // S (Floor, three tiers, ended mid-June) assigned to 21, R to 22 as well; an own base amount of
 // type 4 for 21; two mills. The period is June 2009.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QPushButton>
 #include <filesystem>
 
@@ -259,6 +263,45 @@ TEST_F(CalcWindowTest, TotalsFollowTheCurrentBuildersGridsAndTheMillRemainder) {
     EXPECT_EQ(w.txtTotalRebate->Text(), MoneyText(basic::Currency::fromDouble(8)));
     EXPECT_EQ(w.txtDifference[0]->Text(), MoneyText(basic::Currency::fromDouble(1)));
     EXPECT_TRUE(w.txtDifference[1]->property("differenceRed").toBool());
+}
+
+// The payment's note and each adjustment's note keep no more than their columns hold, typed or
+// pasted; a note at the limit is kept whole.
+TEST_F(CalcWindowTest, TheNotesKeepNoMoreThanTheirColumnsHold) {
+    auto& w = open();
+    choose(1);
+    w.grdRebate->Select(1, colActivity);
+    w.ShowRegionGrids(21);
+    controls::Grid& adjustments = visibleAdjustments();
+    const int size = 255;
+    struct Way { const char* what; bool typed; int extra; char letter; };
+    const Way ways[] = {{"typed one longer", true, 1, 't'}, {"pasted one longer", false, 1, 'p'}, {"typed at the limit", true, 0, 'k'}};
+    auto enterInto = [](QWidget* box, const Way& way, const QString& text) {
+        if (way.typed) {
+            QTest::keyClicks(box, text);
+        } else {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keySequence(box, QKeySequence::Paste);
+        }
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        const std::string kept(size, way.letter);
+        const QString entered = QString::fromStdString(std::string(size + way.extra, way.letter));
+        w.txtBuilderNote->setText("");
+        enterInto(w.txtBuilderNote, way, entered);
+        EXPECT_EQ(w.txtBuilderNote->Text(), kept);
+        adjustments.Select(1, 3);
+        adjustments.EditCell();
+        QLineEdit* editor = nullptr;   // the open edit's (a finished one is hidden)
+        for (auto* e : adjustments.findChildren<QLineEdit*>())
+            if (e->isVisibleTo(&adjustments)) editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        enterInto(editor, way, entered);
+        EXPECT_TRUE(adjustments.FinishEditing());
+        EXPECT_EQ(adjustments.TextMatrix(1, 3), kept);
+    }
 }
 
 TEST_F(CalcWindowTest, NextSavesThePaymentWithItsRowsAndWritesTheWorkbook) {

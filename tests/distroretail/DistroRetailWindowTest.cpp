@@ -2,6 +2,9 @@
 // terms and notes with the save prompt, its sales (New Sales, edits in the grid, Delete), a
 // grid edit of a row another user changed, the main panel's button, and the pictures.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -186,6 +189,43 @@ TEST_F(DistroRetailWindowTest, TermsAndNotesAreSavedAndTheSavePromptKeepsItsWord
         script().clear();
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM DistributorRetailerRegion WHERE ContractTerms = 'Net 30'"), 2);
+}
+
+// The contract terms and the notes keep no more than their columns hold, typed or pasted, and
+// what they kept is saved and read back whole.
+TEST_F(DistroRetailWindowTest, TermsAndNotesKeepNoMoreThanTheirColumnsHold) {
+    struct Box { const char* column; controls::MultiLineTextBox* fDistroRetail::*box; int size; };
+    const Box boxes[] = {{"ContractTerms", &fDistroRetail::txtContractTerms, 100},
+                         {"DistroRetailNotes", &fDistroRetail::txtNotes, 100}};
+    struct Way { const char* what; bool typed; int extra; char letter; };
+    const Way ways[] = {{"typed one longer", true, 1, 't'}, {"pasted one longer", false, 1, 'p'}, {"typed at the limit", true, 0, 'k'}};
+    for (const Box& b : boxes) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(b.column) + ", " + way.what);
+            const std::string kept(static_cast<size_t>(b.size), way.letter);
+            closeAll();
+            auto& w = openWindow();
+            clickNode(w.tvDistroRetail, "R1.D11.R1");
+            controls::MultiLineTextBox& box = *(w.*b.box);
+            box.setText("");
+            const std::string entered(static_cast<size_t>(b.size + way.extra), way.letter);
+            if (way.typed) {
+                type(&box, entered);
+            } else {
+                QGuiApplication::clipboard()->setText(QString::fromStdString(entered));
+                QTest::keySequence(&box, QKeySequence::Paste);
+            }
+            EXPECT_EQ(box.Text(), kept);
+            w.tbar_ButtonClick("Save");
+            EXPECT_EQ(text(std::string("SELECT ") + b.column +
+                           " FROM DistributorRetailerRegion WHERE RetailerRegionID = 1 AND DistributorRegionID = 11"),
+                      kept);
+            closeAll();
+            auto& again = openWindow();
+            clickNode(again.tvDistroRetail, "R1.D11.R1");
+            EXPECT_EQ((again.*b.box)->Text(), kept);
+        }
+    }
 }
 
 TEST_F(DistroRetailWindowTest, SalesAreAddedEditedAndDeleted) {

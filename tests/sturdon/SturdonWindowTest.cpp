@@ -5,6 +5,10 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 
 #include "SturdonFixture.h"
@@ -117,6 +121,46 @@ TEST_F(SturdonWindowTest, APlanIsCreatedWithTwoChargesAndSaved) {
     click(w.cmdButton[0]);
     testsupport::ProcessEvents();
     EXPECT_EQ(text("SELECT Name FROM SturdonPlans WHERE ID = " + std::to_string(id)), "Echo 2");
+}
+
+// A charge's note takes no more than its column holds, typed or pasted, and what it kept is
+// stored and read back whole.
+TEST_F(SturdonWindowTest, AChargesNoteTakesNoMoreThanItsColumnHolds) {
+    fillPlans();
+    const int size = 255;
+    struct Case { const char* what; bool typed; int extra; char letter; };
+    const Case cases[] = {
+        {"typed one longer", true, 1, 't'}, {"pasted one longer", false, 1, 'p'}, {"typed at the limit", true, 0, 'k'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string kept(size, c.letter);
+        auto plans = openPlans();
+        auto& w = *plans->Window();
+        ASSERT_EQ(w.grdLines->Rows(), 2);   // Alpha's charge
+        w.grdLines->Select(1, 3);
+        w.grdLines->EditCell();
+        QLineEdit* editor = nullptr;   // the open edit's (a finished one is hidden)
+        for (auto* e : w.grdLines->findChildren<QLineEdit*>())
+            if (e->isVisibleTo(w.grdLines)) editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        const QString entered = QString::fromStdString(std::string(size + c.extra, c.letter));
+        if (c.typed) {
+            QTest::keyClicks(editor, entered);
+        } else {
+            QGuiApplication::clipboard()->setText(entered);
+            QTest::keySequence(editor, QKeySequence::Paste);
+        }
+        EXPECT_EQ(w.grdLines->EditText(), kept);
+        EXPECT_TRUE(w.grdLines->FinishEditing());
+        click(w.cmdButton[4]);   // Save
+        EXPECT_EQ(text("SELECT Notes FROM SturdonAdditionalCharges WHERE ID = 1"), kept);
+        if (!c.typed) picture(&w, "fSturdonPlan_long_note");
+        w.Unload();
+        auto again = openPlans();
+        EXPECT_EQ(again->Window()->grdLines->TextMatrix(1, 3), kept);
+        again->Window()->Unload();
+    }
 }
 
 TEST_F(SturdonWindowTest, ThePlanCaptionsStayClearOfTheTreeAndTheList) {

@@ -9,7 +9,8 @@
 #include "shell/Shell.h"
 
 fKPXSalesAddNew::fKPXSalesAddNew()
-    : feeds::SalesAddNewForm({"fKPXSalesAddNew", "KPX Sales Add New", "KPX ShipTo ID:", "txtKPXShipToID", "cmdKPXShipToID"}) {
+    : feeds::SalesAddNewForm({"fKPXSalesAddNew", "KPX Sales Add New", "KPX ShipTo ID:", "txtKPXShipToID", "cmdKPXShipToID",
+                               "KPXSales"}) {
     txtKPXShipToID = txtShipToKey;
     cmdKPXShipToID = cmdShipToKey;
 }

@@ -13,7 +13,7 @@ namespace {
 // buttons beside the codes, Cancel left of OK.
 feeds::SalesAddNewFeed tamberAddNew() {
     feeds::SalesAddNewFeed feed{"fTamberSalesAddNew", "Tamber Sales Add New", "Tamber ShipTo ID:", "txtTamberShipToID",
-                                "cmdTamberShipToID", false};
+                                "cmdTamberShipToID", "TamberSales", false};
     feed.layout.boxLeft = 1440;
     feed.layout.dateWidth = 1455;
     feed.layout.codeWidth = feed.layout.textWidth = feed.layout.shownWidth = 1875;

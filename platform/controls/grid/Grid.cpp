@@ -1494,6 +1494,7 @@ bool Grid::FinishEditing(bool cancel) {
 bool Grid::writeEdit(long row, long col, const std::string& text) {
     basic::Variant value(text);
     if (binding_) {
+        value = basic::Variant(GridBinding::limited(*this, col, text));
         std::string error;
         if (!writeThrough(row, col, value, error)) {
             forms::Beep();

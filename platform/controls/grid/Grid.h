@@ -318,9 +318,10 @@ public:
     // recordset's current record follows the cursor row. Cell edits are written to the
     // record and saved (Update); RemoveItem deletes the record; the first edit of a row added
     // to the grid adds a record (AddNew). Fields the recordset cannot write back (joined,
-    // computed, a read-only recordset) refuse edits. A failed write keeps the editor open
-    // and raises DataError (or shows the message when nothing handles it). nullptr unbinds
-    // and leaves the grid as it is.
+    // computed, a read-only recordset) refuse edits. A cell of a text field takes no more
+    // characters than the field's declared size: what is typed, pasted or filled in is cut
+    // to it. A failed write keeps the editor open and raises DataError (or shows the message
+    // when nothing handles it). nullptr unbinds and leaves the grid as it is.
     void setDataSource(std::shared_ptr<ado::Recordset> recordset);
     std::shared_ptr<ado::Recordset> DataSource() const;
     // Reads the recordset again (after the caller changed it).

@@ -97,8 +97,11 @@ void Grid::bindRows() {
     rowInfo_.resize(fr);
     for (auto& r : rows_) r.resize(fc + fields);
     colInfo_.resize(fc + fields);
+    binding_->textSizes.assign(fields, 0);
     for (long f = 0; f < fields; ++f) {
         const ado::ColumnInfo& col = rs.columns()[f];
+        if (varTypeOfField(col.type) == basic::vbString && col.definedSize > 0 && col.definedSize <= 32767)
+            binding_->textSizes[f] = col.definedSize;
         ColInfo info;
         info.field = f;
         info.dataType = varTypeOfField(col.type);
@@ -128,6 +131,23 @@ void Grid::bindRows() {
     }
     binding_->refreshing = false;
     emit AfterDataRefresh();
+}
+
+int GridBinding::textLimit(const Grid& grid, long col) {
+    if (!grid.binding_ || col < 0 || col >= grid.Cols()) return 0;
+    const long field = grid.colInfo_[col].field;
+    const auto& sizes = grid.binding_->textSizes;
+    return field >= 0 && field < static_cast<long>(sizes.size()) ? sizes[field] : 0;
+}
+
+std::string GridBinding::limited(const Grid& grid, long col, const std::string& text) {
+    const int max = textLimit(grid, col);
+    if (max <= 0) return text;
+    QString kept = QString::fromStdString(text);
+    if (kept.size() <= max) return text;
+    qsizetype cut = max;
+    if (kept.at(cut - 1).isHighSurrogate()) --cut;
+    return kept.left(cut).toStdString();
 }
 
 void Grid::syncRecordset() {

@@ -50,7 +50,7 @@ long Grid::FillSelection(const std::string& text) {
             refused = true;
             continue;
         }
-        pendingCheck_ = text;
+        pendingCheck_ = GridBinding::limited(*this, c, text);
         pendingActive_ = true;
         emit ValidateEdit(r, c, cancel);
         const std::string value = pendingCheck_;

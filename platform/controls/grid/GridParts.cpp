@@ -500,6 +500,7 @@ GridEditor::GridEditor(Grid* grid, long row, long col, const std::string& list)
             if (finish && grid_->editor_ == this) grid_->commitEdit();
         });
         if (combo_->lineEdit()) {
+            if (const int max = GridBinding::textLimit(*grid, col)) combo_->lineEdit()->setMaxLength(max);
             combo_->lineEdit()->selectAll();   // a typed key replaces the text, as in a text cell
             combo_->lineEdit()->installEventFilter(this);
             connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { emit grid_->ChangeEdit(); });
@@ -507,6 +508,7 @@ GridEditor::GridEditor(Grid* grid, long row, long col, const std::string& list)
     } else {
         line_ = new QLineEdit(parent);
         line_->setFrame(false);
+        if (const int max = GridBinding::textLimit(*grid, col)) line_->setMaxLength(max);
         line_->setText(QString::fromStdString(current));
         // The whole text selected: a key typed now replaces it, as a key typed on the cell
         // before the edit started does.

@@ -183,9 +183,18 @@ private:
 };
 
 // A grid's link to its recordset: which record each row shows is kept per row.
+// A cell of a text field takes no more characters than the field's declared size (what is
+// typed, pasted or filled in is cut to it), so an edit never fails on a server that refuses
+// a longer text, nor stores one on a file that would keep it.
 struct GridBinding {
     std::shared_ptr<ado::Recordset> recordset;
     bool refreshing = false;
+    std::vector<int> textSizes;   // per field: the declared size of a text field, 0 for none
+
+    // The most characters a cell of `col` takes (0: no limit).
+    static int textLimit(const Grid& grid, long col);
+    // `text` cut to the column's limit, never inside a character of two UTF-16 units.
+    static std::string limited(const Grid& grid, long col, const std::string& text);
 };
 
 }  // namespace controls

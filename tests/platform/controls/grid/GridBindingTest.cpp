@@ -1,4 +1,6 @@
 // A grid bound to an updatable recordset on a real SQLite file writes its edits back.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 
 #include "platform/ado/Fixture.h"
@@ -338,4 +340,49 @@ TEST_F(GridBindingTest, AnEditBesideACollapsedGroupReachesItsOwnRecord) {
     grid->setIsCollapsed(3, false);
     enter(2, 3, "9");
     EXPECT_DOUBLE_EQ(scalar("SELECT Rate FROM Mill WHERE MillID = 3").toDouble(), 9);
+}
+
+// A text field's cell takes no more characters than the field's declared size, however the
+// text arrives: typed, pasted into the editor, filled in from the grid's own paste, or set by
+// a handler while the edit is open. Other fields (money here) take what is typed as before.
+TEST_F(GridBindingTest, ATextFieldsCellTakesNoMoreThanItsDeclaredSize) {
+    grid->setDataSource(open(kMills));
+    const QString fits(50, QChar('m')), longer = fits + "X";
+    const QString twoUnits = QString(49, QChar('a')) + QString::fromUtf8("\xF0\x9F\x8C\xB2");   // 49 + a tree
+    enum How { Typed, PastedInEditor, Filled, SetByCode };
+    struct Case { const char* what; How how; long row, col; QString text, kept; };
+    const Case cases[] = {
+        {"typed one longer", Typed, 1, 2, longer, fits},
+        {"typed at the limit", Typed, 2, 2, fits, fits},
+        {"pasted one longer", PastedInEditor, 3, 2, longer, fits},
+        {"filled one longer", Filled, 1, 2, QString(60, QChar('f')), QString(50, QChar('f'))},
+        {"filled at the limit", Filled, 2, 2, QString(50, QChar('g')), QString(50, QChar('g'))},
+        {"set by a handler", SetByCode, 3, 2, QString(70, QChar('h')), QString(50, QChar('h'))},
+        {"a two-unit character is never split", Filled, 1, 2, twoUnits, QString(49, QChar('a'))},
+        {"a money field is not cut", Filled, 1, 4, "1234567890123", "1234567890123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->Select(c.row, c.col);
+        if (c.how == Filled) {
+            EXPECT_EQ(grid->FillSelection(c.text.toStdString()), 1);
+        } else {
+            grid->EditCell();
+            ASSERT_NE(lineEditor(), nullptr);
+            lineEditor()->clear();
+            if (c.how == Typed) QTest::keyClicks(lineEditor(), c.text);
+            if (c.how == PastedInEditor) {
+                QGuiApplication::clipboard()->setText(c.text);
+                QTest::keySequence(lineEditor(), QKeySequence::Paste);
+            }
+            if (c.how == SetByCode) grid->setEditText(c.text.toStdString());
+            EXPECT_EQ(QString::fromStdString(grid->EditText()), c.kept);
+            EXPECT_TRUE(grid->FinishEditing());
+        }
+        EXPECT_EQ(QString::fromStdString(grid->TextMatrix(c.row, c.col)), c.kept);
+        const std::string field = c.col == 2 ? "MillName" : "Rate";
+        EXPECT_EQ(QString::fromStdString(scalar("SELECT " + field + " FROM Mill WHERE MillID = " + std::to_string(c.row))
+                                             .toString()),
+                  c.kept);
+    }
 }
