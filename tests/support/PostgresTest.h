@@ -59,11 +59,12 @@ struct MadeDatabases {
     std::mutex mutex;
     std::vector<std::pair<std::string, std::string>> made;   // server, database: this test's
     std::vector<std::pair<std::string, std::string>> kept;   // kept until the process ends
-    static void drop(const std::vector<std::pair<std::string, std::string>>& databases) {
+    // At a test's end the pool forgets its idle connections first; at the process's end the
+    // pool may be gone already. FORCE ends any connection still open.
+    static void drop(const std::vector<std::pair<std::string, std::string>>& databases, bool closePooled) {
         for (const auto& [server, database] : databases) {
             try {
-                // The pool forgets its idle connections; FORCE ends any still in use.
-                postgres::closeIdleConnections(withDatabase(server, database));
+                if (closePooled) postgres::closeIdleConnections(withDatabase(server, database));
                 postgres::runAdministrative(server, "DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
             } catch (...) {
             }
@@ -75,11 +76,11 @@ struct MadeDatabases {
             std::lock_guard lock(mutex);
             databases.swap(made);
         }
-        drop(databases);
+        drop(databases, true);
     }
     ~MadeDatabases() {
-        drop(made);
-        drop(kept);
+        drop(made, false);
+        drop(kept, false);
     }
 };
 inline MadeDatabases& madeDatabases() {
