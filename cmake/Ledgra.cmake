@@ -33,6 +33,11 @@ endfunction()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# lld links the large test executables in about a third of GNU ld's time (more under the
+# sanitizers). The program itself stays with GNU ld, whose start-up it was measured with.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld LEDGRA_HAVE_LLD)
+
 # Test code is compiled without optimisation: the code under test is the libraries, built
 # as the program builds them, and optimising large test bodies doubled the build's time.
 set(LEDGRA_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test executables' own code")
@@ -133,6 +138,9 @@ function(ledgra_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${LEDGRA_WARNINGS} ${LEDGRA_TEST_OPTIMIZE})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(LEDGRA_HAVE_LLD)
+    target_link_options(${name} PRIVATE -fuse-ld=lld)
+  endif()
   if(A_QT)
     find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
     target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
