@@ -33,6 +33,11 @@ endfunction()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# lld links the large test executables in about a third of GNU ld's time (more under the
+# sanitizers). The program itself stays with GNU ld, whose start-up it was measured with.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld LEDGRA_HAVE_LLD)
+
 # Test code is compiled without optimisation: the code under test is the libraries, built
 # as the program builds them, and optimising large test bodies doubled the build's time.
 set(LEDGRA_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test executables' own code")
@@ -65,12 +70,12 @@ set(LEDGRA_PG_STATE "${CMAKE_BINARY_DIR}/postgres-test")
 # documents folder) lands in the developer's own. CTest gives the variables to the tests that
 # `list` (the discovered tests of one gtest_discover_tests) names, from a file it reads after
 # the discovery: a list of settings cannot pass through gtest_discover_tests' PROPERTIES.
-function(_ledgra_test_environment list tmp)
+function(_ledgra_test_settings out tmp)
   set(home ${tmp}/home)
   file(MAKE_DIRECTORY ${home} ${tmp}/runtime)
   # The runtime folder is the user's alone, or Qt refuses it.
   file(CHMOD ${tmp}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-  set(settings
+  set(${out}
     "LEDGRA_TEST_TMP=set:${tmp}"
     "HOME=set:${home}"
     "XDG_CONFIG_HOME=set:${home}/.config"
@@ -80,11 +85,37 @@ function(_ledgra_test_environment list tmp)
     "XDG_RUNTIME_DIR=set:${tmp}/runtime"
     "XDG_DOCUMENTS_DIR=unset:"
     "LEDGRA_CONFIG_DIR=unset:"
-    "LEDGRA_MACHINE_SETTINGS_DIR=unset:")
+    "LEDGRA_MACHINE_SETTINGS_DIR=unset:" PARENT_SCOPE)
+endfunction()
+
+function(_ledgra_test_environment list tmp)
+  _ledgra_test_settings(settings ${tmp})
   set(file ${CMAKE_CURRENT_BINARY_DIR}/${list}_environment.cmake)
   file(WRITE ${file}
     "if(${list})\n  set_tests_properties(\${${list}} PROPERTIES ENVIRONMENT_MODIFICATION \"${settings}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
+# -DLEDGRA_TEST_BATCHES=N registers each executable's tests as N CTest tests (gtest's shards,
+# each running its share of the tests in one process) instead of one CTest test per test. A
+# sanitized process takes most of a second to start, more than many tests take to run: the
+# sanitizer run starts a few hundred processes instead of thousands. Every test still runs.
+set(LEDGRA_TEST_BATCHES 0 CACHE STRING "Run each test executable as this many batches (0: one CTest test per test)")
+
+#   _ledgra_test_batches(name prefix gtest-filter tmp [PROPERTIES ...] [ENVIRONMENT ...])
+function(_ledgra_test_batches name prefix filter tmp)
+  cmake_parse_arguments(A "" "" "PROPERTIES;ENVIRONMENT" ${ARGN})
+  _ledgra_test_settings(settings ${tmp})
+  math(EXPR last "${LEDGRA_TEST_BATCHES} - 1")
+  foreach(i RANGE ${last})
+    set(test ${prefix}${name}.batch${i})
+    add_test(NAME ${test} COMMAND ${name} --gtest_filter=${filter}
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set(environment QT_QPA_PLATFORM=offscreen GTEST_TOTAL_SHARDS=${LEDGRA_TEST_BATCHES}
+        GTEST_SHARD_INDEX=${i} ${A_ENVIRONMENT})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}"
+      ENVIRONMENT_MODIFICATION "${settings}" ${A_PROPERTIES})
+  endforeach()
 endfunction()
 
 # CTest lists each executable's tests when a run starts. Listing takes well under a second,
@@ -107,10 +138,25 @@ function(ledgra_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${LEDGRA_WARNINGS} ${LEDGRA_TEST_OPTIMIZE})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(LEDGRA_HAVE_LLD)
+    target_link_options(${name} PRIVATE -fuse-ld=lld)
+  endif()
   if(A_QT)
     find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
     target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  if(NOT A_POSTGRES_FILTER)
+    set(A_POSTGRES_FILTER "*")
+  endif()
+  if(LEDGRA_TEST_BATCHES GREATER 0)
+    _ledgra_test_batches(${name} "" "*" ${CMAKE_CURRENT_BINARY_DIR}/tmp)
+    if(A_POSTGRES AND LEDGRA_TEST_POSTGRES)
+      _ledgra_test_batches(${name} "pg." "${A_POSTGRES_FILTER}" ${CMAKE_CURRENT_BINARY_DIR}/tmp-pg
+        PROPERTIES LABELS postgres FIXTURES_REQUIRED ledgra_postgres
+        ENVIRONMENT "LEDGRA_TEST_POSTGRES_FILE=${LEDGRA_PG_STATE}/connection")
+    endif()
+    return()
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
@@ -120,9 +166,6 @@ function(ledgra_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   _ledgra_test_environment(${name}_TESTS ${CMAKE_CURRENT_BINARY_DIR}/tmp)
   if(A_POSTGRES AND LEDGRA_TEST_POSTGRES)
-    if(NOT A_POSTGRES_FILTER)
-      set(A_POSTGRES_FILTER "*")
-    endif()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT ${LEDGRA_TEST_DISCOVERY_TIMEOUT}

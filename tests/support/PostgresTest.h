@@ -6,7 +6,9 @@
 // scripts/pg-test-server, writes it). Without either a test runs on SQLite as before.
 //
 // Each test gets a database of its own, copied (CREATE DATABASE … TEMPLATE) from one set up
-// once per server and schema, and dropped when the test's process ends.
+// once per server and schema, and dropped when the test ends (or, kept for the process, when
+// the process ends): a process that runs many tests would otherwise keep a pooled connection
+// to each, past the server's limit.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -21,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "database/functions/Functions.h"
 #include "database/postgres/Postgres.h"
@@ -49,23 +53,50 @@ inline std::string withDatabase(const std::string& server, const std::string& da
     return server + " dbname=" + database;
 }
 
-// Databases this process made, dropped when it ends.
+// Databases this process made: a test's are dropped when it ends, those kept for the process
+// when the process ends.
 struct MadeDatabases {
     std::mutex mutex;
-    std::vector<std::pair<std::string, std::string>> made;   // server, database
-    ~MadeDatabases() {
-        for (const auto& [server, database] : made) {
+    std::vector<std::pair<std::string, std::string>> made;   // server, database: this test's
+    std::vector<std::pair<std::string, std::string>> kept;   // kept until the process ends
+    // At a test's end the pool forgets its idle connections first; at the process's end the
+    // pool may be gone already. FORCE ends any connection still open.
+    static void drop(const std::vector<std::pair<std::string, std::string>>& databases, bool closePooled) {
+        for (const auto& [server, database] : databases) {
             try {
-                // FORCE ends the pooled connections still open on it.
+                if (closePooled) postgres::closeIdleConnections(withDatabase(server, database));
                 postgres::runAdministrative(server, "DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
             } catch (...) {
             }
         }
     }
+    void dropThisTests() {
+        std::vector<std::pair<std::string, std::string>> databases;
+        {
+            std::lock_guard lock(mutex);
+            databases.swap(made);
+        }
+        drop(databases, true);
+    }
+    ~MadeDatabases() {
+        drop(made, false);
+        drop(kept, false);
+    }
 };
 inline MadeDatabases& madeDatabases() {
     static MadeDatabases m;
     return m;
+}
+
+struct DropAfterEachTest : testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { madeDatabases().dropThisTests(); }
+};
+inline void dropAfterEachTest() {
+    static const bool listening = [] {
+        testing::UnitTest::GetInstance()->listeners().Append(new DropAfterEachTest);
+        return true;
+    }();
+    (void)listening;
 }
 
 inline std::string hexHash(const std::string& text) {
@@ -142,12 +173,26 @@ inline std::string FreshPostgresDatabase(const std::string& name, const std::str
             ::usleep(50000);
         }
     }
+    pg_detail::dropAfterEachTest();
     {
         auto& made = pg_detail::madeDatabases();
         std::lock_guard lock(made.mutex);
         made.made.emplace_back(server, database);
     }
     return pg_detail::withDatabase(server, database);
+}
+
+// A database a test made that later tests of the process go on using (a process-wide session):
+// dropped when the process ends, not when the test does.
+inline void KeepForTheProcess(const std::string& connection) {
+    auto& made = pg_detail::madeDatabases();
+    std::lock_guard lock(made.mutex);
+    for (auto it = made.made.begin(); it != made.made.end(); ++it)
+        if (pg_detail::withDatabase(it->first, it->second) == connection) {
+            made.kept.push_back(*it);
+            made.made.erase(it);
+            return;
+        }
 }
 
 // A new database holding the schema as `ledgra-db init` makes it, with `admin` (else the login

@@ -16,11 +16,15 @@
 
 namespace {
 
-// The server's twins, on the PostgreSQL pass: one database of the server functions per test.
+// The server's twins, on the PostgreSQL pass: one database of the server functions, kept for the
+// whole process.
 twintest::ServerSession* Server() {
     if (!testsupport::OnPostgres()) return nullptr;
-    static auto session = std::make_unique<twintest::ServerSession>(
-        testsupport::FreshPostgresFunctionsDatabase("fn_" + testsupport::CurrentTestName()));
+    static auto session = [] {
+        const std::string cs = testsupport::FreshPostgresFunctionsDatabase("fn_" + testsupport::CurrentTestName());
+        testsupport::KeepForTheProcess(cs);
+        return std::make_unique<twintest::ServerSession>(cs);
+    }();
     return session.get();
 }
 

@@ -18,7 +18,8 @@ namespace {
 class ProgramDatabase : public ::testing::Test {
 protected:
     // The schema, its user functions and the dialect, installed as the program installs them.
-    static void SetUpTestSuite() { database::Install(); }
+    static void SetUpTestSuite() { schematest::InstallForTheSuite(); }
+    static void TearDownTestSuite() { schematest::UninstallAfterTheSuite(); }
     void SetUp() override {
         connection = "sqlite:" + schematest::freshPath("firstuse_" + testsupport::CurrentTestName());
         sqlite::createDatabase(connection, "jdoe");

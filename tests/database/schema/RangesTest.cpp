@@ -22,7 +22,8 @@ const std::string kDateOverflow = "Arithmetic overflow error converting expressi
 
 class RangesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { database::Install(); }
+    static void SetUpTestSuite() { schematest::InstallForTheSuite(); }
+    static void TearDownTestSuite() { schematest::UninstallAfterTheSuite(); }
     void SetUp() override {
         connection = schematest::freshProgramDatabase("ranges_" + testsupport::CurrentTestName(), "jdoe");
         session = ado::findProvider(connection)->open(connection);

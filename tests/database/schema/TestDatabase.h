@@ -14,12 +14,25 @@
 #include "database/functions/Functions.h"
 #include "database/functions/ServerSession.h"
 #include "database/schema/Schema.h"
+#include "database/setup/Setup.h"
 #include "platform/ado/Backend.h"
 #include "platform/basic/Strings.h"
 #include "support/PostgresTest.h"
 #include "support/TestFolder.h"
 
 namespace schematest {
+
+// The program's database setup for one suite's tests (SetUpTestSuite/TearDownTestSuite): the
+// suites after it in the same process open bare databases.
+inline ado::DatabaseSetup& setupBeforeTheSuite() {
+    static ado::DatabaseSetup setup;
+    return setup;
+}
+inline void InstallForTheSuite() {
+    setupBeforeTheSuite() = ado::databaseSetup();
+    database::Install();
+}
+inline void UninstallAfterTheSuite() { ado::setDatabaseSetup(setupBeforeTheSuite()); }
 
 // Native SQL on a test database of either backend, values in the embedded backend's stored
 // form (a PostgreSQL session converts them: see ServerSession.h), errors as runtime_error.
