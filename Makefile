@@ -40,7 +40,8 @@ test: build
 # A second build folder, so the normal build stays as it is. Any sanitizer report fails the test.
 # The comparisons with LibreOffice ran in `make test` on the same files: this run leaves them out.
 # A sanitized process takes most of a second to start: each executable runs its tests in
-# SANITIZE_BATCHES processes (gtest's shards) rather than one process a test.
+# SANITIZE_BATCHES processes (gtest's shards) rather than one process a test. The tests' own
+# code is not instrumented (the libraries are): that was most of the sanitizer build's time.
 # Warnings are the normal build's to stop: at -O1 with sanitizers GCC warns falsely in its own headers.
 SANITIZE_FLAGS = -O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
 SANITIZE_BATCHES ?= 4
@@ -48,7 +49,7 @@ sanitize: deps
 	$(call configure_once,$(BUILD)-sanitize,-DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address$(comma)undefined" -DLEDGRA_WERROR=OFF \
-	  -DLEDGRA_TEST_BATCHES=$(SANITIZE_BATCHES) $(CMAKE_FLAGS))
+	  -DLEDGRA_TEST_BATCHES=$(SANITIZE_BATCHES) -DLEDGRA_TEST_OPTIMIZE="-O0;-g0;-fno-sanitize=all" $(CMAKE_FLAGS))
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	@cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen LEDGRA_SOFFICE_COMPARED=1 \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

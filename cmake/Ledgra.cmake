@@ -40,7 +40,10 @@ check_linker_flag(CXX -fuse-ld=lld LEDGRA_HAVE_LLD)
 
 # Test code is compiled without optimisation: the code under test is the libraries, built
 # as the program builds them, and optimising large test bodies doubled the build's time.
-set(LEDGRA_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test executables' own code")
+# The sanitizer build adds -fno-sanitize=all: instrumenting the test bodies took 60 % of
+# their compile time and checks none of the program (its libraries stay instrumented, and
+# the sanitizers' runtime watches every allocation).
+set(LEDGRA_TEST_OPTIMIZE -O0 CACHE STRING "Flags of the test executables' own code (optimisation, instrumentation)")
 
 # The tests of the data layer run a second time on PostgreSQL (label `postgres`), on a
 # throw-away server that a CTest fixture starts (scripts/pg-test-server) when the server's
