@@ -6,6 +6,10 @@ BUILD ?= build
 comma := ,
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Each test executable runs its tests in TEST_BATCHES processes (gtest's shards) instead of one
+# process a test, which halves the time of a whole run. TEST_BATCHES=0 registers every test
+# with CTest on its own, for `ctest -R Suite.Test` (the folder is configured again).
+TEST_BATCHES ?= 4
 
 .PHONY: run test bench sanitize deps configure build clean
 
@@ -25,7 +29,7 @@ define configure_once
 endef
 
 configure: deps
-	$(call configure_once,$(BUILD),-DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS))
+	$(call configure_once,$(BUILD),-DCMAKE_BUILD_TYPE=Release -DLEDGRA_TEST_BATCHES=$(TEST_BATCHES) $(CMAKE_FLAGS))
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -39,17 +43,16 @@ test: build
 
 # A second build folder, so the normal build stays as it is. Any sanitizer report fails the test.
 # The comparisons with LibreOffice ran in `make test` on the same files: this run leaves them out.
-# A sanitized process takes most of a second to start: each executable runs its tests in
-# SANITIZE_BATCHES processes (gtest's shards) rather than one process a test. The tests' own
-# code is not instrumented (the libraries are): that was most of the sanitizer build's time.
+# The tests run in batches as in `make test` (a sanitized process takes most of a second to
+# start). The tests' own code is not instrumented (the libraries are): that was most of the
+# sanitizer build's time.
 # Warnings are the normal build's to stop: at -O1 with sanitizers GCC warns falsely in its own headers.
 SANITIZE_FLAGS = -O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
-SANITIZE_BATCHES ?= 4
 sanitize: deps
 	$(call configure_once,$(BUILD)-sanitize,-DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address$(comma)undefined" -DLEDGRA_WERROR=OFF \
-	  -DLEDGRA_TEST_BATCHES=$(SANITIZE_BATCHES) -DLEDGRA_TEST_OPTIMIZE="-O0;-g0;-fno-sanitize=all" $(CMAKE_FLAGS))
+	  -DLEDGRA_TEST_BATCHES=$(TEST_BATCHES) -DLEDGRA_TEST_OPTIMIZE="-O0;-g0;-fno-sanitize=all" $(CMAKE_FLAGS))
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	@cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen LEDGRA_SOFFICE_COMPARED=1 \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

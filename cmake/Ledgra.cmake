@@ -100,9 +100,10 @@ function(_ledgra_test_environment list tmp)
 endfunction()
 
 # -DLEDGRA_TEST_BATCHES=N registers each executable's tests as N CTest tests (gtest's shards,
-# each running its share of the tests in one process) instead of one CTest test per test. A
-# sanitized process takes most of a second to start, more than many tests take to run: the
-# sanitizer run starts a few hundred processes instead of thousands. Every test still runs.
+# each running its share of the tests in one process) instead of one CTest test per test: a
+# whole run starts a few hundred processes instead of thousands (a sanitized one takes most of
+# a second to start, more than many tests take to run). Every test still runs. The Makefile
+# asks for 4 (TEST_BATCHES).
 set(LEDGRA_TEST_BATCHES 0 CACHE STRING "Run each test executable as this many batches (0: one CTest test per test)")
 
 #   _ledgra_test_batches(name prefix gtest-filter tmp [PROPERTIES ...] [ENVIRONMENT ...])
