@@ -52,7 +52,7 @@ sanitize: deps
 	$(call configure_once,$(BUILD)-sanitize,-DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address$(comma)undefined" -DLEDGRA_WERROR=OFF \
-	  -DLEDGRA_TEST_BATCHES=$(TEST_BATCHES) -DLEDGRA_TEST_OPTIMIZE="-O0;-g0;-fno-sanitize=all" $(CMAKE_FLAGS))
+	  -DLEDGRA_TEST_BATCHES=$(TEST_BATCHES) -DLEDGRA_TEST_OPTIMIZE="-O0;-g0;-fno-sanitize=all;-DLEDGRA_LIBRARIES_SANITIZED" $(CMAKE_FLAGS))
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	@cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen LEDGRA_SOFFICE_COMPARED=1 \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

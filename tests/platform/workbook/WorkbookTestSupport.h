@@ -35,8 +35,10 @@ inline std::string openOutcome(const std::string& path) {
 }
 
 // A stack the program could run on, for a step run in a child process: 4 MB, half of what
-// a process's main thread gets. The sanitizers' checks make every stack frame many times larger.
-#if defined(__SANITIZE_ADDRESS__)
+// a process's main thread gets. The sanitizers' checks make every stack frame many times larger
+// (the sanitizer build instruments the libraries, not the tests' own code, and says so with
+// LEDGRA_LIBRARIES_SANITIZED).
+#if defined(__SANITIZE_ADDRESS__) || defined(LEDGRA_LIBRARIES_SANITIZED)
 constexpr size_t kStack = size_t(64) << 20;
 #else
 constexpr size_t kStack = size_t(4) << 20;
