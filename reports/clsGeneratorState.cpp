@@ -13,6 +13,16 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The question after a failed save, with its cause after a blank line when there is one.
+std::string saveFailedPrompt(const std::string& cause) {
+    const std::string prompt = "Cannot save file.  It may be is use by another program.";
+    return cause.empty() ? prompt : prompt + "\r\n\r\n" + cause;
+}
+
+}  // namespace
+
 clsGeneratorState::clsGeneratorState() : messenger_(std::make_shared<clsMessenger>()) {}
 
 std::string clsGeneratorState::WorkbookFileName(const std::string& fileName) {
@@ -29,15 +39,18 @@ std::string clsGeneratorState::WorkbookFileName(const std::string& fileName) {
 
 bool clsGeneratorState::SaveResultWorkBookAs(const std::string& fileName) {
     for (;;) {
+        std::string cause;
         try {
             if (!resultWorkBook_) basic::Raise(basic::err::ObjectVariableNotSet, "clsGeneratorState", "There is no workbook to save.");
             resultWorkBook_->SaveAs(WorkbookFileName(fileName));
             return true;
+        } catch (const basic::Error& e) {
+            cause = e.description();
         } catch (...) {
         }
         int answer = forms::vbCancel;
         try {
-            answer = forms::MsgBox("Cannot save file.  It may be is use by another program.", forms::vbCritical | forms::vbRetryCancel);
+            answer = forms::MsgBox(saveFailedPrompt(cause), forms::vbCritical | forms::vbRetryCancel);
         } catch (...) {
             // A box that cannot be shown cannot be answered with Retry.
         }

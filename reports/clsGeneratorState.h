@@ -19,8 +19,11 @@ public:
     clsGeneratorState();
 
     // Saves ResultWorkBook as an .xlsx workbook under the name (see WorkbookFileName). While
-    // the save fails the user is offered Retry or Cancel. True when the workbook was saved;
-    // false when the user cancelled, so a writer never reports a file that was not written.
+    // the save fails the user is offered Retry or Cancel, with the failure's cause below the
+    // question (the workbook's error, which carries the system's reason: "No space left on
+    // device" …). True when the workbook was saved; false when the user cancelled, so a writer
+    // never reports a file that was not written. A file there before stays as it was until a
+    // save succeeds.
     bool SaveResultWorkBookAs(const std::string& fileName);
     // The file SaveResultWorkBookAs writes for a chosen name: ".xlsx" added to a name without
     // one, ".xls" turned into ".xlsx", as the spreadsheet would add its default ending.

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -107,6 +108,14 @@ bool isPartName(std::string_view name) {
         start = i + 1;
     }
     return true;
+}
+
+// Why libzip failed: the system's reason when it has one ("No space left on device"), else
+// libzip's own words.
+std::string reasonOf(zip_error_t* error) {
+    if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        return std::strerror(zip_error_code_system(error));
+    return zip_error_strerror(error);
 }
 
 bool readWholeFile(const std::string& path, std::string& into) {
@@ -365,10 +374,20 @@ void PackageWriter::add(const std::string& name, DeflatedPart data) {
 
 Package PackageWriter::commit() {
     const std::string tmp = path_ + ".~saving";
-    auto cannotWrite = [&] { Fail("Cannot save the workbook \"" + path_ + "\": the file cannot be written."); };
+    // With the system's reason where there is one (a full disk, a file-size limit, a missing
+    // folder): the user can act on it. The file under the name is replaced only by a whole one.
+    auto cannotWrite = [&](const std::string& reason) {
+        Fail("Cannot save the workbook \"" + path_ + "\": " + (reason.empty() ? "the file cannot be written" : reason) + ".");
+    };
     int err = 0;
     zip_t* za = zip_open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!za) cannotWrite();
+    if (!za) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, err);
+        const std::string reason = reasonOf(&error);
+        zip_error_fini(&error);
+        cannotWrite(reason);
+    }
     bool ok = true;
     for (auto& e : entries_) {
         zip_source_t* src = nullptr;
@@ -391,22 +410,25 @@ Package PackageWriter::commit() {
     }
     std::error_code ec;
     if (!ok || zip_close(za) != 0) {
+        const std::string reason = reasonOf(zip_get_error(za));
         zip_discard(za);
         std::filesystem::remove(tmp, ec);
-        cannotWrite();
+        cannotWrite(reason);
     }
     // What was written is the package from now on.
     std::string bytes;
+    errno = 0;
     if (!readWholeFile(tmp, bytes)) {
+        const std::string reason = errno ? std::strerror(errno) : "";
         std::filesystem::remove(tmp, ec);
-        cannotWrite();
+        cannotWrite(reason);
     }
     Package written;
     try {
         written.archive_ = std::make_shared<ZipArchive>(std::move(bytes), path_);
     } catch (...) {
         std::filesystem::remove(tmp, ec);
-        cannotWrite();
+        cannotWrite("");
     }
     zip_t* wz = written.archive_->zip;
     zip_int64_t n = zip_get_num_entries(wz, 0);
@@ -414,8 +436,9 @@ Package PackageWriter::commit() {
         if (const char* name = zip_get_name(wz, zip_uint64_t(i), 0)) written.parts_.push_back({name, i, {}});
     std::filesystem::rename(tmp, path_, ec);
     if (ec) {
+        const std::string reason = ec.message();
         std::filesystem::remove(tmp, ec);
-        Fail("Cannot save the workbook \"" + path_ + "\". It may be in use by another program.");
+        Fail("Cannot save the workbook \"" + path_ + "\": " + reason + ". It may be in use by another program.");
     }
     return written;
 }

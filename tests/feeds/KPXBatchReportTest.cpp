@@ -127,7 +127,8 @@ TEST_F(KPXBatchReportTest, CancelledSaveWritesNothing) {
     script().answerSaveFile(unwritable);
     script().answerMsgBox(forms::vbCancel);
     EXPECT_EQ(Report_KPXBatch().CreateReport(1, workbook::TemplatesFolder(), nullptr), "");
-    EXPECT_EQ(script().last().prompt, "Cannot save file.  It may be is use by another program.");
+    EXPECT_EQ(script().last().prompt, "Cannot save file.  It may be is use by another program.\r\n\r\n"
+                                      "Cannot save the workbook \"" + unwritable + "\": No such file or directory.");
     EXPECT_FALSE(fs::exists(unwritable));
 }
 

@@ -392,7 +392,9 @@ TEST_F(ReportEngine, CancelledOrFailedSavesReportNoFile) {
         EXPECT_EQ(engine.CreateReport("R", "Cancel.xlt", "", Variant("1/1/2005"), Variant("1/31/2005"), dir.string(),
                                       nullptr, "SELECT K FROM C"),
                   "");
-        EXPECT_EQ(script().last().prompt, "Cannot save file.  It may be is use by another program.");
+        EXPECT_EQ(script().last().prompt, "Cannot save file.  It may be is use by another program.\r\n\r\n"
+                                          "Cannot save the workbook \"" + out("missing/folder/r.xlsx") +
+                                              "\": No such file or directory.");
     }
     script().clear();
     {   // A name typed without its ending where that workbook exists: asked before it is replaced.

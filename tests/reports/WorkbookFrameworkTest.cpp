@@ -1,7 +1,11 @@
 // The per-run workbook state, the worksheet formatting object and the spreadsheet helpers,
 // on workbooks of the engine.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -14,6 +18,7 @@
 #include "reports/clsExcelWorksheetFormat.h"
 #include "reports/clsGeneratorState.h"
 #include "ReportEngineSupport.h"
+#include "platform/workbook/ChildProcess.h"
 #include "support/Raised.h"
 #include "support/TestFolder.h"
 #include "support/WindowTest.h"
@@ -123,7 +128,10 @@ TEST_F(FrameworkTest, ASaveThatFailsOffersRetryUntilItSucceedsOrTheUserCancels) 
     EXPECT_TRUE(s.SaveResultWorkBookAs((dir / "later" / "r").string()));
     forms::SetDialogProvider(previous);
     ASSERT_EQ(acting->asked().size(), 2u);
-    EXPECT_EQ(acting->asked()[0].prompt, "Cannot save file.  It may be is use by another program.");
+    // The question, then the cause with the system's reason.
+    EXPECT_EQ(acting->asked()[0].prompt, "Cannot save file.  It may be is use by another program.\r\n\r\n"
+                                         "Cannot save the workbook \"" + (dir / "later" / "r.xlsx").string() +
+                                             "\": No such file or directory.");
     EXPECT_EQ(acting->asked()[0].style, forms::vbRetryCancel | forms::vbCritical);
     EXPECT_EQ(acting->asked()[0].title, forms::AppTitle());
     EXPECT_EQ(basic::CStr(workbook::Workbook::open((dir / "later" / "r.xlsx").string())->Worksheets(1)->Cells(1, 1).Value()),
@@ -139,6 +147,40 @@ TEST_F(FrameworkTest, ASaveThatFailsOffersRetryUntilItSucceedsOrTheUserCancels) 
     script().answerMsgBox(forms::vbRetry).answerMsgBox(forms::vbRetry).answerMsgBox(forms::vbCancel);
     EXPECT_FALSE(empty.SaveResultWorkBookAs((dir / "none.xlsx").string()));
     EXPECT_EQ(script().asked().size(), 4u);
+}
+
+// A full disk, as a file-size limit gives it: the question says the system's reason, and the
+// file saved before under that name stays whole until a save succeeds.
+TEST_F(FrameworkTest, ASaveOntoAFullDiskSaysTheSystemsReasonAndKeepsTheFileSavedBefore) {
+    const fs::path dir = testsupport::FreshTestFolder("save-full");
+    const std::string older = (dir / "r.xlsx").string();
+    auto book = workbook::Workbook::create();
+    book->Worksheets(1)->Cells(1, 1).setValue(Variant("older"));
+    {
+        clsGeneratorState s;
+        s.setResultWorkBook(book);
+        ASSERT_TRUE(s.SaveResultWorkBookAs(older));
+    }
+    const std::string olderBytes = testsupport::ReadFileText(older);
+    for (int r = 1; r <= 2000; ++r) book->Worksheets(1)->Cells(r, 2).setValue(Variant("row " + std::to_string(r * 7919 % 10007)));
+    const auto child = wbtest::RunInChild([&]() -> std::string {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no limit";
+        script().answerMsgBox(forms::vbRetry).answerMsgBox(forms::vbCancel);
+        clsGeneratorState s;
+        s.setResultWorkBook(book);
+        const bool saved = s.SaveResultWorkBookAs(older);
+        std::string told = saved ? "saved" : "not saved";
+        for (const auto& box : script().asked()) told += "\n" + box.prompt;
+        return told;
+    });
+    ASSERT_TRUE(child.clean()) << child.describe();
+    const std::string question = "Cannot save file.  It may be is use by another program.\r\n\r\n"
+                                 "Cannot save the workbook \"" + older + "\": " + std::strerror(EFBIG) + ".";
+    EXPECT_EQ(child.report, "not saved\n" + question + "\n" + question);
+    EXPECT_EQ(testsupport::ReadFileText(older), olderBytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 // ---- the worksheet formatting object ----

@@ -1,7 +1,10 @@
 // Files: templates and their names, templates as text, input workbooks another program
 // wrote, write-back in place, and files the engine refuses.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include "platform/workbook/TemplateText.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/formula/Formula.h"
+#include "ChildProcess.h"
 #include "WorkbookTestSupport.h"
 
 using namespace workbook;
@@ -268,6 +272,46 @@ TEST(WorkbookInput, SaveAsNamesAndFailures) {
     wb->Worksheets(1)->Range("A2").setValue(2.0);
     wb->Save();
     EXPECT_EQ(Workbook::open(wbtest::out("bare-name.xlsx"))->Worksheets(1)->Range("A2").Value(), Variant(2.0));
+}
+
+// A save that fails says the system's reason, and the file saved before stays whole: a full
+// disk as a file-size limit gives it (writing past the limit fails with EFBIG, as a full disk
+// fails with ENOSPC: in the middle of the file), a folder that is not there.
+TEST(WorkbookInput, AFailedSaveSaysTheSystemsReasonAndKeepsTheFileSavedBefore) {
+    const fs::path dir = wbtest::out("failed-saves");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string older = (dir / "report.xlsx").string();
+    {
+        auto wb = Workbook::create();
+        wb->Worksheets(1)->Range("A1").setValue(Variant("older"));
+        wb->SaveAs(older);
+    }
+    const std::string olderBytes = testsupport::ReadFileText(older);
+    // A workbook well past the limit however it compresses.
+    auto newer = Workbook::create();
+    for (int r = 1; r <= 2000; ++r) newer->Worksheets(1)->Cells(r, 1).setValue(Variant("row " + std::to_string(r * 7919 % 10007)));
+    struct Case { const char* name; std::string target; rlim_t fileSizeLimit; int error; };
+    const Case cases[] = {
+        {"past a file-size limit", older, 4096, EFBIG},
+        {"into a missing folder", (dir / "missing" / "report.xlsx").string(), RLIM_INFINITY, ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto child = wbtest::RunInChild([&]() -> std::string {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no limit";
+            return raised([&] { newer->SaveAs(c.target); });
+        });
+        ASSERT_TRUE(child.clean()) << child.describe();
+        EXPECT_EQ(child.report, "Cannot save the workbook \"" + c.target + "\": " + std::strerror(c.error) + ".");
+        EXPECT_EQ(testsupport::ReadFileText(older), olderBytes);
+        std::vector<std::string> left;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"report.xlsx"});
+    }
+    EXPECT_EQ(basic::CStr(Workbook::open(older)->Worksheets(1)->Range("A1").Value()), "older");
 }
 
 TEST(WorkbookInput, AStaleCalculationChainIsDroppedWhenCellsChange) {
