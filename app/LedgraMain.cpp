@@ -87,10 +87,13 @@ bool Main() {
         // Every failure of start-up ends here, not only the program's own errors.
         const basic::Error e = currentError();
         if (e.source() == ado::ProviderSource) {
+            // The backend's own words follow: they say why ("… is read-only …", "There is no
+            // database at …"), which the number alone does not.
             forms::MsgBox("An Error has occurred: \r\nFailed to connect to Database.\r\n"
                           "If you think the Database settings are incorrect, you can try to edit them.\r\n"
                           "Otherwise, please exit the application and try again later.\r\n\r\n(Error Number 0x" +
-                              basic::Hex(e.number()) + ")",
+                              basic::Hex(e.number()) + ")" +
+                              (e.description().empty() ? std::string() : "\r\n\r\n" + e.description()),
                           forms::vbOKOnly | forms::vbCritical, "DB Connect Failed");
         } else {
             forms::MsgBox("A Fatal Error has occurred:\r\n" + e.description() + "\r\nProgram will now exit.\r\n\r\n"

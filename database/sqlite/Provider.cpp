@@ -181,20 +181,29 @@ void collationNeeded(void*, sqlite3* db, int, const char* name) {
         sqlite3_create_collation(db, "SSCI", SQLITE_UTF8, nullptr, fallbackSsci);
 }
 
+// Why a step on the connection failed (`rc`, its result code), in the words the user is shown.
+// Every connection asks for its file to read and write; where the file, or the file system it
+// is on, allows no writing, SQLite opens it to read only. Then every write fails ("attempt to
+// write a readonly database"), and on a read-only file system even reading fails, since the
+// WAL journal's shared-memory file can be neither made nor opened there ("unable to open
+// database file", which names no cause). Both are the one cause, said the same way whichever
+// step meets it.
+std::string failureText(sqlite3* db, int rc) {
+    if (!db) return sqlite3_errstr(rc);
+    const int primary = rc & 0xff;
+    if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && sqlite3_db_readonly(db, "main") == 1)
+        return "the database is read-only (its file, or the file system it is on, cannot be written)";
+    return sqlite3_errmsg(db);
+}
+
 [[noreturn]] void openFailed(const std::string& path, sqlite3* db, int rc) {
-    std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    ado::raiseProviderError(ado::provider::ConnectionFailed, "Cannot open the database \"" + path + "\": " + why + ".");
+    ado::raiseProviderError(ado::provider::ConnectionFailed,
+                            "Cannot open the database \"" + path + "\": " + failureText(db, rc) + ".");
 }
 
 void execSimple(sqlite3* db, const char* sql, const std::string& path) {
-    char* message = nullptr;
-    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        std::string why = message ? message : sqlite3_errstr(rc);
-        sqlite3_free(message);
-        ado::raiseProviderError(ado::provider::ConnectionFailed,
-                                "Cannot open the database \"" + path + "\": " + why + ".");
-    }
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) openFailed(path, db, rc);
 }
 
 // Opens a connection on a file that exists; nothing is written to the file (the journal mode
@@ -414,7 +423,7 @@ private:
             basic::Raise(basic::err::TimeoutExpired, ado::ProviderSource, "Timeout expired");
         ado::raiseProviderError(primary == SQLITE_CONSTRAINT ? ado::provider::IntegrityViolation
                                                              : ado::provider::CommandFailed,
-                                sqlite3_errmsg(db));
+                                failureText(db, rc));
     }
 
     void bind(sqlite3_stmt* stmt, int index, const basic::Variant& v) {
@@ -773,13 +782,12 @@ FileState fileState(const std::string& path) {
 // A database with no tables, views or triggers at all holds nothing that could be lost.
 bool holdsNoObjects(Physical& physical) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(physical.db, "SELECT COUNT(*) FROM sqlite_master", -1, &stmt, nullptr) != SQLITE_OK) {
-        std::string why = sqlite3_errmsg(physical.db);
-        ado::raiseProviderError(ado::provider::ConnectionFailed, "Cannot open the database: " + why + ".");
-    }
-    int rc = sqlite3_step(stmt);
+    int rc = sqlite3_prepare_v2(physical.db, "SELECT COUNT(*) FROM sqlite_master", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        ado::raiseProviderError(ado::provider::ConnectionFailed, "Cannot open the database: " + failureText(physical.db, rc) + ".");
+    rc = sqlite3_step(stmt);
     bool none = rc == SQLITE_ROW && sqlite3_column_int64(stmt, 0) == 0;
-    std::string why = rc == SQLITE_ROW ? std::string() : sqlite3_errmsg(physical.db);
+    std::string why = rc == SQLITE_ROW ? std::string() : failureText(physical.db, rc);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_ROW) ado::raiseProviderError(ado::provider::ConnectionFailed, "Cannot open the database: " + why + ".");
     return none;

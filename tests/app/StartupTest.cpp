@@ -34,6 +34,7 @@
 #include "platform/os/System.h"
 #include "support/PostgresTest.h"
 #include "support/Raised.h"
+#include "support/ReadOnlyFiles.h"
 #include "support/Screenshot.h"
 #include "support/TestFolder.h"
 #include "support/WindowTest.h"
@@ -154,12 +155,16 @@ TEST_F(StartupTest, UnreachableDatabaseShowsConnectFailedAndAGuestPanel) {
         "If you think the Database settings are incorrect, you can try to edit them.\r\n"
         "Otherwise, please exit the application and try again later.\r\n\r\n(Error Number 0x";
     ASSERT_EQ(text.rfind(head, 0), 0u) << text;
-    // Upper-case hexadecimal digits without leading zeros, then the closing parenthesis.
-    const std::string number = text.substr(head.size(), text.size() - head.size() - 1);
-    EXPECT_TRUE(text.ends_with(")"));
+    // Upper-case hexadecimal digits without leading zeros, then the closing parenthesis; the
+    // backend's words on the cause after a blank line.
+    const size_t close = text.find(")\r\n\r\n", head.size());
+    ASSERT_NE(close, std::string::npos) << text;
+    const std::string number = text.substr(head.size(), close - head.size());
     EXPECT_FALSE(number.empty());
     EXPECT_EQ(number.find_first_not_of("0123456789ABCDEF"), std::string::npos) << number;
     EXPECT_NE(number[0], '0');
+    const std::string file = (dir_ / "plain-file" / "x.db").string();
+    EXPECT_EQ(text.substr(close + 5), "Cannot open the database \"" + file + "\": unable to open database file.");
     // Steps after the connection are skipped: the user stays a guest and the machine settings are untouched.
     EXPECT_EQ(gAppSetting().Permissions()->UserName(), "Guest");
     reg.Refresh();
@@ -309,6 +314,33 @@ TEST_F(StartupTest, MachineSettingsThatCannotBeWrittenDoNotStopStartUp) {
     EXPECT_TRUE(script().asked().empty());
     ASSERT_NE(forms::Find<fMain>(), nullptr);
     EXPECT_TRUE(forms::Find<fMain>()->CanManage());
+}
+
+// The file system the database is on was mounted read-only: the sign-in's box keeps its text
+// and says why, and the database is left as it was.
+TEST_F(StartupTest, ADatabaseOnAReadOnlyFileSystemIsSaidToBeReadOnly) {
+    makeDatabaseFor("JDOE");
+    const fs::path mounted = dir_ / "mounted" / "ledgra.db";
+    fs::create_directories(mounted.parent_path());
+    testsupport::CopyDatabaseFile(sqlite::pathOf(connection_), mounted);
+    const std::string bytes = testsupport::ReadFileText(mounted);
+    useConnection("sqlite:" + mounted.string());
+    script().answerMsgBox(forms::vbOK);
+    {
+        auto readOnly = testsupport::ReadOnlyFiles::FileSystem(mounted.parent_path());
+        ASSERT_TRUE(Main());
+    }
+    ASSERT_EQ(script().asked().size(), 1u);
+    EXPECT_EQ(script().last().title, "DB Connect Failed");
+    EXPECT_EQ(script().last().prompt,
+              "An Error has occurred: \r\nFailed to connect to Database.\r\n"
+              "If you think the Database settings are incorrect, you can try to edit them.\r\n"
+              "Otherwise, please exit the application and try again later.\r\n\r\n(Error Number 0x80004005)\r\n\r\n"
+              "Cannot open the database \"" + mounted.string() +
+                  "\": the database is read-only (its file, or the file system it is on, cannot be written).");
+    EXPECT_EQ(gAppSetting().Permissions()->UserName(), "Guest");
+    EXPECT_EQ(testsupport::ReadFileText(mounted), bytes);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(fs::exists(mounted.string() + suffix)) << suffix;
 }
 
 TEST_F(StartupTest, AConfiguredDatabaseThatIsNotThereIsAFailedConnectionAndNothingIsMade) {

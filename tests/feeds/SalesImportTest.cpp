@@ -13,8 +13,11 @@
 #include "areas/feeds/kpx/clsKPXSalesImportAudit.h"
 #include "data/RecordingRunner.h"
 #include "data/clsDB.h"
+#include "database/sqlite/Sqlite.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/formula/Formula.h"
+#include "support/PostgresTest.h"
+#include "support/ReadOnlyFiles.h"
 #include "support/Soffice.h"
 
 using namespace feedtest;
@@ -471,4 +474,27 @@ TEST_F(SalesImportTest, AWorkbookThatWouldNotReadBackIsLeftAsItWas) {
     EXPECT_NE(told.find("could not be written back into " + path + " soundly"), std::string::npos) << told;
     EXPECT_NE(told.find("the results were written to " + beside), std::string::npos) << told;
     EXPECT_EQ(lines(), 4);
+}
+
+// The file system the database is on was mounted read-only: the import's failure says that the
+// database is read-only (before it asks for a workbook: it reads the products first).
+TEST_F(SalesImportTest, ADatabaseOnAReadOnlyFileSystemIsSaidToBeReadOnly) {
+    if (testsupport::OnPostgres()) GTEST_SKIP() << "a file system holds the embedded database only";
+    const fs::path mounted = folder() / "mounted" / "ledgra.db";
+    fs::create_directories(mounted.parent_path());
+    testsupport::CopyDatabaseFile(sqlite::pathOf(cs), mounted);
+    auto readOnly = testsupport::ReadOnlyFiles::FileSystem(mounted.parent_path());
+    const std::string cause = "Cannot open the database \"" + mounted.string() +
+                              "\": the database is read-only (its file, or the file system it is on, cannot be written).";
+    // As the sign-in leaves it: the connection failed, the gateway keeps its setting.
+    try {
+        gateway->setConnection("sqlite:" + mounted.string());
+        ADD_FAILURE() << "the connection was made";
+    } catch (const basic::Error& e) {
+        EXPECT_EQ(e.description(), cause);
+    }
+    clsKPXSalesImport importer;
+    importer.Import(nullptr, nullptr);
+    const std::string failure = importer.FailureMessage();
+    EXPECT_EQ(failure.rfind("Critical: " + cause + ":", 0), 0u) << failure;
 }

@@ -13,6 +13,7 @@
 #include "database/sqlite/Sqlite.h"
 #include "platform/basic/Strings.h"
 #include "platform/os/System.h"
+#include "support/ReadOnlyFiles.h"
 #include "support/TestFolder.h"
 #include "tools/ledgra-db/LedgraDb.h"
 
@@ -269,6 +270,49 @@ TEST_F(LedgraDbTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(run({"init"}), 1);
     EXPECT_EQ(testsupport::ReadFileText(path), bytes);
     for (const char* suffix : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(std::filesystem::exists(path + suffix)) << suffix;
+}
+
+// A database on a read-only file system cannot even be read (the journal's shared-memory file
+// can be neither made nor opened there); a read-only file in a writable folder is read but not
+// written. Both say what the database is, whichever command meets it.
+TEST_F(LedgraDbTest, ADatabaseThatCannotBeWrittenIsSaidToBeReadOnly) {
+    ASSERT_EQ(run({"init"}), 0) << err.str();
+    const std::string readOnly = "the database is read-only (its file, or the file system it is on, cannot be written)";
+    struct Case { std::vector<std::string> args; int status; std::string error; };
+    struct Kind { const char* name; bool fileSystem; std::vector<Case> cases; };
+    const auto cannotOpen = [&](const std::string& file) {
+        return "ledgra-db: " + file + ": Cannot open the database \"" + file + "\": " + readOnly + ".\n";
+    };
+    const std::string onMount = dir + "/mounted/console.db";
+    const std::string lone = dir + "/lone/console.db";
+    const Kind kinds[] = {
+        {"read-only file system", true,
+         {{{"sql", "SELECT COUNT(*) AS N FROM Users"}, 1, cannotOpen(onMount)},
+          {{"sql", "UPDATE Users SET Name = Name"}, 1, cannotOpen(onMount)},
+          {{"add-user", "JDOE", "Jane Doe", "Read Only"}, 1, cannotOpen(onMount)}}},
+        {"read-only file", false,
+         {{{"sql", "SELECT COUNT(*) AS N FROM Users"}, 0, ""},
+          {{"sql", "UPDATE Users SET Name = Name"}, 1, "ledgra-db: " + lone + ": " + readOnly + "\n"},
+          {{"add-user", "JDOE", "Jane Doe", "Read Only"}, 1, "ledgra-db: " + lone + ": " + readOnly + "\n"}}},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string file = kind.fileSystem ? onMount : lone;
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        testsupport::CopyDatabaseFile(path, file);
+        const std::string bytes = testsupport::ReadFileText(file);
+        db = "sqlite:" + file;
+        {
+            auto refusing = kind.fileSystem ? testsupport::ReadOnlyFiles::FileSystem(std::filesystem::path(file).parent_path())
+                                            : testsupport::ReadOnlyFiles::File(file);
+            for (const Case& c : kind.cases) {
+                SCOPED_TRACE(c.args.back());
+                EXPECT_EQ(run(c.args), c.status) << err.str();
+                EXPECT_EQ(err.str(), c.error);
+            }
+        }
+        EXPECT_EQ(testsupport::ReadFileText(file), bytes);
+    }
 }
 
 TEST_F(LedgraDbTest, InitAndAddUserGoThroughTheSchemaHooks) {
