@@ -131,8 +131,10 @@ std::string NotReadyReason(const TickedRequest& r) {
     if (r.backToProcessing) return "back to processing";
     if (r.manual) return "to be processed manually";
     if (r.submitted) return "sent already";
-    if (!r.approvedForPayment) return "not approved for payment";
-    if (!r.approved) return "not approved";
+    // Two approvals, told apart so that the user knows where to give the missing one: for payment
+    // here (the "Approved" column), and the one given outside this window (StatusApproved).
+    if (!r.approvedForPayment) return "not approved for payment in this window (\"Approved\")";
+    if (!r.approved) return "not approved outside this window (StatusApproved)";
     if (r.payMethod.empty()) return "no pay method";
     if (r.payMethod != "EFT" && r.payMethod != "Check") return "paid by " + r.payMethod + ", not by EFT or Check";
     if (!r.hasPayee) return "no payee";

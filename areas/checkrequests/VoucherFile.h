@@ -50,8 +50,9 @@ struct TickedRequest {
     std::string payMethod;
 };
 // Why a request ticked for sending is not ready for the file: the first of cancelled, back to
-// processing, for manual processing, sent already, not approved for payment, not approved, no
-// pay method, a pay method other than EFT or Check, no payee, no payment lines ("" when ready).
+// processing, for manual processing, sent already, not approved for payment in this window, not
+// approved outside it, no pay method, a pay method other than EFT or Check, no payee, no payment
+// lines ("" when ready).
 std::string NotReadyReason(const TickedRequest& request);
 
 // Why the file cannot carry this line ("" when it can): no amount, a negative amount, no

@@ -441,8 +441,10 @@ TEST_F(CheckRequestWindowTest, ATickedRequestNotReadyIsNamedWithItsReason) {
         const char* change;   // a statement that leaves the ready request 1 not ready
         const char* reason;
     } cases[] = {
-        {"approved outside the program: no", "UPDATE CheckRequests SET StatusApproved = 0", "not approved"},
-        {"approved for payment: no", "UPDATE CheckRequests SET StatusApprovedForPayment = 0", "not approved for payment"},
+        {"approved outside the program: no", "UPDATE CheckRequests SET StatusApproved = 0",
+         "not approved outside this window (StatusApproved)"},
+        {"approved for payment: no", "UPDATE CheckRequests SET StatusApprovedForPayment = 0",
+         "not approved for payment in this window (\"Approved\")"},
         {"paid by journal entry", "UPDATE CheckRequests SET PayByEFTOrJEOrCheck = 'JE'", "paid by JE, not by EFT or Check"},
         {"no pay method", "UPDATE CheckRequests SET PayByEFTOrJEOrCheck = NULL", "no pay method"},
         {"no payee", "UPDATE CheckRequests SET CheckRequestVendorsID = NULL", "no payee"},

@@ -175,8 +175,10 @@ TEST(VoucherFile, ATickedRequestNotReadyIsToldWhy) {
         {"back to processing", [](TickedRequest& r) { r.backToProcessing = true, r.hasLines = false; }},
         {"to be processed manually", [](TickedRequest& r) { r.manual = true; }},
         {"sent already", [](TickedRequest& r) { r.submitted = true; }},
-        {"not approved for payment", [](TickedRequest& r) { r.approvedForPayment = false, r.approved = false; }},
-        {"not approved", [](TickedRequest& r) { r.approved = false; }},
+        // The two approvals are told apart: the one this window gives and the one given outside it.
+        {"not approved for payment in this window (\"Approved\")",
+         [](TickedRequest& r) { r.approvedForPayment = false, r.approved = false; }},
+        {"not approved outside this window (StatusApproved)", [](TickedRequest& r) { r.approved = false; }},
         {"no pay method", [](TickedRequest& r) { r.payMethod.clear(), r.hasPayee = false; }},
         {"paid by JE, not by EFT or Check", [](TickedRequest& r) { r.payMethod = "JE"; }},
         {"no payee", [](TickedRequest& r) { r.hasPayee = false, r.hasLines = false; }},
