@@ -129,7 +129,13 @@ int64_t MoneyTenThousandths(double value) {
 }
 
 double RoundMoney(double value) {
-    return std::fabs(value) >= 549755813888.0 ? value : std::round(value * 10000.0) / 10000.0;
+    if (std::fabs(value) >= 549755813888.0) return value;
+    // From 2^38 on, the Double product of the amount and 10,000 is rounded already, to a step of
+    // half a ten-thousandth or more, so a long double takes it; the count it rounds to is a whole
+    // number a Double holds, and one division gives the Double nearest to that many
+    // ten-thousandths.
+    const double tenThousandths = static_cast<double>(std::round(static_cast<long double>(value) * 10000.0L));
+    return tenThousandths / 10000.0;
 }
 
 namespace {

@@ -112,8 +112,10 @@ TEST_F(RangesTest, MoneyBeyondItsRangeIsRefusedEveryWayItIsWritten) {
 TEST_F(RangesTest, MoneyKeepsItsFourDecimals) {
     // Exact to four decimals wherever the stored number holds them: every amount below 2^39
     // and every whole amount.
-    const int64_t raws[] = {1, -1, 5, 1234567891234, 5497558138879999, -5497558138879999, 9223372036854770000,
-                            -9223372036854770000};
+    // Between 2^38 and 2^39 the product of the amount and 10,000 is no longer exact in a Double,
+    // so rounding it must not be left to one (274877906944.0004 came back as .0005).
+    const int64_t raws[] = {1, -1, 5, 1234567891234, 2748779069440004, -2748779069440004, 4000000000000003,
+                            5497558138879999, -5497558138879999, 9223372036854770000, -9223372036854770000};
     for (int64_t raw : raws) {
         SCOPED_TRACE(raw);
         Currency value = Currency::fromRaw(raw);
