@@ -74,9 +74,7 @@ struct TamberImportTimes {
     std::chrono::nanoseconds opening{}, reading{}, shipToSearch{}, storing{}, audit{}, save{};
 };
 
-// How a run ended. Cancelled and Refused showed their own message; Failed kept nothing and
-// FailureMessage says why; Completed stored the batch.
-enum class TamberImportOutcome { Cancelled, Refused, Failed, Completed };
+using TamberImportOutcome = SalesImportOutcome;
 
 // The status of a row that stored lines.
 std::string TamberSalesImportStatus(bool shipToMatched, bool productKnown);
