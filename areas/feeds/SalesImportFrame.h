@@ -63,7 +63,7 @@ enum class Opened { Yes, Ended, Refused };
 
 // How a sales import ended. Cancelled and Refused showed their own message and stored nothing;
 // Failed kept nothing and its row -1 Critical exception says why; Completed stored the batch.
-// Only a completed run is followed by a closing message of the window's.
+// The window follows a failed or completed run with a message of its own, never the other two.
 enum class SalesImportOutcome { Cancelled, Refused, Failed, Completed };
 
 // What one feed's sales import calls its workbooks.

@@ -74,6 +74,7 @@ struct TamberImportTimes {
     std::chrono::nanoseconds opening{}, reading{}, shipToSearch{}, storing{}, audit{}, save{};
 };
 
+// How a run ended: as every sales import's.
 using TamberImportOutcome = SalesImportOutcome;
 
 // The status of a row that stored lines.
