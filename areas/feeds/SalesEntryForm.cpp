@@ -242,7 +242,8 @@ void SalesEntryForm::grdSales_AfterDataRefresh() {
         const long last = grdSales->Cols() - 1;
         const long first = grdSales->FixedRows(), end = grdSales->Rows();
         auto colourOf = [&](long row) {
-            return IsIncompleteLine(grdSales->CellValue(row, colRetailerRegionID), grdSales->TextMatrix(row, colProduct))
+            return IsIncompleteLine(grdSales->CellValue(row, colRetailerRegionID), grdSales->TextMatrix(row, colProduct)) ||
+                           IsUndatedLine(grdSales->CellValue(row, colDate))
                        ? kIncompleteLineColor
                        : kCompleteLineColor;
         };
@@ -498,8 +499,20 @@ void SalesEntryForm::mnuToolsProcess_Click() {
     }
     try {
         PopulateGrid();
-        forms::MsgBox(processedMessage(), forms::vbInformation, "Updated", this);
+        std::string message = processedMessage();
+        // The processing books no line without a date, whatever the feed: the user is told how
+        // many stay and why.
+        const std::string undated = UndatedLinesMessage(undatedLines());
+        if (!undated.empty()) message = message == "Done." ? undated : message + "\r\n" + undated;
+        forms::MsgBox(message, forms::vbInformation, "Updated", this);
     } catch (...) { FrameWork::ReportFatalError(tag("mnuToolsProcess_Click")); }
+}
+
+int32_t SalesEntryForm::undatedLines() const {
+    int32_t lines = 0;
+    for (long row = grdSales->FixedRows(); row < grdSales->Rows(); ++row)
+        if (IsUndatedLine(grdSales->CellValue(row, colDate))) ++lines;
+    return lines;
 }
 
 // ---- closing ----

@@ -1,8 +1,9 @@
 #pragma once
 // The sales review window both feeds share: the pending lines in one grid, yellow where the
-// store or the product type is missing, with the count and total below, and the commands that
-// finish them (delete, match a line's ship-to to its look-alikes, create or choose a ship-to,
-// add a line by hand, import a workbook, choose the distributor, "Process Sales Data").
+// store, the product type or the date is missing, with the count and total below, and the
+// commands that finish them (delete, match a line's ship-to to its look-alikes, create or choose
+// a ship-to, add a line by hand, import a workbook, choose the distributor, "Process Sales
+// Data", which books the lines that have a date and says how many stay without one).
 //
 // A feed's window is a named subclass (fKPXSalesEntry, fTamberSalesEntry), so each feed has its
 // own instance. The subclass gives its texts and layout in a SalesEntryFeed and its queries,
@@ -132,7 +133,8 @@ protected:
     virtual void associateLine(int32_t lineID, int32_t shipToID) = 0;
     virtual void matchLookAlikes(int32_t lineID) = 0;
     virtual void processLines() = 0;
-    // After the processing and the refill: "Done." or why lines stay.
+    // After the processing and the refill: "Done." or why lines stay (the shared class adds the
+    // lines left without a date).
     virtual std::string processedMessage() = 0;
     virtual int32_t storedDistributor() const = 0;
     virtual void storeDistributor(int32_t distributorRegionID) = 0;
@@ -155,6 +157,8 @@ protected:
     QWidget* client() const { return client_; }
     std::string tag(const char* procedure) const;
     int32_t lineIDOfRow(long row) const;
+    // The listed lines without an activity date (IsUndatedLine).
+    int32_t undatedLines() const;
     // The one selected data row, or a message and -1.
     long singleSelectedRow();
     void UpdateSales_ShipTo(int32_t lineID, int32_t shipToID);

@@ -61,6 +61,11 @@ private:
 
 enum class Opened { Yes, Ended, Refused };
 
+// How a sales import ended. Cancelled and Refused showed their own message and stored nothing;
+// Failed kept nothing and its row -1 Critical exception says why; Completed stored the batch.
+// The window follows a failed or completed run with a message of its own, never the other two.
+enum class SalesImportOutcome { Cancelled, Refused, Failed, Completed };
+
 // What one feed's sales import calls its workbooks.
 struct SalesWorkbookNames {
     std::string openTag;       // tags a file that fails to open ("[clsKPXSalesImport_OpenWorkbook]")

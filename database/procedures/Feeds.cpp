@@ -1,9 +1,10 @@
 // Procedures of the three sales feeds: writing the KPX and Tamber batches, sales lines,
 // ship-tos and products, deleting ship-tos and sales lines (they are marked, since sales lines keep pointing
 // at their ship-to and a deleted line must stop being pending), and the processing that books
-// the pending lines as retailer sales.
+// the pending lines that have a date as retailer sales.
 #include "database/procedures/All.h"
 #include "database/procedures/Procedures.h"
+#include "platform/basic/Date.h"
 #include "platform/basic/Strings.h"
 
 namespace procedures {
@@ -23,11 +24,18 @@ struct FeedBooking {
     std::string type;
 };
 
-// Pending lines (not imported, not deleted) whose ship-to has a store (a ship-to marked deleted
-// still counts) and whose product has a type, of a feed with a distributor; `join` joins more.
+// Pending lines (not imported, not deleted) with an activity date, whose ship-to has a store (a
+// ship-to marked deleted still counts) and whose product has a type, of a feed with a
+// distributor; `join` joins more. Its one "?" takes firstDatedDay().
 std::string bookableLines(const FeedBooking& feed, const std::string& join = "") {
-    return feed.from + join + " WHERE s.Imported = 0 AND s.Deleted = 0 AND " + feed.type + " IS NOT NULL";
+    return feed.from + join + " WHERE s.Imported = 0 AND s.Deleted = 0 AND s.ActivityDate >= ? AND " + feed.type +
+           " IS NOT NULL";
 }
+
+// A line dated before this day has no date: an import stores a row without one on day 0 (30 Dec
+// 1899), and a date given as the number 0 is 1 Jan 1900. Booked, it would fall outside every
+// report period and its rebate would never be paid; it stays pending until it is given a date.
+basic::Variant firstDatedDay() { return basic::Variant(basic::DateSerial(1900, 1, 2)); }
 
 // Adds the relations of the feed's distributor with the stores that lack one, books each
 // bookable line as a sale under its relation (its date, amount and product type, no import
@@ -35,19 +43,22 @@ std::string bookableLines(const FeedBooking& feed, const std::string& join = "")
 // it was, and a second run finds nothing left to do.
 void bookFeedSales(Call& call, const FeedBooking& feed) {
     const std::string lines = bookableLines(feed);
+    const basic::Variant dated = firstDatedDay();
     call.execute("INSERT INTO DistributorRetailerRegion (DistributorRegionID, RetailerRegionID, AllocatePercent) "
                  "SELECT DISTINCT fd.DistributorRegionID, rr.RetailerRegionID, 0 " + lines +
                  " AND NOT EXISTS (SELECT 1 FROM DistributorRetailerRegion AS d WHERE "
-                 "d.DistributorRegionID = fd.DistributorRegionID AND d.RetailerRegionID = rr.RetailerRegionID)");
+                 "d.DistributorRegionID = fd.DistributorRegionID AND d.RetailerRegionID = rr.RetailerRegionID)",
+                 {dated});
     call.execute("INSERT INTO RetailerRegionSales (DistroRetailID, ProductTypeID, RetailerRegionSalesDate, "
                  "RetailerRegionSalesAmt, Attributes, RetailerSalesBatchID, RetailerRegionID, DistributorRegionID) "
                  "SELECT d.DistroRetailID, " + feed.type + ", s.ActivityDate, s.SalesAmt, 0, 0, rr.RetailerRegionID, "
                  "fd.DistributorRegionID " +
                      bookableLines(feed, " INNER JOIN DistributorRetailerRegion AS d ON d.DistributorRegionID = "
-                                         "fd.DistributorRegionID AND d.RetailerRegionID = rr.RetailerRegionID"));
+                                         "fd.DistributorRegionID AND d.RetailerRegionID = rr.RetailerRegionID"),
+                 {dated});
     auto booked = call.execute("UPDATE " + feed.salesTable + " SET Imported = 1, ImportedDate = ? WHERE " + feed.salesKey +
                                    " IN (SELECT s." + feed.salesKey + " " + lines + ")",
-                               {basic::Variant(basic::Date::now())});
+                               {basic::Variant(basic::Date::now()), dated});
     call.setRowsAffected(booked.rowsAffected < 0 ? 0 : booked.rowsAffected);
 }
 
@@ -332,7 +343,8 @@ void RegisterFeeds() {
     registerMarkDeleted("KPXSalesDeleteRow", "KPXSales", "KPXSalesID");
     registerMarkDeleted("TamberSalesDeleteRow", "TamberSales", "TamberSalesID");
 
-    // Both feeds of the KPX tables; the lines of a feed without a FeedDistributors row stay pending.
+    // Both feeds of the KPX tables; the lines of a feed without a FeedDistributors row, and lines
+    // without a date, stay pending.
     Register({"UpdateKPXSalesData", {}, [](Call& call) { bookFeedSales(call, kpxBooking()); }});
     Register({"UpdateTamberSalesData", {}, [](Call& call) { bookFeedSales(call, tamberBooking()); }});
     registerBatchReport("KPXBatchReport", "KPXBatch", "KPXSales");

@@ -118,3 +118,43 @@ TEST_F(FeedProcessingTest, AFailureHalfWayLeavesEveryTableAsItWas) {
     db.UpdateKPXSalesData();
     EXPECT_EQ(bookedSales().size(), 3u);
 }
+
+// A line without a date (day 0, as an import stores a row without one, or 1 Jan 1900, a date
+// given as the number 0) is booked by no feed, however complete it is otherwise: it stays
+// pending. Given a date, the next run books it on that date.
+TEST_F(FeedProcessingTest, LinesWithoutADateStayPendingUntilTheyHaveOne) {
+    run("INSERT INTO FeedDistributors (DataSource, DistributorRegionID) VALUES ('ROV', 2), ('TAMBER', 1)");
+    struct Case { const char* feed; const char* table; const char* key; int line; const char* date; };
+    const Case cases[] = {
+        {"KPX", "KPXSales", "KPXSalesID", 1, "1899-12-30"},
+        {"KPX without a source", "KPXSales", "KPXSalesID", 7, "1900-01-01"},
+        {"Rovell", "KPXSales", "KPXSalesID", 4, "1899-12-30 10:00:00"},
+        {"Tamber", "TamberSales", "TamberSalesID", 1, "1899-12-30"},
+    };
+    auto where = [](const Case& c) { return std::string(" WHERE ") + c.key + " = " + std::to_string(c.line); };
+    auto date = [&](const Case& c, const std::string& day) {
+        run(std::string("UPDATE ") + c.table + " SET ActivityDate = '" + day + "'" + where(c));
+    };
+    auto imported = [&](const Case& c) { return text(std::string("SELECT Imported FROM ") + c.table + where(c)); };
+    auto processBoth = [&] {
+        db.UpdateKPXSalesData();
+        db.UpdateTamberSalesData();
+    };
+    auto sortedSales = [&] {
+        auto sales = bookedSales();
+        std::sort(sales.begin(), sales.end());
+        return sales;
+    };
+    for (const Case& c : cases) date(c, c.date);
+    processBoth();
+    for (const Case& c : cases) EXPECT_EQ(imported(c), "False") << c.feed;
+    // Only the hand-entered KPX line 5 has a date.
+    EXPECT_EQ(sortedSales(), (std::vector<std::string>{"3/9/2008|20|2|0|0|4|4|4|4"}));
+
+    for (const Case& c : cases) date(c, "2008-03-20");
+    processBoth();
+    for (const Case& c : cases) EXPECT_EQ(imported(c), "True") << c.feed;
+    EXPECT_EQ(sortedSales(), (std::vector<std::string>{"3/20/2008|100|1|0|0|3|4|4|3", "3/20/2008|10|1|0|0|3|4|4|3",
+                                                       "3/20/2008|40|1|0|0|6|2|2|6", "3/20/2008|60|1|0|0|3|1|1|3",
+                                                       "3/9/2008|20|2|0|0|4|4|4|4"}));
+}

@@ -5,12 +5,15 @@
 #include <QPushButton>
 
 #include "FeedWindowFixture.h"
+#include "areas/feeds/kpx/FeedSheets.h"
 #include "areas/feeds/kpx/KPXWindowRules.h"
 #include "data/RecordingRunner.h"
 #include "data/clsDB.h"
 #include "platform/forms/Dialogs.h"
 #include "areas/feeds/kpx/fKPXSalesExceptions.h"
+#include "platform/controls/ProgressBar.h"
 #include "platform/controls/TreeView.h"
+#include "platform/workbook/Workbook.h"
 #include "shell/Shell.h"
 #include "shell/clsAppSetting.h"
 #include "support/Screenshot.h"
@@ -401,6 +404,115 @@ TEST_F(KPXSalesEntryRoundTest, AFailedImportSaysItFailed) {
               0u)
         << said.prompt;
     EXPECT_EQ(count("SELECT COUNT(*) FROM KPXBatch WHERE BatchID > 3"), 0);
+}
+
+// A KPX sales row and a row without a date, as the user imports, reviews and processes them: the
+// undated row's status names the missing date, its line is marked as an unmatched one is, and
+// the processing books only the dated line and says why the other stays; once the user has
+// typed its date into the Date column, the next processing books it on that date.
+TEST_F(KPXSalesEntryRoundTest, ALineWithoutADateIsMarkedAndStaysPendingUntilItHasOne) {
+    auto sale = [](Variant date, double amount) {
+        return std::vector<Variant>{date,           Variant("W1"),    Variant("ACME"),       Variant(500.0),
+                                    Variant("Acme Lumber"), Variant("Boston"), Variant("MA"), Variant(),
+                                    Variant(1001.0), Variant("2X10 JOIST"), Variant(amount)};
+    };
+    const std::string path = workbookOf(
+        {{Variant("KPX sales")}, sale(Variant(basic::DateSerial(2009, 3, 3)), 100.25), sale(Variant(), 40.0)}, "March.xlsx");
+    auto& w = openFromPanel("cmdKPX");
+    std::vector<std::string> listed;
+    whenModal([&](QWidget* modal) {
+        auto* exceptions = dynamic_cast<fKPXSalesExceptions*>(modal);
+        ASSERT_NE(exceptions, nullptr);
+        for (long row = 1; row < exceptions->grdExceptions->Rows(); ++row)
+            listed.push_back(exceptions->grdExceptions->TextMatrix(row, fKPXSalesExceptions::colStatus));
+        click(exceptions->cmdDone);
+    });
+    script().answerOpenFile(path);
+    script().answerMsgBox(forms::vbOK);
+    w.mnuToolsImport->trigger();
+    EXPECT_EQ(script().last().prompt, "Some records could not be processed.");
+    EXPECT_EQ(listed, (std::vector<std::string>{"Activity date missing."}));
+    {
+        auto saved = workbook::Workbook::open(path);
+        EXPECT_EQ(feeds::CellText(saved->Sheets(1)->Cells(2, 12)), "Import Successful ");
+        EXPECT_EQ(feeds::CellText(saved->Sheets(1)->Cells(3, 12)), "Imported Without Activity Date");
+    }
+
+    ASSERT_EQ(dataRows(*w.grdSales), 2);
+    const int dated = static_cast<int>(count("SELECT KPXSalesID FROM KPXSales WHERE SalesAmt = 100.25"));
+    const int undated = static_cast<int>(count("SELECT KPXSalesID FROM KPXSales WHERE SalesAmt = 40"));
+    const long last = w.grdSales->Cols() - 1;
+    EXPECT_EQ(w.grdSales->CellBackColor(rowOf(w, dated), last), feeds::kCompleteLineColor);
+    EXPECT_EQ(w.grdSales->CellBackColor(rowOf(w, undated), 1), feeds::kIncompleteLineColor);
+    EXPECT_EQ(w.grdSales->CellBackColor(rowOf(w, undated), last), feeds::kIncompleteLineColor);
+    testsupport::ExpectCaptionsFit(&w);
+    testsupport::SaveScreenshot(&w, "fKPXSalesEntry_undated");
+
+    script().answerMsgBox(forms::vbOK);
+    w.mnuToolsProcess->trigger();
+    EXPECT_EQ(script().last().title, "Updated");
+    EXPECT_EQ(script().last().prompt,
+              "1 line has no activity date, so it stays pending: enter its date in the Date column and process again.");
+    ASSERT_EQ(dataRows(*w.grdSales), 1);
+    EXPECT_GE(rowOf(w, undated), w.grdSales->FixedRows());
+    EXPECT_EQ(scalar("SELECT RetailerRegionSalesDate FROM RetailerRegionSales WHERE RetailerRegionSalesAmt = 100.25")
+                  .toDate(),
+              basic::DateSerial(2009, 3, 3));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales WHERE RetailerRegionSalesAmt = 40"), 0);
+
+    w.grdSales->Select(rowOf(w, undated), fKPXSalesEntry::colDate);
+    w.grdSales->EditCell();
+    ASSERT_TRUE(w.grdSales->IsEditing());
+    w.grdSales->setEditText("3/4/2009");
+    EXPECT_TRUE(w.grdSales->FinishEditing());
+    script().answerMsgBox(forms::vbOK);
+    w.mnuToolsProcess->trigger();
+    EXPECT_EQ(script().last().prompt, "Done.");
+    EXPECT_EQ(dataRows(*w.grdSales), 0);
+    EXPECT_EQ(scalar("SELECT RetailerRegionSalesDate FROM RetailerRegionSales WHERE RetailerRegionSalesAmt = 40").toDate(),
+              basic::DateSerial(2009, 3, 4));
+}
+
+// An import the user cancels, or one refused because the workbook was imported before, has said
+// why and stored nothing: no "Done." follows, from either feed's layout. A completed one ends
+// with "Done.".
+TEST_F(KPXSalesEntryRoundTest, ACancelledOrRefusedImportIsNotFollowedByDone) {
+    const std::string path = workbookOf({{Variant("KPX sales")},
+                                         {Variant(basic::DateSerial(2009, 3, 3)), Variant("W1"), Variant("ACME"),
+                                          Variant(500.0), Variant("Acme Lumber"), Variant("Boston"), Variant("MA"),
+                                          Variant(), Variant(1001.0), Variant("2X10 JOIST"), Variant(100.25)}},
+                                        "Once.xlsx");
+    auto& w = openFromPanel("cmdKPX");
+    script().answerOpenFile(path);
+    script().answerMsgBox(forms::vbOK);
+    w.mnuToolsImport->trigger();
+    EXPECT_EQ(script().last().title, "Import Sales");
+    EXPECT_EQ(script().last().prompt, "Done.");
+    run("UPDATE KPXSales SET Deleted = 1");
+    w.PopulateGrid();
+
+    struct Case { const char* button; const char* file; const char* title; const char* prompt; };
+    const Case cases[] = {
+        {"cmdKPX", "", "Cancelled Operation", "Import cancelled."},
+        {"cmdKPX", "Once.xlsx", "Can't re-import KPX Spreadsheets",
+         "This Workbook has already been imported.  To avoid creating duplicate sales records, it cannot be imported again."},
+        {"cmdRovell", "", "Cancelled Operation", "Import cancelled."},
+        {"cmdRovell", "Once.xlsx", "Can't re-import KPX Spreadsheets",
+         "This Workbook has already been imported.  To avoid creating duplicate sales records, it cannot be imported again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " / " + c.title);
+        auto& window = openFromPanel(c.button);
+        const size_t asked = script().asked().size();
+        script().answerOpenFile(*c.file ? path : "");
+        script().answerMsgBox(forms::vbOK);
+        window.mnuToolsImport->trigger();
+        ASSERT_EQ(script().asked().size(), asked + 2);   // the file, then why nothing was imported
+        EXPECT_EQ(script().last().title, c.title);
+        EXPECT_EQ(script().last().prompt, c.prompt);
+        EXPECT_FALSE(window.pbar->isVisible());
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KPXBatch WHERE BatchID > 3"), 1);
 }
 
 // A sales workbook sent as .xls, imported from the window: the closing message names the .xlsx

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "areas/feeds/kpx/KPXWindowRules.h"
+#include "platform/basic/Date.h"
 #include "shell/Shell.h"
 #include "shell/clsAppSetting.h"
 #include "shell/clsPermission.h"
@@ -43,6 +44,25 @@ TEST(KPXWindowRules, IncompleteLines) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(feeds::IsIncompleteLine(c.store, c.product), c.yellow) << c.store.toString() << "/" << c.product;
+}
+
+// Day 0 (30 Dec 1899, an import's row without a date) and 1 Jan 1900 (the number 0 as a date) are
+// no dates, at any time of day; the day after is one.
+TEST(KPXWindowRules, LinesWithoutADate) {
+    struct Case { Variant date; bool undated; };
+    const Case cases[] = {
+        {Variant(basic::Date()), true},
+        {Variant(basic::Date(0.75)), true},
+        {Variant(basic::DateSerial(1900, 1, 1)), true},
+        {Variant(basic::DateSerial(1900, 1, 2)), false},
+        {Variant(basic::DateSerial(2009, 3, 3)), false},
+        {Variant("12/30/1899"), true},
+        {Variant("3/3/2009"), false},
+        {Variant::Null(), true},
+        {Variant(), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(feeds::IsUndatedLine(c.date), c.undated) << c.date.toString();
+    EXPECT_EQ(feeds::UndatedLinesMessage(0), "");
 }
 
 // The selected line's own feed picks the controller, not the first listed line.

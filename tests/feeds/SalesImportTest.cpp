@@ -141,24 +141,27 @@ TEST_F(SalesImportTest, RowRulesStatusesExceptionsAndTotals) {
     EXPECT_EQ(importer.SavedPath(), path);
     auto saved = workbook::Workbook::open(path);
     auto sheet = saved->Sheets(1);
+    // Row 8 is stored without a date, which is no success: the processing leaves it pending.
     const std::vector<std::string> statuses = {
         "", "", "Import Successful ", "", "Import Successful Couldn't Match Ship-to; Couldn't Match Product",
-        "old status", "Import Successful Couldn't Match Product", "Import Successful ", "Not Imported", "", "", ""};
+        "old status", "Import Successful Couldn't Match Product", "Imported Without Activity Date", "Not Imported", "",
+        "", ""};
     for (int r = 1; r <= 12; ++r) EXPECT_EQ(feeds::CellText(sheet->Cells(r, 12)), statuses[r - 1]) << "row " << r;
     ASSERT_EQ(saved->SheetsCount(), 2);
     auto results = saved->Sheets(2);
     EXPECT_EQ(results->Name(), "Import Results");
     const std::vector<std::vector<std::string>> audit = {
         {"Customer Name", "Status", "# of Records", "Total Sales ($)"},
-        {"ACME", "Import Successful", "2", "105.25"},
+        {"ACME", "Import Successful", "1", "100.25"},
         {"", "Import Successful Couldn't Match Ship-to; Couldn't Match Product", "1", "50"},
+        {"", "Imported Without Activity Date", "1", "5"},
         {"BOLT", "Import Successful Couldn't Match Product", "1", "30"},
         {"", "Not Imported", "1", "0"},
     };
     for (size_t r = 0; r < audit.size(); ++r)
         for (size_t c = 0; c < 4; ++c)
             EXPECT_EQ(feeds::CellText(results->Cells(int32_t(r) + 1, int32_t(c) + 1)), audit[r][c]) << r << "," << c;
-    EXPECT_TRUE(feeds::CellText(results->Cells(6, 2)).empty());
+    EXPECT_TRUE(feeds::CellText(results->Cells(7, 2)).empty());
 }
 
 TEST_F(SalesImportTest, LibreOfficeReadsTheMarkedWorkbook) {
@@ -171,8 +174,9 @@ TEST_F(SalesImportTest, LibreOfficeReadsTheMarkedWorkbook) {
     ASSERT_GE(results.size(), 5u);
     EXPECT_EQ(results[0], (std::vector<std::string>{"Customer Name", "Status", "# of Records", "Total Sales ($)"}));
     EXPECT_EQ(results[1][0], "ACME");
-    EXPECT_EQ(results[1][2], "2");
-    EXPECT_EQ(results[3][1], "Import Successful Couldn't Match Product");
+    EXPECT_EQ(results[1][2], "1");
+    EXPECT_EQ(results[3][1], "Imported Without Activity Date");
+    EXPECT_EQ(results[4][1], "Import Successful Couldn't Match Product");
     auto first = sheetAsSeenBySoffice(importer.SavedPath(), "Sheet1");
     ASSERT_GE(first.size(), 3u);
     ASSERT_GE(first[2].size(), 12u);
@@ -306,6 +310,7 @@ TEST_F(SalesImportTest, RefusalsLeaveNothingBehind) {
     EXPECT_EQ(script().asked().back().prompt, "Import cancelled.");
     EXPECT_EQ(script().asked().back().title, "Cancelled Operation");
     EXPECT_FALSE(cancelled.HasExceptions());
+    EXPECT_EQ(cancelled.Outcome(), feeds::SalesImportOutcome::Cancelled);
 
     // Already imported: the results sheet is there.
     const std::string path = workbookOf({sale(day(3), "ACME", Variant(500.0), "Acme Lumber", "Boston", "MA",
@@ -325,6 +330,7 @@ TEST_F(SalesImportTest, RefusalsLeaveNothingBehind) {
     EXPECT_EQ(script().asked().back().prompt,
               "This Workbook has already been imported.  To avoid creating duplicate sales records, it cannot be imported again.");
     EXPECT_EQ(script().asked().back().title, "Can't re-import KPX Spreadsheets");
+    EXPECT_EQ(again.Outcome(), feeds::SalesImportOutcome::Refused);
     EXPECT_EQ(Bytes(path), before);
 
     // Read-only: the user may not write it; No ends the import.
@@ -349,6 +355,7 @@ TEST_F(SalesImportTest, RefusalsLeaveNothingBehind) {
     EXPECT_EQ(none.Exceptions()[0]->RowID(), -1);
     EXPECT_NE(none.Exceptions()[0]->Message().find("[clsKPXSalesImport_FindFirstRow]"), std::string::npos);
     EXPECT_FALSE(none.BatchDetails());
+    EXPECT_EQ(none.Outcome(), feeds::SalesImportOutcome::Failed);
     EXPECT_EQ(batches(), 1);
 }
 
@@ -430,7 +437,7 @@ TEST_F(SalesImportTest, XlsWorkbooksGetAMarkedTwin) {
 }
 
 // Processing books the matched line of the import as a sale of the KPX distributor (region 4)
-// and leaves the unmatched lines pending.
+// and leaves the unmatched lines and the matched one without a date (row 8) pending.
 TEST_F(SalesImportTest, ProcessingBooksTheMatchedLines) {
     const std::string path = workbookOf(ruleRows(), "Process.xlsx");
     clsKPXSalesImport importer;
@@ -440,7 +447,8 @@ TEST_F(SalesImportTest, ProcessingBooksTheMatchedLines) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales WHERE DistributorRegionID = 4 AND RetailerRegionID = 4 "
                     "AND RetailerRegionSalesAmt = 100.25 AND ProductTypeID = 1"),
               1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM KPXSales WHERE Imported = 0 AND Deleted = 0"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KPXSales WHERE Imported = 0 AND Deleted = 0"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales WHERE RetailerRegionSalesAmt = 5"), 0);
 }
 
 // A workbook the engine could not write back soundly (here a name under a prefix nothing

@@ -223,6 +223,30 @@ TEST_F(TamberSalesEntryTest, SingleRowRuleAndMatch) {
     EXPECT_EQ(w.grdSales->CellBackColor(rowOf(w, alike), 1), feeds::kCompleteLineColor);
 }
 
+// Complete lines without a date (day 0) are marked as unmatched ones are; the processing books
+// the dated line only and says how many stay and why.
+TEST_F(TamberSalesEntryTest, LinesWithoutADateAreMarkedAndStayPending) {
+    gateway->SetFeedDistributorID("TAMBER", 4);
+    const int dated = addLine("Acme Lumber", "Boston", "MA", 1, 1001, 100.25);
+    const int first = addLine("Acme Lumber", "Boston", "MA", 1, 1001, 7.0);
+    const int second = addLine("Acme Lumber", "Boston", "MA", 1, 1001, 8.0);
+    run("UPDATE TamberSales SET ActivityDate = '1899-12-30' WHERE TamberSalesID IN (" + std::to_string(first) + ", " +
+        std::to_string(second) + ")");
+    auto& w = openFromPanel();
+    const long last = w.grdSales->Cols() - 1;
+    EXPECT_EQ(w.grdSales->CellBackColor(rowOf(w, dated), last), feeds::kCompleteLineColor);
+    for (int line : {first, second}) EXPECT_EQ(w.grdSales->CellBackColor(rowOf(w, line), last), feeds::kIncompleteLineColor);
+    script().answerMsgBox(forms::vbOK);
+    w.mnuToolsProcess->trigger();
+    EXPECT_EQ(script().last().title, "Updated");
+    EXPECT_EQ(script().last().prompt,
+              "2 lines have no activity date, so they stay pending: enter their dates in the Date column and process "
+              "again.");
+    EXPECT_EQ(dataRows(*w.grdSales), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales WHERE RetailerRegionSalesAmt IN (7, 8)"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegionSales WHERE RetailerRegionSalesAmt = 100.25"), 1);
+}
+
 // Select Tamber Distributor stores the setting and the feed's row; Process Sales Data books the
 // complete lines to it. Without the row the lines stay and the message says why.
 TEST_F(TamberSalesEntryTest, DistributorAndProcessing) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/Numbers.h"
+#include "platform/basic/Date.h"
 #include "platform/basic/Error.h"
 #include "shell/clsPermission.h"
 
@@ -61,6 +62,19 @@ bool IsIncompleteLine(const basic::Variant& retailerRegionID, const std::string&
     const bool hasStore = !retailerRegionID.isNull() && !retailerRegionID.isEmpty() &&
                           rulesWholeNumber(retailerRegionID.toString(), store) && store != 0;
     return !hasStore || productDesc.empty();
+}
+
+bool IsUndatedLine(const basic::Variant& activityDate) {
+    if (activityDate.isNull() || activityDate.isEmpty() || !basic::IsDate(activityDate)) return true;
+    return basic::CDate(activityDate) < basic::DateSerial(1900, 1, 2);
+}
+
+std::string UndatedLinesMessage(int32_t lines) {
+    if (lines <= 0) return "";
+    if (lines == 1)
+        return "1 line has no activity date, so it stays pending: enter its date in the Date column and process again.";
+    return std::to_string(lines) +
+           " lines have no activity date, so they stay pending: enter their dates in the Date column and process again.";
 }
 
 ShipToAddKind ShipToAddFor(const std::string& windowCode, const std::string& lineDataSource) {

@@ -35,6 +35,12 @@ std::string FeedMismatchMessage(const std::string& currentCode, const std::strin
 // A pending line is yellow when no store is matched (an empty or 0 store ID) or it has no
 // product type.
 bool IsIncompleteLine(const basic::Variant& retailerRegionID, const std::string& productDesc);
+// A pending line has no activity date when it is dated before 2 Jan 1900: an import stores a row
+// without one on day 0 (30 Dec 1899), and a date given as the number 0 is 1 Jan 1900. The
+// processing leaves such a line pending, and the grid marks it as it marks an incomplete one.
+bool IsUndatedLine(const basic::Variant& activityDate);
+// After "Process Sales Data": why the lines without a date stay pending ("" when there are none).
+std::string UndatedLinesMessage(int32_t lines);
 constexpr int64_t kIncompleteLineColor = 0x00FFFF;   // yellow
 constexpr int64_t kCompleteLineColor = 0xFFFFFF;     // white
 

@@ -19,6 +19,7 @@ using feeds::Timed;
 // One data row as read and converted, before anything is stored.
 struct SalesRow {
     basic::Date activityDate;
+    bool noDate = false;   // column 1 empty: stored with the empty date
     basic::Variant warehouse, customer, importShipTo, productDesc;
     int32_t shipToNumber = 0, majorMinorID = 0;
     std::string shipToName, city, state, column8, productText;
@@ -38,9 +39,12 @@ void addLineException(KPXExceptions& list, const char* message, int32_t row, con
 
 namespace feeds {
 
-std::string SalesImportStatus(bool shipToMatched, bool productKnown) {
-    return std::string("Import Successful ") + (shipToMatched ? "" : "Couldn't Match Ship-to; ") +
-           (productKnown ? "" : "Couldn't Match Product");
+std::string SalesImportStatus(bool shipToMatched, bool productKnown, bool dated) {
+    const std::string notes =
+        std::string(shipToMatched ? "" : "Couldn't Match Ship-to; ") + (productKnown ? "" : "Couldn't Match Product");
+    // Stored, but not booked until the user gives it a date: no success to report.
+    if (!dated) return "Imported Without Activity Date" + (notes.empty() ? "" : "; " + notes);
+    return "Import Successful " + notes;
 }
 
 bool IsSalesRowBlank(workbook::Worksheet& sheet, int32_t row) {
@@ -55,7 +59,12 @@ bool IsSalesRowBlank(workbook::Worksheet& sheet, int32_t row) {
 }  // namespace feeds
 
 void clsKPXSalesImport::Import(forms::Form* caller, clsProgBarMgr* progress) {
-    if (!feeds::MayImport()) return;
+    using feeds::SalesImportOutcome;
+    outcome_ = SalesImportOutcome::Cancelled;
+    if (!feeds::MayImport()) {
+        outcome_ = SalesImportOutcome::Refused;
+        return;
+    }
     shipTos_.clear();
     feeds::ImportPointer pointer(caller);
     std::shared_ptr<workbook::Workbook> book;
@@ -64,16 +73,24 @@ void clsKPXSalesImport::Import(forms::Form* caller, clsProgBarMgr* progress) {
         feeds::Advance(progress);
         readProducts();
         feeds::Advance(progress);
-        if (feeds::OpenSalesWorkbook(caller, kpxNames(), path, book, contentHash_, times_.opening,
-                                     [&] { pointer.release(); }) == feeds::Opened::Yes)
+        const auto opened = feeds::OpenSalesWorkbook(caller, kpxNames(), path, book, contentHash_, times_.opening,
+                                                     [&] { pointer.release(); });
+        if (opened == feeds::Opened::Refused) outcome_ = SalesImportOutcome::Refused;
+        if (opened == feeds::Opened::Yes) {
             importBook(*book, path, progress);
+            outcome_ = SalesImportOutcome::Completed;
+        }
     } catch (...) {
         const std::string failure = feeds::RunCriticalText(feeds::CurrentError());
         pointer.release();
         forgetStored();
         // Another run stored this workbook meanwhile: refused, as at opening.
-        if (!feeds::RefusedAsImported(caller, kpxNames(), path, contentHash_))
+        if (feeds::RefusedAsImported(caller, kpxNames(), path, contentHash_)) {
+            outcome_ = SalesImportOutcome::Refused;
+        } else {
             feeds::AddCritical(exceptions_, failure, -1);
+            outcome_ = SalesImportOutcome::Failed;
+        }
     }
     feeds::CloseQuietly(book);
 }
@@ -168,8 +185,8 @@ void clsKPXSalesImport::ImportRow(workbook::Worksheet& sheet, int32_t row) {
         const basic::Variant date = cells.value(1);
         // A row without a date is kept as a pending line with the empty date, which the review
         // window lets the user correct; it is listed so that the user does.
-        const bool noDate = date.isEmpty() || (date.isString() && basic::Trim(date.toString()).empty());
-        v.activityDate = noDate ? basic::Date() : basic::CDate(date);
+        v.noDate = date.isEmpty() || (date.isString() && basic::Trim(date.toString()).empty());
+        v.activityDate = v.noDate ? basic::Date() : basic::CDate(date);
         v.warehouse = cells.value(2);
         cells.text(2, "Warehouse", sizes_[0]);
         v.customer = cells.value(3);
@@ -185,7 +202,7 @@ void clsKPXSalesImport::ImportRow(workbook::Worksheet& sheet, int32_t row) {
         v.productDesc = cells.value(10);
         v.productText = cells.text(10, "ProductDesc", sizes_[6]);
         v.amount = cells.amount(11);
-        if (noDate) feeds::AddCritical(exceptions_, "Activity date missing.", row);
+        if (v.noDate) feeds::AddCritical(exceptions_, "Activity date missing.", row);
     } catch (...) {
         feeds::AddCritical(exceptions_,
                            feeds::RowCriticalText(feeds::CurrentError().tagged("[clsKPXSalesImport_ImportRow]")) + " " +
@@ -231,7 +248,7 @@ void clsKPXSalesImport::ImportRow(workbook::Worksheet& sheet, int32_t row) {
         }
         batch_->setTotalRows(batch_->TotalRows() + 1);
         batch_->setTotalSales(batch_->TotalSales() + v.amount);
-        const std::string status = feeds::SalesImportStatus(shipToMatched, productKnown);
+        const std::string status = feeds::SalesImportStatus(shipToMatched, productKnown, !v.noDate);
         feeds::PutText(sheet.Cells(row, 12), status);
         audit_.AddRecord(customer, v.amount, status);
         lines_.Add(line, "K" + std::to_string(line->KPXSalesID()));

@@ -18,11 +18,12 @@
 // -1; the run can then be repeated. A row whose cells cannot be converted (an amount whose
 // commas are no thousands separators among them) or whose text is longer than its column is a
 // Critical exception of its own row, naming the row, column and value, and stores nothing; the
-// others go on. A row without a date is stored with the empty date (the review window corrects
-// it) and listed as "Activity date missing.".
+// others go on. A row without a date is stored with the empty date (the review window marks it
+// and the processing leaves it pending until the user gives it one), listed as "Activity date
+// missing." and its status says so instead of "Import Successful".
 //
-// After Import: HasExceptions, Exceptions (Critical, Shipto Match, Product Match), the lines
-// stored (KPXSalesCollection, "K" + ID), the batch (BatchDetails) and the file the results
+// After Import: Outcome, HasExceptions, Exceptions (Critical, Shipto Match, Product Match), the
+// lines stored (KPXSalesCollection, "K" + ID), the batch (BatchDetails) and the file the results
 // went to (SavedPath); all empty when nothing was stored. Failed: the run stored nothing.
 #include <array>
 #include <chrono>
@@ -56,8 +57,9 @@ struct SalesImportTimes {
     std::chrono::nanoseconds opening{}, reading{}, shipToSearch{}, storing{}, audit{}, save{};
 };
 
-// The text written into column 12 of a stored row.
-std::string SalesImportStatus(bool shipToMatched, bool productKnown);
+// The text written into column 12 of a stored row: "Import Successful " and the match notes,
+// or for a row without a date "Imported Without Activity Date", then "; " and the notes if any.
+std::string SalesImportStatus(bool shipToMatched, bool productKnown, bool dated = true);
 // A sales row is blank when columns 1 to 11 are empty after trimming, or column 10 reads
 // "REPORT TOTAL" (any case, blanks around ignored). Column 12 and beyond do not count.
 bool IsSalesRowBlank(workbook::Worksheet& sheet, int32_t row);
@@ -76,8 +78,10 @@ public:
     // True when the workbook was an .xls, left as it was: SavedPath is the new .xlsx beside it.
     bool SavedBesideXls() const { return savedBesideXls_; }
     const feeds::SalesImportTimes& Times() const { return times_; }
+    // How the run ended (cancelled, refused, failed or completed).
+    feeds::SalesImportOutcome Outcome() const { return outcome_; }
     // The run failed as a whole and stored nothing; FailureMessage says why.
-    bool Failed() const { return !batch_ && !FailureMessage().empty(); }
+    bool Failed() const { return outcome_ == feeds::SalesImportOutcome::Failed; }
     // The message of the row -1 Critical exception; "" when there is none.
     std::string FailureMessage() const;
     // Runs right before the unit of work commits (a test makes the commit fail with it).
@@ -111,6 +115,7 @@ private:
     std::unordered_set<int32_t> products_;
     std::string savedPath_;
     bool savedBesideXls_ = false;
+    feeds::SalesImportOutcome outcome_ = feeds::SalesImportOutcome::Cancelled;
     feeds::SalesImportTimes times_;
     std::function<void()> beforeCommit_;
     std::string contentHash_;   // of the workbook chosen; its batch carries it

@@ -121,16 +121,19 @@ void fKPXSalesEntry::importSales() {
     }
     progress.Complete();
     const std::string note = feeds::XlsResultNote(importer->SavedPath(), importer->SavedBesideXls());
-    if (importer->Failed()) {
+    // A cancelled or refused run said why itself and stored nothing: no closing message follows.
+    const auto outcome = importer->Outcome();
+    const bool completed = outcome == feeds::SalesImportOutcome::Completed;
+    if (outcome == feeds::SalesImportOutcome::Failed) {
         forms::MsgBox(feeds::ImportFailedText(importer->FailureMessage()), forms::vbCritical, "Import Sales", this);
-    } else if (importer->HasExceptions()) {
+    } else if (completed && importer->HasExceptions()) {
         forms::MsgBox("Some records could not be processed." + (note.empty() ? "" : "\r\n" + note), forms::vbInformation,
                       "Display Exceptions", this);
         auto* exceptions = new fKPXSalesExceptions();
         exceptions->setKPXSalesImport(importer);
         exceptions->ShowModal();
         exceptions->Unload();
-    } else {
+    } else if (completed) {
         forms::MsgBox("Done." + (note.empty() ? "" : "\r\n" + note), forms::vbInformation, "Import Sales", this);
     }
     endImportProgress();

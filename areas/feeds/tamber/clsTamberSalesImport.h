@@ -74,9 +74,8 @@ struct TamberImportTimes {
     std::chrono::nanoseconds opening{}, reading{}, shipToSearch{}, storing{}, audit{}, save{};
 };
 
-// How a run ended. Cancelled and Refused showed their own message; Failed kept nothing and
-// FailureMessage says why; Completed stored the batch.
-enum class TamberImportOutcome { Cancelled, Refused, Failed, Completed };
+// How a run ended: as every sales import's.
+using TamberImportOutcome = SalesImportOutcome;
 
 // The status of a row that stored lines.
 std::string TamberSalesImportStatus(bool shipToMatched, bool productKnown);
