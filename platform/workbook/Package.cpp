@@ -44,7 +44,7 @@ Package BookModel::newPackage() {
 void BookModel::loadPackage(Package p) {
     package = std::move(p);
     auto partText = [&](const std::string& name) -> std::optional<std::string> {
-        if (const Part* part = package.find(name)) return package.bytes(*part);
+        if (const Part* part = package.find(name)) return PartXml(package, *part);
         return std::nullopt;
     };
     auto types = partText("[Content_Types].xml");

@@ -493,4 +493,28 @@ XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream, const std::strin
     };
 }
 
+std::string PartXml(const Package& package, const Part& part) {
+    // Its first byte tells an empty part; it is handed on ahead of the rest.
+    struct Ahead : PartStream {
+        std::unique_ptr<PartStream> in;
+        char first = 0;
+        bool served = false;
+        size_t read(char* into, size_t n) override {
+            if (served || n == 0) return in->read(into, n);
+            served = true;
+            into[0] = first;
+            return 1;
+        }
+    };
+    auto ahead = std::make_unique<Ahead>();
+    ahead->in = package.stream(part);
+    if (ahead->in->read(&ahead->first, 1) == 0) return "";
+    std::string text;
+    XmlReader xml(XmlSource(std::move(ahead), part.name), part.name);
+    xml.capture(&text);
+    while (xml.next() != XmlReader::Done) {
+    }
+    return text;
+}
+
 }  // namespace workbook::detail

@@ -19,7 +19,9 @@
 
 namespace workbook::detail {
 
+class Package;
 class PartStream;
+struct Part;
 
 class XmlReader {
 public:
@@ -130,5 +132,10 @@ private:
 // The input of an XmlReader for a part. A part in another encoding than UTF-8 (UTF-16, or
 // Latin-1 by its declaration, as the DOM reader takes them) is read whole and converted.
 XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream, const std::string& partName);
+
+// The XML of a part read whole for the DOM reader, as the pull reader reads it, so that its
+// bounds and its refusal of a document type hold for the small parts too (in UTF-8, whatever
+// the part's encoding). An empty part gives "".
+std::string PartXml(const Package& package, const Part& part);
 
 }  // namespace workbook::detail

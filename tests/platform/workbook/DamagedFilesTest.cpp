@@ -230,6 +230,13 @@ TEST(WorkbookDamaged, TextsNoCellCanHoldAreRefusedBeforeTheyFillMemory) {
          wbtest::repeatedEntry("xl/worksheets/sheet1.xml", std::string(kSheetStart) + "</sheetData><headerFooter><oddHeader>",
                                mb, times, "</oddHeader></headerFooter></worksheet>"),
          text},
+        {"workbook-part",
+         wbtest::repeatedEntry("xl/workbook.xml",
+                               std::string(R"(<?xml version="1.0"?><workbook xmlns=")") + kMainNs +
+                                   R"(" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)",
+                               std::string(size_t(1) << 20, ' '), times,
+                               R"(<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)"),
+         text},
         {"comment", wbtest::repeatedEntry("xl/worksheets/sheet1.xml", std::string(kSheetStart) + "<!--", mb, times, "-->" + std::string(kSheetEnd)),
          markup},
         {"attribute",
