@@ -200,7 +200,7 @@ std::string sharedStringsStart() { return std::string(R"(<?xml version="1.0" enc
 // whitespace between elements far beyond any writer's.
 TEST(WorkbookDamaged, TextsNoCellCanHoldAreRefusedBeforeTheyFillMemory) {
     auto dir = testsupport::FreshTestFolder("damaged");
-    const std::string mb(size_t(1) << 20, 'x');
+    const std::string mb(size_t(1) << 20, 'x'), blanks(size_t(1) << 20, ' ');
     const uint64_t times = 600;  // megabytes of text
     const std::string sheet = sheetWith(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
     const std::string sstHead = sharedStringsStart();
@@ -224,7 +224,7 @@ TEST(WorkbookDamaged, TextsNoCellCanHoldAreRefusedBeforeTheyFillMemory) {
         {"cdata", wbtest::repeatedEntry("xl/worksheets/sheet1.xml", inCell + "<![CDATA[", mb, times, "]]>" + cellEnd), text},
         {"blanks-between-rows",
          wbtest::repeatedEntry("xl/worksheets/sheet1.xml", std::string(kSheetStart) + R"(<row r="1"/>)",
-                               std::string(size_t(1) << 20, ' '), times, kSheetEnd),
+                               blanks, times, kSheetEnd),
          text},
         {"outside-the-cells",
          wbtest::repeatedEntry("xl/worksheets/sheet1.xml", std::string(kSheetStart) + "</sheetData><headerFooter><oddHeader>",
@@ -234,10 +234,10 @@ TEST(WorkbookDamaged, TextsNoCellCanHoldAreRefusedBeforeTheyFillMemory) {
          wbtest::repeatedEntry("xl/workbook.xml",
                                std::string(R"(<?xml version="1.0"?><workbook xmlns=")") + kMainNs +
                                    R"(" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)",
-                               std::string(size_t(1) << 20, ' '), times,
-                               R"(<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)"),
+                               blanks, times, R"(<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)"),
          text},
-        {"comment", wbtest::repeatedEntry("xl/worksheets/sheet1.xml", std::string(kSheetStart) + "<!--", mb, times, "-->" + std::string(kSheetEnd)),
+        {"comment",
+         wbtest::repeatedEntry("xl/worksheets/sheet1.xml", std::string(kSheetStart) + "<!--", mb, times, "-->" + std::string(kSheetEnd)),
          markup},
         {"attribute",
          wbtest::repeatedEntry("xl/worksheets/sheet1.xml", std::string(kSheetStart) + R"(<row r="1" spans=")", mb, times,
