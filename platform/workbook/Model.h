@@ -82,7 +82,8 @@ class StyleTable {
 public:
     StyleTable();
     ~StyleTable();
-    void load(const std::string& xml);   // empty text: the engine's default styles
+    // The part `part` holds (named in a refusal); empty text: the engine's default styles.
+    void load(const std::string& xml, const std::string& part);
     std::string save() const;
     bool dirty() const { return dirty_; }
 
@@ -495,7 +496,20 @@ size_t LetterCount(std::string_view text);
 
 // XML text helpers
 void NormalizeNamespaces(pugi::xml_document& doc);
+// Text escaped for an element or an attribute value. What the engine writes is always XML a
+// reader takes: bytes that are no UTF-8 character (stray, cut short, overlong, a surrogate,
+// past U+10FFFF) and the characters XML forbids (U+FFFE, U+FFFF) become U+FFFD; control
+// characters take the file format's _xHHHH_ escape.
 void AppendEscaped(std::string& out, std::string_view text, bool attribute);
+// Whether the text is UTF-8 throughout, as a cell's text must be to be read.
+bool IsUtf8(std::string_view text);
+// The text with each byte that is no part of a UTF-8 character as U+FFFD.
+std::string AsUtf8(std::string_view text);
+// Whether the text is UTF-8 and holds no character XML forbids (the control characters but
+// tab, line feed and carriage return; U+FFFE, U+FFFF).
+bool IsXmlText(std::string_view text);
+// The text with what IsXmlText refuses as U+FFFD.
+std::string AsXmlText(std::string_view text);
 std::string NumberText(double v);   // shortest text that reads back as the same double
 
 // Header/footer text "&L…&C…&R…" ↔ sections

@@ -44,7 +44,7 @@ Package BookModel::newPackage() {
 void BookModel::loadPackage(Package p) {
     package = std::move(p);
     auto partText = [&](const std::string& name) -> std::optional<std::string> {
-        if (const Part* part = package.find(name)) return package.bytes(*part);
+        if (const Part* part = package.find(name)) return PartXml(package, *part);
         return std::nullopt;
     };
     auto types = partText("[Content_Types].xml");
@@ -77,8 +77,8 @@ void BookModel::loadPackage(Package p) {
     if (!sharedStringsPart.empty())
         if (const Part* s = package.find(sharedStringsPart)) ReadSharedStrings(texts, package, *s);
     auto st = stylesPart.empty() ? std::nullopt : partText(stylesPart);
-    styles.load(st ? *st : std::string());
     if (stylesPart.empty()) stylesPart = "xl/styles.xml";
+    styles.load(st ? *st : std::string(), stylesPart);
 
     auto root = workbookDom->child("workbook");
     strict = std::string_view(root.attribute("xmlns").value()) == kStrictSpreadsheetNamespace;

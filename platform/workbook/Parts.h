@@ -18,8 +18,12 @@ class XmlReader;
 // ---------------------------------------------------------------------------------------
 // XML parts small enough to hold as a DOM (XmlText.cpp)
 // ---------------------------------------------------------------------------------------
+// A part with a document type declaration is refused (no workbook has one), by the DOM
+// reader and the pull reader alike.
 std::unique_ptr<pugi::xml_document> ParseXml(const std::string& text, const char* what);
-std::string SaveXml(const pugi::xml_document& doc);
+extern const char* const kDoctypeRefused;  // why, after "cannot be read: "
+// The part's XML; every text and attribute value in it is made fit for XML first (AsXmlText).
+std::string SaveXml(pugi::xml_document& doc);
 // Decodes the _xHHHH_ escapes the file format uses for control characters.
 std::string DecodeEscapes(std::string s);
 bool EndsWith(std::string_view s, std::string_view tail);

@@ -377,8 +377,23 @@ Range Range::Columns(int32_t index) const { return Range(sheet_, row1_, col1_ + 
 // ---------------------------------------------------------------------------------------
 // Values and formulas
 // ---------------------------------------------------------------------------------------
+namespace {
+
+// A text read from a file whose bytes (or character references) are no UTF-8 is no text at
+// all: it is refused where it is read, naming the cell, and never handed on.
+const std::string& readable(const Range& cell, const std::string& text) {
+    if (!detail::IsUtf8(text))
+        Fail("The text in cell " + cell.Address(false, false) + " of the sheet " + cell.Worksheet()->Name() +
+             " cannot be read: it is not valid UTF-8.");
+    return text;
+}
+
+}  // namespace
+
 basic::Variant Range::Value2() const {
-    return bookOf(sheet_).valueOf(sheet_.get(), row1_, col1_);
+    basic::Variant v = bookOf(sheet_).valueOf(sheet_.get(), row1_, col1_);
+    if (auto s = std::get_if<std::string>(&v.storage())) readable(*this, *s);
+    return v;
 }
 
 basic::Variant Range::Value() const {
@@ -451,7 +466,11 @@ void Range::setValue(const basic::Variant& value) {
     SheetModel& m = model();
     bm.compactTexts();
     std::optional<formula::TypedInput> typed;
+    std::string utf8;
     if (auto s = std::get_if<std::string>(&value.storage())) {
+        // Bytes that are no UTF-8 character (a text stored by an 8-bit program) go in as
+        // U+FFFD, so that every text a cell holds reads back and writes out as it is.
+        if (!detail::IsUtf8(*s)) s = &(utf8 = detail::AsUtf8(*s));
         // A cell holds at most 32,767 characters; a longer text would be cut or make the
         // file unreadable, so it is refused whole.
         if (s->size() > 32767) Fail("A cell holds at most 32,767 characters; this text has " + std::to_string(s->size()) + ".");
@@ -483,8 +502,8 @@ std::string Range::Formula() const {
     const CellData* c = model().cell(row1_, col1_);
     if (!c) return "";
     switch (c->kind()) {
-    case CellData::Formula: return "=" + c->formula().text;
-    case CellData::Text: return std::string(bookOf(sheet_).texts.text(c->textId()));
+    case CellData::Formula: return "=" + readable(*this, c->formula().text);
+    case CellData::Text: return readable(*this, std::string(bookOf(sheet_).texts.text(c->textId())));
     case CellData::Boolean: return c->boolean() ? "TRUE" : "FALSE";
     case CellData::Error: return formula::errorText(c->error());
     case CellData::Number:

@@ -131,6 +131,8 @@ std::string ItemText(XmlReader& xml) {
                 if (u != XmlReader::Start) continue;
                 if (!got && xml.is("t")) {
                     runs += xml.elementText();
+                    // Many runs make no longer text than one may.
+                    if (runs.size() > XmlReader::MaxTextBytes) xml.fail(XmlReader::TextTooLong);
                     got = true;
                 } else {
                     xml.skip();
@@ -222,8 +224,12 @@ std::string SharedStringsXml(const TextPool& texts, const Package& package, cons
                         out += '>';
                     }
                     if (xml->depth() == depth) break;
-                } else {
+                } else if (IsXmlText(xml->text())) {
                     out.append(xml->raw());
+                } else {
+                    // A text that is no UTF-8, or holds characters XML forbids (as bytes or as
+                    // references), goes out as the engine writes any text.
+                    AppendEscaped(out, xml->text(), false);
                 }
             }
         });

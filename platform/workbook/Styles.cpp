@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "platform/workbook/Model.h"
+#include "platform/workbook/Parts.h"
 
 namespace workbook::detail {
 
@@ -339,12 +339,8 @@ int32_t ColorSpec::toBgr(int32_t automatic) const {
 StyleTable::StyleTable() : doc_(std::make_unique<pugi::xml_document>()) {}
 StyleTable::~StyleTable() = default;
 
-void StyleTable::load(const std::string& xml) {
-    const std::string& text = xml.empty() ? std::string(kDefaultStyles) : xml;
-    doc_ = std::make_unique<pugi::xml_document>();
-    if (!doc_->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
-        Fail("The workbook's styles part cannot be read.");
-    NormalizeNamespaces(*doc_);
+void StyleTable::load(const std::string& xml, const std::string& part) {
+    doc_ = ParseXml(xml.empty() ? std::string(kDefaultStyles) : xml, part.c_str());
     dirty_ = xml.empty();
     fonts_.clear(); fills_.clear(); borders_.clear(); xfs_.clear(); numFmts_.clear();
     fontKeys_.clear(); fillKeys_.clear(); borderKeys_.clear(); numFmtKeys_.clear(); xfKeys_.clear();
@@ -382,12 +378,7 @@ void StyleTable::load(const std::string& xml) {
     if (xfs_.empty()) xfIndex(XfSpec{});
 }
 
-std::string StyleTable::save() const {
-    std::ostringstream os;
-    os << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-    doc_->save(os, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return os.str();
-}
+std::string StyleTable::save() const { return SaveXml(*doc_); }
 
 const XfSpec& StyleTable::xf(uint32_t index) const {
     return index < xfs_.size() ? xfs_[index] : xfs_[0];

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/basic/Strings.h"
-#include "platform/workbook/Model.h"
+#include "platform/workbook/Parts.h"
 #include "platform/workbook/Zip.h"
 
 namespace workbook::detail {
@@ -96,6 +96,10 @@ void XmlReader::fail(const std::string& what) const {
 
 bool XmlReader::more() {
     if (eof_) return false;
+    // The buffer holds the token being read from pos_ on, all of it read so far: past its
+    // bound it is refused here, before any more of the part is inflated.
+    if (buf_.size() - pos_ > limit_)
+        fail(limit_ == MaxTextBytes ? TextTooLong : "it holds a tag, comment or processing instruction longer than any workbook's");
     size_t old = buf_.size();
     buf_.resize(old + kReadPiece);
     size_t got = source_(buf_.data() + old, kReadPiece);
@@ -234,6 +238,7 @@ XmlReader::Token XmlReader::next() {
             buf_.erase(0, pos_);
             pos_ = 0;
         }
+        limit_ = MaxMarkupBytes;
         if (!started_) {
             started_ = true;
             if (startsAt(0, "\xEF\xBB\xBF")) pos_ = 3;  // the UTF-8 byte order mark
@@ -245,8 +250,10 @@ XmlReader::Token XmlReader::next() {
             return tok_ = Done;
         }
         if (buf_[pos_] != '<') {
+            limit_ = MaxTextBytes;
             size_t end = findChar(pos_, '<');
             if (end == kNone) end = buf_.size();
+            if (end - pos_ > MaxTextBytes) fail(TextTooLong);
             decode(text_, buf_.data() + pos_, end - pos_, false);
             blank_ = true;
             for (size_t i = pos_; i < end && blank_; ++i) blank_ = isXmlSpace(buf_[i]);
@@ -275,8 +282,10 @@ XmlReader::Token XmlReader::next() {
                 continue;
             }
             if (startsAt(pos_, "<![CDATA[")) {
+                limit_ = MaxTextBytes;
                 size_t end = findText(pos_ + 9, "]]>");
                 if (end == kNone) fail("a CDATA section is not closed");
+                if (end - pos_ > MaxTextBytes) fail(TextTooLong);
                 // Line ends are read as in text; nothing else is decoded.
                 text_.clear();
                 for (size_t i = pos_ + 9; i < end; ++i) {
@@ -290,10 +299,8 @@ XmlReader::Token XmlReader::next() {
                 token(end + 3);
                 return tok_ = Text;
             }
-            if (startsAt(pos_, "<!DOCTYPE")) {
-                skipDoctype();
-                continue;
-            }
+            // Nothing of it is read, its entities least of all.
+            if (startsAt(pos_, "<!DOCTYPE")) fail(kDoctypeRefused);
             fail("it holds markup that is not XML");
         }
         startTag();
@@ -370,28 +377,6 @@ void XmlReader::endTag() {
     closeScope();
     selfClosing_ = false;
     token(at);
-}
-
-void XmlReader::skipDoctype() {
-    size_t at = pos_ + 9;
-    int brackets = 0;
-    char quote = 0;
-    for (;; ++at) {
-        if (!have(at)) fail("the document type is not closed");
-        const char c = buf_[at];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '[') {
-            ++brackets;
-        } else if (c == ']') {
-            --brackets;
-        } else if (c == '>' && brackets <= 0) {
-            break;
-        }
-    }
-    take(at + 1);
 }
 
 void XmlReader::skip() {
@@ -481,8 +466,10 @@ XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream, const std::strin
         std::vector<char> buffer(kReadPiece);
         while (size_t got = stream->read(buffer.data(), buffer.size())) all.append(buffer.data(), got);
         pugi::xml_document doc;
-        auto r = doc.load_buffer(all.data(), all.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+        auto r = doc.load_buffer(all.data(), all.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype);
         if (!r) Fail("The workbook's part " + partName + " cannot be read: " + r.description());
+        for (auto n : doc.children())
+            if (n.type() == pugi::node_doctype) Fail("The workbook's part " + partName + " cannot be read: " + kDoctypeRefused + ".");
         std::ostringstream os;
         doc.save(os, "", pugi::format_raw, pugi::encoding_utf8);
         *head = os.str();
@@ -504,6 +491,30 @@ XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream, const std::strin
         }
         return in ? in->read(into, n) : 0;
     };
+}
+
+std::string PartXml(const Package& package, const Part& part) {
+    // Its first byte tells an empty part; it is handed on ahead of the rest.
+    struct Ahead : PartStream {
+        std::unique_ptr<PartStream> in;
+        char first = 0;
+        bool served = false;
+        size_t read(char* into, size_t n) override {
+            if (served || n == 0) return in->read(into, n);
+            served = true;
+            into[0] = first;
+            return 1;
+        }
+    };
+    auto ahead = std::make_unique<Ahead>();
+    ahead->in = package.stream(part);
+    if (ahead->in->read(&ahead->first, 1) == 0) return "";
+    std::string text;
+    XmlReader xml(XmlSource(std::move(ahead), part.name), part.name);
+    xml.capture(&text);
+    while (xml.next() != XmlReader::Done) {
+    }
+    return text;
 }
 
 }  // namespace workbook::detail

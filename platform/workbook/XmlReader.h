@@ -3,9 +3,12 @@
 // its input a piece at a time and hands out one start tag, end tag or run of text at a
 // time, so a part of any size is read without holding it whole. It reads what the DOM
 // reader used for the small parts reads, the same way: entities decoded, line ends as
-// "\n", whitespace in attribute values as spaces; comments, processing instructions and a
-// document type are passed over. Malformed XML is refused with the engine's error naming
-// the part. Only the engine's own .cpp files include this.
+// "\n", whitespace in attribute values as spaces; comments and processing instructions are
+// passed over. Malformed XML is refused with the engine's error naming the part, and so is a
+// part with a document type declaration (no workbook has one). It holds no more of a part
+// than the token it reads: a run of text longer than any cell holds, or a tag, comment or
+// processing instruction far longer than any workbook's, is refused as soon as it passes its
+// bound. Only the engine's own .cpp files include this.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,7 +19,9 @@
 
 namespace workbook::detail {
 
+class Package;
 class PartStream;
+struct Part;
 
 class XmlReader {
 public:
@@ -25,6 +30,14 @@ public:
     XmlReader(Source source, std::string partName);
 
     enum Token { Start, End, Text, Done };
+    // The longest run of text, as written, that is read: a cell holds at most 32,767
+    // characters, 320 KB even as character references of ten bytes each; the rest leaves
+    // generous room for whitespace between elements.
+    static constexpr size_t MaxTextBytes = size_t(1) << 20;
+    // The longest tag (with its attributes), comment or processing instruction that is read.
+    static constexpr size_t MaxMarkupBytes = size_t(64) << 20;
+    // Why a text past MaxTextBytes is refused, after "cannot be read: ".
+    static constexpr const char* TextTooLong = "it holds a text longer than any cell can hold";
     // The next token. A self-closing tag gives Start, then End.
     Token next();
 
@@ -86,12 +99,12 @@ private:
     void token(size_t end);
     void startTag();
     void endTag();
-    void skipDoctype();
 
     Source source_;
     std::string part_;
     std::string buf_;
     size_t pos_ = 0;
+    size_t limit_ = MaxMarkupBytes;  // of the token being read, which starts at pos_
     bool eof_ = false, started_ = false;
 
     Token tok_ = Done;
@@ -119,5 +132,10 @@ private:
 // The input of an XmlReader for a part. A part in another encoding than UTF-8 (UTF-16, or
 // Latin-1 by its declaration, as the DOM reader takes them) is read whole and converted.
 XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream, const std::string& partName);
+
+// The XML of a part read whole for the DOM reader, as the pull reader reads it, so that its
+// bounds and its refusal of a document type hold for the small parts too (in UTF-8, whatever
+// the part's encoding). An empty part gives "".
+std::string PartXml(const Package& package, const Part& part);
 
 }  // namespace workbook::detail

@@ -18,6 +18,84 @@ namespace {
 
 const char* const kMarkupCompatibility = "http://schemas.openxmlformats.org/markup-compatibility/2006";
 const char* const kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+const char* const kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// The UTF-8 sequence at text[at]: its length and code point when it is one character. When it
+// is none (a stray continuation byte, a sequence cut short, an overlong form, a surrogate, past
+// U+10FFFF), `valid` is false and the length 1: each byte that is no part of a character
+// stands for one U+FFFD.
+struct Utf8Step {
+    size_t length;
+    bool valid;
+    uint32_t cp;
+};
+
+Utf8Step utf8At(std::string_view text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return {1, true, lead};
+    size_t more = 0;
+    uint32_t cp = 0;
+    unsigned char low = 0x80, high = 0xBF;  // what the second byte may be
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        more = 1;
+        cp = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        more = 2;
+        cp = lead & 0x0Fu;
+        if (lead == 0xE0) low = 0xA0;   // overlong below
+        if (lead == 0xED) high = 0x9F;  // the surrogates above
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        more = 3;
+        cp = lead & 0x07u;
+        if (lead == 0xF0) low = 0x90;   // overlong below
+        if (lead == 0xF4) high = 0x8F;  // past U+10FFFF above
+    } else {
+        return {1, false, 0};
+    }
+    for (size_t k = 1; k <= more; ++k) {
+        if (at + k >= text.size() || byte(at + k) < low || byte(at + k) > high) return {1, false, 0};
+        cp = cp << 6 | (byte(at + k) & 0x3Fu);
+        low = 0x80;
+        high = 0xBF;
+    }
+    return {more + 1, true, cp};
+}
+
+bool xmlForbids(uint32_t cp) { return (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || cp == 0xFFFE || cp == 0xFFFF; }
+
+// The text with the characters `bad` refuses, and each byte that is no part of a character,
+// as U+FFFD.
+template <class Bad>
+std::string replaced(std::string_view text, Bad bad) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const Utf8Step step = utf8At(text, i);
+        if (step.valid && !bad(step.cp)) out.append(text.substr(i, step.length));
+        else out += kReplacement;
+        i += step.length;
+    }
+    return out;
+}
+
+template <class Bad>
+bool holdsNone(std::string_view text, Bad bad) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x80) {
+            ++i;
+            continue;
+        }
+        const Utf8Step step = utf8At(text, i);
+        if (!step.valid || bad(step.cp)) return false;
+        i += step.length;
+    }
+    return true;
+}
+
+bool noneBad(uint32_t) { return false; }
+
 // What a prefix no declaration names resolves to; such a name is kept as it is written.
 const std::string kUndeclared = "\x01undeclared:";
 bool undeclared(const std::string& uri) { return uri.rfind(kUndeclared, 0) == 0; }
@@ -210,15 +288,36 @@ private:
 
 }  // namespace
 
+const char* const kDoctypeRefused = "it declares a document type (<!DOCTYPE>), which no workbook has";
+
 std::unique_ptr<pugi::xml_document> ParseXml(const std::string& text, const char* what) {
     auto d = std::make_unique<pugi::xml_document>();
-    auto r = d->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    auto r = d->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype);
     if (!r) Fail(std::string("The workbook's part ") + what + " cannot be read: " + r.description());
+    // Kept only to be seen: no workbook has one, and its entities would read as text.
+    for (auto n : d->children())
+        if (n.type() == pugi::node_doctype)
+            Fail(std::string("The workbook's part ") + what + " cannot be read: " + kDoctypeRefused + ".");
     NormalizeNamespaces(*d);
     return d;
 }
 
-std::string SaveXml(const pugi::xml_document& d) {
+std::string SaveXml(pugi::xml_document& d) {
+    // Every text and attribute value made fit for XML, wherever it came from (a sheet's name
+    // the program gave it, a header read from a file).
+    auto fit = [](auto&& item) {
+        if (!IsXmlText(item.value())) item.set_value(AsXmlText(item.value()).c_str());
+    };
+    for (pugi::xml_node n = d.first_child(); n;) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) fit(n);
+        for (auto a : n.attributes()) fit(a);
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling()) n = n.parent();
+        if (n) n = n.next_sibling();
+    }
     std::ostringstream os;
     os << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     d.save(os, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
@@ -261,18 +360,13 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
         if (static_cast<unsigned char>(ch) >= 0x80) {
-            // Bytes that are not UTF-8 (text from an 8-bit source, a letter cut in half)
-            // would make the whole part unreadable: each such byte becomes U+FFFD.
-            unsigned char c = static_cast<unsigned char>(ch);
-            size_t n = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-            bool valid = n != 0 && i + n <= text.size();
-            for (size_t k = 1; valid && k < n; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-            if (valid) {
-                out.append(text.substr(i, n));
-                i += n - 1;
-            } else {
-                out += "\xEF\xBF\xBD";
-            }
+            // Bytes that are no UTF-8 character (text from an 8-bit source, a letter cut in
+            // half, a surrogate) and the characters XML forbids would make the whole part
+            // unreadable: each becomes U+FFFD.
+            const Utf8Step step = utf8At(text, i);
+            if (step.valid && !xmlForbids(step.cp)) out.append(text.substr(i, step.length));
+            else out += kReplacement;
+            i += step.length - 1;
             continue;
         }
         switch (ch) {
@@ -302,6 +396,11 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
         }
     }
 }
+
+bool IsUtf8(std::string_view text) { return holdsNone(text, noneBad); }
+std::string AsUtf8(std::string_view text) { return replaced(text, noneBad); }
+bool IsXmlText(std::string_view text) { return holdsNone(text, xmlForbids); }
+std::string AsXmlText(std::string_view text) { return replaced(text, xmlForbids); }
 
 size_t LetterCount(std::string_view text) {
     size_t n = 0;

@@ -55,8 +55,8 @@ namespace {
 // 0.74 s), and deflating is most of the time a save takes.
 constexpr int kDeflateLevel = 5;
 
-// A part inflating from its entry. The size the entry claims is not trusted: what counts is
-// what inflates, and a part whose two differ is damaged.
+// A part inflating from its entry. The size the entry claims is not trusted to allocate by:
+// what counts is what inflates, and a part whose two differ is damaged.
 class EntryStream : public PartStream {
 public:
     EntryStream(std::shared_ptr<const ZipArchive> archive, int64_t entry, std::string name)
@@ -82,6 +82,9 @@ public:
             return 0;
         }
         if (total_ + zip_uint64_t(got) > MaxPartBytes) archive_->damaged(name_, "is larger than a workbook part can be");
+        // Refused as soon as it inflates past its entry's size: read on, a few kilobytes of
+        // file could keep the reader busy with gigabytes.
+        if (sizeKnown_ && total_ + zip_uint64_t(got) > claimed_) archive_->damaged(name_, "inflates past the size its entry gives");
         total_ += zip_uint64_t(got);
         return size_t(got);
     }

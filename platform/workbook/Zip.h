@@ -20,7 +20,8 @@ class ZipArchive;
 constexpr uint64_t MaxPartBytes = uint64_t(1) << 30;
 
 // One part's bytes as they inflate. A part that inflates past MaxPartBytes, or to another
-// size than its entry claims, or that does not inflate, is refused as damaged.
+// size than its entry claims (as soon as it passes it), or that does not inflate, is refused
+// as damaged.
 class PartStream {
 public:
     virtual ~PartStream() = default;

@@ -1,8 +1,12 @@
 // What the feed imports do with a row, both feeds: the audit sheet reconciles with the lines
 // stored (total rows and blank rows are no lines, a row that fails stores nothing and says so),
-// a failing row names its row, column and value, texts longer than their column and amounts
-// with a comma out of place fail their row, a ship-to list's store number that is no number is
-// listed, and a user who may not change data imports nothing.
+// a failing row names its row, column and value, texts longer than their column, texts that are
+// no UTF-8 and amounts with a comma out of place fail their row, a workbook the reader refuses
+// stores nothing, a ship-to list's store number that is no number is listed, and a user who may
+// not change data imports nothing.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -66,6 +70,50 @@ std::string statusOf(const std::string& path, int32_t row, int32_t column) {
     const std::string text = feeds::CellText(book->Sheets(1)->Cells(row, column));
     book->Close(false);
     return text;
+}
+
+// The text as a Python bytes literal.
+std::string pyBytes(const std::string& text) {
+    std::string out = "b'";
+    for (unsigned char c : text) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02x", c);
+        out += hex;
+    }
+    return out + "'";
+}
+
+// Rewrites a part of a workbook the way another program could have written it (the engine never
+// writes such bytes): each Python bytes expression `from` replaced by its `to`; with `claim`,
+// the part's zip headers then claim that many bytes inflated.
+void patchPart(const std::string& path, const std::string& part, const std::vector<std::pair<std::string, std::string>>& edits,
+               long claim = -1) {
+    const std::string script = path + ".patch.py";
+    std::ofstream py(script);
+    py << "import struct, sys, zipfile\n"
+          "src, part = sys.argv[1], sys.argv[2]\n"
+          "with zipfile.ZipFile(src) as z:\n"
+          "    parts = {n: z.read(n) for n in z.namelist()}\n";
+    for (const auto& [from, to] : edits)
+        py << "assert " << from << " in parts[part]\n"
+           << "parts[part] = parts[part].replace(" << from << ", " << to << ")\n";
+    py << "with zipfile.ZipFile(src, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+          "    [z.writestr(n, d) for n, d in parts.items()]\n"
+          "claim = "
+       << claim
+       << "\n"
+          "if claim >= 0:\n"
+          "    data = bytearray(open(src, 'rb').read())\n"
+          "    name = part.encode()\n"
+          "    at = data.find(name)\n"
+          "    while at >= 0:\n"
+          "        if data[at - 30:at - 26] == b'PK\\x03\\x04': data[at - 8:at - 4] = struct.pack('<I', claim)\n"
+          "        if data[at - 46:at - 42] == b'PK\\x01\\x02': data[at - 22:at - 18] = struct.pack('<I', claim)\n"
+          "        at = data.find(name, at + 1)\n"
+          "    open(src, 'wb').write(data)\n";
+    py.close();
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + path + "' '" + part + "'").c_str()), 0) << part;
+    std::remove(script.c_str());
 }
 
 }  // namespace importrows
@@ -186,6 +234,103 @@ TEST_F(FeedImportRowsTest, AFailingRowNamesItsRowColumnAndValue) {
     EXPECT_NE(tamberMessage.find(":13 Row 3, column 11: \"ten\""), std::string::npos) << tamberMessage;
 }
 
+// A cell whose text is no UTF-8 (a surrogate by reference or as bytes, an overlong form) fails
+// its row naming the row and column, as other unreadable cells do; the rows beside it are
+// stored, and the workbook marked holds U+FFFD where such text stood.
+TEST_F(FeedImportRowsTest, ATextThatIsNoUtf8FailsItsRowNamingRowAndColumn) {
+    auto with = [](std::vector<Variant> row, int column, const char* text) {
+        row[size_t(column) - 1] = Variant(text);
+        return row;
+    };
+    const std::string kpx = workbookOf({{Variant("KPX sales")},
+                                        kpxSale(day(3), "ACME", Variant(1001.0), Variant(1.0)),
+                                        kpxSale(day(4), "ACME", Variant(1001.0), Variant(2.0), Variant("Name3")),
+                                        with(kpxSale(day(5), "ACME", Variant(1001.0), Variant(3.0)), 6, "City4"),
+                                        kpxSale(day(6), "Customer5", Variant(1001.0), Variant(4.0)),
+                                        kpxSale(day(7), "ACME", Variant(1001.0), Variant(5.0))},
+                                       "NotUtf8.xlsx");
+    patchPart(kpx, "xl/sharedStrings.xml",
+              {{"b'Name3'", "b'Bad&#xD800;Name'"},               // a surrogate, by reference
+               {"b'City4'", pyBytes("B\xED\xA0\x80ston")},       // a surrogate's bytes
+               {"b'Customer5'", pyBytes("AC\xC0\xAFME")}});      // an overlong "/"
+    clsKPXSalesImport kpxImport;
+    importKPX(kpxImport, kpx);
+    ASSERT_TRUE(kpxImport.BatchDetails()) << kpxImport.FailureMessage();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KPXSales"), 2);
+    EXPECT_EQ(stored("KPXSales"), basic::Currency::fromInt(6));
+    const std::string notUtf8 = " of the sheet Sheet1 cannot be read: it is not valid UTF-8.";
+    const std::map<int, std::pair<std::string, std::string>> failed = {
+        {3, {"The text in cell E3" + notUtf8, "Row 3, column 5: "}},
+        {4, {"The text in cell F4" + notUtf8, "Row 4, column 6: "}},
+        {5, {"The text in cell C5" + notUtf8, "Row 5, column 3: "}}};
+    for (const auto& [row, says] : failed) {
+        const std::string message = criticalOf(kpxImport.Exceptions(), row);
+        EXPECT_EQ(message.rfind("Critical: " + says.first, 0), 0u) << message;
+        EXPECT_NE(message.find(says.second), std::string::npos) << message;
+        EXPECT_EQ(statusOf(kpx, row, 12), "Not Imported") << row;
+    }
+    // The marked workbook replaced the file, its texts UTF-8 throughout.
+    EXPECT_EQ(kpxImport.SavedPath(), kpx);
+    EXPECT_EQ(statusOf(kpx, 3, 5), "Bad\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDName");
+
+    const std::string tamber = workbookOf({{Variant("Tamber")}, {Variant("Divid")},
+                                           tamberSale(Variant(500.0), "Acme Lumber", Variant("Amount3")),
+                                           tamberSale(Variant(500.0), "Acme Lumber", Variant(2.0))},
+                                          "NotUtf8.xlsx");
+    patchPart(tamber, "xl/sharedStrings.xml", {{"b'Amount3'", "b'1&#xDFFF;0'"}});
+    clsTamberSalesImport tamberImport;
+    importTamber(tamberImport, tamber);
+    ASSERT_EQ(tamberImport.Outcome(), feeds::TamberImportOutcome::Completed) << tamberImport.FailureMessage();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TamberSales"), 1);
+    const std::string message = criticalOf(tamberImport.Exceptions(), 3);
+    EXPECT_NE(message.find("The text in cell J3" + notUtf8), std::string::npos) << message;
+    EXPECT_NE(message.find("Row 3, column 10: "), std::string::npos) << message;
+}
+
+// A workbook the reader refuses (a text no cell can hold, a document type with its entities, a
+// part inflating past its entry) is listed as the run's one Critical exception naming the part,
+// by both sales imports, and nothing of it is stored or changed.
+TEST_F(FeedImportRowsTest, AWorkbookTheReaderRefusesIsListedAndStoresNothing) {
+    struct Case {
+        const char* name;
+        std::string part;
+        std::vector<std::pair<std::string, std::string>> edits;
+        long claim;
+        std::string says;
+    };
+    const std::string sheet = "xl/worksheets/sheet1.xml", strings = "xl/sharedStrings.xml";
+    const Case cases[] = {
+        {"LongText.xlsx", strings, {{"b'Column8'", "b'x' * (2 << 20)"}}, -1,
+         "The workbook's part xl/sharedStrings.xml cannot be read: it holds a text longer than any cell can hold."},
+        {"Doctype.xlsx", sheet,
+         {{"b'<worksheet'", "b'<!DOCTYPE worksheet [<!ENTITY lol9 \"lol\">]><worksheet'"},
+          {"b'</sheetData>'", "b'<row r=\"9\"><c r=\"A9\" t=\"inlineStr\"><is><t>&lol9;</t></is></c></row></sheetData>'"}},
+         -1, "The workbook's part xl/worksheets/sheet1.xml cannot be read: it declares a document type"},
+        {"Bomb.xlsx", sheet, {{"b'</sheetData>'", "b'</sheetData>' + b' ' * (20 << 20)"}}, 4096,
+         "is damaged: its part xl/worksheets/sheet1.xml inflates past the size its entry gives."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Variant> row = kpxSale(day(3), "ACME", Variant(1001.0), Variant(1.0));
+        row[7] = Variant("Column8");
+        const std::string path = workbookOf({{Variant("KPX sales")}, row}, c.name);
+        patchPart(path, c.part, c.edits, c.claim);
+        const std::string before = Bytes(path);
+        clsKPXSalesImport kpxImport;
+        importKPX(kpxImport, path);
+        ASSERT_EQ(kpxImport.Exceptions().size(), 1u);
+        EXPECT_EQ(kpxImport.Exceptions()[0]->RowID(), -1);
+        EXPECT_NE(kpxImport.FailureMessage().find(c.says), std::string::npos) << kpxImport.FailureMessage();
+        clsTamberSalesImport tamberImport;
+        importTamber(tamberImport, path);
+        EXPECT_EQ(tamberImport.Outcome(), feeds::TamberImportOutcome::Failed);
+        EXPECT_NE(tamberImport.FailureMessage().find(c.says), std::string::npos) << tamberImport.FailureMessage();
+        EXPECT_EQ(Bytes(path), before);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KPXSales") + count("SELECT COUNT(*) FROM TamberSales"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KPXBatch WHERE BatchID <> 0") + count("SELECT COUNT(*) FROM TamberBatch"), 0);
+}
+
 // A cell longer than its column is its row's exception naming the field, never a text cut short;
 // an amount with its commas in place reads as one.
 TEST_F(FeedImportRowsTest, TextsLongerThanTheirColumnFailTheirRow) {
@@ -224,7 +369,7 @@ TEST_F(FeedImportRowsTest, ThousandsSeparators) {
     struct Case { const char* text; bool number; };
     const Case cases[] = {{"1,250.00", true}, {"1,234,567", true}, {"-1,250", true}, {"$1,250", true},
                           {"12,50", false},   {"1,2,3", false},     {"1234,567", false}, {",123", false},
-                          {"1,250.0,0", false}, {"12", true}};
+                          {"1,250.0,0", false}, {"12", true},       {"123,456.00", true}};
     for (const auto& c : cases) {
         bool raised = false;
         try {

@@ -181,3 +181,106 @@ TEST(WorkbookDamaged, DeepFormulasGiveValuesOrErrorsNeverACrash) {
     ASSERT_TRUE(computed.clean()) << computed.describe();
     EXPECT_EQ(computed.report, "4096;1;1;1E-200;#VALUE!;45001;");
 }
+
+namespace {
+
+const char* const kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+// The address space a child may add: far less than any of the texts below.
+constexpr size_t kChildMemory = size_t(512) << 20;
+
+std::string sheetWith(const std::string& rows) { return kSheetStart + rows + kSheetEnd; }
+
+std::string sharedStringsStart() { return std::string(R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns=")") + kMainNs + "\">"; }
+
+}  // namespace
+
+// Texts no cell can hold, from well under a megabyte of file each: each is refused naming its
+// part as soon as it passes its bound, in a child whose memory could never hold it. What a cell
+// may hold still reads: its 32,767 characters each written as a character reference, with
+// whitespace between elements far beyond any writer's.
+TEST(WorkbookDamaged, TextsNoCellCanHoldAreRefusedBeforeTheyFillMemory) {
+    auto dir = testsupport::FreshTestFolder("damaged");
+    const std::string mb(size_t(1) << 20, 'x'), blanks(size_t(1) << 20, ' ');
+    const uint64_t times = 600;  // megabytes of text
+    const std::string sheet = sheetWith(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
+    const std::string sstHead = sharedStringsStart();
+    const std::string sst = sstHead + "<si><t>a</t></si></sst>";
+    const std::string inCell = std::string(kSheetStart) + R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)";
+    const std::string cellEnd = std::string("</t></is></c></row>") + kSheetEnd;
+    const std::string text = "it holds a text longer than any cell can hold";
+    const std::string markup = "it holds a tag, comment or processing instruction longer than any workbook's";
+    struct Case {
+        const char* name;
+        wbtest::RawEntry entry;
+        const std::string& says;
+    };
+    const Case cases[] = {
+        {"shared-string", wbtest::repeatedEntry("xl/sharedStrings.xml", sstHead + "<si><t>", mb, times, "</t></si></sst>"), text},
+        {"many-runs",
+         wbtest::repeatedEntry("xl/sharedStrings.xml", sstHead + "<si>", "<r><t>" + mb.substr(0, 900 << 10) + "</t></r>",
+                               times, "</si></sst>"),
+         text},
+        {"inline-string", wbtest::repeatedEntry("xl/worksheets/sheet1.xml", inCell, mb, times, cellEnd), text},
+        {"cdata", wbtest::repeatedEntry("xl/worksheets/sheet1.xml", inCell + "<![CDATA[", mb, times, "]]>" + cellEnd), text},
+        {"blanks-between-rows",
+         wbtest::repeatedEntry("xl/worksheets/sheet1.xml", std::string(kSheetStart) + R"(<row r="1"/>)",
+                               blanks, times, kSheetEnd),
+         text},
+        {"outside-the-cells",
+         wbtest::repeatedEntry("xl/worksheets/sheet1.xml", std::string(kSheetStart) + "</sheetData><headerFooter><oddHeader>",
+                               mb, times, "</oddHeader></headerFooter></worksheet>"),
+         text},
+        {"workbook-part",
+         wbtest::repeatedEntry("xl/workbook.xml",
+                               std::string(R"(<?xml version="1.0"?><workbook xmlns=")") + kMainNs +
+                                   R"(" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)",
+                               blanks, times, R"(<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)"),
+         text},
+        {"comment",
+         wbtest::repeatedEntry("xl/worksheets/sheet1.xml", std::string(kSheetStart) + "<!--", mb, times, "-->" + std::string(kSheetEnd)),
+         markup},
+        {"attribute",
+         wbtest::repeatedEntry("xl/worksheets/sheet1.xml", std::string(kSheetStart) + R"(<row r="1" spans=")", mb, times,
+                               "\"/>" + std::string(kSheetEnd)),
+         markup},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / (std::string(c.name) + ".xlsx")).string();
+        wbtest::writeZip(path, wbtest::bookEntries(sheet, sst, {c.entry}));
+        ASSERT_LT(fs::file_size(path), size_t(1) << 20);
+        auto child = wbtest::RunInChild([&] { return openOutcome(path); }, {.extraMemory = kChildMemory});
+        ASSERT_TRUE(child.clean()) << child.describe();
+        EXPECT_EQ(child.report, "error 1004: The workbook \"" + path + "\" cannot be opened: The workbook's part " + c.entry.name +
+                                    " cannot be read: " + c.says + ".");
+    }
+
+    std::string references;
+    for (int i = 0; i < 32767; ++i) references += "&#x1F600;";
+    const std::string fits = sheetWith(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + references + "</t></is></c></row>" +
+                                       std::string(size_t(900) << 10, ' ') + R"(<row r="2"><c r="A2"><v>2</v></c></row>)");
+    const std::string path = (dir / "fits.xlsx").string();
+    wbtest::writeZip(path, wbtest::bookEntries(fits, sst));
+    auto wb = Workbook::open(path);
+    EXPECT_EQ(wb->Worksheets(1)->Range("A1").Value().toString().size(), size_t(32767) * 4);
+    EXPECT_EQ(wb->Worksheets(1)->Range("A2").Value(), basic::Variant(2.0));
+}
+
+// A part whose entry claims 4 KB but that inflates to 3 GB of blanks, read or never read, is
+// refused as soon as it inflates past what its entry claims.
+TEST(WorkbookDamaged, APartInflatingPastItsEntryIsRefusedAtOnce) {
+    auto dir = testsupport::FreshTestFolder("damaged");
+    const std::string blanks(size_t(1) << 20, ' ');
+    wbtest::RawEntry sheet = wbtest::repeatedEntry("xl/worksheets/sheet1.xml", kSheetStart, blanks, 3072, kSheetEnd);
+    wbtest::RawEntry media = wbtest::repeatedEntry("xl/media/image1.png", "", blanks, 3072, "");
+    sheet.size = media.size = 4096;
+    for (const auto& bomb : {sheet, media}) {
+        SCOPED_TRACE(bomb.name);
+        const std::string path = (dir / "bomb.xlsx").string();
+        wbtest::writeZip(path, wbtest::bookEntries(sheetWith(""), "", {bomb}));
+        auto child = wbtest::RunInChild([&] { return openOutcome(path); }, {.extraMemory = kChildMemory});
+        ASSERT_TRUE(child.clean()) << child.describe();
+        EXPECT_EQ(child.report, "error 1004: The workbook \"" + path + "\" cannot be opened: \"" + path +
+                                    "\" is damaged: its part " + bomb.name + " inflates past the size its entry gives.");
+    }
+}

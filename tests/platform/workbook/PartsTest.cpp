@@ -4,6 +4,8 @@
 // workbook numbered anew at each save.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -49,6 +51,30 @@ std::string outcomeOfOpening(const std::string& path) {
 
 bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// "" when every XML part of the file is well-formed to expat, which takes no byte that is no
+// UTF-8 and no character XML forbids; else what it said.
+std::string expatRefusal(const std::string& path) {
+    const std::string script = (testsupport::FreshTestFolder("expat") / "check.py").string();
+    std::ofstream(script) << "import sys, zipfile, xml.parsers.expat\n"
+                             "z = zipfile.ZipFile(sys.argv[1])\n"
+                             "for n in z.namelist():\n"
+                             "    if n.endswith(('.xml', '.rels')):\n"
+                             "        try: xml.parsers.expat.ParserCreate().Parse(z.read(n), True)\n"
+                             "        except Exception as e: print(n, e); sys.exit(1)\n";
+    const std::string said = script + ".out";
+    const int rc = std::system(("/usr/bin/python3 '" + script + "' '" + path + "' >'" + said + "' 2>&1").c_str());
+    return rc == 0 ? "" : "exit " + std::to_string(rc) + ": " + testsupport::ReadFileText(said);
+}
+
+std::string errorOf(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const basic::Error& e) {
+        return std::to_string(e.number()) + ": " + e.description();
+    }
+    return "read";
+}
+
 }  // namespace
 
 TEST(WorkbookParts, XmlAsOtherWritersSpellItReadsAlikeWhereverItFalls) {
@@ -73,6 +99,7 @@ TEST(WorkbookParts, XmlAsOtherWritersSpellItReadsAlikeWhereverItFalls) {
          Variant("Bold plain")},
         {R"(<c r="A{r}" t="inlineStr"><is><t>tab_x0009_here</t></is></c>)", Variant("tab\there")},
         {"<c r=\"A{r}\"\r\n t=\"s\"><v>0</v></c>", Variant("one string")},
+        {R"(<c r="A{r}" t="inlineStr"><is><o:t xmlns:o="urn:other">foreign</o:t><t>own</t></is></c>)", Variant("own")},
     };
     // Far more rows than are read at once, with filler of every length between them, so each
     // kind of token is cut at many places.
@@ -85,7 +112,7 @@ TEST(WorkbookParts, XmlAsOtherWritersSpellItReadsAlikeWhereverItFalls) {
                 std::string(size_t(r * 37 % 211), 'x') + "</t></is></c></row>\r\n";
     }
     std::string path = bookWithParts("spelled.xlsx", [&](std::map<std::string, std::string>& p) {
-        p["xl/worksheets/sheet1.xml"] = sheetXml(data, "<!DOCTYPE worksheet>");
+        p["xl/worksheets/sheet1.xml"] = sheetXml(data);
     });
     auto check = [&](const std::shared_ptr<Workbook>& wb, const char* when) {
         auto ws = wb->Worksheets(1);
@@ -112,8 +139,16 @@ TEST(WorkbookParts, MalformedXmlIsRefusedNamingThePart) {
     struct Case {
         const char* name;
         std::string part, xml;
+        const char* says = "";
     };
     const std::string sst = std::string("<sst xmlns=\"") + kMain + "\">";
+    // A document type declaration, whatever it declares, refuses the part: nothing of it is
+    // read, and its entities never stand in a cell as text.
+    const char* const doctype = "it declares a document type";
+    const std::string laughs = R"(<!DOCTYPE worksheet [<!ENTITY lol "lol"><!ENTITY lol2 "&lol;&lol;&lol;&lol;">]>)";
+    const std::string external = R"(<!DOCTYPE sst [<!ENTITY xxe SYSTEM "file:///etc/passwd">]>)";
+    std::string latin1 = sheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&lol2;</t></is></c></row>)", laughs);
+    latin1.replace(latin1.find("UTF-8"), 5, "ISO-8859-1");
     const Case cases[] = {
         {"mismatched.xlsx", "xl/worksheets/sheet1.xml", sheetXml(R"(<row r="1"><c r="A1"><v>1</v></row>)")},
         {"cut-short.xlsx", "xl/worksheets/sheet1.xml", sheetXml(R"(<row r="1"><c r="A1"><v>1</v></c></row>)").substr(0, 150)},
@@ -122,12 +157,25 @@ TEST(WorkbookParts, MalformedXmlIsRefusedNamingThePart) {
         {"no-element.xlsx", "xl/worksheets/sheet1.xml", "<?xml version=\"1.0\"?><!-- nothing -->"},
         {"strings-mismatched.xlsx", "xl/sharedStrings.xml", sst + "<si><t>a</si></sst>"},
         {"strings-cut-short.xlsx", "xl/sharedStrings.xml", sst + "<si><t>a</t></si><si><t>b"},
+        {"doctype-sheet.xlsx", "xl/worksheets/sheet1.xml",
+         sheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&lol2;</t></is></c></row>)", laughs), doctype},
+        {"doctype-empty.xlsx", "xl/worksheets/sheet1.xml", sheetXml("", "<!DOCTYPE worksheet>"), doctype},
+        {"doctype-latin1.xlsx", "xl/worksheets/sheet1.xml", latin1, doctype},
+        {"doctype-strings.xlsx", "xl/sharedStrings.xml",
+         R"(<?xml version="1.0" encoding="UTF-8"?>)" + external + sst + "<si><t>X&xxe;X</t></si></sst>", doctype},
+        {"doctype-workbook.xlsx", "xl/workbook.xml",
+         std::string(R"(<?xml version="1.0"?><!DOCTYPE workbook [<!ENTITY n "Sheet1">]><workbook xmlns=")") + kMain +
+             R"(" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="&n;" sheetId="1" r:id="rId1"/></sheets></workbook>)",
+         doctype},
+        {"doctype-styles.xlsx", "xl/styles.xml",
+         std::string("<!DOCTYPE styleSheet><styleSheet xmlns=\"") + kMain + "\"/>", doctype},
     };
     for (const auto& c : cases) {
         std::string path = bookWithParts(c.name, [&](std::map<std::string, std::string>& p) { p[c.part] = c.xml; });
         std::string outcome = outcomeOfOpening(path);
         EXPECT_TRUE(holds(outcome, "error 1004: ")) << c.name << ": " << outcome;
         EXPECT_TRUE(holds(outcome, "part " + c.part + " cannot be read")) << c.name << ": " << outcome;
+        EXPECT_TRUE(holds(outcome, c.says)) << c.name << ": " << outcome;
     }
 }
 
@@ -183,6 +231,125 @@ TEST(WorkbookParts, TheFilesSharedStringsGoBackAsTheyWereWithNewOnesAfter) {
     for (const char* cell : {"A1", "B1", "C1", "D1", "E1", "F1"}) row.push_back(ws->Range(cell).Value());
     EXPECT_EQ(row, (std::vector<Variant>{Variant("Bold plain"), Variant("Twice"), Variant("Second"), Variant("Twice"),
                                          Variant("Third"), Variant("Fourth")}));
+}
+
+// Inside a shared string, only the spreadsheet's own elements are its text, whatever prefix
+// names them; an element of another namespace named like one (t, r) is no text, and goes back
+// into the file with its own prefix and declaration. Only the prefix of the spreadsheet's
+// elements is dropped, as the part goes out without one.
+TEST(WorkbookParts, ForeignElementsInASharedStringAreNoTextAndKeepTheirPrefix) {
+    struct Case {
+        std::string item;     // as the file has it
+        const char* text;     // what the cell reads
+        std::string written;  // the item as the engine writes it back
+    };
+    const std::string other = R"(xmlns:o="urn:other")";
+    const std::vector<Case> cases = {
+        {"<si><o:t " + other + ">foreign</o:t><t>own</t></si>", "own", ""},
+        {"<si><r><o:t " + other + ">foreign</o:t><t>run</t></r></si>", "run", ""},
+        {"<si><o:r " + other + "><o:t>foreign</o:t></o:r><t>own</t></si>", "own", ""},
+        {R"(<si><t xmlns="urn:other">foreign</t><t>own</t></si>)", "own", ""},
+        {"<si><f:t>foreign</f:t><t>own</t></si>", "own", ""},  // f: declared on the root
+        {"<x:si><f:t>foreign</f:t><x:t>own</x:t></x:si>", "own", "<si><f:t>foreign</f:t><t>own</t></si>"},
+        {std::string("<si><s:t xmlns:s=\"") + kMain + "\">own</s:t></si>", "own",
+         std::string("<si><t xmlns:s=\"") + kMain + "\">own</t></si>"},
+    };
+    std::string strings = std::string(R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns=")") + kMain + R"(" xmlns:x=")" +
+                          kMain + R"(" xmlns:f="urn:other">)";
+    std::string rows;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string r = std::to_string(i + 1);
+        strings += cases[i].item;
+        rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"s\"><v>" + std::to_string(i) + "</v></c></row>";
+    }
+    strings += "</sst>";
+    std::string path = bookWithParts("foreign-items.xlsx", [&](std::map<std::string, std::string>& p) {
+        p["xl/sharedStrings.xml"] = strings;
+        p["xl/worksheets/sheet1.xml"] = sheetXml(rows);
+    });
+    auto readAll = [&](const char* when) {
+        auto wb = Workbook::open(path);
+        for (size_t i = 0; i < cases.size(); ++i)
+            EXPECT_EQ(wb->Worksheets(1)->Cells(int32_t(i) + 1, 1).Value(), Variant(cases[i].text)) << when << ": " << cases[i].item;
+        return wb;
+    };
+    {
+        auto wb = readAll("as read");
+        wb->Worksheets(1)->Range("B1").setValue("new");
+        wb->Save();
+    }
+    const std::string written = wbtest::partOf(path, "xl/sharedStrings.xml");
+    EXPECT_TRUE(holds(written, R"( xmlns:f="urn:other")")) << written;
+    for (const auto& c : cases) EXPECT_TRUE(holds(written, c.written.empty() ? c.item : c.written)) << written;
+    readAll("written back");
+}
+
+// A text whose bytes or character references are no UTF-8 is refused where its cell is read,
+// naming the cell, and the cells beside it read as ever. What the engine writes is XML any
+// reader takes, whatever text it was given: each run of bytes that is no character becomes
+// U+FFFD (in the file's own shared strings written back too), as do the characters XML forbids.
+TEST(WorkbookParts, TextThatIsNoUtf8IsRefusedWhereReadAndNeverWritten) {
+    const std::string ffd = "\xEF\xBF\xBD";
+    struct Case {
+        std::string inFile;  // between "a" and "b"
+        int replaced;        // U+FFFD in its place once written: one a byte
+    };
+    const std::vector<Case> cases = {
+        {"&#xD800;", 3},                  // a surrogate, by reference
+        {"\xED\xA0\x80", 3},              // a surrogate's bytes
+        {"\xC0\xAF", 2},                  // an overlong "/"
+        {"\xE0\x80\xAF", 3},              // the same, longer
+        {"\xF4\x90\x80\x80", 4},          // past U+10FFFF
+        {"\xF5\x80", 2},                  // no lead byte of UTF-8
+        {"\x80", 1},                      // a continuation byte alone
+        {"\xE2\x82", 2},                  // a letter cut short
+    };
+    std::string items, rows;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string r = std::to_string(i + 1), text = "a" + cases[i].inFile + "b";
+        items += "<si><t>" + text + "</t></si>";
+        rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"s\"><v>" + std::to_string(i + 1) + "</v></c><c r=\"B" + r +
+                "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c><c r=\"C" + r + "\" t=\"s\"><v>0</v></c></row>";
+    }
+    std::string path = bookWithParts("not-utf8.xlsx", [&](std::map<std::string, std::string>& p) {
+        p["xl/sharedStrings.xml"] = std::string("<sst xmlns=\"") + kMain + "\"><si><t>fine</t></si>" + items + "</sst>";
+        p["xl/worksheets/sheet1.xml"] = sheetXml(rows);
+    });
+    {
+        auto wb = Workbook::open(path);
+        auto ws = wb->Worksheets(1);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            for (int32_t col : {1, 2}) {
+                auto cell = ws->Cells(int32_t(i) + 1, col);
+                const std::string says = "1004: The text in cell " + cell.Address(false, false) +
+                                         " of the sheet Sheet1 cannot be read: it is not valid UTF-8.";
+                EXPECT_EQ(errorOf([&] { (void)cell.Value(); }), says) << i;
+                EXPECT_EQ(errorOf([&] { (void)cell.Text(); }), says) << i;
+                EXPECT_EQ(errorOf([&] { (void)cell.Formula(); }), says) << i;
+            }
+            EXPECT_EQ(ws->Cells(int32_t(i) + 1, 3).Value(), Variant("fine"));
+        }
+        // Texts the program puts in: bytes that are no character go in as U+FFFD; a character
+        // XML forbids is kept until it is written.
+        ws->Range("D1").setValue("x\xED\xA0\x80y");
+        EXPECT_EQ(ws->Range("D1").Value(), Variant("x" + ffd + ffd + ffd + "y"));
+        ws->Range("D2").setValue("x\xEF\xBF\xBEy");
+        EXPECT_EQ(ws->Range("D2").Value(), Variant("x\xEF\xBF\xBEy"));
+        wb->AddWorksheet(nullptr, "Q\xEF\xBF\xBF" "1");
+        wb->Save();
+    }
+    EXPECT_EQ(expatRefusal(path), "");
+    auto wb = Workbook::open(path);
+    auto ws = wb->Worksheets(1);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::string shown = "a";
+        for (int k = 0; k < cases[i].replaced; ++k) shown += ffd;
+        shown += "b";
+        EXPECT_EQ(ws->Cells(int32_t(i) + 1, 1).Value(), Variant(shown)) << i;
+        EXPECT_EQ(ws->Cells(int32_t(i) + 1, 2).Value(), Variant(shown)) << i;
+    }
+    EXPECT_EQ(ws->Range("D2").Value(), Variant("x" + ffd + "y"));
+    EXPECT_TRUE(wb->findWorksheet("Q" + ffd + "1"));
 }
 
 TEST(WorkbookParts, TextsPutInAndReplacedOverAndOverKeepOnlyWhatCellsHold) {
