@@ -38,16 +38,46 @@ std::string StoredRowCheck::ColumnsImage(ado::Recordset& rs, std::initializer_li
     return image;
 }
 
-void StoredRowCheck::Remember(int32_t id, std::string image) {
-    known_ = true;
-    id_ = id;
-    image_ = std::move(image);
+StoredRowCheck::StoredRowCheck() : state_(std::make_shared<State>()) {}
+
+StoredRowCheck::StoredRowCheck(const StoredRowCheck& other) : state_(std::make_shared<State>()) {
+    state_->committed = other.state_->current();
 }
 
-void StoredRowCheck::Forget() {
-    known_ = false;
-    id_ = 0;
-    image_.clear();
+StoredRowCheck& StoredRowCheck::operator=(const StoredRowCheck& other) {
+    if (this != &other) {
+        state_ = std::make_shared<State>();
+        state_->committed = other.state_->current();
+    }
+    return *this;
+}
+
+bool StoredRowCheck::Knows(int32_t id) const {
+    const Row& row = state_->current();
+    return row.known && row.id == id;
+}
+
+void StoredRowCheck::Remember(int32_t id, std::string image) { remember(Row{true, id, std::move(image)}); }
+
+void StoredRowCheck::Forget() { remember(Row{}); }
+
+void StoredRowCheck::remember(Row row) {
+    if (!UnitOfWork::IsOpen()) {
+        state_->committed = std::move(row);
+        state_->pending.reset();
+        return;
+    }
+    // A row written inside a unit of work is what the database holds only once the unit
+    // committed: after a rollback the record compares with the row it saw before.
+    const bool waiting = state_->pending.has_value();
+    state_->pending = std::move(row);
+    if (waiting) return;
+    UnitOfWork::AtEnd([weak = std::weak_ptr<State>(state_)](bool committed) {
+        if (auto state = weak.lock()) {
+            if (committed && state->pending) state->committed = std::move(*state->pending);
+            state->pending.reset();
+        }
+    });
 }
 
 void StoredRowCheck::Save(const SQLExec& exec, int32_t id, const std::string& rowSQL, const Image& image,
@@ -59,7 +89,7 @@ void StoredRowCheck::Save(const SQLExec& exec, int32_t id, const std::string& ro
     UnitOfWork uow;
     const std::optional<std::string> stored = storedImage(exec, rowSQL, image);
     if (!stored) basic::Raise(kRecordDeletedByOther, kCheckSource, what + " was deleted by another user since you opened it.");
-    if (*stored != image_)
+    if (*stored != state_->current().image)
         basic::Raise(kRecordChangedByOther, kCheckSource, what + " was changed by another user since you opened it.");
     write();
     AcceptStored(exec, id, rowSQL, image);

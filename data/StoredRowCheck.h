@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ado/Ado.h"
@@ -40,6 +42,11 @@ inline bool IsChangedByOther(const basic::Error& error) {
 
 class StoredRowCheck {
 public:
+    StoredRowCheck();
+    // A copy remembers what the original remembers now, on its own.
+    StoredRowCheck(const StoredRowCheck& other);
+    StoredRowCheck& operator=(const StoredRowCheck& other);
+
     // The image of a stored record: the text it makes of what its save would write, from the
     // rows its statement selects (at the first; most records are one row) as its own read
     // takes them.
@@ -50,7 +57,9 @@ public:
 
     // Whether the check knows the row of record `id`: a check that remembers another record's
     // row (the record was cleared and given another ID) compares nothing.
-    bool Knows(int32_t id) const { return known_ && id == id_; }
+    bool Knows(int32_t id) const;
+    // What a record read (when it loads, outside any unit of work) or wrote: inside a unit of
+    // work it counts once the unit committed, and is forgotten when it rolls back.
     void Remember(int32_t id, std::string image);
     void Forget();
 
@@ -62,11 +71,21 @@ public:
     void Save(const SQLExec& exec, int32_t id, const std::string& rowSQL, const Image& image, const std::string& what,
               const std::function<void()>& write);
     // Remembers the row as stored now (the user chose to store their own version over another
-    // user's); forgets it when there is no such row.
+    // user's, or the record wrote it); forgets it when there is no such row.
     void AcceptStored(const SQLExec& exec, int32_t id, const std::string& rowSQL, const Image& image);
 
 private:
-    bool known_ = false;
-    int32_t id_ = 0;
-    std::string image_;
+    struct Row {
+        bool known = false;
+        int32_t id = 0;
+        std::string image;
+    };
+    // What counts (committed), and what the unit of work now open wrote (pending).
+    struct State {
+        Row committed;
+        std::optional<Row> pending;
+        const Row& current() const { return pending ? *pending : committed; }
+    };
+    void remember(Row row);
+    std::shared_ptr<State> state_;
 };

@@ -226,3 +226,23 @@ TEST_F(SavingOneRecordStatementsTest, ATellingSaveInsideALargerUnitLeavesNoneOfT
     EXPECT_EQ(text("SELECT RetailerRegionNote FROM RetailerRegion WHERE RetailerRegionID = 1"), "Theirs");
     EXPECT_EQ(text("SELECT RetailerRegionContractTerms FROM RetailerRegion WHERE RetailerRegionID = 1"), "NULL");
 }
+
+TEST_F(SavingOneRecordStatementsTest, ASaveItsUnitRolledBackIsNoChangeOfAnotherUser) {
+    // The region was written, then its unit failed: the row is as it was, and the record's next
+    // save compares with that row, not with what the rolled-back write left.
+    auto retailer = db.GetRetailerRegion(1);
+    retailer->setRetailerRegionNote(basic::Variant("First try"));
+    try {
+        UnitOfWork uow;
+        retailer->UpdateRow();
+        basic::Raise(basic::err::UserBase, "test", "a later write of the unit failed");
+    } catch (const basic::Error&) {
+    }
+    EXPECT_EQ(text("SELECT RetailerRegionNote FROM RetailerRegion WHERE RetailerRegionID = 1"), "NULL");
+    retailer->setRetailerRegionNote(basic::Variant("Second try"));
+    EXPECT_NO_THROW(retailer->UpdateRow());
+    EXPECT_EQ(text("SELECT RetailerRegionNote FROM RetailerRegion WHERE RetailerRegionID = 1"), "Second try");
+    // And a change another user makes after that committed save is still told.
+    run("UPDATE RetailerRegion SET RetailerRegionContractTerms = 'Theirs' WHERE RetailerRegionID = 1");
+    EXPECT_THROW(retailer->UpdateRow(), basic::Error);
+}
