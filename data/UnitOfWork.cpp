@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ado/Ado.h"
 #include "platform/forms/Dialogs.h"
@@ -16,6 +17,7 @@ struct State {
     std::shared_ptr<ado::Connection> connection;   // opened and begun at the unit's first call
     bool rolledBack = false;
     std::shared_ptr<forms::DialogProvider> previousDialogs;
+    std::vector<std::function<void(bool)>> atEnd;   // run when the outermost unit ends
 };
 
 State& state() {
@@ -75,6 +77,19 @@ std::shared_ptr<ado::Connection> unitConnection(const std::string& connectString
     return s.connection;
 }
 
+// Runs and forgets what waits for the end of the outermost unit; a callback's error is not the
+// unit's.
+void runAtEnd(State& s, bool committed) {
+    auto waiting = std::move(s.atEnd);
+    s.atEnd.clear();
+    for (auto& ended : waiting) {
+        try {
+            ended(committed);
+        } catch (...) {
+        }
+    }
+}
+
 }  // namespace unitofwork_detail
 
 using namespace unitofwork_detail;
@@ -90,7 +105,7 @@ UnitOfWork::UnitOfWork() {
     (void)hooked;
     State& s = state();
     if (s.depth++ == 0) {
-        s = State{1, "", nullptr, false, nullptr};
+        s = State{1, "", nullptr, false, nullptr, {}};
         s.previousDialogs = forms::SetDialogProvider(std::make_shared<RefusingDialogs>());
     }
 }
@@ -103,6 +118,7 @@ UnitOfWork::~UnitOfWork() {
     }
     if (--s.depth == 0) {
         rollbackQuietly(s);   // a unit whose commit failed part-way
+        runAtEnd(s, false);   // nothing is left once the unit committed
         auto previous = std::move(s.previousDialogs);
         s = State{};
         forms::SetDialogProvider(std::move(previous));
@@ -115,6 +131,16 @@ void UnitOfWork::Commit() {
         basic::Raise(kUnitOfWorkRolledBack, kSource, "The unit of work was rolled back after an error; it cannot be committed.");
     if (s.depth == 1 && s.connection && s.connection->session().inTransaction()) s.connection->session().commit();
     committed_ = true;
+    if (s.depth == 1) runAtEnd(s, true);
+}
+
+void UnitOfWork::AtEnd(std::function<void(bool committed)> ended) {
+    State& s = state();
+    if (s.depth == 0) {
+        ended(true);
+        return;
+    }
+    s.atEnd.push_back(std::move(ended));
 }
 
 bool UnitOfWork::IsOpen() { return state().depth > 0; }

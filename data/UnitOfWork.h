@@ -27,6 +27,7 @@
 // A unit holds the database for the writes of one handler: asking the user anything (a
 // message box, an input box, a file dialog) while one is open raises kUnitOfWorkDialog.
 #include <cstdint>
+#include <functional>
 
 #include "platform/basic/Error.h"
 
@@ -47,6 +48,10 @@ public:
 
     // Whether a unit is open on this thread.
     static bool IsOpen();
+    // Runs `ended` when the outermost unit open on this thread ends: with true once it committed,
+    // with false when it rolled back. What a caller keeps of the rows it wrote (a record's
+    // remembered row) so follows the database. Without an open unit it runs at once, with true.
+    static void AtEnd(std::function<void(bool committed)> ended);
 
 private:
     bool committed_ = false;

@@ -210,6 +210,23 @@ int32_t clsAccrual::AddRow() {
     } catch (...) { basic::Reraise("[" + typeName() + ".AddRow]"); }
 }
 
+std::string clsAccrual::headerRowSQL() const { return "SELECT * FROM AccrualHeaders WHERE ID = " + std::to_string(id_); }
+
+StoredRowCheck::Image clsAccrual::headerImage() const {
+    const bool builder = isBuilder();
+    return [builder](ado::Recordset& rs) {
+        std::string image = StoredRowCheck::ColumnsImage(rs, {"Description", "EstimateDate", "Notes", "TimePeriod"});
+        if (builder) image += StoredRowCheck::ColumnsImage(rs, {"EWP_Average", "EWP_Orlin_Pexa", "EWP_LVL"});
+        return image;
+    };
+}
+
+void clsAccrual::AcceptStoredRow() {
+    try {
+        if (id_ > 0) check_.AcceptStored(*exec_, id_, headerRowSQL(), headerImage());
+    } catch (...) { basic::Reraise("[" + typeName() + ".AcceptStoredRow]"); }
+}
+
 void clsAccrual::UpdateRow() {
     try {
         if (id_ == 0) {
@@ -229,8 +246,11 @@ void clsAccrual::UpdateRow() {
         }
         if (list.empty()) return;
         AppendSetField(list, "LastModified", util_.SQLFormatDate(Variant(basic::Date::today()), false));
-        exec_->ExecSQL("UPDATE AccrualHeaders SET " + list + " WHERE ID = " +
-                       util_.SQLFormatChar(Variant(std::to_string(id_)), false));
+        const std::string what = "Accrual plan \"" + basic::Trim(timePeriod_ + " " + compareText(description_)) + "\"";
+        check_.Save(*exec_, id_, headerRowSQL(), headerImage(), what, [&] {
+            exec_->ExecSQL("UPDATE AccrualHeaders SET " + list + " WHERE ID = " +
+                           util_.SQLFormatChar(Variant(std::to_string(id_)), false));
+        });
     } catch (...) { basic::Reraise("[" + typeName() + ".UpdateRow]"); }
 }
 
@@ -279,6 +299,7 @@ void clsAccrual::PopulatePlan(int32_t headerID) {
                 ewpOrlinPexa_ = FrameWork::ConvertType(field("EWP_Orlin_Pexa"), basic::vbCurrency).toCurrency();
                 ewpLVL_ = FrameWork::ConvertType(field("EWP_LVL"), basic::vbCurrency).toCurrency();
             }
+            check_.Remember(headerID, headerImage()(*rs));
         } catch (...) {
             clsdb_detail::closeQuietly(rs);
             throw;

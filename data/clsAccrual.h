@@ -15,6 +15,7 @@
 #include "common/clsDateUtil.h"
 #include "common/clsUtil.h"
 #include "data/SQLExec.h"
+#include "data/StoredRowCheck.h"
 
 class clsAccrual : public basic::Object {
 public:
@@ -84,8 +85,12 @@ public:
     void Clear();
     // Inserts the header; returns the new ID (-1 when none came back) without keeping it.
     int32_t AddRow();
-    // Writes the changed header fields (a new plan: inserts it and keeps its ID).
+    // Writes the changed header fields (a new plan: inserts it and keeps its ID). A plan loaded
+    // before is written only while its stored header still holds what was loaded or last
+    // written here (StoredRowCheck: another user's change raises kRecordChangedByOther).
     void UpdateRow();
+    // The user chose to store their own version over another user's change.
+    void AcceptStoredRow();
     // Deletes the plan with its lines; false on any failure.
     bool DeleteRow();
     // Errors are ignored.
@@ -106,6 +111,9 @@ private:
     void addLine(int32_t headerID, const std::string& insertPrefix, const std::string& insertSuffix);
     int32_t headerOrSelf(int32_t headerID) const { return headerID == -1 ? id_ : headerID; }
     bool isBuilder() const { return regionTypeCode_ == "B"; }
+    // The header's stored row, and what a save compares of it: the columns a save may write.
+    std::string headerRowSQL() const;
+    StoredRowCheck::Image headerImage() const;
 
     int32_t id_ = 0;
     bool updatesPayPercents_ = true;
@@ -125,6 +133,7 @@ private:
     bool ewpAverageChanged_ = false;
     bool ewpOrlinPexaChanged_ = false;
     bool ewpLVLChanged_ = false;
+    StoredRowCheck check_;
     int16_t maxDescLength_ = 0;
     int16_t maxNotesLength_ = 0;
     int16_t maxTimePeriodLength_ = 0;

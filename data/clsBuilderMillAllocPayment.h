@@ -11,6 +11,7 @@ class clsBuilderMillAllocPayment : public clsRecord {
 public:
     clsBuilderMillAllocPayment() : clsRecord("BuilderMillAllocPayment", DeleteStyle::A) {}
     std::string typeName() const override { return "clsBuilderMillAllocPayment"; }
+    std::string DescribedAs() const override { return "Mill allocation payment " + std::to_string(id_); }
 
     const std::shared_ptr<clsBuilderMillAllocPayment>& NextAllocation() const { return next_; }
     void setNextAllocation(std::shared_ptr<clsBuilderMillAllocPayment> next) { next_ = std::move(next); }
@@ -39,6 +40,8 @@ public:
     void setBuilderName(std::string name) { builderName_ = std::move(name); }
 
 protected:
+    std::string storedRowSQL() const override { return rowOf("BuilderMillAllocPayment", "BuilderMillAllocPaymentID"); }
+    std::unique_ptr<clsRecord> copyRecord() const override { return std::make_unique<clsBuilderMillAllocPayment>(*this); }
     int32_t recordID() const override { return id_; }
     void setRecordID(int32_t id) override { id_ = id; }
     std::string insertSQL() const override;
@@ -66,6 +69,7 @@ class clsBuilderMillAllocAdjust : public clsRecord {
 public:
     clsBuilderMillAllocAdjust() : clsRecord("BuilderMillAllocAdjust", DeleteStyle::A) {}
     std::string typeName() const override { return "clsBuilderMillAllocAdjust"; }
+    std::string DescribedAs() const override { return "Mill allocation adjustment " + std::to_string(id_); }
 
     int32_t BuilderMillAllocAdjID() const { return id_; }
     void setBuilderMillAllocAdjID(int32_t id) { id_ = id; }
@@ -81,6 +85,8 @@ public:
     void setBuilderMillAllocPaymentID(const basic::Variant& value);
 
 protected:
+    std::string storedRowSQL() const override { return rowOf("BuilderMillAllocAdjust", "BuilderMillAllocAdjID"); }
+    std::unique_ptr<clsRecord> copyRecord() const override { return std::make_unique<clsBuilderMillAllocAdjust>(*this); }
     int32_t recordID() const override { return id_; }
     void setRecordID(int32_t id) override { id_ = id; }
     std::string insertSQL() const override;

@@ -11,6 +11,7 @@ public:
 
     clsBuilderRegion() : clsRegionRecord("BuilderRegion", "BR", "udf_BuilderRegionDependencies", 0x10800) {}
     std::string typeName() const override { return "clsBuilderRegion"; }
+    std::string DescribedAs() const override { return "Builder \"" + name_ + "\""; }
 
     bool SturdonCustomer() const { return flag(kSturdon); }
     void setSturdonCustomer(bool value) { setFlag(kSturdon, value); }
@@ -50,6 +51,8 @@ public:
     void setState(const basic::Variant& value) { texts_[kState] = textOrNull(value); }
 
 protected:
+    std::string storedRowSQL() const override { return rowOf("BuilderRegion", "BuilderRegionID"); }
+    std::unique_ptr<clsRecord> copyRecord() const override { return std::make_unique<clsBuilderRegion>(*this); }
     int32_t recordID() const override { return id_; }
     void setRecordID(int32_t id) override { id_ = id; }
     std::string insertSQL() const override { return "exec BuilderRegionAddRow " + values(); }

@@ -14,6 +14,7 @@ class clsBuilderRegionPayment : public clsRecord {
 public:
     clsBuilderRegionPayment() : clsRecord("BuilderRegionPayment", DeleteStyle::A) {}
     std::string typeName() const override { return "clsBuilderRegionPayment"; }
+    std::string DescribedAs() const override { return "Payment " + std::to_string(id_); }
 
     int32_t BuilderRegionPaymentID() const { return id_; }
     void setBuilderRegionPaymentID(int32_t id) { id_ = id; }
@@ -39,6 +40,8 @@ public:
                         const std::string& regionTypeCode, int32_t regionPaymentID, int32_t baseTypeID);
 
 protected:
+    std::string storedRowSQL() const override { return rowOf("BuilderRegionPayment", "BuilderRegionPaymentID"); }
+    std::unique_ptr<clsRecord> copyRecord() const override { return std::make_unique<clsBuilderRegionPayment>(*this); }
     int32_t recordID() const override { return id_; }
     void setRecordID(int32_t id) override { id_ = id; }
     std::string insertSQL() const override;
@@ -66,12 +69,16 @@ private:
 class clsAllowancePayment : public clsBuilderRegionPayment {
 public:
     std::string typeName() const override { return "clsAllowancePayment"; }
+
+protected:
+    std::unique_ptr<clsRecord> copyRecord() const override { return std::make_unique<clsAllowancePayment>(*this); }
 };
 
 class clsBuilderRegionPaymentAdjust : public clsRecord {
 public:
     clsBuilderRegionPaymentAdjust() : clsRecord("BuilderRegionPaymentAdjust", DeleteStyle::A) {}
     std::string typeName() const override { return "clsBuilderRegionPaymentAdjust"; }
+    std::string DescribedAs() const override { return "Payment adjustment " + std::to_string(id_); }
 
     const std::shared_ptr<clsBuilderRegionPaymentAdjust>& NextAdjustment() const { return next_; }
     void setNextAdjustment(std::shared_ptr<clsBuilderRegionPaymentAdjust> next) { next_ = std::move(next); }
@@ -99,6 +106,8 @@ public:
     void setBuilderName(std::string name) { builderName_ = std::move(name); }
 
 protected:
+    std::string storedRowSQL() const override { return rowOf("BuilderRegionPaymentAdjust", "BuilderRegionPaymentAdjID"); }
+    std::unique_ptr<clsRecord> copyRecord() const override { return std::make_unique<clsBuilderRegionPaymentAdjust>(*this); }
     int32_t recordID() const override { return id_; }
     void setRecordID(int32_t id) override { id_ = id; }
     std::string insertSQL() const override;

@@ -9,6 +9,7 @@ class clsBuilderRetailerRegion : public clsRecord {
 public:
     clsBuilderRetailerRegion() : clsRecord("BuilderRetailerRegion", DeleteStyle::A) {}
     std::string typeName() const override { return "clsBuilderRetailerRegion"; }
+    std::string DescribedAs() const override { return "The relation of builder " + std::to_string(builderRegionID_) + " and retailer " + std::to_string(retailerRegionID_); }
 
     // The number of builder actuals on the relation; &H80040000 when the query fails.
     int32_t Dependencies() const { return dependencyWord("udf_BuilderRetailRegionDependencies"); }
@@ -26,6 +27,8 @@ public:
     void setBuilderRetailerNotes(const basic::Variant& value) { notes_ = textOrNull(value); }
 
 protected:
+    std::string storedRowSQL() const override { return rowOf("BuilderRetailerRegion", "BuilderRetailID"); }
+    std::unique_ptr<clsRecord> copyRecord() const override { return std::make_unique<clsBuilderRetailerRegion>(*this); }
     int32_t recordID() const override { return id_; }
     void setRecordID(int32_t id) override { id_ = id; }
     bool deleteAllowed() override;

@@ -10,6 +10,7 @@ class clsCustomerAddress : public clsRecord {
 public:
     clsCustomerAddress() : clsRecord("CustomerAddress", DeleteStyle::A) {}
     std::string typeName() const override { return "clsCustomerAddress"; }
+    std::string DescribedAs() const override { return "The customer's address"; }
 
     int32_t AddressID() const { return id_; }
     void setAddressID(int32_t id) { id_ = id; }
@@ -53,6 +54,8 @@ public:
     std::string FindRSManagerMatch(const basic::Variant& ftmID) const;
 
 protected:
+    std::string storedRowSQL() const override { return rowOf("CustomerAddresses", "AddressID"); }
+    std::unique_ptr<clsRecord> copyRecord() const override { return std::make_unique<clsCustomerAddress>(*this); }
     int32_t recordID() const override { return id_; }
     void setRecordID(int32_t id) override { id_ = id; }
     // A new record takes the customer's stored row when there is one.

@@ -61,23 +61,7 @@ std::shared_ptr<ado::Recordset> clsDB::GetDistributorCoefficientData(int32_t dis
 
 std::shared_ptr<clsRebateProgram> clsDB::GetRebateProgram(int32_t lProgramID, int32_t lRegionID) {
     try {
-        // The four settings come from the region's own assignment row, of the retailer or of the
-        // builder as the program's kind says; RebatePrograms has no columns of those names.
-        std::string sql =
-            "SELECT rp.*, "
-            "CASE rp.RegionTypeCode WHEN 'R' THEN ori.RenewalDate ELSE ba.RenewalDate END AS RenewalDate, "
-            "CASE rp.RegionTypeCode WHEN 'R' THEN ori.ExpirationDate ELSE ba.ExpirationDate END AS ExpirationDate, "
-            "CASE rp.RegionTypeCode WHEN 'R' THEN ori.PriceProtection ELSE ba.PriceProtection END AS PriceProtection, "
-            "CASE rp.RegionTypeCode WHEN 'R' THEN ori.AutoRenewal ELSE ba.AutoRenewal END AS AutoRenewal "
-            "FROM RebatePrograms AS rp "
-            "LEFT JOIN RetailerRegionOtherRebateInfo AS ori "
-            "ON ori.RebateProgramID = rp.RebateProgramID AND ori.RetailerRegionID = ?1 "
-            "AND rp.RegionTypeCode = 'R' "
-            "LEFT JOIN BuilderRebateBaseAmt AS ba "
-            "ON ba.RebateProgramID = rp.RebateProgramID AND ba.BuilderRegionID = ?1 "
-            "AND rp.RegionTypeCode = 'B' "
-            "Where rp.RebateProgramID = ?2";
-        sql = basic::Replace(basic::Replace(sql, "?1", std::to_string(lRegionID)), "?2", std::to_string(lProgramID));
+        const std::string sql = clsRebateProgram::StoredRowSQL(lProgramID, lRegionID);
         auto rs = dbExec_->RunSQLReturnRS(sql, {});
         std::shared_ptr<clsRebateProgram> program;
         if (hasRow(*rs)) {
@@ -85,6 +69,7 @@ std::shared_ptr<clsRebateProgram> clsDB::GetRebateProgram(int32_t lProgramID, in
             program = std::make_shared<clsRebateProgram>();
             program->setConnectString(dbExec_->ConnectString());
             program->PopulateFromRow(rs->Fields(), dbExec_->ConnectString());
+            program->RememberStoredRow(*rs, lRegionID);
         }
         closeQuietly(rs);
         return program;

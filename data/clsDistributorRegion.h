@@ -14,6 +14,7 @@ public:
     clsDistributorRegion()
         : clsRegionRecord("DistributorRegion", "DR", "udf_DistributorRegionDependencies", 0x10200) {}
     std::string typeName() const override { return "clsDistributorRegion"; }
+    std::string DescribedAs() const override { return "Distributor \"" + name_ + "\""; }
 
     bool DirectCustomer() const { return flag(kDirect); }
     void setDirectCustomer(bool value) { setFlag(kDirect, value); }
@@ -46,6 +47,8 @@ public:
     void setDistributorRegionNote(const basic::Variant& value) { note_ = textOrNull(value); }
 
 protected:
+    std::string storedRowSQL() const override { return rowOf("DistributorRegion", "DistributorRegionID"); }
+    std::unique_ptr<clsRecord> copyRecord() const override { return std::make_unique<clsDistributorRegion>(*this); }
     int32_t recordID() const override { return id_; }
     void setRecordID(int32_t id) override { id_ = id; }
     bool isStored() const override { return id_ > 0; }

@@ -16,6 +16,13 @@ std::string clsDistributorRetailerRegion::updateSQL() const {
            util_.SQLFormatChar(basic::Variant(allocation_), true);
 }
 
+std::string clsDistributorRetailerRegion::DescribedAs() const {
+    if (distributorRegionName_.empty() || retailerRegionDesc_.empty())
+        return "The relation of distributor " + std::to_string(distributorRegionID_) + " and retailer " +
+               std::to_string(retailerRegionID_);
+    return "The relation of distributor \"" + distributorRegionName_ + "\" and retailer \"" + retailerRegionDesc_ + "\"";
+}
+
 std::string clsDistributorRetailerRegion::deleteSQL() const {
     int32_t relationID = deleteID_ != 0 ? deleteID_ : id_;
     return "exec DistributorRetailerRegionDeleteRow " + util_.SQLFormatNumber(basic::Variant(relationID), false) + ", " +
@@ -67,6 +74,7 @@ std::shared_ptr<clsDistributorRetailerRegion> clsDistributorRetailerRegion::Clon
         copy->setRetailerRegionDesc(retailerRegionDesc_);
         copy->setAllocation(allocation_);
         copy->setIsDirty(IsDirty());
+        copy->keepStoredRowOf(*this);
         return copy;
     } catch (...) { basic::Reraise("[clsDistributorRetailerRegion_Clone]"); }
 }

@@ -10,6 +10,7 @@ class clsDistributorRetailerRegion : public clsRecord {
 public:
     clsDistributorRetailerRegion() : clsRecord("DistributorRetailerRegion", DeleteStyle::A) {}
     std::string typeName() const override { return "clsDistributorRetailerRegion"; }
+    std::string DescribedAs() const override;
 
     // The number of sales rows on the relation; &H80040000 when the query fails.
     int32_t Dependencies() const { return dependencyWord("udf_DistroRetailRegionDependencies"); }
@@ -48,6 +49,8 @@ public:
     std::shared_ptr<clsDistributorRetailerRegion> Clone() const;
 
 protected:
+    std::string storedRowSQL() const override { return rowOf("DistributorRetailerRegion", "DistroRetailID"); }
+    std::unique_ptr<clsRecord> copyRecord() const override { return std::make_unique<clsDistributorRetailerRegion>(*this); }
     int32_t recordID() const override { return id_; }
     void setRecordID(int32_t id) override { id_ = id; }
     bool isStored() const override { return id_ > 0; }

@@ -147,28 +147,80 @@ void clsRebateProgram::UpdateRow() {
             forms::MsgBox("Cannot delete Rebate Program header information.  Existing values will not be overwritten with "
                           "blank values.",
                           forms::vbOKOnly);
+        // The header and the region's settings are written in one unit of work, and only while
+        // another user has changed neither since this record read them. What the check
+        // remembers of another region's settings tells nothing of this one's.
+        if (regionID_ != checkedRegionID_) check_.Forget();
         UnitOfWork uow;
-        exec_->ExecSQL("exec RebateProgramUpdateRow " + util_.SQLFormatNumber(Variant(programID_), false) + "," +
-                       util_.SQLFormatChar(Variant(name_), false) + "," + util_.SQLFormatDate(Variant(effective), false) +
-                       "," + util_.SQLFormatDate(Variant(terminate), false) + "," + util_.SQLFormatChar(calcCode_, true) +
-                       "," + util_.SQLFormatChar(rollupMethod_, true) + "," + util_.SQLFormatChar(payoutMethod_, true) +
-                       "," + util_.SQLFormatChar(payoutType_, true));
-        const char* settings = regionTypeCode_ == "B"
-                                   ? "UPDATE BuilderRebateBaseAmt SET RenewalDate = ?, ExpirationDate = ?, PriceProtection = ?, "
-                                     "AutoRenewal = ? WHERE RebateProgramID = ? AND BuilderRegionID = ?"
-                               : regionTypeCode_ == "R"
-                                   ? "UPDATE RetailerRegionOtherRebateInfo SET RenewalDate = ?, ExpirationDate = ?, "
-                                     "PriceProtection = ?, AutoRenewal = ? WHERE RebateProgramID = ? AND RetailerRegionID = ?"
-                                   : nullptr;
-        if (settings)
-            exec_->ExecSQL(FillPlaceholders(
-                settings, {util_.SQLFormatDate(Variant(basic::CDate(renewalDate_)), false),
-                           util_.SQLFormatDate(Variant(basic::CDate(expirationDate_)), false),
-                           util_.SQLFormatBoolean(Variant(priceProtection_), false),
-                           util_.SQLFormatBoolean(Variant(autoRenewal_), false),
-                           util_.SQLFormatNumber(Variant(programID_), false), util_.SQLFormatNumber(Variant(regionID_), false)}));
+        check_.Save(*exec_, programID_, StoredRowSQL(programID_, regionID_), storedImage,
+                    "Rebate program \"" + name_ + "\"", [&] { writeHeaderAndSettings(effective, terminate); });
         uow.Commit();
+        checkedRegionID_ = regionID_;
     } catch (...) { basic::Reraise("[RebateProgram.UpdateRow]"); }
+}
+
+void clsRebateProgram::writeHeaderAndSettings(const basic::Date& effective, const basic::Date& terminate) {
+    exec_->ExecSQL("exec RebateProgramUpdateRow " + util_.SQLFormatNumber(Variant(programID_), false) + "," +
+                   util_.SQLFormatChar(Variant(name_), false) + "," + util_.SQLFormatDate(Variant(effective), false) +
+                   "," + util_.SQLFormatDate(Variant(terminate), false) + "," + util_.SQLFormatChar(calcCode_, true) +
+                   "," + util_.SQLFormatChar(rollupMethod_, true) + "," + util_.SQLFormatChar(payoutMethod_, true) +
+                   "," + util_.SQLFormatChar(payoutType_, true));
+    const char* settings = regionTypeCode_ == "B"
+                               ? "UPDATE BuilderRebateBaseAmt SET RenewalDate = ?, ExpirationDate = ?, PriceProtection = ?, "
+                                 "AutoRenewal = ? WHERE RebateProgramID = ? AND BuilderRegionID = ?"
+                           : regionTypeCode_ == "R"
+                               ? "UPDATE RetailerRegionOtherRebateInfo SET RenewalDate = ?, ExpirationDate = ?, "
+                                 "PriceProtection = ?, AutoRenewal = ? WHERE RebateProgramID = ? AND RetailerRegionID = ?"
+                               : nullptr;
+    if (settings)
+        exec_->ExecSQL(FillPlaceholders(
+            settings, {util_.SQLFormatDate(Variant(basic::CDate(renewalDate_)), false),
+                       util_.SQLFormatDate(Variant(basic::CDate(expirationDate_)), false),
+                       util_.SQLFormatBoolean(Variant(priceProtection_), false),
+                       util_.SQLFormatBoolean(Variant(autoRenewal_), false),
+                       util_.SQLFormatNumber(Variant(programID_), false), util_.SQLFormatNumber(Variant(regionID_), false)}));
+}
+
+std::string clsRebateProgram::StoredRowSQL(int32_t programID, int32_t regionID) {
+    // The four settings come from the region's own assignment row, of the retailer or of the
+    // builder as the program's kind says; RebatePrograms has no columns of those names.
+    const std::string sql =
+        "SELECT rp.*, "
+        "CASE rp.RegionTypeCode WHEN 'R' THEN ori.RenewalDate ELSE ba.RenewalDate END AS RenewalDate, "
+        "CASE rp.RegionTypeCode WHEN 'R' THEN ori.ExpirationDate ELSE ba.ExpirationDate END AS ExpirationDate, "
+        "CASE rp.RegionTypeCode WHEN 'R' THEN ori.PriceProtection ELSE ba.PriceProtection END AS PriceProtection, "
+        "CASE rp.RegionTypeCode WHEN 'R' THEN ori.AutoRenewal ELSE ba.AutoRenewal END AS AutoRenewal "
+        "FROM RebatePrograms AS rp "
+        "LEFT JOIN RetailerRegionOtherRebateInfo AS ori "
+        "ON ori.RebateProgramID = rp.RebateProgramID AND ori.RetailerRegionID = ?1 "
+        "AND rp.RegionTypeCode = 'R' "
+        "LEFT JOIN BuilderRebateBaseAmt AS ba "
+        "ON ba.RebateProgramID = rp.RebateProgramID AND ba.BuilderRegionID = ?1 "
+        "AND rp.RegionTypeCode = 'B' "
+        "Where rp.RebateProgramID = ?2";
+    return basic::Replace(basic::Replace(sql, "?1", std::to_string(regionID)), "?2", std::to_string(programID));
+}
+
+std::string clsRebateProgram::storedImage(ado::Recordset& rs) {
+    return StoredRowCheck::ColumnsImage(
+        rs, {"RebateProgramName", "RebateProgramEffDate", "RebateProgramTermDate", "RebateProgramTieredCalcCode",
+             "RebateRollupMethod", "RebatePayoutMethod", "RebatePayoutType", "RenewalDate", "ExpirationDate",
+             "PriceProtection", "AutoRenewal"});
+}
+
+void clsRebateProgram::RememberStoredRow(ado::Recordset& rs, int32_t regionID) {
+    try {
+        check_.Remember(programID_, storedImage(rs));
+        checkedRegionID_ = regionID;
+    } catch (...) { basic::Reraise("[RebateProgram.RememberStoredRow]"); }
+}
+
+void clsRebateProgram::AcceptStoredRow() {
+    try {
+        if (programID_ == 0) return;
+        check_.AcceptStored(*exec_, programID_, StoredRowSQL(programID_, regionID_), storedImage);
+        checkedRegionID_ = regionID_;
+    } catch (...) { basic::Reraise("[RebateProgram.AcceptStoredRow]"); }
 }
 
 bool clsRebateProgram::DeleteRow() {

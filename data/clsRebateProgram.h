@@ -16,6 +16,7 @@
 
 #include "common/clsUtil.h"
 #include "data/SQLExec.h"
+#include "data/StoredRowCheck.h"
 #include "platform/basic/CodeList.h"
 
 class clsRebateProgram : public basic::Object {
@@ -111,8 +112,17 @@ public:
     // Inserts a tier with Factor, Ceiling and CalcType; returns and keeps its ID as TierID.
     int32_t AddTierRow();
     // A new program: AddRow. Otherwise warns when the dates are equal or a code holds an empty
-    // text (the stored values stay), then saves the header and the region's settings.
+    // text (the stored values stay), then saves the header and the region's settings. A program
+    // the gateway read is saved only while its stored header and the region's settings still
+    // hold what was read or last saved here (StoredRowCheck: another user's change raises
+    // kRecordChangedByOther).
     void UpdateRow();
+    // The user chose to store their own version over another user's change.
+    void AcceptStoredRow();
+    // The program's header with region `regionID`'s settings, as the gateway reads a program.
+    static std::string StoredRowSQL(int32_t programID, int32_t regionID);
+    // Remembers the row the gateway read the program from, with region `regionID`'s settings.
+    void RememberStoredRow(ado::Recordset& rs, int32_t regionID);
     // The program with its tiers, notes and assignments; false when it failed (a program that
     // accrual or payment lines name stays).
     bool DeleteRow();
@@ -132,7 +142,12 @@ private:
     void SaveProgramTransaction(basic::Currency amount, basic::Currency baseValue, const std::string& endLiteral,
                                 int32_t programID);
 
+    static std::string storedImage(ado::Recordset& rs);
+    void writeHeaderAndSettings(const basic::Date& effective, const basic::Date& terminate);
+
     bool isDirty_ = false;
+    StoredRowCheck check_;
+    int32_t checkedRegionID_ = 0;   // the region whose settings the check remembers
     std::shared_ptr<SQLExec> exec_ = std::make_shared<SQLExec>();
     clsUtil util_;
     int32_t tierID_ = 0;

@@ -10,6 +10,7 @@ clsRecord::clsRecord(std::string recordName, DeleteStyle deleteStyle, std::strin
 void clsRecord::Clear() {
     try {
         clearFields();
+        check_.Forget();
     } catch (const basic::Error& e) {
         throw basic::Error(e.number(), e.source(), "[" + recordName_ + ".Clear]" + e.description());
     }
@@ -35,7 +36,12 @@ void clsRecord::UpdateRow() {
             AddRow();
             return;
         }
-        exec_->ExecSQL(updateSQL());
+        if (!checksStoredRow()) {
+            exec_->ExecSQL(updateSQL());
+            return;
+        }
+        check_.Save(*exec_, recordID(), storedRowSQL(), [this](ado::Recordset& rs) { return imageOf(rs); }, DescribedAs(),
+                    [this] { exec_->ExecSQL(updateSQL()); });
     } catch (...) { basic::Reraise("[" + recordName_ + ".UpdateRow]"); }
 }
 
@@ -64,7 +70,30 @@ void clsRecord::PopulateFromRow(ado::Fields fields, const std::string& connectSt
     try {
         setConnectString(connectString);
         readFields(fields);
+        if (checksStoredRow()) check_.Remember(recordID(), updateSQL());
     } catch (...) { basic::Reraise("[" + recordName_ + ".PopulateFromRow]"); }
+}
+
+void clsRecord::AcceptStoredRow() {
+    try {
+        if (checksStoredRow() && isStored())
+            check_.AcceptStored(*exec_, recordID(), storedRowSQL(), [this](ado::Recordset& rs) { return imageOf(rs); });
+    } catch (...) { basic::Reraise("[" + recordName_ + ".AcceptStoredRow]"); }
+}
+
+std::string clsRecord::DescribedAs() const { return recordName_ + " " + std::to_string(recordID()); }
+
+std::string clsRecord::rowOf(const char* table, const char* keyColumn) const {
+    return std::string("SELECT * FROM ") + table + " WHERE " + keyColumn + " = " + std::to_string(recordID());
+}
+
+std::string clsRecord::imageOf(ado::Recordset& rs) const {
+    ado::Fields fields = rs.Fields();
+    // A copy of this record reads the row, so what the row does not hold stays as this record
+    // has it and only the columns the update writes can differ.
+    std::unique_ptr<clsRecord> copy = copyRecord();
+    copy->readFields(fields);
+    return copy->updateSQL();
 }
 
 int32_t clsRecord::insertRowWithIdentity() {

@@ -5,7 +5,10 @@
 // the shared rules:
 //   AddRow     ID 0 or less: insert (insertRow: insertSQL through RunInsertSQLReturnID) and keep
 //              what it returns (-1 when nothing was inserted); otherwise UpdateRow and return the ID.
-//   UpdateRow  not yet stored (isStored() false): AddRow; otherwise send the update.
+//   UpdateRow  not yet stored (isStored() false): AddRow; otherwise send the update. A record
+//              saved whole (one that names its stored row) sends it only while the row still
+//              holds what the record read or last wrote, in the same unit of work, and raises
+//              kRecordChangedByOther or kRecordDeletedByOther otherwise (StoredRowCheck.h).
 //   DeleteRow  style A: send the delete, true, or false on any failure or a row the procedure
 //              kept (nothing raised);
 //              style B: ID 0 or less → true without sending; else true only when rows went;
@@ -25,6 +28,7 @@
 #include "common/clsUtil.h"
 #include "data/GatewayErrors.h"
 #include "data/SQLExec.h"
+#include "data/StoredRowCheck.h"
 #include "platform/ado/Ado.h"
 
 class clsRecord : public basic::Object {
@@ -41,6 +45,13 @@ public:
     void UpdateRow();
     bool DeleteRow();
     void PopulateFromRow(ado::Fields fields, const std::string& connectString);
+
+    // The user chose to store their own version over another user's change: the row as stored
+    // now becomes the one this record saw, so the next UpdateRow writes it.
+    void AcceptStoredRow();
+    // The record as its user knows it, for the message of a save refused because another user
+    // changed the row ("Retailer "Acme"").
+    virtual std::string DescribedAs() const;
 
 protected:
     // `recordName` tags AddRow/UpdateRow/PopulateFromRow/Clear ("Mill" → "[Mill.AddRow]");
@@ -78,6 +89,17 @@ protected:
     // kept the row without raising, so DeleteRow gives false.
     virtual bool deleteKeptRow(int32_t /*rowsDeleted*/) { return false; }
 
+    // A record saved whole gives the statement that selects its stored row (rowOf); its
+    // UpdateRow then refuses to overwrite a change another user stored since this record read
+    // the row. Such a record also gives a copy of itself, which reads the stored row to
+    // compare: the columns compared are those its update writes, as its own read takes them.
+    virtual std::string storedRowSQL() const { return ""; }
+    virtual std::unique_ptr<clsRecord> copyRecord() const { return nullptr; }
+    // "SELECT * FROM <table> WHERE <keyColumn> = <the record's ID>".
+    std::string rowOf(const char* table, const char* keyColumn) const;
+    // A copy made field by field compares with the row `other` saw.
+    void keepStoredRowOf(const clsRecord& other) { check_ = other.check_; }
+
     // ---- helpers ----
     const std::string& recordName() const { return recordName_; }
     // What "SELECT dbo.<function>(ID)" gives for the record's ID, read on its own command layer
@@ -100,8 +122,13 @@ protected:
     clsUtil util_;
 
 private:
+    bool checksStoredRow() const { return !storedRowSQL().empty(); }
+    // What UpdateRow would send for the row the recordset stands on.
+    std::string imageOf(ado::Recordset& rs) const;
+
     std::string recordName_;
     DeleteStyle deleteStyle_;
     std::string deleteTag_;
     bool isDirty_ = false;
+    StoredRowCheck check_;
 };

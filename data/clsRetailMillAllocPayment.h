@@ -9,6 +9,7 @@ class clsRetailMillAllocPayment : public clsRecord {
 public:
     clsRetailMillAllocPayment() : clsRecord("RetailMillAllocPayment", DeleteStyle::A) {}
     std::string typeName() const override { return "clsRetailMillAllocPayment"; }
+    std::string DescribedAs() const override { return "Mill allocation payment " + std::to_string(id_); }
 
     std::string Key() const { return "K" + std::to_string(id_); }
     int32_t RetailMillAllocPaymentID() const { return id_; }
@@ -32,6 +33,8 @@ public:
     void setRetailerID(int32_t id) { retailerID_ = id; }
 
 protected:
+    std::string storedRowSQL() const override { return rowOf("RetailMillAllocPayment", "RetailMillAllocPaymentID"); }
+    std::unique_ptr<clsRecord> copyRecord() const override { return std::make_unique<clsRetailMillAllocPayment>(*this); }
     int32_t recordID() const override { return id_; }
     void setRecordID(int32_t id) override { id_ = id; }
     std::string insertSQL() const override;
@@ -57,6 +60,7 @@ class clsRetailMillAllocAdjust : public clsRecord {
 public:
     clsRetailMillAllocAdjust() : clsRecord("RetailMillAllocAdjust", DeleteStyle::A) {}
     std::string typeName() const override { return "clsRetailMillAllocAdjust"; }
+    std::string DescribedAs() const override { return "Mill allocation adjustment " + std::to_string(id_); }
 
     int32_t RetailMillAllocAdjID() const { return id_; }
     void setRetailMillAllocAdjID(int32_t id) { id_ = id; }
@@ -78,6 +82,8 @@ public:
     void setMillID(int32_t id) { millID_ = id; }
 
 protected:
+    std::string storedRowSQL() const override { return rowOf("RetailMillAllocAdjust", "RetailMillAllocAdjID"); }
+    std::unique_ptr<clsRecord> copyRecord() const override { return std::make_unique<clsRetailMillAllocAdjust>(*this); }
     int32_t recordID() const override { return id_; }
     void setRecordID(int32_t id) override { id_ = id; }
     std::string insertSQL() const override;

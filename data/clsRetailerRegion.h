@@ -14,6 +14,7 @@ public:
 
     clsRetailerRegion() : clsRegionRecord("RetailerRegion", "RR", "udf_RetailerRegionDependencies", 0x10A00) {}
     std::string typeName() const override { return "clsRetailerRegion"; }
+    std::string DescribedAs() const override { return "Retailer \"" + desc_ + "\""; }
 
     // Setting Direct on clears National and the other way round; setting a flag to the value it
     // has changes nothing, and clearing one leaves the other alone.
@@ -51,6 +52,8 @@ public:
     void setRetailerRegionRebateText(const basic::Variant& value) { rebateText_ = textOrNull(value); }
 
 protected:
+    std::string storedRowSQL() const override { return rowOf("RetailerRegion", "RetailerRegionID"); }
+    std::unique_ptr<clsRecord> copyRecord() const override { return std::make_unique<clsRetailerRegion>(*this); }
     int32_t recordID() const override { return id_; }
     void setRecordID(int32_t id) override { id_ = id; }
     int32_t insertRow() override;

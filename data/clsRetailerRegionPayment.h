@@ -10,6 +10,7 @@ class clsRetailerRegionPayment : public clsRecord {
 public:
     clsRetailerRegionPayment();
     std::string typeName() const override { return "clsRetailerRegionPayment"; }
+    std::string DescribedAs() const override { return "Payment " + std::to_string(id_); }
 
     int32_t RetailerRegionPaymentID() const { return id_; }
     void setRetailerRegionPaymentID(int32_t id) { id_ = id; }
@@ -36,6 +37,8 @@ public:
                         const std::string& regionTypeCode, int32_t regionPaymentID, int32_t baseTypeID);
 
 protected:
+    std::string storedRowSQL() const override { return rowOf("RetailerRegionPayment", "RetailerRegionPaymentID"); }
+    std::unique_ptr<clsRecord> copyRecord() const override { return std::make_unique<clsRetailerRegionPayment>(*this); }
     int32_t recordID() const override { return id_; }
     void setRecordID(int32_t id) override { id_ = id; }
     std::string insertSQL() const override;

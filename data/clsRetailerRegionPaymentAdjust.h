@@ -8,6 +8,7 @@ class clsRetailerRegionPaymentAdjust : public clsRecord {
 public:
     clsRetailerRegionPaymentAdjust() : clsRecord("RetailerRegionPaymentAdjust", DeleteStyle::A) {}
     std::string typeName() const override { return "clsRetailerRegionPaymentAdjust"; }
+    std::string DescribedAs() const override { return "Payment adjustment " + std::to_string(id_); }
 
     int32_t RetailerRegionPaymentAdjID() const { return id_; }
     void setRetailerRegionPaymentAdjID(int32_t id) { id_ = id; }
@@ -30,6 +31,8 @@ public:
     void setRetailerID(int32_t id) { retailerID_ = id; }
 
 protected:
+    std::string storedRowSQL() const override { return rowOf("RetailerRegionPaymentAdjust", "RetailerRegionPaymentAdjID"); }
+    std::unique_ptr<clsRecord> copyRecord() const override { return std::make_unique<clsRetailerRegionPaymentAdjust>(*this); }
     int32_t recordID() const override { return id_; }
     void setRecordID(int32_t id) override { id_ = id; }
     std::string insertSQL() const override;

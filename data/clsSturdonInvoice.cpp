@@ -137,6 +137,25 @@ int32_t clsSturdonInvoice::AddLine(int32_t row) {
     } catch (...) { basic::Reraise("[" + typeName() + ".AddRow]"); }
 }
 
+std::string clsSturdonInvoice::storedRowSQL() const {
+    return "SELECT h.StatementDate, h.Notes, l.ID AS LineID, l.ActualSavings, l.Amount, l.UnitsBuilt FROM "
+           "SturdonInvoiceHeaders AS h LEFT JOIN SturdonInvoiceLines AS l ON l.InvoiceHeaderID = h.ID WHERE h.ID = " +
+           std::to_string(id_) + " ORDER BY l.ID";
+}
+
+std::string clsSturdonInvoice::storedImage(ado::Recordset& rs) {
+    std::string image = StoredRowCheck::ColumnsImage(rs, {"StatementDate", "Notes"});
+    for (; !rs.EOF_(); rs.MoveNext())
+        image += StoredRowCheck::ColumnsImage(rs, {"LineID", "ActualSavings", "Amount", "UnitsBuilt"});
+    return image;
+}
+
+void clsSturdonInvoice::AcceptStoredRow() {
+    try {
+        if (id_ > 0) check_.AcceptStored(*exec_, id_, storedRowSQL(), storedImage);
+    } catch (...) { basic::Reraise("[" + typeName() + ".AcceptStoredRow]"); }
+}
+
 void clsSturdonInvoice::UpdateRow() {
     try {
         if (id_ == 0) {
@@ -148,9 +167,13 @@ void clsSturdonInvoice::UpdateRow() {
         std::string list;
         if (dateChanged_) sturdon_detail::AppendSetClause(list, "StatementDate", util_.SQLFormatDate(statementDate_, true));
         if (notesChanged_) sturdon_detail::AppendSetClause(list, "Notes", util_.SQLFormatChar(notes_, true));
-        if (list.empty()) return;
-        exec_->ExecSQL("UPDATE SturdonInvoiceHeaders SET " + list + " WHERE ID = " +
-                       util_.SQLFormatChar(Variant(id_), false));
+        if (!HasChanged()) return;
+        // The lines UpdateLine writes next are compared here too, with the header.
+        check_.Save(*exec_, id_, storedRowSQL(), storedImage, "Sturdon invoice " + std::to_string(id_), [&] {
+            if (!list.empty())
+                exec_->ExecSQL("UPDATE SturdonInvoiceHeaders SET " + list + " WHERE ID = " +
+                               util_.SQLFormatChar(Variant(id_), false));
+        });
     } catch (...) { basic::Reraise("[" + typeName() + ".UpdateRow]"); }
 }
 
@@ -173,6 +196,8 @@ void clsSturdonInvoice::UpdateLine() {
             exec_->ExecSQL("UPDATE SturdonInvoiceLines SET " + list + ", LastModified = GETDATE() WHERE ID = " +
                            util_.SQLFormatNumber(Variant(line.cells[colID]), false));
         }
+        // The invoice's next save compares with the lines as written here.
+        if (id_ > 0 && check_.Knows(id_)) check_.AcceptStored(*exec_, id_, storedRowSQL(), storedImage);
     } catch (...) { basic::Reraise("[" + typeName() + ".UpdateRow]"); }
 }
 
@@ -198,6 +223,7 @@ void clsSturdonInvoice::PopulateInvoice(int32_t id) {
         regionID_ = FrameWork::ConvertType((*rs)(Variant("RegionID")), basic::vbLong).toLong();
         headerAmount_ = moneyOf(Variant(flagText((*rs)(Variant("Amount")))));
         clsdb_detail::closeQuietly(rs);
+        check_.AcceptStored(*exec_, id_, storedRowSQL(), storedImage);
         const std::string header = std::to_string(id);
         auto lines = exec_->ExecSimpleSQL(
             "SELECT ID, SturdonPlanID, InvoiceHeaderID, ActualSavings, Amount, UnitsBuilt FROM SturdonInvoiceLines "

@@ -16,6 +16,7 @@
 
 #include "common/clsUtil.h"
 #include "data/SQLExec.h"
+#include "data/StoredRowCheck.h"
 #include "platform/basic/Currency.h"
 #include "platform/basic/Variant.h"
 
@@ -72,11 +73,15 @@ public:
     // Through the guarded procedure; false when it kept the invoice.
     bool DeleteRow();
     // A new invoice is inserted and keeps its ID (an insert without one raises
-    // kRecordNoIdentity and the ID stays 0); a stored one gets its changed columns updated.
+    // kRecordNoIdentity and the ID stays 0); a stored one gets its changed columns updated,
+    // only while neither its header nor its lines were changed by another user since this
+    // record read or wrote them (StoredRowCheck: kRecordChangedByOther).
     void UpdateRow();
     // Inserts the changed new lines (likewise refusing a line without ID) and updates the
     // flagged cells of the stored ones.
     void UpdateLine();
+    // The user chose to store their own version over another user's change.
+    void AcceptStoredRow();
     void PopulateInvoice(int32_t id);
     int32_t LineCount() const { return static_cast<int32_t>(lines_.size()); }
     // A line's cell as held (tests and the windows read the table through it).
@@ -91,6 +96,10 @@ private:
     basic::Currency cell(Column column) const;
     void setCell(Column column, basic::Currency v);
     void ReadNoteLength();
+    // The header with its stored lines, and what a save compares of them: the header's date
+    // and notes and each line's cells.
+    std::string storedRowSQL() const;
+    static std::string storedImage(ado::Recordset& rs);
 
     int32_t id_ = 0;
     int32_t planID_ = 0;
@@ -102,6 +111,7 @@ private:
     std::vector<Line> lines_;
     bool dateChanged_ = false, notesChanged_ = false;
     int16_t maxNoteLength_ = 0;
+    StoredRowCheck check_;
     std::shared_ptr<SQLExec> exec_ = std::make_shared<SQLExec>();
     clsUtil util_;
 };

@@ -197,6 +197,29 @@ int32_t clsSturdonPlan::AddRow() {
     } catch (...) { basic::Reraise("[" + typeName() + ".AddRow]"); }
 }
 
+namespace {
+// The columns a plan's save may write, by the change flag of each.
+constexpr std::pair<int, const char*> kWrittenColumns[] = {
+    {3, "Name"}, {11, "AgreementDate"}, {4, "BaseCount"}, {5, "BaseAmount"}, {6, "ElevationCount"},
+    {7, "OptionCount"}, {8, "ElevationAmount"}, {9, "OptionAmount"}, {10, "ExpectedSavings"},
+    {12, "InternalNotes"}, {13, "ExternalNotes"}, {14, "ReimbursementType"}, {15, "ReimbursementFactor"},
+    {16, "ApplyToOtherPlans"}, {17, "Status"}};
+}  // namespace
+
+std::string clsSturdonPlan::storedRowSQL() const { return "SELECT * FROM SturdonPlans WHERE ID = " + std::to_string(id_); }
+
+std::string clsSturdonPlan::storedImage(ado::Recordset& rs) {
+    std::string image;
+    for (const auto& [flag, column] : kWrittenColumns) image += StoredRowCheck::ColumnsImage(rs, {column});
+    return image;
+}
+
+void clsSturdonPlan::AcceptStoredRow() {
+    try {
+        if (id_ > 0) check_.AcceptStored(*exec_, id_, storedRowSQL(), storedImage);
+    } catch (...) { basic::Reraise("[" + typeName() + ".AcceptStoredRow]"); }
+}
+
 void clsSturdonPlan::UpdateRow() {
     try {
         if (id_ == 0) {
@@ -211,17 +234,14 @@ void clsSturdonPlan::UpdateRow() {
             s = first == std::string::npos ? "" : s.substr(first, last - first + 1);
             status_ = Variant(s);
         }
-        static const std::pair<int, const char*> columns[] = {
-            {3, "Name"}, {11, "AgreementDate"}, {4, "BaseCount"}, {5, "BaseAmount"}, {6, "ElevationCount"},
-            {7, "OptionCount"}, {8, "ElevationAmount"}, {9, "OptionAmount"}, {10, "ExpectedSavings"},
-            {12, "InternalNotes"}, {13, "ExternalNotes"}, {14, "ReimbursementType"}, {15, "ReimbursementFactor"},
-            {16, "ApplyToOtherPlans"}, {17, "Status"}};
         std::string list;
-        for (const auto& [flag, column] : columns)
+        for (const auto& [flag, column] : kWrittenColumns)
             if (changed_[flag]) sturdon_detail::AppendSetClause(list, column, formatted(column));
         if (list.empty()) return;
-        exec_->ExecSQL("UPDATE SturdonPlans SET " + list + ", LastModified = GETDATE() WHERE ID = " +
-                       util_.SQLFormatChar(Variant(id_), false));
+        check_.Save(*exec_, id_, storedRowSQL(), storedImage, "Sturdon plan \"" + flagText(name_) + "\"", [&] {
+            exec_->ExecSQL("UPDATE SturdonPlans SET " + list + ", LastModified = GETDATE() WHERE ID = " +
+                           util_.SQLFormatChar(Variant(id_), false));
+        });
     } catch (...) { basic::Reraise("[" + typeName() + ".UpdateRow]"); }
 }
 
@@ -258,6 +278,7 @@ void clsSturdonPlan::PopulatePlan(int32_t planID) {
             const std::string status = text("Status");
             status_ = Variant(status.empty() ? std::string("A") : status);
             regionTypeCode_ = text("RegionTypeCode");
+            check_.Remember(id_, storedImage(*rs));
         }
         clsdb_detail::closeQuietly(rs);
     } catch (...) { basic::Reraise("[" + typeName() + ".PopulatePlan]"); }

@@ -13,6 +13,7 @@
 
 #include "common/clsUtil.h"
 #include "data/SQLExec.h"
+#include "data/StoredRowCheck.h"
 #include "platform/basic/Currency.h"
 #include "platform/basic/Variant.h"
 
@@ -95,6 +96,8 @@ public:
     // A plan without ID is inserted and keeps its new ID (an insert without one raises
     // kRecordNoIdentity and the ID stays 0); a stored one gets its changed columns updated.
     void UpdateRow();
+    // The user chose to store their own version over another user's change.
+    void AcceptStoredRow();
     // Through the guarded procedure; false when it kept the plan.
     bool DeleteRow();
     // Errors are ignored.
@@ -107,6 +110,10 @@ public:
                                       basic::Currency elevationAmount, int32_t optionCount, basic::Currency optionAmount);
 
 private:
+    // The plan's stored row, and what a save compares of it: the columns a save may write.
+    std::string storedRowSQL() const;
+    static std::string storedImage(ado::Recordset& rs);
+    StoredRowCheck check_;
     void setMoney(int flag, basic::Currency& field, basic::Currency v);
     void setCount(int flag, int32_t& field, int32_t v);
     void setText(int flag, basic::Variant& field, const basic::Variant& v);

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "common/FrameWork.h"
+#include "data/StoredRowCheck.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 
@@ -15,7 +16,23 @@ std::string FatalErrorText(const basic::Error& error, std::string_view tag) {
            ErrorNumberText(error.number()) + " in " + std::string(tag) + error.source() + " -- " + error.description();
 }
 
+std::string ChangedByOtherText(const basic::Error& error) {
+    // A record names itself; a bound grid's row cannot, and the provider's text says no cause.
+    if (error.number() == kRecordChangedByOther || error.number() == kRecordDeletedByOther)
+        return error.description() + "\r\n\r\nYour changes were not stored. Open it again to see what is stored now.";
+    return "Another user changed or deleted this row since it was read, so your change was not stored. Open the "
+           "window again to see what is stored now.";
+}
+
+void ReportChangedByOther(const basic::Error& error) {
+    forms::MsgBox(ChangedByOtherText(error), forms::vbOKOnly | forms::vbExclamation, "Changed by Another User");
+}
+
 void ReportFatalError(const basic::Error& error, std::string_view tag) {
+    if (IsChangedByOther(error)) {
+        ReportChangedByOther(error);
+        return;
+    }
     forms::MsgBox(FatalErrorText(error, tag), forms::vbOKOnly | forms::vbCritical, "Fatal Error!");
     UnloadAllForms();
 }

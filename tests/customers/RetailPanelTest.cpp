@@ -210,7 +210,11 @@ TEST_F(RetailPanelTest, ASaveStoresTheRegionAndItsManagerTogetherOrNeither) {
         sent.failWhen("exec CustAddressAddRow");
         const basic::Error e = testsupport::caught([&] { w.SaveRecord(); });
         EXPECT_EQ(e.source().rfind("[fRetailEdit_SaveRecord]", 0), 0u) << e.source();
-        EXPECT_EQ(sent.textsWithoutIdentity().front().rfind("exec RetailerRegionUpdateRow 4,", 0), 0u);
+        // The region's update went first (after the read that compares it with its stored row).
+        const auto texts = sent.textsWithoutIdentity();
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[0], "SELECT * FROM RetailerRegion WHERE RetailerRegionID = 4");
+        EXPECT_EQ(texts[1].rfind("exec RetailerRegionUpdateRow 4,", 0), 0u) << texts[1];
     }
     EXPECT_EQ(column("RetailerRegionDesc", 4), "Boston");
     EXPECT_EQ(column("ManagerID", 4), "NULL");

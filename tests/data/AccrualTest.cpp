@@ -131,7 +131,9 @@ TEST_F(AccrualTest, APlanWritesOnlyItsChangedFields) {
     p->UpdateRow();   // the flags stay: the same list again
     const std::string update = "UPDATE AccrualHeaders SET Description = Null,Notes = 'n',TimePeriod = '2010',LastModified = '" +
                                today + "' WHERE ID = '" + id + "'";
-    EXPECT_EQ(sent.texts(), (std::vector<std::string>{update, update}));
+    // The loaded plan is compared with its stored header before each update and read after it.
+    const std::string header = "SELECT * FROM AccrualHeaders WHERE ID = " + id;
+    EXPECT_EQ(sent.texts(), (std::vector<std::string>{header, update, header, header, update, header}));
     EXPECT_EQ(text("SELECT Description FROM AccrualHeaders"), "NULL");
 
     // A builder plan writes its EWP amounts; a date that is no date clears the estimate.

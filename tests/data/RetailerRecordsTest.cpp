@@ -108,8 +108,11 @@ TEST_F(RetailerRecordsTest, RegionStoredOrNotAddRowAndUpdateRowChooseInsertOrUpd
     RecordingRunner sent;
     region->setRetailerRegionDesc("Acme North");
     EXPECT_EQ(region->AddRow(), id);   // stored: an update, and a store kind goes with the Store flag off
-    EXPECT_EQ(sent.texts(), (std::vector<std::string>{"exec RetailerRegionUpdateRow " + std::to_string(id) +
-                                                      ",Null,'Acme North',0,Null,Null,Null,Null,Null,Null,0,128"}));
+    // The loaded region is compared with its stored row before the update and read after it.
+    const std::string row = "SELECT * FROM RetailerRegion WHERE RetailerRegionID = " + std::to_string(id);
+    EXPECT_EQ(sent.texts(), (std::vector<std::string>{row, "exec RetailerRegionUpdateRow " + std::to_string(id) +
+                                                                ",Null,'Acme North',0,Null,Null,Null,Null,Null,Null,0,128",
+                                                      row}));
     EXPECT_FALSE(region->CustomerStore(2));
     EXPECT_EQ(count("SELECT Attributes FROM RetailerRegion"), 0x80);   // the bit outside the flags stays
     EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRegion"), 1);

@@ -55,7 +55,11 @@ TEST_F(SturdonRecordsTest, APlanWritesOnlyItsChangedColumns) {
     EXPECT_EQ(sent.count(), 0u);
     plan->setName(Variant("Alpha 2"));
     plan->UpdateRow();
-    EXPECT_EQ(sent.last(), "UPDATE SturdonPlans SET Name = 'Alpha 2', LastModified = GETDATE() WHERE ID = '1'");
+    // The loaded plan is compared with its stored row before the update and read after it.
+    EXPECT_EQ(sent.texts(), (std::vector<std::string>{
+                                "SELECT * FROM SturdonPlans WHERE ID = 1",
+                                "UPDATE SturdonPlans SET Name = 'Alpha 2', LastModified = GETDATE() WHERE ID = '1'",
+                                "SELECT * FROM SturdonPlans WHERE ID = 1"}));
     EXPECT_EQ(text("SELECT Name FROM SturdonPlans WHERE ID = 1"), "Alpha 2");
 
     // A new plan: every column, and the new ID kept.
@@ -167,18 +171,26 @@ TEST_F(SturdonRecordsTest, AnInvoiceHasALineForEveryPlanAndWritesOnlyChangedOnes
     invoice->setUnitsBuilt(money(2));
     invoice->setAmount(money(500));
     datatest::RecordingRunner sent;
+    // What a save writes; the reads around it compare the invoice with what is stored.
+    const auto writes = [&sent] {
+        std::vector<std::string> out;
+        for (auto& text : sent.textsWithoutIdentity())
+            if (text.rfind("SELECT h.StatementDate, h.Notes, l.ID AS LineID", 0) != 0) out.push_back(text);
+        return out;
+    };
     invoice->UpdateRow();
     invoice->UpdateLine();
-    ASSERT_EQ(sent.textsWithoutIdentity().size(), 1u);
-    EXPECT_EQ(sent.textsWithoutIdentity()[0],
+    ASSERT_EQ(writes().size(), 1u);
+    EXPECT_EQ(writes()[0],
               "INSERT INTO SturdonInvoiceLines (SturdonPlanID, InvoiceHeaderID, ActualSavings, Amount, UnitsBuilt, "
               "DateCreated, LastModified) VALUES(2,7,0,500,2,getdate(), getdate())");
     // The second save updates the line it inserted.
     sent.clear();
     invoice->UpdateLine();
-    EXPECT_NE(sent.last().find("UPDATE SturdonInvoiceLines SET Amount = 500,UnitsBuilt = 2, LastModified = GETDATE() WHERE ID = "),
+    ASSERT_EQ(writes().size(), 1u);
+    EXPECT_NE(writes()[0].find("UPDATE SturdonInvoiceLines SET Amount = 500,UnitsBuilt = 2, LastModified = GETDATE() WHERE ID = "),
               std::string::npos)
-        << sent.last();
+        << writes()[0];
     EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceLines WHERE InvoiceHeaderID = 7"), 2);
 
     EXPECT_EQ(invoice->CustomerInvoiceTotal(0, 0), money(650));
