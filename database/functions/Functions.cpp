@@ -5,6 +5,7 @@
 #include "platform/ado/Backend.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cctype>
 #include <cmath>
@@ -129,13 +130,24 @@ int64_t MoneyTenThousandths(double value) {
 }
 
 double RoundMoney(double value) {
-    if (std::fabs(value) >= 549755813888.0) return value;
-    // From 2^38 on, the Double product of the amount and 10,000 is rounded already, to a step of
-    // half a ten-thousandth or more, so a long double takes it; the count it rounds to is a whole
-    // number a Double holds, and one division gives the Double nearest to that many
-    // ten-thousandths.
-    const double tenThousandths = static_cast<double>(std::round(static_cast<long double>(value) * 10000.0L));
-    return tenThousandths / 10000.0;
+    if (!(std::fabs(value) < 549755813888.0)) return value;
+    // The decimal the Double shows (its shortest form: 2.00005 is half way), rounded at the
+    // fourth decimal. The product with 10,000 would not do: from 2^38 on a Double rounds it
+    // already, and below that it is the Double's binary value, not the decimal it shows.
+    char text[512];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (ec != std::errc()) return std::round(value * 10000.0) / 10000.0;
+    const char* at = text;
+    const bool negative = *at == '-';
+    if (negative) ++at;
+    int64_t tenThousandths = 0;
+    for (; at < end && *at != '.'; ++at) tenThousandths = tenThousandths * 10 + (*at - '0');
+    if (at < end) ++at;
+    for (int place = 0; place < 4; ++place) tenThousandths = tenThousandths * 10 + (at < end ? *at++ - '0' : 0);
+    if (at < end && *at >= '5') ++tenThousandths;   // halves away from zero
+    // A whole number a Double holds: one division gives the Double nearest to that decimal.
+    const double rounded = static_cast<double>(tenThousandths) / 10000.0;
+    return negative ? -rounded : rounded;
 }
 
 namespace {
