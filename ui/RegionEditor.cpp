@@ -26,12 +26,11 @@ QAction* MenuSeparator(QMenu* menu, const char* name) {
     return item;
 }
 
-bool AskToSaveChanges(QWidget* owner, const std::function<void()>& save, const std::function<void()>& drop) {
+bool AskToSaveChanges(QWidget* owner, const std::function<bool()>& save, const std::function<void()>& drop) {
     switch (forms::MsgBox("Do you want to save your current changes?  (Otherwise changes will be lost.)",
                           forms::vbYesNoCancel, "Confirm Change", owner)) {
     case forms::vbYes:
-        save();
-        return false;
+        return !save();
     case forms::vbNo:
         drop();
         return false;

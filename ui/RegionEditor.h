@@ -51,8 +51,9 @@ auto StoredOrNone(Fetch&& fetch) -> decltype(fetch()) {
 
 // "Do you want to save your current changes?  (Otherwise changes will be lost.)" with Yes, No
 // and Cancel, titled "Confirm Change". Yes runs `save`, No runs `drop` (the mark goes; the
-// edits stay on screen until the panel is filled again). True when the user cancelled.
-bool AskToSaveChanges(QWidget* owner, const std::function<void()>& save, const std::function<void()>& drop);
+// edits stay on screen until the panel is filled again). True when the user cancelled, or when
+// `save` gave false (it did not store: the caller gives up as after Cancel).
+bool AskToSaveChanges(QWidget* owner, const std::function<bool()>& save, const std::function<void()>& drop);
 
 // An editor's tree of regions: its nodes keyed by region ID ("TVR" + ID with `topLevelKeys`,
 // "TVP" + ID without, TreeViewMaint).

@@ -139,25 +139,35 @@ basic::Variant RegionEditorWindow::comboValueOf(int32_t id) {
 
 void RegionEditorWindow::reportFatal(const char* tag) { FrameWork::ReportFatalError(tag); }
 
-void RegionEditorWindow::storeWithManager(const std::function<clsCustomerAddress&()>& addressRow,
+bool RegionEditorWindow::storeWithManager(const std::function<clsCustomerAddress&()>& addressRow,
                                           const char* regionTypeCode, int32_t id, const basic::Variant& manager) {
     int32_t added = 0;
-    {
-        UnitOfWork uow;
-        shownRecord()->UpdateRow();
-        clsCustomerAddress& address = addressRow();
-        address.setFTM_ID(manager);
-        if (currentAddressID_ != 0) {
-            address.UpdateRow();
-        } else {
-            address.setRegionTypeCode(basic::Variant(regionTypeCode));
-            address.setRegionID(id);
-            added = address.AddRow();
-        }
-        uow.Commit();
-    }
+    const bool stored = SaveCheckingOthers(
+        this, {.save =
+                   [&] {
+                       added = 0;
+                       UnitOfWork uow;
+                       shownRecord()->UpdateRow();
+                       clsCustomerAddress& address = addressRow();
+                       address.setFTM_ID(manager);
+                       if (currentAddressID_ != 0) {
+                           address.UpdateRow();
+                       } else {
+                           address.setRegionTypeCode(basic::Variant(regionTypeCode));
+                           address.setRegionID(id);
+                           added = address.AddRow();
+                       }
+                       uow.Commit();
+                   },
+               .storeMine =
+                   [&] {
+                       shownRecord()->AcceptStoredRow();
+                       addressRow().AcceptStoredRow();
+                   },
+               .reload = [this] { typing_.Reload(client_, [this] { showShownAgain(); }); }});
     // A failure between the writes leaves neither, and the window still knows no row.
-    if (added != 0) currentAddressID_ = added;
+    if (stored && added != 0) currentAddressID_ = added;
+    return stored;
 }
 
 void RegionEditorWindow::panelChanged() {
@@ -192,7 +202,7 @@ void RegionEditorWindow::ConfirmChange(bool& cancelled) {
         case PendingChange::Ask:
             break;
         }
-        cancelled = AskToSaveChanges(this, [this] { SaveRecord(); }, [this] { ClearDirtyFlag(); });
+        cancelled = AskToSaveChanges(this, [this] { return SaveRecord(); }, [this] { ClearDirtyFlag(); });
     } catch (...) { basic::Reraise(texts_.tags.confirmChange); }
 }
 
@@ -223,10 +233,25 @@ void RegionEditorWindow::showRegionOf(controls::Node* node) {
         TellRegionGone(*node, texts_.caption, this);
         PopulateTree();
         forgetShown();
-        fillPanel(nullptr);
+        showPanel(nullptr);
         return;
     }
+    showPanel(node);
+}
+
+void RegionEditorWindow::showPanel(controls::Node* node) {
     fillPanel(node);
+    typing_.Shown(client_);
+}
+
+void RegionEditorWindow::showShownAgain() {
+    const int32_t id = shownID();
+    if (controls::Node* node = tree_.NodeOf(id)) {
+        showRegionOf(node);
+        return;
+    }
+    if (!showStored(id)) forgetShown();
+    showPanel(nullptr);
 }
 
 void RegionEditorWindow::clickFirstNode() {
@@ -263,7 +288,7 @@ void RegionEditorWindow::showFirstAfterFilter() {
         treeView_->setSelectedItem(first);
         showStored(TreeViewMaint::GetNodeKey(first, ""));
     }
-    fillPanel(treeView_->SelectedItem());
+    showPanel(treeView_->SelectedItem());
 }
 
 void RegionEditorWindow::mnuEditRefreshTree_Click() {

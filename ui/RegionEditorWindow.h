@@ -21,6 +21,7 @@
 #include "platform/controls/ImageList.h"
 #include "platform/forms/Form.h"
 #include "ui/RegionEditor.h"
+#include "ui/SaveCheckingOthers.h"
 #include "ui/WindowLayout.h"
 
 class QPushButton;
@@ -74,10 +75,13 @@ public:
     void SetDirtyFlag();
     void ClearDirtyFlag();
     // Settles unsaved changes; `cancelled` comes back true when the user cancelled, and the
-    // caller then gives up its action.
+    // caller then gives up its action (so does a save that did not go through).
     void ConfirmChange(bool& cancelled);
     virtual void PopulateTree() = 0;
-    virtual void SaveRecord() = 0;
+    // False when the region was not stored because another user changed it meanwhile and the
+    // user did not store their own version (storeWithManager); true otherwise, also when there
+    // was nothing to store.
+    virtual bool SaveRecord() = 0;
     virtual void DeleteRecord() = 0;
 
     // A click on a node of the tree (the tree's NodeClick).
@@ -196,8 +200,11 @@ protected:
     // Stores the shown region and its manager on its address row, both or neither: the region
     // first, then the row `address()` gives is updated when the region has one (CurrentAddressID()
     // not 0), otherwise added for the region `id` of kind `regionTypeCode`, its ID kept once the
-    // unit of work is committed.
-    void storeWithManager(const std::function<clsCustomerAddress&()>& address, const char* regionTypeCode, int32_t id,
+    // unit of work is committed. When another user changed the region (or its address row) since
+    // the panel was filled, the user is asked (ui::SaveCheckingOthers): to store their version
+    // over it, to see the region as stored now with what they typed kept, or to go back to their
+    // changes. True when it was stored.
+    bool storeWithManager(const std::function<clsCustomerAddress&()>& address, const char* regionTypeCode, int32_t id,
                           const basic::Variant& manager);
     // The user changed the panel: the shown region is marked, unless the window fills it.
     void panelChanged();
@@ -211,6 +218,9 @@ protected:
     // The node's stored region in the panel. One deleted by another user since the tree was
     // read is told, the tree read again and a blank panel shown.
     void showRegionOf(controls::Node* node);
+    // The panel filled (fillPanel) and what it shows noted, so a reload keeps what the user
+    // types into it after this.
+    void showPanel(controls::Node* node);
     // The node-click handling for the first node, or treeEmptied().
     void clickFirstNode();
     // The new region, just stored, gets its node (under `parent`, or at the top for nullptr)
@@ -227,8 +237,13 @@ protected:
     bool resizing_ = false;
 
 private:
+    // The shown region read again and shown as a click on its node shows it (a region saved
+    // inactive has no node left: it is shown all the same).
+    void showShownAgain();
+
     RegionEditorTexts texts_;
     bool settleBeforeClosing_;
+    PanelTyping typing_;
 };
 
 // The window with the shown region's record of its kind: `current_`, a blank one (ID 0) until a

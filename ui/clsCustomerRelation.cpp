@@ -29,6 +29,24 @@ void clsCustomerRelation::setSelectStatus(int32_t value) {
     else selectStatus_ = value;
 }
 
+void clsCustomerRelation::RememberStoredRow(int32_t rowID, std::string rowSQL, StoredRowCheck::Image image,
+                                            ado::Recordset& row) {
+    rowID_ = rowID;
+    rowSQL_ = std::move(rowSQL);
+    rowImage_ = std::move(image);
+    storedRow_.Remember(rowID_, rowImage_(row));
+}
+
+void clsCustomerRelation::ForgetStoredRow() { storedRow_.Forget(); }
+
+void clsCustomerRelation::SaveStoredRow(const SQLExec& exec, const std::string& what, const std::function<void()>& update) {
+    storedRow_.Save(exec, rowID_, rowSQL_, rowImage_, what, update);
+}
+
+void clsCustomerRelation::AcceptStoredRow(const SQLExec& exec) {
+    if (storedRow_.Knows(rowID_)) storedRow_.AcceptStored(exec, rowID_, rowSQL_, rowImage_);
+}
+
 bool clsCustomerRelation::IsDirty() const {
     return allocation_[0] != allocation_[1] || notes_[1] != notes_[0] || terms_[1] != terms_[0] ||
            (selectStatus_ != (Stored | Checked) && selectStatus_ != 0);

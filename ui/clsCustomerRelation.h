@@ -2,11 +2,16 @@
 // The state of one node of a relation window's tree while the window is open: which
 // builder, retailer and distributor the node stands for (read from its key), whether the
 // relation is stored and whether the node is ticked, and its notes, contract terms and
-// allocation as loaded (slot 0) and as edited (slot 1). It reads and writes no database.
+// allocation as loaded (slot 0) and as edited (slot 1). It reads and writes no database of
+// its own: it keeps the check of the stored row it was loaded from, through which the
+// controller runs its update, so the update refuses to put back a change another user stored
+// since the window read the row (StoredRowCheck).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "data/StoredRowCheck.h"
 #include "platform/basic/Currency.h"
 #include "platform/basic/Variant.h"
 
@@ -50,6 +55,17 @@ public:
     // or ticked-and-not-stored (2).
     bool IsDirty() const;
 
+    // The stored row the relation was loaded from, as `row` holds it now: `rowSQL` selects that
+    // one row (ID `rowID`), `image` takes the columns the relation's update writes.
+    void RememberStoredRow(int32_t rowID, std::string rowSQL, StoredRowCheck::Image image, ado::Recordset& row);
+    void ForgetStoredRow();
+    // Runs `update` (StoredRowCheck::Save): when a row was remembered, in one unit of work that
+    // first raises kRecordChangedByOther (or kRecordDeletedByOther), its description beginning
+    // with `what`, when the row no longer holds what was read.
+    void SaveStoredRow(const SQLExec& exec, const std::string& what, const std::function<void()>& update);
+    // The row as stored now becomes the one read: the user stores their version over another's.
+    void AcceptStoredRow(const SQLExec& exec);
+
 private:
     static size_t index(int16_t slot);
     static int32_t idInKey(const std::string& key, char letter);
@@ -62,4 +78,8 @@ private:
     std::array<std::string, 2> notes_;
     std::array<std::string, 2> terms_;
     std::array<basic::Currency, 2> allocation_{};
+    int32_t rowID_ = 0;
+    std::string rowSQL_;
+    StoredRowCheck::Image rowImage_;
+    StoredRowCheck storedRow_;
 };

@@ -149,7 +149,7 @@ public:
     // ---- the panel (fBuilderEditPanel.cpp) ----
     void PopulateForm();
     void LoadBuilder();
-    void SaveRecord() override;
+    bool SaveRecord() override;
     void SetManagerLabel();
 
     // ---- creating, deleting, moving (fBuilderEditTree.cpp) ----

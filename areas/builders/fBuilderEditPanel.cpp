@@ -154,16 +154,18 @@ void fBuilderEdit::LoadBuilder() {
     } catch (...) { basic::Reraise("[fBuilderEdit_LoadBuilder]"); }
 }
 
-void fBuilderEdit::SaveRecord() {
+bool fBuilderEdit::SaveRecord() {
     try {
         // A save needs the right to save, from whichever command it comes, and a stored builder
         // in the panel: a blank panel stores nothing.
-        if (!rights_.save || !builderLoaded()) return;
+        if (!rights_.save || !builderLoaded()) return true;
         const int32_t id = current_->BuilderRegionID();
         LoadBuilder();
         currentAddressID_ = GetAddressID(id);
-        storeWithManager([this]() -> clsCustomerAddress& { return *address_; }, "B", id, basic::Variant(chosenID(*cboFTM)));
+        const bool stored = storeWithManager([this]() -> clsCustomerAddress& { return *address_; }, "B", id,
+                                             basic::Variant(chosenID(*cboFTM)));
         address_.reset();
+        if (!stored) return false;
         // The node shows the name at once, in its sorted place; an inactive builder stays until
         // the tree is read again.
         if (controls::Node* node = tree_.NodeOf(id)) {
@@ -171,6 +173,7 @@ void fBuilderEdit::SaveRecord() {
             TreeViewMaint::TreeViewReSort(*tvBuilder, node, true);
         }
         ClearDirtyFlag();
+        return true;
     } catch (...) {
         address_.reset();
         basic::Reraise("[fBuilderEdit_SaveRecord]");

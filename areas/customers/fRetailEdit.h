@@ -132,7 +132,7 @@ public:
     void PopulateFormRetailRegion(controls::Node* node);
     void SetManagerLabel();
     void LoadRetailRegionData();
-    void SaveRecord() override;
+    bool SaveRecord() override;
 
     // ---- the tree operations (fRetailEditTree.cpp) ----
     void CreateNewRecord();

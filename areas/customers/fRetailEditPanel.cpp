@@ -178,23 +178,24 @@ void fRetailEdit::LoadRetailRegionData() {
     } catch (...) { basic::Reraise("[fRetailEdit_LoadRetailRegionData]"); }
 }
 
-void fRetailEdit::SaveRecord() {
+bool fRetailEdit::SaveRecord() {
     try {
-        if (!rights_.edit) return;
+        if (!rights_.edit) return true;
         const int32_t id = current_->RetailerRegionID();
-        if (id == 0) return;   // no stored region is shown
+        if (id == 0) return true;   // no stored region is shown
         LoadRetailRegionData();
         // The region and the manager on its address row are stored together or not at all: a
         // failure between the two writes would leave the region saved with its old manager. The
         // manager is kept on the region's address row too (a row holding only him when the
         // region has none), read once the region is written.
-        storeWithManager(
+        const bool stored = storeWithManager(
             [this, id]() -> clsCustomerAddress& {
                 EnsureCustomerAddress(id);
                 return *currentAddress_;
             },
             "R", id, FrameWork::ConvertType(cboFTM->Value(), basic::vbLong));
         currentAddress_.reset();
+        if (!stored) return false;
         ClearDirtyFlag();
         // The node keeps its place; a store shows its bare name until the tree is read again.
         controls::Node* node = tree_.NodeOf(id);
@@ -206,5 +207,6 @@ void fRetailEdit::SaveRecord() {
             tvRetailers->Remove(node);
             tvRetailers->setSelectedItem(nullptr);
         }
+        return true;
     } catch (...) { basic::Reraise("[fRetailEdit_SaveRecord]"); }
 }

@@ -139,7 +139,7 @@ public:
     // ---- the panel (fDistroEditPanel.cpp) ----
     void PopulateFormRetail();
     void LoadDistro();
-    void SaveRecord() override;
+    bool SaveRecord() override;
     // The distributor's address row ("D") held for one operation, or a new unsaved one;
     // returns its AddressID.
     int32_t EnsureCustomerAddress(int32_t regionID);

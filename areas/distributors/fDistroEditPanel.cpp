@@ -141,18 +141,20 @@ void fDistroEdit::LoadDistro() {
     } catch (...) { basic::Reraise("[fDistroEdit_LoadDistro]"); }
 }
 
-void fDistroEdit::SaveRecord() {
+bool fDistroEdit::SaveRecord() {
     try {
         // A save needs the right to save, from whichever command it comes; and a stored
         // distributor in the panel: a blank panel stores nothing.
-        if (!rights_.save) return;
+        if (!rights_.save) return true;
         const int32_t id = current_->DistributorRegionID();
-        if (id < 1) return;
+        if (id < 1) return true;
         LoadDistro();
         // The address row is read (and a second one warned about) before anything is written.
         currentAddressID_ = EnsureCustomerAddress(id);
-        storeWithManager([this]() -> clsCustomerAddress& { return *address_; }, "D", id, basic::Variant(chosenID(*cboFTM)));
+        const bool stored = storeWithManager([this]() -> clsCustomerAddress& { return *address_; }, "D", id,
+                                             basic::Variant(chosenID(*cboFTM)));
         address_.reset();
+        if (!stored) return false;
         current_->setManagerID(chosenID(*cboFTM));
         // The node shows the bare name until the tree is read again, in its sorted place; an
         // inactive distributor stays until then too.
@@ -161,6 +163,7 @@ void fDistroEdit::SaveRecord() {
             TreeViewMaint::TreeViewReSort(*tvDistro, node, true);
         }
         ClearDirtyFlag();
+        return true;
     } catch (...) {
         address_.reset();
         basic::Reraise("[fDistroEdit_SaveRecord]");

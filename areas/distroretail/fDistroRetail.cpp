@@ -337,6 +337,7 @@ void fDistroRetail::PopulateForm() {
         txtNotes->setText(text(currentRelation_->DistroRetailNotes()));
         PopulateSales(currentRelation_->DistroRetailID(), currentRelation_->RetailerRegionID(),
                       currentRelation_->DistributorRegionID());
+        typing_.Shown(client_);
     } catch (...) { basic::Reraise("[fDistroRetail_PopulateForm]"); }
 }
 
@@ -351,12 +352,24 @@ void fDistroRetail::LoadObj() {
     } catch (...) { basic::Reraise("[fDistroRetail_LoadObj]"); }
 }
 
-void fDistroRetail::SaveRecord() {
+bool fDistroRetail::SaveRecord() {
     try {
-        if (!rights_.editRelation) return;
-        LoadObj();
-        currentRelation_->UpdateRow();
-        currentRelation_->setIsDirty(false);
+        if (!rights_.editRelation) return true;
+        return ui::SaveCheckingOthers(
+            this, {.save =
+                       [this] {
+                           LoadObj();
+                           currentRelation_->UpdateRow();
+                           currentRelation_->setIsDirty(false);
+                       },
+                   .storeMine = [this] { currentRelation_->AcceptStoredRow(); },
+                   .reload = [this] {
+                       typing_.Reload(client_, [this] {
+                           currentRelation_ = gDB().GetDistributorRetailerRegionByID(
+                               currentRelation_->DistributorRegionID(), currentRelation_->RetailerRegionID());
+                           PopulateForm();
+                       });
+                   }});
     } catch (...) { basic::Reraise("[fDistroRetail_SaveRecord]"); }
 }
 
@@ -366,8 +379,7 @@ bool fDistroRetail::ConfirmChange() {
         switch (forms::MsgBox("Do you want to save your current changes?  (Otherwise changes will be lost.)",
                               forms::vbYesNoCancel, "Confirm Change", this)) {
         case forms::vbYes:
-            SaveRecord();
-            return false;
+            return !SaveRecord();
         case forms::vbNo:
             currentRelation_->setIsDirty(false);
             return false;

@@ -20,6 +20,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/ImageList.h"
 #include "platform/forms/Form.h"
+#include "ui/SaveCheckingOthers.h"
 
 class QAction;
 class QLabel;
@@ -86,9 +87,12 @@ public:
 
     // ---- the window (fDistroRetail.cpp) ----
     void PopulateTree();
-    // Asks whether to save a changed relation; true when the user cancelled.
+    // Asks whether to save a changed relation; true when the user cancelled, or when the save
+    // did not go through.
     bool ConfirmChange();
-    void SaveRecord();
+    // Stores the relation's terms and notes. When another user changed the relation since it
+    // was shown, asks what to do (ui::SaveCheckingOthers); false when it was not stored.
+    bool SaveRecord();
 
     void tvDistroRetail_NodeClick(controls::Node* node);
     void tvDistroRetail_Expand(controls::Node* node);
@@ -137,6 +141,7 @@ private:
     void BuildRelation();
 
     std::shared_ptr<clsDistributorRetailerRegion> currentRelation_;
+    ui::PanelTyping typing_;   // what the panel showed of the relation
     distroretail::DistroRetailRights rights_;
     bool loading_ = false;
     std::array<int, 2> textMax_{};   // contract terms, notes: their columns' sizes

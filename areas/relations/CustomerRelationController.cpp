@@ -13,6 +13,7 @@
 #include "platform/basic/Error.h"
 #include "platform/controls/TreeView.h"
 #include "platform/forms/Dialogs.h"
+#include "ui/SaveCheckingOthers.h"
 #include "ui/TreeViewMaint.h"
 #include "ui/clsCustomerRelation.h"
 
@@ -163,19 +164,68 @@ void CustomerRelationController::txtNotesChange(controls::Node* n, const std::st
 
 bool CustomerRelationController::SaveRelationship() {
     try {
-        UnitOfWork uow;
-        for (long i = 1; i <= states_.Count(); ++i) {
-            auto state = states_.Item(basic::Variant(int32_t(i))).as<clsCustomerRelation>();
-            switch (relations::SaveActionFor(*state, ownRegionID())) {
-            case relations::SaveAction::Delete: deleteRelation(*state); break;
-            case relations::SaveAction::Insert: insertRelation(*state); break;
-            case relations::SaveAction::Update: updateRelation(*state); break;
-            case relations::SaveAction::None: break;
-            }
-        }
-        uow.Commit();
-        return true;
+        return saveCheckingOthers([this] {
+            UnitOfWork uow;
+            forEachState([this](clsCustomerRelation& state) {
+                switch (relations::SaveActionFor(state, ownRegionID())) {
+                case relations::SaveAction::Delete: deleteRelation(state); break;
+                case relations::SaveAction::Insert: insertRelation(state); break;
+                case relations::SaveAction::Update: updateChecked(state); break;
+                case relations::SaveAction::None: break;
+                }
+            });
+            uow.Commit();
+        });
     } catch (...) { basic::Reraise(tag("SaveRelationship")); }
+}
+
+void CustomerRelationController::forEachState(const std::function<void(clsCustomerRelation&)>& act) const {
+    for (long i = 1; i <= states_.Count(); ++i) act(*states_.Item(basic::Variant(int32_t(i))).as<clsCustomerRelation>());
+}
+
+StoredRowCheck::Image CustomerRelationController::updatedColumns() const {
+    return [](ado::Recordset& row) { return StoredRowCheck::ColumnsImage(row, {"BuilderRetailerNotes"}); };
+}
+
+void CustomerRelationController::rememberRow(clsCustomerRelation& state, ado::Recordset& row, const char* table,
+                                             const char* keyColumn) const {
+    const int32_t id = static_cast<int32_t>(row.Fields(basic::Variant(std::string(keyColumn))).Value().toLong());
+    state.RememberStoredRow(id, FillPlaceholders(std::string("SELECT * FROM ") + table + " WHERE " + keyColumn + " = ?", {number(id)}),
+                            updatedColumns(), row);
+}
+
+void CustomerRelationController::updateChecked(clsCustomerRelation& state) {
+    state.SaveStoredRow(*gDB().DBExec(), describedRelation(state), [&] { updateRelation(state); });
+}
+
+std::string CustomerRelationController::describedRelation(const clsCustomerRelation& state) const {
+    const controls::Node* node = frm_.get() ? frm_->tvCust->findNode(state.NodeKey()) : nullptr;
+    return "The relation of \"" + ownRegionName() + "\" and \"" + (node ? node->Text() : state.NodeKey()) + "\"";
+}
+
+bool CustomerRelationController::saveCheckingOthers(const std::function<void()>& write) {
+    return ui::SaveCheckingOthers(frm_.get(), {.save = write,
+                                               .storeMine =
+                                                   [this] {
+                                                       forEachState([](clsCustomerRelation& state) {
+                                                           state.AcceptStoredRow(*gDB().DBExec());
+                                                       });
+                                                   },
+                                               .reload = [this] { reloadStates(); }});
+}
+
+void CustomerRelationController::reloadStates() {
+    forEachState([this](clsCustomerRelation& state) {
+        const auto notes = std::array{state.Notes(0), state.Notes(1)};
+        const auto terms = std::array{state.Terms(0), state.Terms(1)};
+        const auto allocation = std::array{state.Allocation(0), state.Allocation(1)};
+        state.ForgetStoredRow();
+        loadNodeRelation(state);
+        if (notes[1] != notes[0]) state.setNotes(notes[1]);
+        if (terms[1] != terms[0]) state.setTerms(terms[1]);
+        if (allocation[1] != allocation[0]) state.setAllocation(allocation[1]);
+    });
+    if (controls::Node* node = frm_->tvCust->SelectedItem()) RetrieveRelationship(node);
 }
 
 void CustomerRelationController::fillFromQuery(controls::TreeView& tree, const std::string& sql) {
@@ -216,6 +266,7 @@ void CustomerRelationController::loadBuilderRetailerRow(clsCustomerRelation& sta
                               "AND brr.RetailerRegionID = ? AND ISNULL(brr.DistributorRegionID, 0) = ? ",
                               {number(builderID), number(retailerID), number(state.DistributorRegionID())}),
              [&](ado::Recordset& row) {
+                 rememberRow(state, row, "BuilderRetailerRegion", "BuilderRetailID");
                  const std::string notes = textField(row, "BuilderRetailerNotes");
                  state.setNotes(0, notes);
                  state.setNotes(1, notes);

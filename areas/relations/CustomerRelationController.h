@@ -2,9 +2,10 @@
 // What the four relation controllers share (one state per touched node, kept by node key; the
 // tree filled from rows of four-field groups; stored relations entered as stored and ticked;
 // ticks carried down a subtree; the selected node's values in the boxes and edits kept in the
-// edited slot; each state turned into a delete, an insert or an update on OK). Each controller
-// supplies its tree, its stored keys, how a node's stored row is read, which boxes it shows and
-// its three statements.
+// edited slot; each state turned into a delete, an insert or an update on OK, an update
+// refused when another user changed its row since it was read, with the question what to do).
+// Each controller supplies its tree, its stored keys, how a node's stored row is read, which
+// boxes it shows and its three statements.
 //
 //   auto relation = std::make_shared<cfrmRetailDistroRelation>();
 //   relations::ReleaseOnExit release(*relation);   // the window unloads and drops the controller
@@ -19,6 +20,7 @@
 #include "areas/relations/fCustomerRelation.h"
 #include "common/clsUtil.h"
 #include "data/SQLExec.h"
+#include "data/StoredRowCheck.h"
 #include "platform/basic/Collection.h"
 
 class clsBuilderRegion;
@@ -89,6 +91,23 @@ protected:
     virtual void deleteRelation(const clsCustomerRelation& state) = 0;
     virtual void insertRelation(const clsCustomerRelation& state) = 0;
     virtual void updateRelation(const clsCustomerRelation& state) = 0;
+    // The image of the columns of a relation's row updateRelation writes: by default a
+    // builder-retailer row's notes.
+    virtual StoredRowCheck::Image updatedColumns() const;
+
+    // The row a state was loaded from, remembered by the state so its update compares with it.
+    void rememberRow(clsCustomerRelation& state, ado::Recordset& row, const char* table, const char* keyColumn) const;
+    // updateRelation, refused when another user changed the row since it was read.
+    void updateChecked(clsCustomerRelation& state);
+    // OK's writes (`write`, which opens its unit of work) through the question of a relation
+    // another user changed meanwhile (ui::SaveCheckingOthers): true when they were stored.
+    bool saveCheckingOthers(const std::function<void()>& write);
+    // The relation as the question names it: the region edited and the node's ("The relation
+    // of "Harbor Homes" and "Acme Lumber"").
+    std::string describedRelation(const clsCustomerRelation& state) const;
+    // Every state's row read again as stored now, the values the user changed kept, and the
+    // selected node's values shown again.
+    void reloadStates();
 
     // The node's state, made (with the status a click gives it) and loaded when it has none.
     std::shared_ptr<clsCustomerRelation> stateFor(controls::Node* node);
@@ -114,6 +133,8 @@ protected:
     static std::string textField(ado::Recordset& row, const char* name);
     static basic::Currency amountField(ado::Recordset& row, const char* name);
     std::string tag(const char* member) const { return "[" + className() + "_" + member + "]"; }
+    // Each state, in the order they were made.
+    void forEachState(const std::function<void(clsCustomerRelation&)>& act) const;
 
     clsUtil util_;
     basic::Collection states_;

@@ -71,6 +71,10 @@ void cfrmBuilderRetailRelation::txtAllocateChange(controls::Node* n, basic::Curr
     if (n) stateFor(n)->setAllocation(dAllocation);
 }
 
+StoredRowCheck::Image cfrmBuilderRetailRelation::updatedColumns() const {
+    return [](ado::Recordset& row) { return StoredRowCheck::ColumnsImage(row, {"BuilderRetailerNotes", "AllocatePercent"}); };
+}
+
 void cfrmBuilderRetailRelation::deleteRelation(const clsCustomerRelation& state) {
     send("DELETE FROM BuilderRetailerRegion WHERE BuilderRegionID = ? AND RetailerRegionID = ? AND "
          "(ISNULL(DistributorRegionID, 0) = ? OR ? = 0)",

@@ -51,6 +51,7 @@ void cfrmRetailDistroRelation::loadNodeRelation(clsCustomerRelation& state) {
                                   "AND ISNULL(brr.DistributorRegionID, 0) = ? ",
                                   {number(ownRegionID()), number(state.DistributorRegionID())}),
                  [&](ado::Recordset& row) {
+                     rememberRow(state, row, "DistributorRetailerRegion", "DistroRetailID");
                      const std::string notes = textField(row, "DistroRetailNotes");
                      const std::string terms = textField(row, "ContractTerms");
                      const basic::Currency allocation = amountField(row, "AllocatePercent");
@@ -61,6 +62,12 @@ void cfrmRetailDistroRelation::loadNodeRelation(clsCustomerRelation& state) {
                      }
                  });
     } catch (...) { basic::Reraise(tag("LoadNodeRelation")); }
+}
+
+StoredRowCheck::Image cfrmRetailDistroRelation::updatedColumns() const {
+    return [](ado::Recordset& row) {
+        return StoredRowCheck::ColumnsImage(row, {"DistroRetailNotes", "ContractTerms", "AllocatePercent"});
+    };
 }
 
 std::array<int, 2> cfrmRetailDistroRelation::textLimits() const {
@@ -114,7 +121,8 @@ bool cfrmRetailDistroRelation::SaveRelationship() {
             return false;
 
         std::vector<std::string> refused;
-        {
+        const bool saved = saveCheckingOthers([&] {
+            refused.clear();
             UnitOfWork uow;
             if (reallocation == relations::Reallocation::Move) {
                 // The move stands for the delete of the old distributor and the insert of the new one.
@@ -149,12 +157,13 @@ bool cfrmRetailDistroRelation::SaveRelationship() {
                               number(retailer), number(state->DistributorRegionID())}) == 0)
                         newRelation(retailer, *state)->AddRow();
                     break;
-                case relations::SaveAction::Update: updateRelation(*state); break;
+                case relations::SaveAction::Update: updateChecked(*state); break;
                 case relations::SaveAction::None: break;
                 }
             }
             uow.Commit();
-        }
+        });
+        if (!saved) return false;
         relations::SayRefused(refused);
         return true;
     } catch (...) { basic::Reraise(tag("SaveRelationship")); }

@@ -19,6 +19,7 @@ protected:
     void deleteRelation(const clsCustomerRelation& state) override;
     void insertRelation(const clsCustomerRelation& state) override;
     void updateRelation(const clsCustomerRelation& state) override;
+    StoredRowCheck::Image updatedColumns() const override;
     std::array<int, 2> textLimits() const override;
     bool asksApplyToAll() const override { return true; }
     std::string nodeKeyFor(const controls::TreeView& tree, const std::string& storedKey) const override;

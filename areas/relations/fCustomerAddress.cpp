@@ -84,21 +84,28 @@ bool fCustomerAddress::PopulateForm(const std::string& regionTypeCode, const bas
         regionID_ = arguments.regionID;
         name_ = name.isNull() || name.isEmpty() ? std::string() : basic::CStr(name);
         addressID_ = 0;
+        shown_.reset();
         if (regionID_ < 0) return true;
         txtName->setText(name_);
-        auto record = gDB().GetCustomerAddress(regionID_, regionTypeCode_);
-        if (!record) return true;
-        addressID_ = record->AddressID();
-        txtAddress->setText(relations::TextOf(record->Address()));
-        txtCity->setText(relations::TextOf(record->City()));
-        txtState->setText(relations::TextOf(record->State()));
-        txtZip->setText(relations::TextOf(record->Zip()));
-        txtPhone->setText(record->Phone());
-        txtFax->setText(relations::TextOf(record->Fax()));
-        txtContact->setText(relations::TextOf(record->Contact()));
-        txtEmail->setText(relations::TextOf(record->Email()));
+        showAddress();
         return true;
     } catch (...) { basic::Reraise("[fCustomerAddress_Populate]"); }
+}
+
+void fCustomerAddress::showAddress() {
+    shown_ = gDB().GetCustomerAddress(regionID_, regionTypeCode_);
+    addressID_ = shown_ ? shown_->AddressID() : 0;
+    const clsCustomerAddress empty;
+    const clsCustomerAddress& record = shown_ ? *shown_ : empty;
+    txtAddress->setText(relations::TextOf(record.Address()));
+    txtCity->setText(relations::TextOf(record.City()));
+    txtState->setText(relations::TextOf(record.State()));
+    txtZip->setText(relations::TextOf(record.Zip()));
+    txtPhone->setText(record.Phone());
+    txtFax->setText(relations::TextOf(record.Fax()));
+    txtContact->setText(relations::TextOf(record.Contact()));
+    txtEmail->setText(relations::TextOf(record.Email()));
+    typing_.Shown(this);
 }
 
 int32_t fCustomerAddress::GetCustomerAddressID(int32_t regionID, const std::string& regionTypeCode) {
@@ -112,37 +119,51 @@ int32_t fCustomerAddress::GetCustomerAddressID(int32_t regionID, const std::stri
     return record_->AddressID();
 }
 
-void fCustomerAddress::cmdSave_Click(bool close) {
+void fCustomerAddress::storeBoxes() {
+    addressID_ = GetCustomerAddressID(regionID_, regionTypeCode_);
+    // The row shown is written through the record that read it, so a change another user stored
+    // since is not put back unasked.
+    if (shown_ && record_->AddressID() == shown_->AddressID()) record_ = shown_;
+    record_->setCity(basic::Variant(txtCity->Text()));
+    record_->setState(basic::Variant(txtState->Text()));
+    record_->setAddress(basic::Variant(txtAddress->Text()));
+    record_->setZip(basic::Variant(txtZip->Text()));
+    record_->setPhone(txtPhone->Text());
+    record_->setFax(basic::Variant(txtFax->Text()));
+    record_->setContact(basic::Variant(txtContact->Text()));
+    record_->setEmail(basic::Variant(txtEmail->Text()));
+    if (addressID_ != 0) {
+        record_->UpdateRow();
+    } else {
+        record_->setRegionTypeCode(basic::Variant(regionTypeCode_));
+        record_->setRegionID(regionID_);
+        record_->AddRow();
+    }
+}
+
+bool fCustomerAddress::cmdSave_Click(bool close) {
+    bool stored = true;
     try {
-        if (regionID_ > 0 && relations::SignedInUserMayWrite()) {
-            addressID_ = GetCustomerAddressID(regionID_, regionTypeCode_);
-            record_->setCity(basic::Variant(txtCity->Text()));
-            record_->setState(basic::Variant(txtState->Text()));
-            record_->setAddress(basic::Variant(txtAddress->Text()));
-            record_->setZip(basic::Variant(txtZip->Text()));
-            record_->setPhone(txtPhone->Text());
-            record_->setFax(basic::Variant(txtFax->Text()));
-            record_->setContact(basic::Variant(txtContact->Text()));
-            record_->setEmail(basic::Variant(txtEmail->Text()));
-            if (addressID_ != 0) {
-                record_->UpdateRow();
-            } else {
-                record_->setRegionTypeCode(basic::Variant(regionTypeCode_));
-                record_->setRegionID(regionID_);
-                record_->AddRow();
-            }
-        }
+        if (regionID_ > 0 && relations::SignedInUserMayWrite())
+            stored = ui::SaveCheckingOthers(this, {.save = [this] { storeBoxes(); },
+                                                   .storeMine =
+                                                       [this] {
+                                                           if (shown_) shown_->AcceptStoredRow();
+                                                       },
+                                                   .reload = [this] { typing_.Reload(this, [this] { showAddress(); }); }});
         record_.reset();
-        if (close) Hide();
+        if (stored && close) Hide();
     } catch (...) {
         record_.reset();
         FrameWork::ReportFatalError("[fCustomerAddress_cmdSave_Click]");
     }
+    return stored;
 }
 
 void fCustomerAddress::cmdOK_Click() {
     closing_ = true;
-    cmdSave_Click(true);
+    // A save that did not go through leaves the dialog open, and its closing asks again.
+    if (!cmdSave_Click(true)) closing_ = false;
 }
 
 void fCustomerAddress::cmdCancel_Click() {
@@ -150,13 +171,14 @@ void fCustomerAddress::cmdCancel_Click() {
     Hide();
 }
 
-void fCustomerAddress::Form_QueryUnload(bool&, int) {
+void fCustomerAddress::Form_QueryUnload(bool& cancel, int) {
     try {
-        // Whatever else closes the dialog asks, changed or not; the save is then this closing.
+        // Whatever else closes the dialog asks, changed or not; the save is then this closing,
+        // unless it did not go through.
         // A user who may not write is not asked.
         if (!closing_ && relations::SignedInUserMayWrite() && forms::MsgBox("Do you want to save your current changes?  (Otherwise changes will be lost.)",
                                        forms::vbYesNo, "Customer Address") == forms::vbYes)
-            cmdSave_Click(false);
+            cancel = !cmdSave_Click(false);
     } catch (...) {
     }
     closing_ = false;

@@ -3,7 +3,8 @@
 // by its region type code and ID) in its row of CustomerAddresses. It never touches the field
 // technical manager the editors keep in the same row. OK saves, Cancel does not; any other
 // closing asks whether to save. For a user who may not write, OK is disabled and nothing is
-// saved or asked.
+// saved or asked. A save over a change another user stored since the row was shown asks what
+// to do (ui::SaveCheckingOthers); the dialog stays open unless it was stored.
 //
 //   auto& dlg = forms::Default<fCustomerAddress>();
 //   if (dlg.PopulateForm("R", regionID, name)) dlg.ShowModal();
@@ -14,6 +15,7 @@
 
 #include "platform/basic/Variant.h"
 #include "platform/forms/Form.h"
+#include "ui/SaveCheckingOthers.h"
 
 class QLabel;
 class QPushButton;
@@ -54,7 +56,13 @@ protected:
 
 private:
     // Writes the boxes to the customer's row (nothing for a region ID below 1) and closes.
-    void cmdSave_Click(bool close);
+    // False when nothing was stored because another user changed the row meanwhile: the dialog
+    // then stays.
+    bool cmdSave_Click(bool close);
+    // The boxes written to the row found now: the shown one through the record that read it.
+    void storeBoxes();
+    // The customer's row as stored now in the boxes (empty boxes for none).
+    void showAddress();
     int32_t GetCustomerAddressID(int32_t regionID, const std::string& regionTypeCode);
 
     std::string regionTypeCode_;
@@ -63,4 +71,6 @@ private:
     int32_t addressID_ = 0;
     bool closing_ = false;
     std::shared_ptr<clsCustomerAddress> record_;
+    std::shared_ptr<clsCustomerAddress> shown_;   // the row the boxes were filled from
+    ui::PanelTyping typing_;
 };

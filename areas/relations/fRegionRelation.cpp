@@ -25,6 +25,7 @@
 #include "platform/forms/Dialogs.h"
 #include "ui/CustomerTreeFill.h"
 #include "ui/LedgraForm.h"
+#include "ui/SaveCheckingOthers.h"
 #include "ui/ScopedState.h"
 #include "ui/StatusBarCtrl.h"
 #include "ui/TextLimit.h"
@@ -109,7 +110,7 @@ void fRegionRelation::Form_Load() {
         currentKey_.clear();
         cancelled_ = checksChanged_ = textChanged_ = false;
         // The boxes take no more than the relation's columns hold.
-        if (kind_.ownerCode == "B" || kind_.otherCode == "B") {
+        if (relatesBuilders()) {
             notesMax_ = clsdb_detail::DefinedSizes(*gDB().DBExec(), "BuilderRetailerRegion", {"BuilderRetailerNotes"})[0];
         } else {
             const auto sizes =
@@ -186,7 +187,7 @@ fRegionRelation::Touched& fRegionRelation::touch(controls::Node* node) {
     t.key = node->Key();
     t.otherID = TreeViewMaint::GetNodeKey(node, "");
     t.checkedAtLoad = std::find(stored_.begin(), stored_.end(), t.otherID) != stored_.end();
-    t.loaded = readRelation(regionID_, t.otherID);
+    readRelation(t);
     t.edited = t.loaded;
     byKey_[t.key] = touched_.size();
     touched_.push_back(t);
@@ -239,23 +240,40 @@ void fRegionRelation::SaveRelationship() {
     textChanged_ = false;
 }
 
-fRegionRelation::Texts fRegionRelation::readRelation(int32_t regionID, int32_t otherID) const {
+void fRegionRelation::readRelation(Touched& t) const {
     auto& db = gDB();
-    if (kind_.ownerCode == "B" || kind_.otherCode == "B") {
-        auto relation = kind_.ownerCode == "B" ? db.GetBuilderRetailerRegion(regionID, otherID)
-                                               : db.GetBuilderRetailerRegion(otherID, regionID);
-        return {"", relations::TextOf(relation->BuilderRetailerNotes())};
+    t.builderRow.reset();
+    t.distributorRow.reset();
+    if (relatesBuilders()) {
+        auto relation = kind_.ownerCode == "B" ? db.GetBuilderRetailerRegion(regionID_, t.otherID)
+                                               : db.GetBuilderRetailerRegion(t.otherID, regionID_);
+        t.loaded = {"", relations::TextOf(relation->BuilderRetailerNotes())};
+        if (relation->BuilderRetailID() > 0) t.builderRow = relation;
+        return;
     }
-    auto relation = kind_.ownerCode == "D" ? db.GetDistributorRetailerRegion(regionID, otherID)
-                                           : db.GetDistributorRetailerRegion(otherID, regionID);
-    return {relations::TextOf(relation->ContractTerms()), relations::TextOf(relation->DistroRetailNotes())};
+    auto relation = kind_.ownerCode == "D" ? db.GetDistributorRetailerRegion(regionID_, t.otherID)
+                                           : db.GetDistributorRetailerRegion(t.otherID, regionID_);
+    t.loaded = {relations::TextOf(relation->ContractTerms()), relations::TextOf(relation->DistroRetailNotes())};
+    if (relation->DistroRetailID() <= 0) return;
+    // Named as the dialog shows the two, for the question of a save another user's change refused.
+    const std::string shown = lblName->text().toStdString();
+    const controls::Node* node = tree->findNode(t.key);
+    const std::string other = node ? node->Text() : std::string();
+    relation->setDistributorRegionName(kind_.ownerCode == "D" ? shown : other);
+    relation->setRetailerRegionDesc(kind_.ownerCode == "D" ? other : shown);
+    t.distributorRow = relation;
 }
 
-bool fRegionRelation::writeRelation(int32_t regionID, int32_t otherID, const Texts& texts, bool checked) const {
+bool fRegionRelation::writeRelation(int32_t regionID, const Touched& t, bool checked) const {
     auto& db = gDB();
-    if (kind_.ownerCode == "B" || kind_.otherCode == "B") {
-        auto relation = kind_.ownerCode == "B" ? db.GetBuilderRetailerRegion(regionID, otherID)
-                                               : db.GetBuilderRetailerRegion(otherID, regionID);
+    const Texts& texts = t.edited;
+    // The region shown's stored relation is written through the record that read it; the regions
+    // below it take the texts over whatever their relations hold.
+    const bool shown = regionID == regionID_;
+    if (relatesBuilders()) {
+        auto relation = shown && t.builderRow ? t.builderRow
+                        : kind_.ownerCode == "B" ? db.GetBuilderRetailerRegion(regionID, t.otherID)
+                                                 : db.GetBuilderRetailerRegion(t.otherID, regionID);
         relation->setBuilderRetailerNotes(basic::Variant(texts.notes));
         if (checked) {
             relation->UpdateRow();
@@ -263,8 +281,9 @@ bool fRegionRelation::writeRelation(int32_t regionID, int32_t otherID, const Tex
         }
         return relation->DeleteRow();
     }
-    auto relation = kind_.ownerCode == "D" ? db.GetDistributorRetailerRegion(regionID, otherID)
-                                           : db.GetDistributorRetailerRegion(otherID, regionID);
+    auto relation = shown && t.distributorRow ? t.distributorRow
+                    : kind_.ownerCode == "D" ? db.GetDistributorRetailerRegion(regionID, t.otherID)
+                                             : db.GetDistributorRetailerRegion(t.otherID, regionID);
     relation->setContractTerms(basic::Variant(texts.terms));
     relation->setDistroRetailNotes(basic::Variant(texts.notes));
     if (checked) {
@@ -290,27 +309,44 @@ void fRegionRelation::cmdOK_Click() {
         std::vector<std::string> refused;
         if (!writes.empty()) {
             const std::vector<int32_t> regions = gDB().GetRegionSubtree(kind_.ownerCode, regionID_);
-            clsProgBarMgr progress;
-            if (pbar) {
-                progress.setProgBar(pbar);
-                progress.setStepValue(1);
-                StatusBarCtrl::MoveProgressBarIntoPanel(*pbar, *sbar, 1);
-                pbar->setVisible(true);
-                progress.setMaxValue(static_cast<int16_t>(std::min<size_t>(regions.size() + 1, 32767)));
-                progress.Increment();
-            }
-            UnitOfWork uow;
-            for (int32_t region : regions) {
-                for (const auto& [t, checked] : writes)
-                    if (!writeRelation(region, t->otherID, t->edited, checked))
-                        refused.push_back(tree->findNode(t->key)->Text());
-                if (pbar) progress.Increment();
-            }
-            uow.Commit();
-            if (pbar) {
-                progress.Complete();
-                pbar->setVisible(false);
-            }
+            const auto write = [&] {
+                refused.clear();
+                clsProgBarMgr progress;
+                // The bar goes however the writes end: a save another user's change refused
+                // leaves the dialog open.
+                struct HideBar {
+                    controls::ProgressBar* bar;
+                    ~HideBar() {
+                        if (bar) bar->setVisible(false);
+                    }
+                } hideBar{pbar};
+                if (pbar) {
+                    progress.setProgBar(pbar);
+                    progress.setStepValue(1);
+                    StatusBarCtrl::MoveProgressBarIntoPanel(*pbar, *sbar, 1);
+                    pbar->setVisible(true);
+                    progress.setMaxValue(static_cast<int16_t>(std::min<size_t>(regions.size() + 1, 32767)));
+                    progress.Increment();
+                }
+                UnitOfWork uow;
+                for (int32_t region : regions) {
+                    for (const auto& [t, checked] : writes)
+                        if (!writeRelation(region, *t, checked)) refused.push_back(tree->findNode(t->key)->Text());
+                    if (pbar) progress.Increment();
+                }
+                uow.Commit();
+                if (pbar) progress.Complete();
+            };
+            const auto storeMine = [&] {
+                for (const auto& [t, checked] : writes) {
+                    if (t->builderRow) t->builderRow->AcceptStoredRow();
+                    if (t->distributorRow) t->distributorRow->AcceptStoredRow();
+                }
+            };
+            const bool stored =
+                ui::SaveCheckingOthers(this, {.save = write, .storeMine = storeMine, .reload = [this] { reloadTouched(); }});
+            // Not stored: the dialog stays, for the user to see the relations as stored now or to go on.
+            if (!stored) return;
         }
         relations::SayRefused(refused, kind_.refusedAbout);
         Hide();
@@ -318,6 +354,16 @@ void fRegionRelation::cmdOK_Click() {
         setMousePointer(forms::vbDefault);
         FrameWork::ReportFatalError(tag("cmdOK_Click"));
     }
+}
+
+void fRegionRelation::reloadTouched() {
+    for (Touched& t : touched_) {
+        const Texts before = t.loaded;
+        readRelation(t);
+        if (t.edited.terms == before.terms) t.edited.terms = t.loaded.terms;
+        if (t.edited.notes == before.notes) t.edited.notes = t.loaded.notes;
+    }
+    if (controls::Node* node = tree->findNode(currentKey_)) RetrieveRelationship(node);
 }
 
 void fRegionRelation::cmdCancel_Click() {

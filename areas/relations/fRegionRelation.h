@@ -4,7 +4,9 @@
 // them). Nothing is written while the dialog is open; OK writes, for the region shown and every
 // region below it, each node whose tick the user changed, each ticked node a tick reached and
 // each ticked node whose texts the user changed, in one unit of work, and then lists the
-// deletes the database refused. Cancel writes nothing. For a user who may not write, OK is
+// deletes the database refused. When another user changed a relation of the region shown since
+// its node was first shown, OK asks what to do (ui::SaveCheckingOthers) and the dialog stays
+// unless it was stored. Cancel writes nothing. For a user who may not write, OK is
 // disabled and writes nothing. Four kinds share the dialog:
 //   fDistroRetailRelation   a distributor's retailers (terms and notes, a progress bar)
 //   fBuilderRetailRelation  a builder's retailers (notes)
@@ -21,7 +23,9 @@
 class QLabel;
 class QPushButton;
 class clsBuilderRegion;
+class clsBuilderRetailerRegion;
 class clsDistributorRegion;
+class clsDistributorRetailerRegion;
 class clsRetailerRegion;
 namespace controls {
 class MultiLineTextBox;
@@ -92,6 +96,10 @@ private:
         bool checkedAtLoad = false;
         bool reachedByTick = false;   // a tick or untick reached the node
         Texts loaded, edited;
+        // The region shown's relation as read with `loaded`, when it had a row: OK writes it
+        // through this record, which refuses to put back a change another user stored since.
+        std::shared_ptr<clsBuilderRetailerRegion> builderRow;
+        std::shared_ptr<clsDistributorRetailerRegion> distributorRow;
     };
 
     std::string tag(const char* procedure) const;
@@ -100,10 +108,15 @@ private:
     Touched& touch(controls::Node* node);
     void RetrieveRelationship(controls::Node* node);
     void SaveRelationship();
-    // The relation of `regionID` (a region of the top one's kind) with `otherID`.
-    Texts readRelation(int32_t regionID, int32_t otherID) const;
-    // Keeps (ticked) or deletes the relation; false when the database refused the delete.
-    bool writeRelation(int32_t regionID, int32_t otherID, const Texts& texts, bool checked) const;
+    bool relatesBuilders() const { return kind_.ownerCode == "B" || kind_.otherCode == "B"; }
+    // The region shown's relation with the node's region, as stored now.
+    void readRelation(Touched& t) const;
+    // Keeps (ticked) or deletes the relation of `regionID` (a region of the top one's kind) with
+    // the node's region; false when the database refused the delete.
+    bool writeRelation(int32_t regionID, const Touched& t, bool checked) const;
+    // The relations the user touched read again, keeping the texts the user changed, and the
+    // node shown shown again.
+    void reloadTouched();
 
     const Kind& kind_;
     int32_t regionID_ = 0;

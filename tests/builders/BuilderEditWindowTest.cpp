@@ -358,3 +358,41 @@ TEST_F(BuilderEditWindowTest, EachBoxKeepsNoMoreThanItsColumnHolds) {
     EXPECT_FALSE(w.IsDirty());
     for (const Box& b : boxes) EXPECT_EQ(stored(24, b.column), std::string(size_t(b.size), 'b')) << b.column;
 }
+
+// Another user stored a change to the shown builder since its node was clicked; the user then
+// closes the window and answers Yes to the save-changes question. The save asks what to do:
+// only a save that went through lets the window close.
+TEST_F(BuilderEditWindowTest, ClosingOverAnotherUsersChangeAsksAndClosesOnlyWhenStored) {
+    struct Case {
+        int answer;
+        const char* stored;       // note | contract terms, after the answer
+        const char* shownTerms;   // the panel's contract terms while the window stays
+    };
+    const Case cases[] = {
+        {forms::vbYes, "Corner lot|NULL", nullptr},   // the user's version, over theirs; closed
+        {forms::vbNo, "NULL|Net 60", "Net 60"},       // as stored now, the typing kept
+        {forms::vbCancel, "NULL|Net 60", ""},         // nothing stored, the panel as it was
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        closeAll();
+        run("UPDATE BuilderRegion SET BuilderRegionNote = NULL, ContractTerms = NULL WHERE BuilderRegionID = 23");
+        auto& w = openOn(23);
+        run("UPDATE BuilderRegion SET ContractTerms = 'Net 60' WHERE BuilderRegionID = 23");
+        w.txtNote->setText("Corner lot");
+        script().clear();
+        script().answerMsgBox(forms::vbYes);   // Confirm Change: save
+        script().answerMsgBox(c.answer);
+        w.Unload();
+        ASSERT_EQ(script().asked().size(), 2u);
+        EXPECT_TRUE(testsupport::AskedChangedByOther(script().last(), "Builder \"Harbor Homes South\""));
+        EXPECT_EQ(stored(23, "BuilderRegionNote") + "|" + stored(23, "ContractTerms"), c.stored);
+        EXPECT_EQ(forms::Find<fBuilderEdit>() != nullptr, c.shownTerms != nullptr);
+        if (!c.shownTerms) continue;
+        EXPECT_EQ(w.CurrentBuilder()->BuilderRegionID(), 23);
+        EXPECT_EQ(w.tvBuilder->SelectedItem()->Key(), "TVR23");
+        EXPECT_EQ(w.txtNote->Text(), "Corner lot");
+        EXPECT_EQ(w.txtContractTerms->Text(), c.shownTerms);
+        EXPECT_TRUE(w.IsDirty());
+    }
+}

@@ -251,3 +251,75 @@ TEST_F(RetailPanelTest, EachBoxKeepsNoMoreThanItsColumnHolds) {
     EXPECT_FALSE(w.IsDirty());
     for (const Box& b : boxes) EXPECT_EQ(column(b.column, 4), std::string(size_t(b.size), 'w')) << b.column;
 }
+
+// Another user stored a change to the shown region since its node was clicked: the save asks,
+// naming the region, and each answer does what it says. The typed note and the other user's
+// contract terms are two different fields, so a reload can keep both.
+TEST_F(RetailPanelTest, ASaveOverAnotherUsersChangeAsksAndEachAnswerDoesWhatItSays) {
+    struct Case {
+        int answer;
+        const char* stored;       // note | contract terms, after the answer
+        const char* shownTerms;   // the panel's contract terms after the answer
+        bool dirty;
+        const char* nextSave;     // stored after a further save that asks nothing; nullptr: not tried
+    };
+    const Case cases[] = {
+        {forms::vbYes, "Corner lot|NULL", "", false, nullptr},           // the user's version, over theirs
+        {forms::vbNo, "NULL|Net 60", "Net 60", true, "Corner lot|Net 60"},   // as stored now, the typing kept
+        {forms::vbCancel, "NULL|Net 60", "", true, nullptr},              // nothing stored, the panel as it was
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        closeAll();
+        run("UPDATE RetailerRegion SET RetailerRegionNote = NULL, RetailerRegionContractTerms = NULL "
+            "WHERE RetailerRegionID = 4");
+        auto& w = openEditor();
+        clickNode(w.tvRetailers, "TVP4");
+        run("UPDATE RetailerRegion SET RetailerRegionContractTerms = 'Net 60' WHERE RetailerRegionID = 4");
+        w.txtNote->setText("Corner lot");
+        script().clear();
+        script().answerMsgBox(c.answer);
+        w.tbar_ButtonClick("Save");
+        ASSERT_EQ(script().asked().size(), 1u);
+        EXPECT_TRUE(testsupport::AskedChangedByOther(script().last(), "Retailer \"Boston\""));
+        EXPECT_EQ(column("RetailerRegionNote", 4) + "|" + column("RetailerRegionContractTerms", 4), c.stored);
+        EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 4);
+        EXPECT_EQ(w.txtNote->Text(), "Corner lot");
+        EXPECT_EQ(w.txtContractTerms->Text(), c.shownTerms);
+        EXPECT_EQ(w.IsDirty(), c.dirty);
+        if (!c.nextSave) continue;
+        w.tbar_ButtonClick("Save");
+        EXPECT_EQ(script().asked().size(), 1u);
+        EXPECT_EQ(column("RetailerRegionNote", 4) + "|" + column("RetailerRegionContractTerms", 4), c.nextSave);
+        EXPECT_FALSE(w.IsDirty());
+    }
+}
+
+// The save-changes question of a click on another node: a save that did not go through keeps
+// the shown region, its node chosen again and its typing on screen; one that went through moves on.
+TEST_F(RetailPanelTest, AClickElsewhereStaysWhileTheSaveOverAnotherUsersChangeDidNotGoThrough) {
+    auto& w = openEditor();
+    clickNode(w.tvRetailers, "TVP4");
+    run("UPDATE RetailerRegion SET RetailerRegionContractTerms = 'Net 60' WHERE RetailerRegionID = 4");
+    w.txtNote->setText("Corner lot");
+    for (int answer : {forms::vbCancel, forms::vbNo}) {
+        SCOPED_TRACE(answer);
+        script().answerMsgBox(forms::vbYes);   // Confirm Change: save
+        script().answerMsgBox(answer);         // Changed by Another User
+        clickNode(w.tvRetailers, "TVP5");
+        EXPECT_TRUE(testsupport::AskedChangedByOther(script().last(), "Retailer \"Boston\""));
+        EXPECT_EQ(w.tvRetailers->SelectedItem(), w.tvRetailers->node("TVP4"));
+        EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 4);
+        EXPECT_EQ(w.txtNote->Text(), "Corner lot");
+        EXPECT_EQ(w.txtContractTerms->Text(), answer == forms::vbNo ? "Net 60" : "");
+        EXPECT_TRUE(w.IsDirty());
+        EXPECT_EQ(column("RetailerRegionNote", 4), "NULL");
+    }
+    // Reloaded, the next save goes through without a question, and the click moves on.
+    script().clear();
+    script().answerMsgBox(forms::vbYes);
+    clickNode(w.tvRetailers, "TVP5");
+    EXPECT_EQ(script().asked().size(), 1u);
+    EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 5);
+    EXPECT_EQ(column("RetailerRegionNote", 4) + "|" + column("RetailerRegionContractTerms", 4), "Corner lot|Net 60");
+}

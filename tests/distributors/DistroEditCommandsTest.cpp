@@ -410,3 +410,48 @@ TEST_F(DistroEditCommandsTest, EachBoxKeepsNoMoreThanItsColumnHolds) {
     EXPECT_FALSE(w.IsDirty());
     for (const Box& b : boxes) EXPECT_EQ(stored(11, b.column), std::string(size_t(b.size), 'D')) << b.column;
 }
+
+// Another user stored a change to the shown distributor since its node was clicked: the save
+// asks, naming the distributor, and each answer does what it says; File > Close, whose
+// save-changes question saves first, closes only when the save went through.
+TEST_F(DistroEditCommandsTest, ASaveOverAnotherUsersChangeAsksAndEachAnswerDoesWhatItSays) {
+    struct Case {
+        int answer;
+        bool closing;            // from File > Close, Yes to its save-changes question
+        const char* stored;      // note | location, after the answer
+        const char* shownPlace;  // the panel's location while the window stays
+        bool dirty;
+    };
+    const Case cases[] = {
+        {forms::vbYes, false, "Cash only|NULL", "", false},   // the user's version, over theirs
+        {forms::vbNo, false, "NULL|Atlanta", "Atlanta", true},   // as stored now, the typing kept
+        {forms::vbCancel, false, "NULL|Atlanta", "", true},      // nothing stored, the panel as it was
+        {forms::vbYes, true, "Cash only|NULL", nullptr, false},
+        {forms::vbNo, true, "NULL|Atlanta", "Atlanta", true},
+        {forms::vbCancel, true, "NULL|Atlanta", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.answer) + (c.closing ? " closing" : ""));
+        closeAll();
+        run("UPDATE DistributorRegion SET DistributorRegionNote = NULL, DistributorRegionLocation = NULL "
+            "WHERE DistributorRegionID = 11");
+        auto& w = openEditor();
+        clickNode(w.tvDistro, "TVR11");
+        run("UPDATE DistributorRegion SET DistributorRegionLocation = 'Atlanta' WHERE DistributorRegionID = 11");
+        w.txtNote->setText("Cash only");
+        script().clear();
+        if (c.closing) script().answerMsgBox(forms::vbYes);   // Confirm Change: save
+        script().answerMsgBox(c.answer);
+        if (c.closing) w.mnuFileClose->trigger();
+        else w.tbar_ButtonClick("Save");
+        ASSERT_EQ(script().asked().size(), c.closing ? 2u : 1u);
+        EXPECT_TRUE(testsupport::AskedChangedByOther(script().last(), "Distributor \"Ajax Wholesale\""));
+        EXPECT_EQ(stored(11, "DistributorRegionNote") + "|" + stored(11, "DistributorRegionLocation"), c.stored);
+        EXPECT_EQ(w.IsDirty(), c.dirty);
+        EXPECT_EQ(w.isVisible(), c.shownPlace != nullptr);
+        if (!c.shownPlace) continue;
+        EXPECT_EQ(w.CurrentDistributor()->DistributorRegionID(), 11);
+        EXPECT_EQ(w.txtNote->Text(), "Cash only");
+        EXPECT_EQ(w.txtLocation->Text(), c.shownPlace);
+    }
+}

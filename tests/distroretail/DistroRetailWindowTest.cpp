@@ -191,6 +191,53 @@ TEST_F(DistroRetailWindowTest, TermsAndNotesAreSavedAndTheSavePromptKeepsItsWord
     EXPECT_EQ(count("SELECT COUNT(*) FROM DistributorRetailerRegion WHERE ContractTerms = 'Net 30'"), 2);
 }
 
+// Another user stored a change to the relation since its node was clicked: the save asks, naming
+// the relation, and each answer does what it says; a click on another node moves on only when
+// the save of its save-changes question went through.
+TEST_F(DistroRetailWindowTest, ASaveOverAnotherUsersChangeAsksAndEachAnswerDoesWhatItSays) {
+    struct Case {
+        int answer;
+        bool fromClick;           // Yes to the save-changes question of a click on another relation
+        const char* stored;       // notes | contract terms, after the answer
+        const char* shownTerms;   // the panel's contract terms on the relation; nullptr: moved on
+        bool dirty;
+    };
+    const Case cases[] = {
+        {forms::vbYes, false, "Ships on Mondays|NULL", "", false},   // the user's version, over theirs
+        {forms::vbNo, false, "NULL|Net 30", "Net 30", true},         // as stored now, the typing kept
+        {forms::vbCancel, false, "NULL|Net 30", "", true},           // nothing stored, the panel as it was
+        {forms::vbYes, true, "Ships on Mondays|NULL", nullptr, false},
+        {forms::vbNo, true, "NULL|Net 30", "Net 30", true},
+        {forms::vbCancel, true, "NULL|Net 30", "", true},
+    };
+    const std::string where = " WHERE RetailerRegionID = 1 AND DistributorRegionID = 11";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.answer) + (c.fromClick ? " from a click" : ""));
+        run("UPDATE DistributorRetailerRegion SET DistroRetailNotes = NULL, ContractTerms = NULL");
+        closeAll();
+        auto& w = openWindow();
+        clickNode(w.tvDistroRetail, "R1.D11.R1");
+        run("UPDATE DistributorRetailerRegion SET ContractTerms = 'Net 30'" + where);
+        type(w.txtNotes, "Ships on Mondays");
+        script().clear();
+        if (c.fromClick) script().answerMsgBox(forms::vbYes);   // Confirm Change: save
+        script().answerMsgBox(c.answer);
+        if (c.fromClick) clickNode(w.tvDistroRetail, "R7.D11.R7");
+        else w.tbar_ButtonClick("Save");
+        ASSERT_EQ(script().asked().size(), c.fromClick ? 2u : 1u);
+        EXPECT_TRUE(testsupport::AskedChangedByOther(
+            script().last(), "The relation of distributor \"Ajax Wholesale\" and retailer \"Acme Lumber\""));
+        EXPECT_EQ(text("SELECT DistroRetailNotes FROM DistributorRetailerRegion" + where) + "|" +
+                      text("SELECT ContractTerms FROM DistributorRetailerRegion" + where),
+                  c.stored);
+        EXPECT_EQ(w.tvDistroRetail->SelectedItem()->Key(), c.shownTerms ? "R1.D11.R1" : "R7.D11.R7");
+        if (!c.shownTerms) continue;
+        EXPECT_EQ(w.txtNotes->Text(), "Ships on Mondays");
+        EXPECT_EQ(w.txtContractTerms->Text(), c.shownTerms);
+        EXPECT_EQ(w.CurrentRelation()->IsDirty(), c.dirty);
+    }
+}
+
 // The contract terms and the notes keep no more than their columns hold, typed or pasted, and
 // what they kept is saved and read back whole.
 TEST_F(DistroRetailWindowTest, TermsAndNotesKeepNoMoreThanTheirColumnsHold) {

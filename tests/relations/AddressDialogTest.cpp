@@ -120,3 +120,55 @@ TEST_F(AddressDialogTest, TheStateBoxTakesTypedKeys) {
     EXPECT_EQ(dlg.txtState->Text(), "XA");
     dlg.cmdCancel_Click();
 }
+
+// Another user stored a change to the address since the dialog showed it: saving asks, naming
+// the address, and each answer does what it says; the dialog closes only when it was stored.
+TEST_F(AddressDialogTest, SavingOverAnotherUsersChangeAsksAndEachAnswerDoesWhatItSays) {
+    struct Case {
+        int answer;
+        bool closeBox;           // the close box's save question answered Yes, instead of OK
+        const char* stored;      // address | city, after the answer
+        const char* shownCity;   // the City box while the dialog stays; nullptr: it closed
+    };
+    const Case cases[] = {
+        {forms::vbYes, false, "2 Elm St|Dover", nullptr},      // the user's version, over theirs
+        {forms::vbNo, false, "1 Main St|Salem", "Salem"},      // as stored now, the typing kept
+        {forms::vbCancel, false, "1 Main St|Salem", "Dover"},  // nothing stored, the boxes as they were
+        {forms::vbYes, true, "2 Elm St|Dover", nullptr},
+        {forms::vbCancel, true, "1 Main St|Salem", "Dover"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.answer) + (c.closeBox ? " close box" : ""));
+        run("DELETE FROM CustomerAddresses");
+        run("INSERT INTO CustomerAddresses (RegionTypeCode, RegionID, Address, City, Phone) VALUES ('R', 7, '1 Main St', 'Dover', '')");
+        auto& dlg = forms::Default<fCustomerAddress>();
+        ASSERT_TRUE(dlg.PopulateForm("R", basic::Variant(int32_t{7}), basic::Variant(std::string("Bolt Supply"))));
+        dlg.Show();
+        run("UPDATE CustomerAddresses SET City = 'Salem'");
+        dlg.txtAddress->setText("2 Elm St");
+        script().clear();
+        if (c.closeBox) script().answerMsgBox(forms::vbYes);   // save your changes?
+        script().answerMsgBox(c.answer);
+        if (c.closeBox) dlg.Unload(forms::vbFormControlMenu);
+        else dlg.cmdOK_Click();
+        ASSERT_EQ(script().asked().size(), c.closeBox ? 2u : 1u);
+        EXPECT_TRUE(testsupport::AskedChangedByOther(script().last(), "The customer's address"));
+        EXPECT_EQ(rows("SELECT Address, City FROM CustomerAddresses"), Rows{c.stored});
+        auto* open = forms::Find<fCustomerAddress>();
+        EXPECT_EQ(open && open->isVisible(), c.shownCity != nullptr);
+        if (c.shownCity) {
+            EXPECT_EQ(dlg.txtAddress->Text(), "2 Elm St");
+            EXPECT_EQ(dlg.txtCity->Text(), c.shownCity);
+        }
+        if (c.answer == forms::vbNo) {
+            // Reloaded, OK stores the typing with the other user's change, asking nothing.
+            dlg.cmdOK_Click();
+            EXPECT_EQ(script().asked().size(), 1u);
+            EXPECT_EQ(rows("SELECT Address, City FROM CustomerAddresses"), (Rows{"2 Elm St|Salem"}));
+            EXPECT_FALSE(dlg.isVisible());
+        }
+        script().clear();
+        if (c.answer == forms::vbCancel) script().answerMsgBox(forms::vbNo);   // its closing asks again
+        forms::UnloadDefault<fCustomerAddress>();
+    }
+}

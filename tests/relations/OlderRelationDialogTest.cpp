@@ -142,3 +142,38 @@ TEST_F(OlderRelationDialogTest, CancelAsksAfterAChangeAndWritesNothing) {
     testsupport::SaveScreenshot(&dialog, "fRetailDistroRelation");
     EXPECT_EQ(pairs("RetailerRegionID = 7"), (Rows{"11|7|NULL|NULL"}));
 }
+
+// Another user stored a change to a relation of the region shown since its node was first shown:
+// OK asks, naming the relation, and each answer does what it says; the dialog stays unless it
+// was stored.
+TEST_F(OlderRelationDialogTest, OkOverAnotherUsersChangeAsksAndEachAnswerDoesWhatItSays) {
+    const std::string where = "DistributorRegionID = 16 AND RetailerRegionID = 1";
+    for (int answer : {forms::vbYes, forms::vbNo, forms::vbCancel}) {
+        SCOPED_TRACE(answer);
+        run("UPDATE DistributorRetailerRegion SET ContractTerms = NULL, DistroRetailNotes = NULL WHERE " + where);
+        fDistroRetailRelation dialog;   // Bolt Distribution has no branches: its own relations only
+        dialog.Load();
+        dialog.LoadData(gDB().GetDistributorRegion(16));
+        dialog.Show();
+        clickOn(dialog, "TVP1");
+        run("UPDATE DistributorRetailerRegion SET ContractTerms = 'Net 30' WHERE " + where);
+        dialog.txtNotes->setText("mine");
+        script().clear();
+        script().answerMsgBox(answer);
+        dialog.cmdOK_Click();
+        ASSERT_EQ(script().asked().size(), 1u);
+        EXPECT_TRUE(testsupport::AskedChangedByOther(
+            script().last(), "The relation of distributor \"Bolt Distribution\" and retailer \"" + dialog.tree->node("TVP1")->Text() + "\""));
+        EXPECT_EQ(pairs(where), (Rows{answer == forms::vbYes ? "16|1|NULL|mine" : "16|1|Net 30|NULL"}));
+        EXPECT_EQ(dialog.isVisible(), answer != forms::vbYes);
+        if (answer == forms::vbYes) continue;
+        EXPECT_EQ(dialog.txtNotes->Text(), "mine");
+        EXPECT_EQ(dialog.txtContractTerms->Text(), answer == forms::vbNo ? "Net 30" : "");
+        if (answer == forms::vbCancel) continue;
+        // Reloaded, OK stores the typing with the other user's change, asking nothing.
+        dialog.cmdOK_Click();
+        EXPECT_EQ(script().asked().size(), 1u);
+        EXPECT_EQ(pairs(where), (Rows{"16|1|Net 30|mine"}));
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}

@@ -313,3 +313,72 @@ TEST_F(RelationWindowTest, TheTreeProceduresLeaveNoWorkTable) {
     controller->Release();
     EXPECT_EQ(workTables(), 0);
 }
+
+// Another user stored a change to a relation the user edits since the window read it: OK asks,
+// naming the relation, and each answer does what it says; the window stays unless it was stored.
+// The retailer's distributors save their own way, the builder's retailers the shared way.
+TEST_F(RelationWindowTest, OkOverAnotherUsersChangeAsksAndEachAnswerDoesWhatItSays) {
+    run("INSERT INTO BuilderRetailerRegion (BuilderRegionID, RetailerRegionID, BuilderRetailerNotes, AllocatePercent) "
+        "VALUES (21, 4, 'store note', 0.5)");
+    struct Kind {
+        std::function<std::shared_ptr<CustomerRelationController>()> open;
+        const char* node;
+        std::string reset, theirs, stored;   // the row as the window reads it; the other user's change; notes | theirs
+        std::function<std::string(const fCustomerRelation&)> theirBox;   // the box of the field the other user changed
+        const char* loaded;                  // what it shows as read
+        const char* their;                   // and after their change
+        std::string mine, both;              // stored: the user's version; both changes
+    };
+    const Kind retailerDistributors{
+        [this] { return prepared<cfrmRetailDistroRelation>(retailer(1)); }, "D16",
+        "UPDATE DistributorRetailerRegion SET DistroRetailNotes = NULL, ContractTerms = NULL, AllocatePercent = NULL "
+        "WHERE RetailerRegionID = 1 AND DistributorRegionID = 16",
+        "UPDATE DistributorRetailerRegion SET ContractTerms = 'Net 30' WHERE RetailerRegionID = 1 AND DistributorRegionID = 16",
+        "SELECT ISNULL(DistroRetailNotes, 'NULL'), ISNULL(ContractTerms, 'NULL') FROM DistributorRetailerRegion "
+        "WHERE RetailerRegionID = 1 AND DistributorRegionID = 16",
+        [](const fCustomerRelation& w) { return w.txtContractTerms->Text(); }, "", "Net 30", "mine|NULL", "mine|Net 30"};
+    const Kind builderRetailers{
+        [this] { return prepared<cfrmBuilderRetailRelation>(builder(21)); }, "R4.R2.R1",
+        "UPDATE BuilderRetailerRegion SET BuilderRetailerNotes = 'store note', AllocatePercent = 0.5 "
+        "WHERE BuilderRegionID = 21 AND RetailerRegionID = 4",
+        "UPDATE BuilderRetailerRegion SET AllocatePercent = 0.75 WHERE BuilderRegionID = 21 AND RetailerRegionID = 4",
+        "SELECT ISNULL(BuilderRetailerNotes, 'NULL'), AllocatePercent FROM BuilderRetailerRegion "
+        "WHERE BuilderRegionID = 21 AND RetailerRegionID = 4",
+        [](const fCustomerRelation& w) { return w.txtAllocate->Text(); }, "0.5", "0.75", "mine|0.5", "mine|0.75"};
+    for (const Kind* kind : {&retailerDistributors, &builderRetailers}) {
+        for (int answer : {forms::vbYes, forms::vbNo, forms::vbCancel}) {
+            SCOPED_TRACE(std::string(kind->node) + " answered " + std::to_string(answer));
+            run(kind->reset);
+            auto controller = kind->open();
+            auto& w = *controller->Window();
+            w.Show();
+            clickOn(w, kind->node);
+            EXPECT_EQ(kind->theirBox(w), kind->loaded);
+            run(kind->theirs);
+            const std::string theirs = rows(kind->stored).front();
+            w.txtNotes->setText("mine");
+            script().clear();
+            script().answerMsgBox(answer);
+            w.cmdOK_Click();
+            ASSERT_EQ(script().asked().size(), 1u);
+            EXPECT_TRUE(testsupport::AskedChangedByOther(script().last(), "The relation of \"" +
+                                                                              w.lblRetailName->text().toStdString() + "\" and \"" +
+                                                                              w.tvCust->node(kind->node)->Text() + "\""));
+            EXPECT_EQ(rows(kind->stored).front(), answer == forms::vbYes ? kind->mine : theirs);
+            EXPECT_EQ(w.isVisible(), answer != forms::vbYes);
+            if (answer != forms::vbYes) {
+                EXPECT_EQ(w.tvCust->SelectedItem()->Key(), kind->node);
+                EXPECT_EQ(w.txtNotes->Text(), "mine");
+                EXPECT_EQ(kind->theirBox(w), answer == forms::vbNo ? kind->their : kind->loaded);
+            }
+            if (answer == forms::vbNo) {
+                // Reloaded, OK stores the typing with the other user's change, asking nothing.
+                w.cmdOK_Click();
+                EXPECT_EQ(script().asked().size(), 1u);
+                EXPECT_EQ(rows(kind->stored).front(), kind->both);
+                EXPECT_FALSE(w.isVisible());
+            }
+            controller->Release();
+        }
+    }
+}

@@ -153,4 +153,12 @@ forms::PrintSettings DialogScript::printSetup(const forms::PrintRequest& r) {
     return a.print;
 }
 
+::testing::AssertionResult AskedChangedByOther(const AskedDialog& asked, const std::string& described) {
+    const std::string begins = described + " was changed by another user since you opened it.";
+    if (asked.kind == DialogKind::MessageBox && asked.title == "Changed by Another User" && asked.prompt.rfind(begins, 0) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "asked \"" << asked.title << "\": \"" << asked.prompt << "\", not \"" << begins
+                                         << "...\" titled \"Changed by Another User\"";
+}
+
 }  // namespace testsupport

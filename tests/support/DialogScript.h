@@ -9,6 +9,8 @@
 
 #include "platform/forms/Dialogs.h"
 
+namespace testing { class AssertionResult; }
+
 namespace testsupport {
 
 enum class DialogKind { MessageBox, InputBox, OpenFile, SaveFile, Folder, Print };
@@ -70,5 +72,11 @@ private:
     std::deque<Answer> queue_;
     std::vector<AskedDialog> asked_;
 };
+
+// Whether the message box is the question of a save that another user's change stopped: titled
+// "Changed by Another User", its text beginning with `described` (the record as its window names
+// it) and " was changed by another user since you opened it.".
+//   EXPECT_TRUE(AskedChangedByOther(script().last(), "Retailer \"Boston\""));
+::testing::AssertionResult AskedChangedByOther(const AskedDialog& asked, const std::string& described);
 
 }  // namespace testsupport
