@@ -189,6 +189,9 @@ private:
     void insertDistributor(const std::shared_ptr<clsDistributorRegion>& record, controls::Node* parent);
 
     std::shared_ptr<clsCustomerAddress> address_;   // held inside one operation only
+    // The address row as the panel showed it: the distributor's manager lives there alone, so
+    // a save writes it through this record, which tells another user's change of it.
+    std::shared_ptr<clsCustomerAddress> shownAddress_;
     DistroEditRights rights_;
     int32_t marketID_ = 0;
     // The entries the manager and market lists hold for a stored value they lack, or -1.

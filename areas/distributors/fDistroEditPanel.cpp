@@ -99,9 +99,10 @@ void fDistroEdit::PopulateFormRetail() {
         // The technical manager lives on the distributor's address row: the record takes it
         // from there, so a save writes back the stored manager unless the user picks another.
         currentAddressID_ = 0;
-        if (auto address = gDB().GetCustomerAddress(id, "D")) {
-            currentAddressID_ = address->AddressID();
-            record.setManagerID(FrameWork::ConvertType(address->FTM_ID(), basic::vbLong).toLong());
+        shownAddress_ = gDB().GetCustomerAddress(id, "D");
+        if (shownAddress_) {
+            currentAddressID_ = shownAddress_->AddressID();
+            record.setManagerID(FrameWork::ConvertType(shownAddress_->FTM_ID(), basic::vbLong).toLong());
         } else {
             record.setManagerID(0);
         }
@@ -149,8 +150,10 @@ bool fDistroEdit::SaveRecord() {
         const int32_t id = current_->DistributorRegionID();
         if (id < 1) return true;
         LoadDistro();
-        // The address row is read (and a second one warned about) before anything is written.
+        // The address row is read (and a second one warned about) before anything is written;
+        // the row the panel showed is written through the record that read it.
         currentAddressID_ = EnsureCustomerAddress(id);
+        if (shownAddress_ && shownAddress_->AddressID() == address_->AddressID()) address_ = shownAddress_;
         const bool stored = storeWithManager([this]() -> clsCustomerAddress& { return *address_; }, "D", id,
                                              basic::Variant(chosenID(*cboFTM)));
         address_.reset();

@@ -92,6 +92,31 @@ TEST_F(DistroEditCommandsTest, SaveWritesTheDistributorAndItsAddressRowKeepingTh
     EXPECT_EQ(w.cboRegionMarket->ListCount(), 2);
 }
 
+TEST_F(DistroEditCommandsTest, AManagerAnotherUserStoredSinceThePanelShowedItIsNotPutBack) {
+    // A distributor's manager lives on its address row alone: a save over another user's change
+    // of it asks, as it does for the distributor's own row.
+    run("INSERT INTO CustomerAddresses (RegionID, RegionTypeCode, Address, City, FTM_ID) "
+        "VALUES (11, 'D', '1 Mill Road', 'Macon', 31)");
+    auto& w = openEditor();
+    clickNode(w.tvDistro, "TVR11");
+    run("UPDATE CustomerAddresses SET FTM_ID = 32 WHERE RegionTypeCode = 'D' AND RegionID = 11");
+    w.txtNote->setText("Cash only");
+    script().answerMsgBox(forms::vbCancel);
+    w.tbar_ButtonClick("Save");
+    ASSERT_EQ(script().asked().size(), 1u);
+    EXPECT_TRUE(testsupport::AskedChangedByOther(script().last(), "The customer's address"));
+    EXPECT_EQ(addressManager(11), "32");
+    EXPECT_EQ(stored(11, "DistributorRegionNote"), "NULL");
+    // Reloaded, the panel shows their manager with the note kept, and the next save stores both.
+    script().answerMsgBox(forms::vbNo);
+    w.tbar_ButtonClick("Save");
+    EXPECT_EQ(basic::CStr(w.cboFTM->Value()), "32");
+    EXPECT_EQ(w.txtNote->Text(), "Cash only");
+    w.tbar_ButtonClick("Save");
+    EXPECT_EQ(addressManager(11), "32");
+    EXPECT_EQ(stored(11, "DistributorRegionNote"), "Cash only");
+}
+
 TEST_F(DistroEditCommandsTest, SavingABranchShowsItsBareNameUntilTheTreeIsReadAgain) {
     auto& w = openEditor();
     clickNode(w.tvDistro, "TVR13");
