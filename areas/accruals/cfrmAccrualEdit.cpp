@@ -2,9 +2,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <functional>
 #include <map>
 
+#include "data/StoredRowCheck.h"
 #include "data/clsAccrual.h"
 #include "data/clsDB.h"
 #include "platform/ado/Ado.h"
@@ -166,8 +168,8 @@ bool cfrmAccrualEdit::ConfirmChange() {
         const int answer = forms::MsgBox("Do you want to save your current changes?  (Otherwise changes will be lost.)",
                                          forms::vbYesNoCancel, "Confirm Change", frm_.get());
         if (answer == forms::vbCancel) return true;
-        if (answer == forms::vbYes) Save();
-        return false;
+        // A save that did not go through keeps the shown customer.
+        return answer == forms::vbYes && !Save();
     } catch (...) { basic::Reraise("[cfrmAccrualEdit_ConfirmChange]"); }
 }
 
@@ -206,7 +208,10 @@ void cfrmAccrualEdit::PopulateHistory(int32_t regionID) {
 
 void cfrmAccrualEdit::ListBox_Click(int16_t index) {
     try {
-        Save();
+        if (!Save()) {
+            SelectShownPlan();
+            return;
+        }
         if (index != 0) return;
         auto& list = *frm_->lstLists[0];
         if (list.ListIndex() < 0) return;
@@ -237,6 +242,7 @@ void cfrmAccrualEdit::PopulateForm() {
         PopulateGrid();
         CalculateTotals();
         loading_ = false;
+        typing_.Shown(&w);
     } catch (...) {
         loading_ = false;
         basic::Reraise("[cfrmAccrualEdit_PopulateForm]");
@@ -351,14 +357,43 @@ bool cfrmAccrualEdit::ValidatePlan() {
 
 bool cfrmAccrualEdit::Save() {
     try {
-        if (!plan_) return true;
         // Only a user who may save gets a header written.
-        if (!rights_.save) return false;
+        if (!plan_ || !rights_.save) return true;
         const bool valid = ValidatePlan();
-        if (!valid || !plan_->HasChanged()) return false;
-        plan_->UpdateRow();
-        return true;
+        if (!valid || !plan_->HasChanged()) return true;
+        bool deleted = false;
+        const bool saved = ui::SaveCheckingOthers(frm_.get(), {.save =
+                                                                   [&] {
+                                                                       try {
+                                                                           plan_->UpdateRow();
+                                                                       } catch (const basic::Error& e) {
+                                                                           deleted = e.number() == kRecordDeletedByOther;
+                                                                           throw;
+                                                                       }
+                                                                   },
+                                                               .storeMine = [this] { plan_->AcceptStoredRow(); },
+                                                               .reload = [this] { ShowPlanAsStored(); }});
+        // The boxes now show what is stored.
+        if (saved) typing_.Shown(frm_.get());
+        return saved || deleted;
     } catch (...) { basic::Reraise("[cfrmAccrualEdit_Save]"); }
+}
+
+void cfrmAccrualEdit::ShowPlanAsStored() {
+    auto& w = *frm_.get();
+    typing_.Reload(&w, [this] {
+        plan_->setID(plan_->ID());
+        loading_ = true;
+        PopulateForm();
+    });
+    // The totals follow the lines as stored and the boxes as typed.
+    CalculateTotals();
+}
+
+void cfrmAccrualEdit::SelectShownPlan() {
+    auto& list = *frm_->lstLists[0];
+    QSignalBlocker quiet(&list);
+    list.setListIndex(FormsGeneric::FindListBoxItemData(list, plan_->ID(), 0));
 }
 
 void cfrmAccrualEdit::TextBox_Validate(int16_t index, bool& cancel) {
@@ -398,8 +433,7 @@ void cfrmAccrualEdit::CommandButton_Click(int16_t index) {
             w.Unload(forms::vbFormCode);
             break;
         case 2:
-            if (!rights_.save) return;
-            Save();
+            if (!rights_.save || !Save()) return;
             plan_->Clear();
             plan_->setDateOfEstimate(basic::Format(basic::Variant(basic::Date::today()), "Short Date"));
             plan_->setDescription(
@@ -408,8 +442,7 @@ void cfrmAccrualEdit::CommandButton_Click(int16_t index) {
             break;
         case 3:
         case 4:
-            if (!rights_.save) return;
-            Save();
+            if (!rights_.save || !Save()) return;
             if (index == 3)
                 plan_->NewDetailLine(-1);
             else
@@ -421,8 +454,7 @@ void cfrmAccrualEdit::CommandButton_Click(int16_t index) {
             if (rights_.save) Save();
             break;
         case 6: {
-            if (!rights_.save) return;
-            Save();
+            if (!rights_.save || !Save()) return;
             if (forms::MsgBox("Are you sure you want to delete this Accrual?", forms::vbYesNo | forms::vbDefaultButton2,
                               "", &w) == forms::vbYes) {
                 plan_->DeleteRow();
@@ -480,9 +512,14 @@ void cfrmAccrualEdit::Menu_Click(const std::string& menuName) {
             plan_->DeleteDetailRow(lineID);
         else
             plan_->DeleteAllocationRow(lineID);
-        // The same plan again, also one added in this window since the history was read.
-        Save();
-        ShowPlanAgain(plan_->ID());
+        // The same plan again, also one added in this window since the history was read; when
+        // the header's save did not go through, its lines only (the header stays as shown).
+        if (Save()) {
+            ShowPlanAgain(plan_->ID());
+        } else {
+            PopulateGrid();
+            CalculateTotals();
+        }
     } catch (...) { FrameWork::ReportFatalError("[cfrmAccrualEdit_Menu_Click]"); }
 }
 
@@ -490,7 +527,7 @@ void cfrmAccrualEdit::Clone() {
     try {
         if (!rights_.popupMenu || !plan_ || plan_->ID() == 0) return;
         // Header edits not yet saved belong to the copy.
-        Save();
+        if (!Save()) return;
         const auto period = AskNewTimePeriod(plan_->MaxTimePeriodLength());
         if (!period) return;
         if (!plan_->Clone(*period)) return;
@@ -516,7 +553,7 @@ void cfrmAccrualEdit::Form_QueryUnload(bool& cancel, int) {
             cancel = true;
             return;
         }
-        if (!cancel_ && rights_.save) Save();
+        if (!cancel_ && rights_.save && !Save()) cancel = true;
     } catch (...) { basic::Reraise("[cfrmAccrualEdit_Form_QueryUnload]"); }
 }
 

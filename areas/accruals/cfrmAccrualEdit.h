@@ -8,7 +8,10 @@
 //   editor->Form_OpenWith("R", regionID, description);   // modeless; the window keeps it alive
 //
 // Closing saves the shown plan; a user who may save cannot close a plan with an accrual total
-// whose allocations are not exactly 100%.
+// whose allocations are not exactly 100%. A save of a plan another user changed since the
+// editor read it asks the user first; when it does not go through (cancelled, or the plan shown
+// again as stored) what was to follow it (closing, another plan or customer, a command) does
+// not happen.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +19,7 @@
 #include "areas/accruals/AccrualRules.h"
 #include "areas/accruals/fAccrualEdit.h"
 #include "platform/forms/FormController.h"
+#include "ui/SaveCheckingOthers.h"
 
 class clsAccrual;
 namespace ado { class Recordset; }
@@ -33,7 +37,9 @@ public:
     // "Copy Accrual": saves the shown plan, asks for a new time period and shows the copy.
     void Clone();
     // Copies the window into the plan and writes the header when it is valid and changed, for
-    // a user who may save; true when written.
+    // a user who may save. False when that save did not go through: the user cancelled it at
+    // another user's change, or chose to see the plan as stored now. A plan another user
+    // deleted is told, and counts as saved (nothing is left to save).
     bool Save();
     void CommandButton_Click(int16_t index);
     void Menu_Click(const std::string& menuName);
@@ -78,6 +84,10 @@ private:
     bool ConfirmChange();
     // The history again, with the plan `planID` selected (the newest when it is not listed).
     void ShowPlanAgain(int32_t planID);
+    // The shown plan as stored now, the user's typing kept.
+    void ShowPlanAsStored();
+    // The history list selects the shown plan again, without raising its click.
+    void SelectShownPlan();
 
     std::string connectString_;
     forms::OwnedWindow<fAccrualEdit> frm_;
@@ -89,4 +99,5 @@ private:
     accruals::AccrualEditRights rights_;
     basic::Currency accrualTotal_, allocationTotal_;
     std::shared_ptr<ado::Recordset> details_, allocations_;
+    ui::PanelTyping typing_;
 };

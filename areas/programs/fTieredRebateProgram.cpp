@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "common/FrameWork.h"
@@ -219,11 +220,12 @@ void fTieredRebateProgram::Form_Activate() {
     try { SetButtonStates(); } catch (...) { reportFatal("[fTieredRebateProgram_Form_Activate]"); }
 }
 
-void fTieredRebateProgram::Form_QueryUnload(bool&, int) {
+void fTieredRebateProgram::Form_QueryUnload(bool& cancel, int) {
     try {
-        // A tier value still being typed is written first; closing is never refused.
+        // A tier value still being typed is written first (a refused one does not keep the
+        // window open); the window stays open when the program's save did not go through.
         grdTiers->FinishEditing(false);
-        if (!allPrograms_ && program_) SaveProgram();
+        if (!allPrograms_ && program_ && !SaveProgram()) cancel = true;
     } catch (...) { reportFatal("[fTieredRebateProgram_Form_QueryUnload]"); }
 }
 
@@ -285,6 +287,7 @@ void fTieredRebateProgram::PopulateForm(const std::string& regionTypeCode, int32
         SetButtonStates();
         setCaption(programs::EditorCaption(caption(), regionTypeCode_));
         populating_ = false;
+        typing_.Shown(this);
     } catch (...) {
         populating_ = false;
         basic::Reraise("[fTieredRebateProgram_PopulateForm]");
@@ -297,34 +300,73 @@ programs::EditorState fTieredRebateProgram::State() const {
 
 void fTieredRebateProgram::cboProgramName_Click() {
     try {
-        SaveProgram();
-        selectedProgramID_ = FrameWork::ConvertType(cboProgramName->Value(), basic::vbLong).toLong();
+        const int32_t picked = FrameWork::ConvertType(cboProgramName->Value(), basic::vbLong).toLong();
+        if (!populating_) {
+            // The program shown is saved first, and stays listed while it is; a save that did
+            // not go through keeps it shown.
+            showInList(selectedProgramID_);
+            if (!SaveProgram()) return;
+            showInList(picked);
+        }
+        selectedProgramID_ = picked;
         PopulateForm(regionTypeCode_, regionID_, "");
         PopulateGrid();
     } catch (...) { reportFatal("[fTieredRebateProgram_cboProgramName_Click]"); }
 }
 
-void fTieredRebateProgram::SaveProgram() {
-    if (populating_ || !rights_.mayEdit || !program_) return;
-    if (program_->ProgramID() == 0) return;
+bool fTieredRebateProgram::SaveProgram() {
+    if (populating_ || !rights_.mayEdit || !program_) return true;
+    if (program_->ProgramID() == 0) return true;
     if (program_->ProgramID() != selectedProgramID_) {
         forms::MsgBox("Rebate Program mismatch, cannot save.  Please reopen the Rebate Program form and try again.",
                       forms::vbCritical | forms::vbOKCancel, "", this);
-        return;
+        return true;
     }
-    program_->setRegionTypeCode(regionTypeCode_);
-    program_->setCalcCode(cboCalcCode->Value());
-    program_->setEffectiveDate(dtStart->Text());
-    program_->setTerminateDate(dtEnd->Text());
-    program_->setPayoutMethod(cboPayoutMethod->Value());
-    program_->setRollupMethod(cboRollupMethod->Value());
-    program_->setPayoutType(cboPayoutType->Value());
-    program_->setRegionID(regionID_);
-    program_->setRenewalDate(dtRenewalDate->Value());
-    program_->setExpirationDate(dtExpirationDate->Value());
-    program_->setPriceProtection(chkPriceProtection->Value() == 1);
-    program_->setAutoRenewal(chkAutoRenew->Value() == 1);
-    program_->UpdateRow();
+    return saveCheckingOthers([this] {
+        program_->setRegionTypeCode(regionTypeCode_);
+        program_->setCalcCode(cboCalcCode->Value());
+        program_->setEffectiveDate(dtStart->Text());
+        program_->setTerminateDate(dtEnd->Text());
+        program_->setPayoutMethod(cboPayoutMethod->Value());
+        program_->setRollupMethod(cboRollupMethod->Value());
+        program_->setPayoutType(cboPayoutType->Value());
+        program_->setRegionID(regionID_);
+        program_->setRenewalDate(dtRenewalDate->Value());
+        program_->setExpirationDate(dtExpirationDate->Value());
+        program_->setPriceProtection(chkPriceProtection->Value() == 1);
+        program_->setAutoRenewal(chkAutoRenew->Value() == 1);
+        program_->UpdateRow();
+    });
+}
+
+bool fTieredRebateProgram::saveCheckingOthers(const std::function<void()>& write) {
+    bool deleted = false;
+    const bool saved = ui::SaveCheckingOthers(this, {.save =
+                                                         [&] {
+                                                             try {
+                                                                 write();
+                                                             } catch (const basic::Error& e) {
+                                                                 deleted = e.number() == kRecordDeletedByOther;
+                                                                 throw;
+                                                             }
+                                                         },
+                                                     .storeMine = [this] { program_->AcceptStoredRow(); },
+                                                     .reload = [this] { showProgramAsStored(); }});
+    // The boxes now show what is stored.
+    if (saved) typing_.Shown(this);
+    return saved || deleted;
+}
+
+void fTieredRebateProgram::showProgramAsStored() {
+    typing_.Reload(this, [this] {
+        PopulateForm(regionTypeCode_, regionID_, "");
+        PopulateGrid();
+    });
+}
+
+void fTieredRebateProgram::showInList(int32_t programID) {
+    QSignalBlocker quiet(cboProgramName);
+    cboProgramName->setValue(Variant(std::to_string(programID)));
 }
 
 void fTieredRebateProgram::cmdSave_Click() {

@@ -4,7 +4,9 @@
 // in all-programs mode), the selected program's header, its settings for the window's region
 // and its tiers in a grid bound to the stored tier rows, so a typed tier value goes to the
 // database at once. Picking another program, inserting a program or a tier, opening the
-// assignment dialog and closing in region mode save the header and region settings first.
+// assignment dialog and closing in region mode save the header and region settings first; when
+// another user changed them since the window read them the user is asked first, and a save that
+// did not go through (cancelled, or the program shown again as stored) stops what was to follow.
 //
 // Loaded for one use and shown modally (ShowRebatePrograms); the opener unloads it.
 #include <QPointer>
@@ -15,6 +17,7 @@
 
 #include "areas/programs/Programs.h"
 #include "platform/forms/Form.h"
+#include "ui/SaveCheckingOthers.h"
 
 class QAction;
 class QLabel;
@@ -112,7 +115,16 @@ private:
     void buildLayout();
     void buildMenu();
     void connectEvents();
-    void SaveProgram();
+    // False when the save did not go through: the user cancelled it at another user's change,
+    // or chose to see the program as stored now. A program another user deleted is told, and
+    // counts as saved (nothing is left to save).
+    bool SaveProgram();
+    // The program's save, run so: the user is asked when another user changed it meanwhile.
+    bool saveCheckingOthers(const std::function<void()>& write);
+    // The program as stored now, the user's choices in the boxes kept.
+    void showProgramAsStored();
+    // The program list shows the entry of the program, without raising its click.
+    void showInList(int32_t programID);
     void SetButtonStates();
     void EnableControls(bool enabled);
     void PopulateGrid();
@@ -138,5 +150,6 @@ private:
     bool populating_ = false;
     programs::EditorRights rights_;
     std::shared_ptr<ado::Recordset> tiers_;
+    ui::PanelTyping typing_;
     std::vector<QLabel*> labels_;
 };

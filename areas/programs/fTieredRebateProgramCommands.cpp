@@ -43,7 +43,7 @@ void ShowRebatePrograms(const std::string& regionTypeCode, int32_t defaultRegion
 void fTieredRebateProgram::cmdInsertProgram_Click() {
     try {
         if (!programs::EditorCommandsFor(rights_, State()).insertProgram) return;
-        SaveProgram();
+        if (!SaveProgram()) return;
         const std::string name = forms::InputBox(kNewName, "", "");
         if (name.empty()) return;
         auto program = gDB().CreateRebateProgram(regionTypeCode_);
@@ -60,7 +60,7 @@ void fTieredRebateProgram::cmdInsertProgram_Click() {
 void fTieredRebateProgram::cmdInsertTier_Click() {
     try {
         if (!programs::EditorCommandsFor(rights_, State()).insertTier) return;
-        SaveProgram();
+        if (!SaveProgram()) return;
         program_->AddTierRow();
         PopulateGrid();
         // The new tier comes last; a program of one base type gives it the first tier's.
@@ -73,7 +73,7 @@ void fTieredRebateProgram::cmdInsertTier_Click() {
 void fTieredRebateProgram::cmdAssignRegion_Click() {
     try {
         if (!programs::EditorCommandsFor(rights_, State()).assignRegion) return;
-        SaveProgram();
+        if (!SaveProgram()) return;
         QPointer<fSystemTieredRebates> dialog = new fSystemTieredRebates();
         dialog->Load();
         dialog->PopulateForm(regionTypeCode_, selectedProgramID_, -1, cboProgramName->Text());
@@ -108,17 +108,23 @@ void fTieredRebateProgram::mnuEditRenameProgram_Click() {
         if (!programs::EditorCommandsFor(rights_, State()).renameProgram) return;
         const std::string name = forms::InputBox(kNewName, "", "");
         if (name.empty()) return;
+        const auto renamed = program_;
+        const std::string previous = renamed->Name();
         program_->setName(name);
         // Written at once: closing in all-programs mode saves nothing.
-        if (allPrograms_) {
+        const bool saved = !allPrograms_ ? SaveProgram() : saveCheckingOthers([this] {
             // Codes read back as empty texts are sent as Null, so the stored ones stay unasked.
             program_->setCalcCode(program_->CalcCode());
             program_->setPayoutMethod(program_->PayoutMethod());
             program_->setRollupMethod(program_->RollupMethod());
             program_->setPayoutType(program_->PayoutType());
             program_->UpdateRow();
-        } else {
-            SaveProgram();
+        });
+        if (!saved) {
+            // Not renamed: no later save stores the name either (a program shown again as
+            // stored is another record, with the stored name).
+            if (program_ == renamed) program_->setName(previous);
+            return;
         }
         cboProgramName->setItemText(cboProgramName->currentIndex(), QString::fromStdString(name));
     } catch (...) { reportFatal("[fTieredRebateProgram_mnuEditRenameProgram_Click]"); }

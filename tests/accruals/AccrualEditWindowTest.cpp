@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "AccrualsFixture.h"
 #include "app/Areas.h"
@@ -26,6 +27,7 @@
 #include "data/RecordingRunner.h"
 #include "support/TreeSteps.h"
 #include "support/WindowTest.h"
+#include "ui/SaveCheckingOthers.h"
 
 using namespace accrualtest;
 
@@ -401,77 +403,155 @@ TEST_F(AccrualEditTest, CustomerTreeModePicksTheCustomer) {
     r.Unload();
 }
 
+// A line or a mill line another editor stored after this one read it: the write is refused with
+// the message, the cell keeps what was typed, the database the other editor's value.
 TEST_F(AccrualEditTest, ALineAnotherEditorChangedKeepsTheTypedValue) {
-    auto first = openEditor("R", 4, "Boston");
-    auto second = openEditor("R", 4, "Boston");
-    // The second editor stores its quantity after the first has read the line.
-    typeInto(second->Window()->VSFlexGrid1[0], 1, 5, "4000");
-    EXPECT_EQ(count("SELECT TransactionAmount FROM AccrualDetails WHERE ID = 1"), 4000);
+    struct Case {
+        const char* grid;
+        size_t index;
+        long col;
+        const char* theirs;
+        const char* mine;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"lines", 0, 5, "4000", "5000", "SELECT TransactionAmount FROM AccrualDetails WHERE ID = 1"},
+        {"mill lines", 1, 4, "0.6", "0.7", "SELECT AccrualPercent FROM AccrualAllocations WHERE ID = 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        script().clear();
+        auto first = openEditor("R", 4, "Boston");
+        auto second = openEditor("R", 4, "Boston");
+        // The second editor stores its value after the first has read the line.
+        typeInto(second->Window()->VSFlexGrid1[c.index], 1, c.col, c.theirs);
+        EXPECT_EQ(text(c.stored), c.theirs);
 
-    controls::Grid& grid = *first->Window()->VSFlexGrid1[0];
-    script().answerMsgBox(forms::vbOK);
-    grid.Select(1, 5);
-    if (!grid.IsEditing()) grid.EditCell();
-    grid.setEditText("5000");
-    EXPECT_FALSE(grid.FinishEditing(false));
-    EXPECT_EQ(script().last().prompt,
-              "Row cannot be located for updating. Some values may have been changed since it was last read.");
-    EXPECT_TRUE(grid.IsEditing());
-    EXPECT_EQ(grid.EditText(), "5000");
-    EXPECT_EQ(count("SELECT TransactionAmount FROM AccrualDetails WHERE ID = 1"), 4000);
-    grid.FinishEditing(true);
-    first->Window()->Unload();
-    second->Window()->Unload();
+        controls::Grid& grid = *first->Window()->VSFlexGrid1[c.index];
+        script().answerMsgBox(forms::vbOK);
+        grid.Select(1, c.col);
+        if (!grid.IsEditing()) grid.EditCell();
+        grid.setEditText(c.mine);
+        EXPECT_FALSE(grid.FinishEditing(false));
+        ASSERT_EQ(script().asked().size(), 1u);
+        EXPECT_EQ(script().last().prompt,
+                  "Row cannot be located for updating. Some values may have been changed since it was last read.");
+        EXPECT_TRUE(grid.IsEditing());
+        EXPECT_EQ(grid.EditText(), c.mine);
+        EXPECT_EQ(text(c.stored), c.theirs);
+        grid.FinishEditing(true);
+        // The mill lines no longer total 100%: closed without the check.
+        for (auto* editor : {first.get(), second.get()}) {
+            editor->setCancel(true);
+            editor->Window()->Unload();
+        }
+    }
 }
 
-// The header statements the editor's steps send: only changed fields, and none for a refused step.
-TEST_F(AccrualEditTest, WhatTheStepsWrite) {
-    auto headerWrites = [](const datatest::RecordingRunner& sent) {
-        std::vector<std::string> writes;
-        for (const auto& t : sent.texts())
-            if (t.rfind("UPDATE AccrualHeaders", 0) == 0 || t.rfind("INSERT INTO AccrualHeaders", 0) == 0)
-                writes.push_back(t);
-        return writes;
+// The plan shown, which another user changed since the editor read it, saved as the user leaves
+// it: on a pick of another plan, on OK, and on a pick of another customer in the tree (after
+// "save your changes?" answered Yes). The user is asked first; Yes stores the user's change and
+// goes on, No shows the plan as stored with the user's typing kept, Cancel keeps the typing on
+// screen; neither stores anything nor goes on. A plan another user deleted is told, and the
+// editor goes on.
+TEST_F(AccrualEditTest, SavingAPlanAnotherUserChangedAsksFirst) {
+    struct Trigger {
+        const char* name;
+        std::function<std::shared_ptr<cfrmAccrualEdit>()> open;
+        int plan;
+        const char* described;
+        const char* description;   // as the plan was read
+        // Leaves the plan, the question about another user's change answered with `answer`.
+        std::function<void(cfrmAccrualEdit&, int answer)> leave;
+        // Whether the editor went on to the plan, the customer or the closing it was left for.
+        std::function<bool(cfrmAccrualEdit&)> wentOn;
     };
-    auto editor = openEditor("B", 22, "North");
-    auto& w = *editor->Window();
-    {
-        // A builder's EWP figures, written when another plan is chosen.
-        datatest::RecordingRunner sent;
-        w.Text1[10]->setText("1200.6");
-        w.Text1[11]->setText("");
-        w.lstLists[0]->setListIndex(1);
-        const auto writes = headerWrites(sent);
-        ASSERT_EQ(writes.size(), 1u);
-        EXPECT_NE(writes[0].find("EWP_Average = 1201"), std::string::npos) << writes[0];
-        EXPECT_NE(writes[0].find("EWP_Orlin_Pexa = 1200.6"), std::string::npos) << writes[0];
-        EXPECT_EQ(writes[0].find("EstimateDate"), std::string::npos) << writes[0];
-        EXPECT_EQ(writes[0].find("Description"), std::string::npos) << writes[0];
-    }
-    {
-        // Switching back without a change writes nothing.
-        datatest::RecordingRunner sent;
-        w.lstLists[0]->setListIndex(0);
-        EXPECT_TRUE(headerWrites(sent).empty());
-    }
-    {
-        // The refused change of the time period writes nothing, also on the next switch.
-        datatest::RecordingRunner sent;
-        w.Text1[2]->setText("2011");
-        script().answerMsgBox(forms::vbOK);
-        w.lstLists[0]->setListIndex(1);
-        EXPECT_TRUE(headerWrites(sent).empty());
-    }
-    {
-        // Add Accrual and OK: one insert of the new plan for the current year.
-        datatest::RecordingRunner sent;
-        w.cmdButton[2]->click();
-        // Unallocated, but without lines: it closes.
-        w.cmdButton[0]->click();
-        const auto writes = headerWrites(sent);
-        ASSERT_EQ(writes.size(), 1u);
-        EXPECT_EQ(writes[0].rfind("INSERT INTO AccrualHeaders", 0), 0u);
-        EXPECT_NE(writes[0].find("New Accrual "), std::string::npos) << writes[0];
+    const Trigger pick{"pick", [&] { return openEditor("R", 4, "Boston"); }, 2, "2009 Current", "Current",
+                       [this](cfrmAccrualEdit& e, int answer) {
+                           script().answerMsgBox(answer);
+                           e.Window()->lstLists[0]->setListIndex(1);
+                       },
+                       [](cfrmAccrualEdit& e) {
+                           EXPECT_EQ(e.Window()->lstLists[0]->ListIndex(), e.Plan()->ID() == 2 ? 0 : 1);
+                           return e.Plan()->ID() == 1;
+                       }};
+    const Trigger ok{"OK", [&] { return openEditor("R", 4, "Boston"); }, 2, "2009 Current", "Current",
+                     [this](cfrmAccrualEdit& e, int answer) {
+                         script().answerMsgBox(answer);
+                         e.Window()->cmdButton[0]->click();
+                         testsupport::ProcessEvents();
+                     },
+                     [](cfrmAccrualEdit& e) { return e.Window() == nullptr; }};
+    const Trigger tree{"tree",
+                       [&] {
+                           auto editor = std::make_shared<cfrmAccrualEdit>();
+                           editor->setConnectString(cs);
+                           editor->setRegionTypeCode("B");
+                           testsupport::ClickNode(editor->Window()->tvCustomers, "TVR22");
+                           return editor;
+                       },
+                       4, "2009 Builder current", "Builder current",
+                       [this](cfrmAccrualEdit& e, int answer) {
+                           script().answerMsgBox(forms::vbYes).answerMsgBox(answer);   // save your changes? first
+                           testsupport::ClickNode(e.Window()->tvCustomers, "TVR21");
+                       },
+                       [](cfrmAccrualEdit& e) {
+                           const bool shown = e.Plan()->RegionID() == 22;
+                           EXPECT_EQ(e.Window()->tvCustomers->SelectedItem()->Key(), shown ? "TVR22" : "TVR21");
+                           return e.Plan()->RegionID() == 21;
+                       }};
+    struct Case {
+        const Trigger& trigger;
+        bool deleted;   // the other user deleted the plan instead of changing its description
+        int answer;
+    };
+    const Case cases[] = {{pick, false, forms::vbYes}, {pick, false, forms::vbNo},  {pick, false, forms::vbCancel},
+                          {ok, false, forms::vbYes},   {ok, false, forms::vbNo},    {ok, false, forms::vbCancel},
+                          {tree, false, forms::vbYes}, {tree, false, forms::vbNo},  {tree, false, forms::vbCancel},
+                          {pick, true, forms::vbOK},   {ok, true, forms::vbOK}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.trigger.name) + (c.deleted ? " deleted " : " ") + std::to_string(c.answer));
+        run("DELETE FROM AccrualAllocations");
+        run("DELETE FROM AccrualDetails");
+        run("DELETE FROM AccrualHeaders");
+        fillPlans();
+        script().clear();
+        auto editor = c.trigger.open();
+        ASSERT_EQ(editor->Plan()->ID(), c.trigger.plan);
+        const std::string id = std::to_string(c.trigger.plan), row = " FROM AccrualHeaders WHERE ID = " + id;
+        const std::string notes = text("SELECT Notes" + row);
+        if (c.deleted) {
+            run("DELETE FROM AccrualAllocations WHERE HeaderID = " + id);
+            run("DELETE FROM AccrualDetails WHERE HeaderID = " + id);
+            run("DELETE" + row);
+        } else {
+            run("UPDATE AccrualHeaders SET Description = 'Theirs' WHERE ID = " + id);
+        }
+        editor->Window()->Text1[5]->setText("Mine");   // the user's typing
+        c.trigger.leave(*editor, c.answer);
+
+        ASSERT_FALSE(script().asked().empty());
+        const std::string described = std::string("Accrual plan \"") + c.trigger.described + "\" was ";
+        EXPECT_EQ(script().last().title, "Changed by Another User");
+        if (c.deleted) {
+            EXPECT_EQ(script().last().prompt.rfind(described + "deleted by another user since you opened it.", 0), 0u)
+                << script().last().prompt;
+            EXPECT_TRUE(c.trigger.wentOn(*editor));
+            continue;
+        }
+        EXPECT_EQ(script().last().prompt,
+                  ui::ChangedByOtherQuestion(described + "changed by another user since you opened it."));
+        const bool yes = c.answer == forms::vbYes;
+        EXPECT_EQ(text("SELECT Notes" + row), yes ? "Mine" : notes);
+        EXPECT_EQ(text("SELECT Description" + row), "Theirs");
+        EXPECT_EQ(c.trigger.wentOn(*editor), yes);
+        if (!yes) {
+            const fAccrualEdit* w = editor->Window();
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(editor->Plan()->ID(), c.trigger.plan);
+            EXPECT_EQ(w->Text1[5]->Text(), "Mine");
+            EXPECT_EQ(w->Text1[0]->Text(), c.answer == forms::vbNo ? "Theirs" : c.trigger.description);
+        }
     }
 }
 

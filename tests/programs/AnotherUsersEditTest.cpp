@@ -1,7 +1,9 @@
 // A tier's factor and a note's text that another user changed through a recordset of their own
 // between the window's read and its write: the window says so, the cell keeps what the user
-// typed, the database keeps the other user's value, and the window goes on.
+// typed, the database keeps the other user's value, and the window goes on. And the program
+// itself, which the window saves whole, changed by another user meanwhile.
 #include <QAction>
+#include <QPointer>
 #include <functional>
 
 #include "ProgramsFixture.h"
@@ -10,7 +12,10 @@
 #include "areas/programs/fNotesEditor.h"
 #include "areas/programs/fTieredRebateProgram.h"
 #include "data/clsDB.h"
+#include "data/clsRebateProgram.h"
+#include "platform/controls/CodeCombo.h"
 #include "platform/controls/grid/Grid.h"
+#include "ui/SaveCheckingOthers.h"
 
 using namespace programstest;
 using basic::Variant;
@@ -101,6 +106,105 @@ TEST_F(AnotherUsersEditTest, TheWindowSaysSoAndTheTypedValueStays) {
             EXPECT_EQ(text(c.query), c.stored);
         });
         EXPECT_EQ(text(c.query), c.stored);
+    }
+}
+
+// The program shown, which another user changed since the window read it, saved as the user
+// leaves it: on a pick of another program and on closing. The user is asked first; Yes stores
+// the user's version and goes on, No shows the program as stored with the user's choice kept,
+// Cancel keeps the user's changes on screen; neither stores anything nor goes on. A program
+// another user deleted is told, and the window goes on.
+TEST_F(AnotherUsersEditTest, SavingAProgramAnotherUserChangedAsksFirst) {
+    enum Trigger { kPick, kClose };
+    struct Case {
+        Trigger trigger;
+        bool deleted;   // the other user deleted the program instead of changing its payout type
+        int answer;
+        bool stored;
+        bool goesOn;
+        const char* payoutShown;   // what the window shows of the other user's field
+    };
+    const Case cases[] = {
+        {kPick, false, forms::vbYes, true, true, ""},        {kPick, false, forms::vbNo, false, false, "Q"},
+        {kPick, false, forms::vbCancel, false, false, "M"},  {kClose, false, forms::vbYes, true, true, ""},
+        {kClose, false, forms::vbNo, false, false, "Q"},     {kClose, false, forms::vbCancel, false, false, "M"},
+        {kPick, true, forms::vbOK, false, true, ""},         {kClose, true, forms::vbOK, false, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.trigger == kPick ? "pick" : "close") + (c.deleted ? " deleted " : " ") +
+                     std::to_string(c.answer));
+        run("DELETE FROM BuilderRebateBaseAmt");
+        run("DELETE FROM RebatePrograms");
+        script().clear();
+        const int gold = addProgram("B", "Gold", "R", {21});
+        const int silver = addProgram("B", "Silver", "S", {21});
+        const std::string where = " WHERE RebateProgramID = " + std::to_string(gold);
+        QPointer<fTieredRebateProgram> w = &openEditor("B", 21);
+        ASSERT_EQ(w->SelectedProgramID(), gold);
+        if (c.deleted) {
+            run("DELETE FROM BuilderRebateBaseAmt" + where);
+            run("DELETE FROM RebatePrograms" + where);
+        } else {
+            run("UPDATE RebatePrograms SET RebatePayoutType = 'Q'" + where);
+        }
+        w->cboCalcCode->setValue(Variant("N"));   // the user's change
+        script().answerMsgBox(c.answer);
+        if (c.trigger == kPick) w->cboProgramName->setListIndex(1);
+        else EXPECT_EQ(w->Unload(forms::vbFormControlMenu), c.goesOn);
+
+        ASSERT_EQ(script().asked().size(), 1u);
+        const auto& asked = script().asked().front();
+        EXPECT_EQ(asked.title, "Changed by Another User");
+        // The program is named as the record names it.
+        const std::string told = asked.prompt.substr(0, asked.prompt.find("\r\n"));
+        EXPECT_EQ(told.rfind("Rebate program \"", 0), 0u) << told;
+        const std::string cause = c.deleted ? "\" was deleted by another user since you opened it."
+                                            : "\" was changed by another user since you opened it.";
+        EXPECT_TRUE(told.ends_with(cause)) << told;
+        if (!c.deleted) {
+            EXPECT_EQ(asked.prompt, ui::ChangedByOtherQuestion(told));
+            EXPECT_EQ(text("SELECT RebateProgramTieredCalcCode FROM RebatePrograms" + where), c.stored ? "N" : "R");
+            EXPECT_EQ(text("SELECT RebatePayoutType FROM RebatePrograms" + where), c.stored ? "M" : "Q");
+        }
+        if (c.trigger == kPick) {
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->SelectedProgramID(), c.goesOn ? silver : gold);
+            EXPECT_EQ(w->cboProgramName->Text(), c.goesOn ? "Silver" : "Gold");
+        } else {
+            EXPECT_EQ(w && w->isLoaded(), !c.goesOn);
+        }
+        if (!c.goesOn) {
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->Program()->ProgramID(), gold);
+            EXPECT_EQ(w->cboCalcCode->Value().toString(), "N");
+            EXPECT_EQ(w->cboPayoutType->Value().toString(), c.payoutShown);
+        }
+    }
+}
+
+// A rename in all-programs mode is written at once, with the program as the window read it: a
+// program another user changed meanwhile asks first, and only Yes renames it.
+TEST_F(AnotherUsersEditTest, ARenameOfAProgramAnotherUserChangedAsksFirst) {
+    for (int answer : {forms::vbYes, forms::vbNo, forms::vbCancel}) {
+        SCOPED_TRACE(answer);
+        run("DELETE FROM BuilderRebateBaseAmt");
+        run("DELETE FROM RebatePrograms");
+        script().clear();
+        const int gold = addProgram("B", "Gold", "R", {21});
+        const std::string where = " FROM RebatePrograms WHERE RebateProgramID = " + std::to_string(gold);
+        auto& w = openEditor("B", 0);
+        ASSERT_EQ(w.SelectedProgramID(), gold);
+        run("UPDATE RebatePrograms SET RebatePayoutType = 'Q' WHERE RebateProgramID = " + std::to_string(gold));
+        script().answerInput("Gold Max").answerMsgBox(answer);
+        w.mnuEditRenameProgram_Click();
+        EXPECT_EQ(script().last().title, "Changed by Another User");
+        EXPECT_EQ(script().last().prompt,
+                  ui::ChangedByOtherQuestion("Rebate program \"Gold Max\" was changed by another user since you opened it."));
+        const bool yes = answer == forms::vbYes;
+        EXPECT_EQ(text("SELECT RebateProgramName" + where), yes ? "Gold Max" : "Gold");
+        EXPECT_EQ(text("SELECT RebatePayoutType" + where), yes ? "M" : "Q");
+        EXPECT_EQ(w.cboProgramName->Text(), yes ? "Gold Max" : "Gold");
+        EXPECT_EQ(w.cboPayoutType->Value().toString(), answer == forms::vbNo ? "Q" : "M");
     }
 }
 
