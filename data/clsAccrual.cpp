@@ -246,7 +246,7 @@ void clsAccrual::UpdateRow() {
         }
         if (list.empty()) return;
         AppendSetField(list, "LastModified", util_.SQLFormatDate(Variant(basic::Date::today()), false));
-        const std::string what = "Accrual plan \"" + basic::Trim(timePeriod_ + " " + compareText(description_)) + "\"";
+        const std::string what = "Accrual plan \"" + loadedName_ + "\"";
         check_.Save(*exec_, id_, headerRowSQL(), headerImage(), what, [&] {
             exec_->ExecSQL("UPDATE AccrualHeaders SET " + list + " WHERE ID = " +
                            util_.SQLFormatChar(Variant(std::to_string(id_)), false));
@@ -300,6 +300,8 @@ void clsAccrual::PopulatePlan(int32_t headerID) {
                 ewpLVL_ = FrameWork::ConvertType(field("EWP_LVL"), basic::vbCurrency).toCurrency();
             }
             check_.Remember(headerID, headerImage()(*rs));
+            // The name the plan list shows, as read, for the message of a refused save.
+            loadedName_ = basic::Trim(timePeriod_ + " " + compareText(description_));
         } catch (...) {
             clsdb_detail::closeQuietly(rs);
             throw;

@@ -134,6 +134,7 @@ private:
     bool ewpOrlinPexaChanged_ = false;
     bool ewpLVLChanged_ = false;
     StoredRowCheck check_;
+    std::string loadedName_;   // "period description" as read
     int16_t maxDescLength_ = 0;
     int16_t maxNotesLength_ = 0;
     int16_t maxTimePeriodLength_ = 0;

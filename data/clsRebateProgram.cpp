@@ -153,7 +153,7 @@ void clsRebateProgram::UpdateRow() {
         if (regionID_ != checkedRegionID_) check_.Forget();
         UnitOfWork uow;
         check_.Save(*exec_, programID_, StoredRowSQL(programID_, regionID_), storedImage,
-                    "Rebate program \"" + name_ + "\"", [&] { writeHeaderAndSettings(effective, terminate); });
+                    "Rebate program \"" + loadedName_ + "\"", [&] { writeHeaderAndSettings(effective, terminate); });
         uow.Commit();
         checkedRegionID_ = regionID_;
     } catch (...) { basic::Reraise("[RebateProgram.UpdateRow]"); }
@@ -211,6 +211,8 @@ std::string clsRebateProgram::storedImage(ado::Recordset& rs) {
 void clsRebateProgram::RememberStoredRow(ado::Recordset& rs, int32_t regionID) {
     try {
         check_.Remember(programID_, storedImage(rs));
+        // The name the user knows the program by, for the message of a refused save.
+        loadedName_ = textOf(rs.Fields(Variant("RebateProgramName")).Value());
         checkedRegionID_ = regionID;
     } catch (...) { basic::Reraise("[RebateProgram.RememberStoredRow]"); }
 }

@@ -148,6 +148,7 @@ private:
     bool isDirty_ = false;
     StoredRowCheck check_;
     int32_t checkedRegionID_ = 0;   // the region whose settings the check remembers
+    std::string loadedName_;         // the program's name as read
     std::shared_ptr<SQLExec> exec_ = std::make_shared<SQLExec>();
     clsUtil util_;
     int32_t tierID_ = 0;

@@ -132,6 +132,7 @@ TEST_P(SavingOneRecordTest, TheToldUserMayStoreTheirVersionOnPurpose) {
     } catch (const basic::Error& e) {
         EXPECT_EQ(e.number(), kRecordChangedByOther) << e.description();
         EXPECT_TRUE(IsChangedByOther(e));
+        EXPECT_EQ(e.description().find("\"\""), std::string::npos) << "named by no name: " << e.description();
     }
     EXPECT_TRUE(same(stored(0), typed(kind(), 0, 0)));
     second->storeMine();
