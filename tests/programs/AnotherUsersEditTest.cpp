@@ -199,7 +199,7 @@ TEST_F(AnotherUsersEditTest, ARenameOfAProgramAnotherUserChangedAsksFirst) {
         w.mnuEditRenameProgram_Click();
         EXPECT_EQ(script().last().title, "Changed by Another User");
         EXPECT_EQ(script().last().prompt,
-                  ui::ChangedByOtherQuestion("Rebate program \"Gold Max\" was changed by another user since you opened it."));
+                  ui::ChangedByOtherQuestion("Rebate program \"Gold\" was changed by another user since you opened it."));
         const bool yes = answer == forms::vbYes;
         EXPECT_EQ(text("SELECT RebateProgramName" + where), yes ? "Gold Max" : "Gold");
         EXPECT_EQ(text("SELECT RebatePayoutType" + where), yes ? "M" : "Q");
