@@ -7,7 +7,6 @@
 
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
-#include "data/StoredRowCheck.h"
 #include "data/clsSturdonInvoice.h"
 #include "data/clsSturdonPlan.h"
 #include "data/UnitOfWork.h"
@@ -182,25 +181,19 @@ bool cfrmSturdonInvoicing::Save() {
 }
 
 bool cfrmSturdonInvoicing::storeInvoice() {
-    bool gone = false;
-    const bool stored = ui::SaveCheckingOthers(frm_.get(), {.save =
-                                                                [&] {
-                                                                    try {
-                                                                        // The header and its lines are stored
-                                                                        // together or not at all.
-                                                                        UnitOfWork unit;
-                                                                        invoice_->UpdateRow();
-                                                                        invoice_->UpdateLine();
-                                                                        unit.Commit();
-                                                                    } catch (const basic::Error& e) {
-                                                                        gone = e.number() == kRecordDeletedByOther;
-                                                                        throw;
-                                                                    }
-                                                                },
-                                                            .storeMine = [&] { invoice_->AcceptStoredRow(); },
-                                                            .reload = [&] { reloadInvoice(); }});
-    if (gone) showInvoicesAgain();
-    if (!stored) return false;
+    const auto save = [&] {
+        // The header and its lines are stored together or not at all.
+        UnitOfWork unit;
+        invoice_->UpdateRow();
+        invoice_->UpdateLine();
+        unit.Commit();
+    };
+    if (!sturdon_ui::SaveCheckingOthers(frm_.get(),
+                                        {.save = save,
+                                         .storeMine = [&] { invoice_->AcceptStoredRow(); },
+                                         .reload = [&] { reloadInvoice(); }},
+                                        [&] { showInvoicesAgain(); }))
+        return false;
     // The invoice shown as stored: what was stored is no change any more, so a later change by
     // another user is not put back by the next save.
     invoice_->setID(invoice_->ID());

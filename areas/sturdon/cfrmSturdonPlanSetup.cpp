@@ -11,7 +11,6 @@
 #include "areas/sturdon/cfrmSturdonReceipts.h"
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
-#include "data/StoredRowCheck.h"
 #include "data/clsDB.h"
 #include "data/clsSturdonPlan.h"
 #include "platform/ado/Ado.h"
@@ -324,21 +323,12 @@ bool cfrmSturdonPlanSetup::Save() {
 }
 
 bool cfrmSturdonPlanSetup::storePlan() {
-    bool gone = false;
-    const bool stored = ui::SaveCheckingOthers(frm_.get(), {.save =
-                                                                [&] {
-                                                                    try {
-                                                                        plan_->UpdateRow();
-                                                                    } catch (const basic::Error& e) {
-                                                                        gone = e.number() == kRecordDeletedByOther;
-                                                                        throw;
-                                                                    }
-                                                                },
-                                                            .storeMine = [&] { plan_->AcceptStoredRow(); },
-                                                            .reload = [&] { reloadPlan(); }});
     // A plan another user deleted is gone from the list too: the builder's plans as stored.
-    if (gone) showFirstPlan();
-    return stored;
+    return sturdon_ui::SaveCheckingOthers(frm_.get(),
+                                          {.save = [&] { plan_->UpdateRow(); },
+                                           .storeMine = [&] { plan_->AcceptStoredRow(); },
+                                           .reload = [&] { reloadPlan(); }},
+                                          [&] { showFirstPlan(); });
 }
 
 void cfrmSturdonPlanSetup::reloadPlan() {
