@@ -6,6 +6,7 @@
 #include "common/clsUtil.h"
 #include "common/forms/FrameWorkForms.h"
 #include "data/SQLExec.h"
+#include "data/StoredRowCheck.h"
 #include "data/clsDB.h"
 #include "platform/ado/Ado.h"
 #include "platform/basic/Error.h"
@@ -348,6 +349,13 @@ void cfrmAllowancePaymentEdit::cmdInsertPayment_Click() {
     addRow(gDB().GetAllowancePaymentsRecordset(), {{"PaymentDate", basic::Variant(w.dtPaymentDate->date().datePart())},
                                                    {"PeriodStartDate", basic::Variant(begin.datePart())},
                                                    {"PeriodEndDate", basic::Variant(end.datePart())}});
+    refillPayments();
+}
+
+void cfrmAllowancePaymentEdit::refillPayments() {
+    auto& w = *frm_.get();
+    const basic::Date begin = w.dtPeriodDates[0]->date(), end = w.dtPeriodDates[1]->date();
+    changed_ = true;
     RefreshForm(2);
     w.dtPeriodDates[0]->setValue(basic::Variant(begin));
     w.dtPeriodDates[1]->setValue(basic::Variant(end));
@@ -435,9 +443,17 @@ void cfrmAllowancePaymentEdit::dtPeriodDates_Validate(int16_t index, bool&) {
     if (!rights_.change) return;
     auto& g = *w.grdPayments;
     if (g.Cols() <= 10) return;
-    for (long r = g.FixedRows(); r < g.Rows(); ++r) {
-        g.setCellValue(r, 9, basic::Variant(w.dtPeriodDates[0]->date().datePart()));
-        g.setCellValue(r, 10, basic::Variant(w.dtPeriodDates[1]->date().datePart()));
+    try {
+        for (long r = g.FixedRows(); r < g.Rows(); ++r) {
+            g.setCellValue(r, 9, basic::Variant(w.dtPeriodDates[0]->date().datePart()));
+            g.setCellValue(r, 10, basic::Variant(w.dtPeriodDates[1]->date().datePart()));
+        }
+    } catch (const basic::Error& e) {
+        // A payment another user changed or deleted since the grid read it stops the writes: the
+        // grid shows the payments as stored, the period stays as given, and the handler says why.
+        if (!IsChangedByOther(e)) throw;
+        refillPayments();
+        throw;
     }
 }
 

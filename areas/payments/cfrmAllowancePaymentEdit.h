@@ -55,6 +55,9 @@ private:
     void PopulateMillAlloc(int32_t detailID);
     void FormatPaymentsGrid();
     void dropRecordsets();
+    // The payments read again, the period kept as the user gave it (a refill shows the period
+    // of the payment under the cursor).
+    void refillPayments();
     int32_t GetCurrentPaymentID() const;
     int32_t GetCurrentPaymentAdjustID() const;
     int32_t GetCurrentMillAllocPaymentID() const;

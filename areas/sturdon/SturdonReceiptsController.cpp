@@ -76,7 +76,7 @@ bool SturdonReceiptsController::ConfirmChange() {
         if (!(CanSave() && HasChanges())) return false;
         switch (forms::MsgBox("Do you want to save your current changes?  (Otherwise changes will be lost.)",
                               forms::vbYesNoCancel, "Confirm Change")) {
-        case forms::vbYes: Save(); return false;
+        case forms::vbYes: return !Save();
         case forms::vbNo: return false;
         default: return true;
         }
@@ -114,7 +114,7 @@ void SturdonReceiptsController::Form_QueryUnload(bool& cancel, int) {
             cancel = true;
             return;
         }
-        Save();
+        if (!Save()) cancel = true;
     } catch (...) { FrameWork::ReportFatalError("[" + className() + ".Form_QueryUnload]"); }
 }
 

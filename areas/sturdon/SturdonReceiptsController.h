@@ -32,7 +32,9 @@ public:
     void Prepare(const std::string& regionTypeCode);
     // Prepare, then shows the window modeless.
     void setRegionTypeCode(const std::string& regionTypeCode);
-    virtual void Save() = 0;
+    // False when the record shown was to be stored and another user's change stopped it; what
+    // was to follow the save (another record, the close) then does not happen.
+    virtual bool Save() = 0;
 
     void TreeView_NodeClick(const std::string& nodeKey) override;
     void Form_QueryUnload(bool& cancel, int unloadMode) override;

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
@@ -61,7 +62,13 @@ void cfrmSturdonInvoicing::ListBox_Click(int16_t index) {
         auto& w = *frm_.get();
         auto& list = *w.lstLists[index];
         if (list.ListIndex() < 0) return;
-        Save();
+        if (!Save()) {
+            // The invoice and plan shown stay chosen.
+            const QSignalBlocker quiet(&list);
+            const int shown = list.FindItemData(index == 1 ? plan_->ID() : invoice_->ID());
+            if (shown >= 0) list.setListIndex(shown);
+            return;
+        }
         if (index == 1) {
             plan_->setID(list.ItemData(list.ListIndex()));
             invoice_->setPlanID(plan_->ID());
@@ -107,6 +114,7 @@ void cfrmSturdonInvoicing::PopulateForm() {
         shownSavings_ = w.Text1[0]->Text();
         shownUnits_ = w.Text1[2]->Text();
         CalculateTotals();
+        typing_.Shown(&w);
         loading_ = false;
     } catch (...) {
         loading_ = false;
@@ -154,9 +162,9 @@ bool cfrmSturdonInvoicing::CanSave() {
     return invoice_ && frm_ && !regionTypeCode_.empty() && invoice_->RegionID() != 0 && !loading_ && rights_.change;
 }
 
-void cfrmSturdonInvoicing::Save() {
-    if (!invoice_ || !frm_) return;
-    if (refusedEntry()) return;
+bool cfrmSturdonInvoicing::Save() {
+    if (!invoice_ || !frm_) return true;
+    if (refusedEntry()) return true;
     auto& w = *frm_.get();
     invoice_->setStatementDate(basic::CStr(Variant(w.dtDate->date())));
     invoice_->setNotes(Variant(w.NoteBox->Text()));
@@ -169,13 +177,48 @@ void cfrmSturdonInvoicing::Save() {
         // a box changed without being left has not recalculated it.
         invoice_->setAmount(lineTotals().total);
     }
-    if (CanSave() && invoice_->HasChanged()) {
+    return !(CanSave() && invoice_->HasChanged()) || storeInvoice();
+}
+
+bool cfrmSturdonInvoicing::storeInvoice() {
+    const auto save = [&] {
         // The header and its lines are stored together or not at all.
         UnitOfWork unit;
         invoice_->UpdateRow();
         invoice_->UpdateLine();
         unit.Commit();
-    }
+    };
+    if (!sturdon_ui::SaveCheckingOthers(frm_.get(),
+                                        {.save = save,
+                                         .storeMine = [&] { invoice_->AcceptStoredRow(); },
+                                         .reload = [&] { reloadInvoice(); }},
+                                        [&] { showInvoicesAgain(); }))
+        return false;
+    // The invoice shown as stored: what was stored is no change any more, so a later change by
+    // another user is not put back by the next save.
+    invoice_->setID(invoice_->ID());
+    loading_ = true;
+    PopulateForm();
+    return true;
+}
+
+void cfrmSturdonInvoicing::reloadInvoice() {
+    typing_.Reload(frm_.get(), [&] {
+        invoice_->setID(invoice_->ID());
+        loading_ = true;
+        PopulateForm();
+    });
+    CalculateTotals();
+}
+
+void cfrmSturdonInvoicing::showInvoicesAgain() {
+    // The invoice that is gone holds no change, so choosing the newest stores nothing.
+    loading_ = true;
+    invoice_->Clear();
+    invoice_->setPlanID(plan_->ID());
+    if (fillInvoices(plan_->RegionID())) return;
+    setFormLocked(false);
+    PopulateForm();
 }
 
 void cfrmSturdonInvoicing::refillInvoices() {
@@ -192,7 +235,7 @@ void cfrmSturdonInvoicing::refillInvoices() {
 
 void cfrmSturdonInvoicing::NewRecord() {
     auto& w = *frm_.get();
-    if (invoice_->ID() != 0) Save();
+    if (invoice_->ID() != 0 && !Save()) return;
     // Always a new header, dated as the picker shows, with the notes shown; then it is loaded
     // with a zero line for every plan.
     invoice_->Clear();
@@ -210,7 +253,7 @@ void cfrmSturdonInvoicing::NewRecord() {
 }
 
 void cfrmSturdonInvoicing::DeleteRecord() {
-    if (invoice_->ID() != 0) Save();
+    if (invoice_->ID() != 0 && !Save()) return;
     if (forms::MsgBox("Are you sure you want to delete this Invoice?", forms::vbYesNo | forms::vbDefaultButton2) ==
         forms::vbYes) {
         if (!invoice_->DeleteRow()) forms::MsgBox("Cannot delete this Invoice.", forms::vbOKOnly);

@@ -2,11 +2,14 @@
 // The Sturdon invoicing window's controller: the chosen builder's invoices (newest first) and
 // active plans, and for the chosen invoice and plan the line's savings, units and total with
 // "Applied to other plans" and "Balance due all plans". Only the newest invoice's line boxes
-// are open; a line is written only when its savings or units were changed.
+// are open; a line is written only when its savings or units were changed. A save another
+// user's change stopped (ui::SaveCheckingOthers) is no save: the window stays on the invoice and
+// plan shown, whatever was to follow.
 #include <memory>
 #include <string>
 
 #include "areas/sturdon/SturdonReceiptsController.h"
+#include "ui/SaveCheckingOthers.h"
 
 class clsSturdonPlan;
 
@@ -16,7 +19,7 @@ public:
     ~cfrmSturdonInvoicing() override;
     std::string className() const override { return "cfrmSturdonInvoicing"; }
 
-    void Save() override;
+    bool Save() override;
     void Form_Load() override;
     void ListBox_Click(int16_t index) override;
     void TextBox_Validate(int16_t index, bool& cancel) override;
@@ -42,9 +45,17 @@ private:
     sturdon::LineTotals lineTotals();
     // Why the entry of a line box is refused: its own text, or the total it gives.
     std::optional<std::string> refusalOf(int16_t index);
+    // The header and its lines in one unit of work, unless another user's change stops them;
+    // once stored the invoice is read and shown again, so it holds what is stored and no change.
+    bool storeInvoice();
+    // The invoice as stored now, with what the user typed kept over it.
+    void reloadInvoice();
+    // The builder's invoices as stored, the newest shown.
+    void showInvoicesAgain();
 
     std::shared_ptr<clsSturdonPlan> plan_;
     bool locked_ = false;
     // What the savings and units boxes showed for the line, to tell the user's change.
     std::string shownSavings_, shownUnits_;
+    ui::PanelTyping typing_;
 };

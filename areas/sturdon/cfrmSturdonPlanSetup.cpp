@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "areas/sturdon/cfrmSturdonInvoicing.h"
 #include "areas/sturdon/cfrmSturdonReceipts.h"
@@ -136,7 +137,7 @@ bool cfrmSturdonPlanSetup::ConfirmChange() {
     try {
         if (!(CanSave() && plan_->HasChanged())) return false;
         switch (forms::MsgBox(kConfirmChange, forms::vbYesNoCancel, "Confirm Change")) {
-        case forms::vbYes: Save(); return false;
+        case forms::vbYes: return !Save();
         case forms::vbNo: return false;
         default: return true;
         }
@@ -163,7 +164,10 @@ void cfrmSturdonPlanSetup::ListBox_Click() {
     try {
         auto& list = *frm_->lstLists;
         if (list.ListIndex() < 0) return;
-        Save();
+        if (!Save()) {
+            reselectShownPlan();
+            return;
+        }
         plan_->setID(list.ItemData(list.ListIndex()));
         loading_ = true;
         PopulateForm();
@@ -194,6 +198,8 @@ void cfrmSturdonPlanSetup::PopulateForm() {
         w.ZEVCboBox1[0]->setValue(Variant(p.status()));
         PopulateGrid();
         CalculateTotals();
+        typing_.Shown(&w);
+        shownApply_ = w.Check1->isChecked();
         loading_ = false;
     } catch (...) {
         loading_ = false;
@@ -296,13 +302,13 @@ bool cfrmSturdonPlanSetup::CanSave() {
     return answer;
 }
 
-void cfrmSturdonPlanSetup::Save() {
-    if (!plan_ || !frm_) return;
-    if (!loading_ && refusedEntry()) return;
+bool cfrmSturdonPlanSetup::Save() {
+    if (!plan_ || !frm_) return true;
+    if (!loading_ && refusedEntry()) return true;
     const bool ok = CanSave();
-    if (ok && plan_->HasChanged()) plan_->UpdateRow();
+    if (ok && plan_->HasChanged() && !storePlan()) return false;
     auto& list = *frm_->lstLists;
-    if (loading_ || list.ListIndex() < 0) return;
+    if (loading_ || list.ListIndex() < 0) return true;
     const int32_t remembered = list.ItemData(list.ListIndex());
     fillPlanList();
     loading_ = true;
@@ -313,6 +319,45 @@ void cfrmSturdonPlanSetup::Save() {
     } else {
         PopulateForm();
     }
+    return true;
+}
+
+bool cfrmSturdonPlanSetup::storePlan() {
+    // A plan another user deleted is gone from the list too: the builder's plans as stored.
+    return sturdon_ui::SaveCheckingOthers(frm_.get(),
+                                          {.save = [&] { plan_->UpdateRow(); },
+                                           .storeMine = [&] { plan_->AcceptStoredRow(); },
+                                           .reload = [&] { reloadPlan(); }},
+                                          [&] { showFirstPlan(); });
+}
+
+void cfrmSturdonPlanSetup::reloadPlan() {
+    auto& w = *frm_.get();
+    const bool apply = w.Check1->isChecked(), applyShown = shownApply_;
+    typing_.Reload(&w, [&] {
+        plan_->setID(plan_->ID());
+        loading_ = true;
+        PopulateForm();
+    });
+    if (apply != applyShown) w.Check1->setChecked(apply);
+    CalculateTotals();
+}
+
+void cfrmSturdonPlanSetup::reselectShownPlan() {
+    auto& list = *frm_->lstLists;
+    const int index = FindPlanListIndex(plan_->ID());
+    if (index < 0) return;
+    const QSignalBlocker quiet(&list);   // the plan is shown already
+    list.setListIndex(index);
+}
+
+void cfrmSturdonPlanSetup::showFirstPlan() {
+    auto& list = *frm_->lstLists;
+    loading_ = true;
+    plan_->Clear();
+    fillPlanList();
+    if (list.ListCount() > 0) list.setListIndex(0);   // runs ListBox_Click, which loads and shows it
+    else PopulateForm();
 }
 
 void cfrmSturdonPlanSetup::showPlan(int32_t planID) {
@@ -349,15 +394,14 @@ void cfrmSturdonPlanSetup::CommandButton_Click(int16_t index) {
                 if (!CanSave()) return;
                 plan_->UpdateRow();
                 showPlan(plan_->ID());
-            } else {
-                Save();
+            } else if (!Save()) {
+                return;
             }
             plan_->NewAdditionalCharge(-1);
             PopulateGrid();
             break;
         case 3:
-            if (!rights_.change) return;
-            Save();
+            if (!rights_.change || !Save()) return;
             plan_->Clear();
             plan_->setAgreementDate(basic::CStr(Variant(basic::Date::today())));
             plan_->setStatus(Variant("A"));
@@ -369,8 +413,7 @@ void cfrmSturdonPlanSetup::CommandButton_Click(int16_t index) {
             Save();
             break;
         case 5: {
-            if (!rights_.change) return;
-            Save();
+            if (!rights_.change || !Save()) return;
             if (forms::MsgBox("Are you sure you want to delete this Plan?", forms::vbYesNo | forms::vbDefaultButton2) !=
                 forms::vbYes)
                 return;
@@ -379,11 +422,7 @@ void cfrmSturdonPlanSetup::CommandButton_Click(int16_t index) {
                 return;
             }
             // The list again, with its first plan shown (a new plan when none is left).
-            loading_ = true;
-            plan_->Clear();
-            fillPlanList();
-            if (w.lstLists->ListCount() > 0) w.lstLists->setListIndex(0);
-            else PopulateForm();
+            showFirstPlan();
             break;
         }
         default: break;
@@ -451,6 +490,6 @@ void cfrmSturdonPlanSetup::Form_QueryUnload(bool& cancel, int) {
             cancel = true;
             return;
         }
-        Save();
+        if (!Save()) cancel = true;
     } catch (...) { FrameWork::ReportFatalError("[" + className() + ".Form_QueryUnload]"); }
 }

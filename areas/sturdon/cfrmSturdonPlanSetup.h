@@ -8,6 +8,8 @@
 //   plans->setRegionTypeCode("B");      // fills the window and shows it modeless
 //
 // Closing by OK, the close box or the program's end saves the shown plan; Cancel does not.
+// A save another user's change stopped (ui::SaveCheckingOthers) is no save: the window then stays
+// on the plan, whatever was to follow (another plan, a new one, a charge, the close).
 // The toolbar's Create Invoices and Record Payments open the other two windows on the builder
 // shown here.
 #include <memory>
@@ -16,6 +18,7 @@
 #include "areas/sturdon/IfrmSturdonPlan.h"
 #include "areas/sturdon/SturdonRules.h"
 #include "areas/sturdon/fSturdonPlan.h"
+#include "ui/SaveCheckingOthers.h"
 
 class clsSturdonPlan;
 namespace ado { class Recordset; }
@@ -32,7 +35,10 @@ public:
     void Prepare(const std::string& regionTypeCode);
     // Prepare, then shows the window modeless.
     void setRegionTypeCode(const std::string& regionTypeCode);
-    void Save();
+    // False when another user's change stopped the save: the user cancelled the question, had
+    // the plan shown again as stored, or it was deleted meanwhile. An entry the window refuses
+    // is said and stops nothing here (closing checks it first).
+    bool Save();
 
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
@@ -72,6 +78,14 @@ private:
     void showPlan(int32_t planID);
     // True when the builder is loaded; else the "Please select a Builder first." message.
     bool builderLoaded();
+    // The shown plan's changed columns, stored unless another user's change stops them.
+    bool storePlan();
+    // The plan as stored now, with what the user typed kept over it.
+    void reloadPlan();
+    // The list selects the plan shown again, without loading it.
+    void reselectShownPlan();
+    // The builder's plans as stored, the first one shown (a new plan when none is left).
+    void showFirstPlan();
 
     std::string connectString_;
     forms::OwnedWindow<fSturdonPlan> frm_;
@@ -81,4 +95,7 @@ private:
     bool loading_ = true;
     bool cancel_ = false;
     sturdon::SturdonRights rights_;
+    // What the boxes showed after the last load (the check box is no box PanelTyping knows).
+    ui::PanelTyping typing_;
+    bool shownApply_ = false;
 };

@@ -155,15 +155,16 @@ bool cfrmSturdonReceipts::CanSave() {
            !loading_ && rights_.change;
 }
 
-void cfrmSturdonReceipts::Save() {
-    if (!receipt_ || !frm_) return;
-    if (refusedEntry()) return;
+bool cfrmSturdonReceipts::Save() {
+    if (!receipt_ || !frm_) return true;
+    if (refusedEntry()) return true;
     auto& w = *frm_.get();
     receipt_->setReceivedDate(basic::CStr(Variant(w.dtDate->date())));
     receipt_->setNotes(Variant(w.NoteBox->Text()));
     receipt_->setAmount(ReadMoney(w.Text1[3]->Text()));
     receipt_->setCheckNumber(Variant(w.Text1[2]->Text()));
     if (CanSave() && receipt_->HasChanged()) receipt_->UpdateRow();
+    return true;
 }
 
 void cfrmSturdonReceipts::NewRecord() {

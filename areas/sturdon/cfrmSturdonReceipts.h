@@ -16,7 +16,7 @@ public:
     ~cfrmSturdonReceipts() override;
     std::string className() const override { return "cfrmSturdonReceipts"; }
 
-    void Save() override;
+    bool Save() override;
     void Form_Load() override;
     void ListBox_Click(int16_t index) override;
     void TextBox_Validate(int16_t index, bool& cancel) override;

@@ -8,9 +8,10 @@
 // Execute, which still holds its rows but only walks forward), so they can be counted,
 // moved in both directions, searched and filtered. An updatable recordset writes an edited,
 // added or deleted row to its base table, found by that table's key, and only while the row
-// still holds what was read in the fields being written (optimistic locking); otherwise it
-// raises provider::RowNotFound and keeps the edit. A row written is read back, so the
-// recordset holds what the database stored (defaults, identity, its own forms).
+// still holds what was read in the fields being written, or for a delete in every field read
+// from the table (optimistic locking); otherwise it raises provider::RowNotFound and keeps the
+// edit or the row. A row written is read back, so the recordset holds what the database
+// stored (defaults, identity, its own forms).
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -680,7 +680,13 @@ void Recordset::writeInsert(size_t row) {
 void Recordset::writeDelete(size_t row) {
     if (target_.keyFields.empty())
         basic::Raise(adoerr::NotUpdatable, kRecordsetSource, "The row cannot be deleted: " + target_.reason + ".");
-    writeOnKey("DELETE FROM " + writeConnection()->session().quoteName(target_.table), {}, rows_.values(row), {}, "deleting");
+    // A delete writes the whole row away: every field read from the table is compared, so a row
+    // another user changed since it was read is not deleted over their change.
+    std::vector<size_t> read;
+    for (size_t f = 0; f < columns_.size(); ++f)
+        if (target_.writable[f]) read.push_back(f);
+    writeOnKey("DELETE FROM " + writeConnection()->session().quoteName(target_.table), {}, rows_.values(row), read,
+               "deleting");
 }
 
 }  // namespace ado

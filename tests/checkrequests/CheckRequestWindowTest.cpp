@@ -633,6 +633,58 @@ TEST_F(CheckRequestWindowTest, TheVendorWindowEditsAddsAndCallsBackAWindowStillO
     EXPECT_TRUE(script().asked().empty());
 }
 
+// A vendor another user changed or deleted since the window read it: the edit of its row is
+// refused with the grid's message, nothing is stored, and the window stays open.
+TEST_F(CheckRequestWindowTest, AVendorAnotherUserChangedOrDeletedRefusesTheEdit) {
+    auto c = open(kAdministrator, {"Approve"});
+    click(c->Window()->cmdVendorEdit);
+    auto* vendors = forms::Find<fCheckRequestVendorsMaint>();
+    ASSERT_NE(vendors, nullptr);
+    auto& g = *vendors->grdCheckRequestVendorEdit;
+    ASSERT_EQ(g.Rows(), 3);
+    struct Case {
+        const char* what;
+        const char* otherUser;
+        long row, col;
+        const char* typed;   // nothing: the tick is clicked
+        const char* stored;  // what the database keeps
+    };
+    const Case cases[] = {
+        {"name changed", "UPDATE CheckRequestsVendors SET VendorName = 'Theirs' WHERE CheckRequestVendorsID = 1", 1, 0,
+         "Mine", "SELECT VendorName FROM CheckRequestsVendors WHERE CheckRequestVendorsID = 1"},
+        {"pay type changed", "UPDATE CheckRequestsVendors SET DefaultPaymentMethod = 'JE' WHERE CheckRequestVendorsID = 1",
+         1, 10, "Check", "SELECT DefaultPaymentMethod FROM CheckRequestsVendors WHERE CheckRequestVendorsID = 1"},
+        {"row deleted", "DELETE FROM CheckRequestsVendors WHERE CheckRequestVendorsID = 2", 2, 11, nullptr,
+         "SELECT COUNT(*) FROM CheckRequestsVendors WHERE CheckRequestVendorsID = 2"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string before = text(k.stored);
+        run(k.otherUser);
+        const std::string theirs = text(k.stored);
+        script().answerMsgBox(forms::vbOK);
+        g.Select(k.row, k.col);
+        g.EditCell();
+        if (k.typed) {
+            ASSERT_TRUE(g.IsEditing());
+            g.setEditText(k.typed);
+            EXPECT_FALSE(g.FinishEditing());
+        }
+        EXPECT_EQ(script().last().title, "Data Error");
+        EXPECT_EQ(script().last().prompt.rfind("Row cannot be located for updating.", 0), 0u);
+        EXPECT_EQ(text(k.stored), theirs);
+        g.FinishEditing(true);
+        EXPECT_TRUE(vendors->isLoaded());
+    }
+    // The window goes on: a column nobody else changed takes an edit.
+    g.Select(1, 1);
+    g.EditCell();
+    g.setEditText("9 Pine St");
+    EXPECT_TRUE(g.FinishEditing()) << script().last().prompt;
+    EXPECT_EQ(text("SELECT StreetAddressLine1 FROM CheckRequestsVendors WHERE CheckRequestVendorsID = 1"), "9 Pine St");
+    vendors->Unload();
+}
+
 TEST_F(CheckRequestWindowTest, AReadOnlyUserCannotEditOrAddVendors) {
     auto c = open(kReadOnly, {"Approve"});
     click(c->Window()->cmdVendorEdit);

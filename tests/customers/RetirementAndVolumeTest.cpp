@@ -137,6 +137,56 @@ TEST_F(RetirementAndVolumeTest, RetirementRowsAreInsertedTypedAndDeletedAtOnce) 
     testsupport::SaveScreenshot(again, "fRetailRetirement");
 }
 
+// Rows another user changed or deleted since the list read them: a typed year and "Delete"
+// are refused and said, the window stays open, and after a refused delete the list shows the
+// rows as stored.
+TEST_F(RetirementAndVolumeTest, RowsAnotherUserChangedOrDeletedAreRefusedAndShownAsStored) {
+    run("INSERT INTO RetailerRetire (RetailerRegionID, StartYear, EndYear) VALUES (1, 2005, 2006), (1, 2010, 2012)");
+    auto* w = loaded<fRetailRetirement>(1);
+    ASSERT_EQ(rowsOf(*w->grdRetire, 2), (std::vector<std::string>{"2005|2006", "2010|2012"}));
+    // A typed year in a row whose year another user changed.
+    run("UPDATE RetailerRetire SET EndYear = 2008 WHERE StartYear = 2005");
+    script().answerMsgBox(forms::vbOK);
+    QLineEdit* editor = enter(*w->grdRetire, 1, 2, "2007");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(script().last().prompt.rfind("The change could not be stored: Row cannot be located for updating.", 0), 0u);
+    EXPECT_EQ(script().last().title, "Retirement");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(count("SELECT EndYear FROM RetailerRetire WHERE StartYear = 2005"), 2008);
+
+    struct Case {
+        const char* what;
+        const char* otherUser;
+        std::vector<std::string> shown;   // the list after the refused delete
+    };
+    const Case cases[] = {
+        {"deleted", "DELETE FROM RetailerRetire WHERE StartYear = 2010", {"2005|2008"}},
+        {"changed", "UPDATE RetailerRetire SET EndYear = 2009 WHERE StartYear = 2005", {"2005|2009"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->setRetailerRegionID(1);   // the rows as stored now, then another user's change
+        const long row = w->grdRetire->Rows() - 1;
+        run(c.otherUser);
+        w->grdRetire->Select(row, 1);
+        script().answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
+        click(w->cmdDelete);
+        EXPECT_EQ(script().last().title, "Changed by Another User");
+        EXPECT_EQ(script().last().prompt.rfind("Another user changed or deleted this row since it was read", 0), 0u);
+        EXPECT_TRUE(w->isLoaded());
+        EXPECT_EQ(rowsOf(*w->grdRetire, 2), c.shown);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRetire WHERE RetailerRegionID = 1"),
+                  static_cast<int>(c.shown.size()));
+    }
+    // The list goes on: the row shown is typed into and deleted as usual.
+    EXPECT_TRUE(typeInto(*w->grdRetire, 1, 2, "2011"));
+    EXPECT_EQ(count("SELECT EndYear FROM RetailerRetire WHERE StartYear = 2005"), 2011);
+    w->grdRetire->Select(1, 1);
+    script().answerMsgBox(forms::vbYes);
+    click(w->cmdDelete);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RetailerRetire WHERE RetailerRegionID = 1"), 0);
+}
+
 TEST_F(RetirementAndVolumeTest, ARetailerWithoutRangesHasAnEmptyListAndDeleteDoesNothing) {
     auto* w = loaded<fRetailRetirement>(7);
     EXPECT_EQ(w->grdRetire->Rows(), w->grdRetire->FixedRows());

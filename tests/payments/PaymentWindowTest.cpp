@@ -508,6 +508,130 @@ TEST_F(PaymentWindowTest, AnEditOfARowChangedMeanwhileIsRefusedAndKept) {
     g.FinishEditing(true);
 }
 
+// The grids of payments, adjustments and mill lines write row by row: a typed value in a row
+// another user changed since the grid read it is refused with the grid's message, nothing is
+// stored, and the window stays open.
+TEST_F(PaymentWindowTest, ATypedValueInARowAnotherUserChangedIsRefused) {
+    fillPayments();
+    struct Case {
+        const char* what;
+        bool builder;
+        controls::Grid* fPaymentEdit::*grid;
+        const char* heading;
+        const char* typed;
+        const char* otherUser;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"retailer payment", false, &fPaymentEdit::grdPayments, "Note", "Mine",
+         "UPDATE RetailerRegionPayment SET RetailerRegionPaymentNote = 'Theirs'",
+         "SELECT RetailerRegionPaymentNote FROM RetailerRegionPayment WHERE RetailerRegionPaymentID = 2"},
+        {"retailer adjustment", false, &fPaymentEdit::grdPaymentAdj, "Note", "Mine",
+         "UPDATE RetailerRegionPaymentAdjust SET AdjNote = 'Theirs'",
+         "SELECT AdjNote FROM RetailerRegionPaymentAdjust WHERE RetailerRegionPaymentAdjID = 1"},
+        {"retailer mill line", false, &fPaymentEdit::grdMillAlloc, "Date", "4/2/2009",
+         "UPDATE RetailMillAllocPayment SET RebateDate = '2009-04-03'",
+         "SELECT COUNT(*) FROM RetailMillAllocPayment WHERE RebateDate = '2009-04-03'"},
+        {"builder payment", true, &fPaymentEdit::grdPayments, "Note", "Mine",
+         "UPDATE BuilderRegionPayment SET BuilderRegionPaymentNote = 'Theirs'",
+         "SELECT BuilderRegionPaymentNote FROM BuilderRegionPayment WHERE BuilderRegionPaymentID = 1"},
+        {"builder adjustment", true, &fPaymentEdit::grdPaymentAdj, "Note", "Mine",
+         "UPDATE BuilderRegionPaymentAdjust SET AdjNote = 'Theirs'",
+         "SELECT AdjNote FROM BuilderRegionPaymentAdjust WHERE BuilderRegionPaymentAdjID = 1"},
+        {"builder mill line", true, &fPaymentEdit::grdMillAlloc, "Date", "4/2/2009",
+         "UPDATE BuilderMillAllocPayment SET RebateDate = '2009-04-03'",
+         "SELECT COUNT(*) FROM BuilderMillAllocPayment WHERE RebateDate = '2009-04-03'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<PaymentEditController> controller;
+        if (c.builder) controller = openBuilder();
+        else controller = openRetailer();
+        auto& w = *controller->Window();
+        // The retailer's payment 1 (its adjustment and mills) is the second row, payment 2 the first.
+        if (!c.builder && c.grid != &fPaymentEdit::grdPayments) w.grdPayments->Select(2, 1);
+        auto& g = *(w.*c.grid);
+        ASSERT_GT(g.Rows(), g.FixedRows());
+        long col = -1;
+        for (long k = 0; k < g.Cols(); ++k)
+            if (g.TextMatrix(0, k) == c.heading) col = k;
+        ASSERT_GE(col, 0);
+        run(c.otherUser);
+        const std::string theirs = text(c.stored);
+        box();
+        g.Select(g.FixedRows(), col);
+        g.EditCell();
+        ASSERT_TRUE(g.IsEditing());
+        g.setEditText(c.typed);
+        EXPECT_FALSE(g.FinishEditing());
+        EXPECT_EQ(script().last().title, "Data Error");
+        EXPECT_EQ(script().last().prompt,
+                  "Row cannot be located for updating. Some values may have been changed since it was last read.");
+        EXPECT_EQ(text(c.stored), theirs);
+        g.FinishEditing(true);
+        EXPECT_TRUE(w.isLoaded());
+        controller->Release();
+        run("DELETE FROM RetailerRegionPaymentAdjust");
+        run("DELETE FROM RetailMillAllocAdjust");
+        run("DELETE FROM RetailMillAllocPayment");
+        run("DELETE FROM RetailerRegionPaymentDetail");
+        run("DELETE FROM RetailerRegionPayment");
+        run("DELETE FROM RebatePaymentTrans");
+        run("DELETE FROM BuilderRegionPaymentAdjust");
+        run("DELETE FROM BuilderMillAllocPayment");
+        run("DELETE FROM BuilderRegionPayment");
+        fillPayments();
+    }
+}
+
+// The allowance period goes into every payment by the program's own writes: a payment another
+// user changed or deleted since the grid read it stops them with the message of another user's
+// change, the window stays open with the period as typed, and the grid shows the payments as
+// stored; the period then goes in.
+TEST_F(PaymentWindowTest, TheAllowancePeriodOfAPaymentAnotherUserChangedIsToldAndTheGridShownAsStored) {
+    struct Case {
+        const char* what;
+        const char* otherUser;
+        int rowsStored;
+    };
+    const Case cases[] = {
+        {"changed", "UPDATE [AllowPymts_O'Brien, P] SET PeriodStartDate = '2009-02-01'", 2},
+        {"deleted", "DELETE FROM [AllowPymts_O'Brien, P] WHERE ID = (SELECT MAX(ID) FROM [AllowPymts_O'Brien, P])", 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        script().clear();
+        auto c = openAllowances();   // the work table emptied
+        auto& w = *c->Window();
+        w.cmdInsertPayment->click();
+        w.cmdInsertPayment->click();
+        ASSERT_EQ(w.grdPayments->Rows(), 3);
+        run(k.otherUser);
+        w.dtPeriodDates[0]->setValue(basic::Variant(DateSerial(2009, 4, 1)));
+        w.dtPeriodDates[1]->setValue(basic::Variant(DateSerial(2009, 6, 30)));
+        box();
+        bool cancel = false;
+        emit w.dtPeriodDates[1]->Validate(cancel);
+        EXPECT_EQ(script().last().title, "Changed by Another User");
+        EXPECT_TRUE(w.isLoaded());
+        EXPECT_EQ(w.dtPeriodDates[0]->date(), DateSerial(2009, 4, 1));
+        EXPECT_EQ(w.dtPeriodDates[1]->date(), DateSerial(2009, 6, 30));
+        ASSERT_EQ(w.grdPayments->Rows(), w.grdPayments->FixedRows() + k.rowsStored);
+        for (long r = w.grdPayments->FixedRows(); r < w.grdPayments->Rows(); ++r) {
+            const std::string id = w.grdPayments->TextMatrix(r, 1);
+            EXPECT_EQ(basic::CDate(w.grdPayments->CellValue(r, 9)),
+                      basic::CDate(scalar("SELECT PeriodStartDate FROM [AllowPymts_O'Brien, P] WHERE ID = " + id)));
+        }
+        // Validated again, the period goes into every payment stored.
+        emit w.dtPeriodDates[1]->Validate(cancel);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM [AllowPymts_O'Brien, P] WHERE PeriodStartDate = '2009-04-01' AND "
+                        "PeriodEndDate = '2009-06-30'"),
+                  k.rowsStored);
+        c->Release();
+        run("DELETE FROM [AllowPymts_O'Brien, P]");
+    }
+}
+
 TEST_F(PaymentWindowTest, Pictures) {
     fillPayments();
     auto r = openRetailer();

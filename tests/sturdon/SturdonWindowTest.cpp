@@ -1,6 +1,7 @@
 // The three Sturdon windows offscreen on the fixture, driven as the user would: plans with
 // their charges, the change question, the status "Delete", invoices with their totals and the
-// lock of older ones, receipts with theirs, and a picture of each window.
+// lock of older ones, receipts with theirs, a plan or invoice another user changed meanwhile,
+// and a picture of each window.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -9,7 +10,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QPointer>
 #include <QPushButton>
+
+#include <functional>
 
 #include "SturdonFixture.h"
 #include "app/Areas.h"
@@ -31,6 +35,7 @@
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
 #include "support/Screenshot.h"
+#include "ui/SaveCheckingOthers.h"
 
 using basic::Currency;
 using basic::Variant;
@@ -501,4 +506,267 @@ TEST_F(SturdonWindowTest, TheBuilderEditorOpensThePlansAndThePlansTheOtherWindow
     auto* receipts = dynamic_cast<fSturdonReceipts*>(forms::LoadedForms().back());
     ASSERT_NE(receipts, invoicing);
     EXPECT_EQ(receipts->caption(), "Sturdon Payment Receipts");
+}
+
+// Two people saving one plan: another user stored a change to the plan shown since the window
+// loaded it; the save asks, and each answer does what it says.
+TEST_F(SturdonWindowTest, APlanAnotherUserChangedAsksAndEachAnswerDoesWhatItSays) {
+    struct Case {
+        int answer;
+        const char* storedName;      // after the answer
+        const char* shownName;
+        const char* shownNote;       // the internal note another user changed
+    };
+    const Case cases[] = {
+        {forms::vbYes, "Alpha mine", "Alpha mine", "Theirs"},   // the other user's note is no column the user changed
+        {forms::vbNo, "Alpha", "Alpha mine", "Theirs"},          // shown as stored, the typing kept
+        {forms::vbCancel, "Alpha", "Alpha mine", ""},            // back at the changes, nothing stored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        run("DELETE FROM SturdonAdditionalCharges");
+        run("DELETE FROM SturdonPlans");
+        fillPlans();
+        script().clear();
+        auto plans = openPlans();
+        auto& w = *plans->Window();
+        ASSERT_EQ(plans->Plan()->ID(), 1);
+        run("UPDATE SturdonPlans SET InternalNotes = 'Theirs' WHERE ID = 1");
+        w.Text1[0]->setText("Alpha mine");
+        script().answerMsgBox(c.answer);
+        click(w.cmdButton[4]);   // Save
+        ASSERT_EQ(script().asked().size(), 1u);
+        EXPECT_EQ(script().last().prompt,
+                  ui::ChangedByOtherQuestion("Sturdon plan \"Alpha mine\" was changed by another user since you opened it."));
+        EXPECT_EQ(script().last().title, "Changed by Another User");
+        EXPECT_EQ(text("SELECT Name FROM SturdonPlans WHERE ID = 1"), c.storedName);
+        EXPECT_EQ(text("SELECT InternalNotes FROM SturdonPlans WHERE ID = 1"), "Theirs");
+        EXPECT_EQ(w.Text1[0]->Text(), c.shownName);
+        EXPECT_EQ(w.NoteBox[0]->Text(), c.shownNote);
+        EXPECT_EQ(plans->Plan()->ID(), 1);
+        if (c.answer == forms::vbNo) {
+            picture(&w, "fSturdonPlan_changed_by_other");
+            // The plan now is the one stored: the next save stores the typing without a question.
+            click(w.cmdButton[4]);
+            EXPECT_EQ(script().asked().size(), 1u);
+            EXPECT_EQ(text("SELECT Name FROM SturdonPlans WHERE ID = 1"), "Alpha mine");
+            EXPECT_EQ(text("SELECT InternalNotes FROM SturdonPlans WHERE ID = 1"), "Theirs");
+        }
+        plans->setCancel(true);   // Cancel: closes without saving
+        w.Unload();
+        script().clear();
+    }
+}
+
+// Whatever was to follow the save (another plan, a new plan, a charge, the close) does not
+// happen when the user cancels the question: the plan stays shown with the typing.
+TEST_F(SturdonWindowTest, AStoppedPlanSaveLeavesThePlanShown) {
+    fillPlans();
+    struct Case {
+        const char* what;
+        std::function<void(cfrmSturdonPlanSetup&, fSturdonPlan&)> act;
+    };
+    const Case cases[] = {
+        {"another plan", [](cfrmSturdonPlanSetup&, fSturdonPlan& w) { w.lstLists->setListIndex(1); }},
+        {"New Plan", [](cfrmSturdonPlanSetup&, fSturdonPlan& w) { w.cmdButton[3]->click(); }},
+        {"Add Charge", [](cfrmSturdonPlanSetup&, fSturdonPlan& w) { w.cmdButton[2]->click(); }},
+        {"Delete Plan", [](cfrmSturdonPlanSetup&, fSturdonPlan& w) { w.cmdButton[5]->click(); }},
+        {"OK", [](cfrmSturdonPlanSetup&, fSturdonPlan& w) { w.cmdButton[0]->click(); }},
+        {"another builder", [](cfrmSturdonPlanSetup& c, fSturdonPlan& w) {
+             c.TreeView_NodeClick(w.tvCustomers->nodeAt(2)->Key());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run("UPDATE SturdonPlans SET InternalNotes = NULL, Name = 'Alpha' WHERE ID = 1");
+        script().clear();
+        auto plans = openPlans();
+        auto& w = *plans->Window();
+        run("UPDATE SturdonPlans SET InternalNotes = 'Theirs' WHERE ID = 1");
+        w.Text1[0]->setText("Alpha mine");
+        if (std::string(c.what) == "another builder") script().answerMsgBox(forms::vbYes);   // save the changes?
+        script().answerMsgBox(forms::vbCancel);
+        const QPointer<QWidget> open = &w;   // an unloaded window is deleted
+        c.act(*plans, w);
+        testsupport::ProcessEvents();
+        EXPECT_EQ(script().last().title, "Changed by Another User");
+        ASSERT_TRUE(open && w.isLoaded());
+        EXPECT_EQ(plans->Plan()->ID(), 1);
+        EXPECT_EQ(plans->Plan()->RegionID(), 21);
+        EXPECT_EQ(w.lstLists->ListIndex(), 0);
+        EXPECT_EQ(w.Text1[0]->Text(), "Alpha mine");
+        EXPECT_EQ(w.grdLines->Rows(), 2);   // Alpha's one charge
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonPlans"), 3);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonAdditionalCharges"), 1);
+        EXPECT_EQ(text("SELECT Name FROM SturdonPlans WHERE ID = 1"), "Alpha");
+        plans->setCancel(true);   // Cancel: closes without saving
+        w.Unload();
+        script().clear();
+    }
+}
+
+// A plan another user deleted is told; the list then shows the builder's plans as stored.
+TEST_F(SturdonWindowTest, APlanAnotherUserDeletedIsToldAndTheListShownAgain) {
+    fillPlans();
+    auto plans = openPlans();
+    auto& w = *plans->Window();
+    w.lstLists->setListIndex(1);
+    ASSERT_EQ(plans->Plan()->ID(), 2);
+    run("DELETE FROM SturdonPlans WHERE ID = 2");
+    w.Text1[0]->setText("Bravo mine");
+    script().answerMsgBox(forms::vbOK);
+    click(w.cmdButton[4]);
+    EXPECT_EQ(script().last().prompt.rfind("Sturdon plan \"Bravo mine\" was deleted by another user", 0), 0u);
+    EXPECT_EQ(w.lstLists->ListCount(), 2);
+    EXPECT_EQ(plans->Plan()->ID(), 1);
+    EXPECT_EQ(w.Text1[0]->Text(), "Alpha");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonPlans"), 2);
+    // The window goes on as usual.
+    w.Text1[0]->setText("Alpha again");
+    click(w.cmdButton[4]);
+    EXPECT_EQ(text("SELECT Name FROM SturdonPlans WHERE ID = 1"), "Alpha again");
+    EXPECT_EQ(script().asked().size(), 1u);
+}
+
+// Two people saving one invoice: the line typed and the save's answers.
+TEST_F(SturdonWindowTest, AnInvoiceAnotherUserChangedAsksAndEachAnswerDoesWhatItSays) {
+    struct Case {
+        int answer;
+        int linesStored;         // of invoice 8, after the answer
+        const char* shownNotes;  // the notes another user changed
+    };
+    const Case cases[] = {{forms::vbYes, 1, "Theirs"}, {forms::vbNo, 0, "Theirs"}, {forms::vbCancel, 0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        run("DELETE FROM SturdonPayments");
+        run("DELETE FROM SturdonInvoiceLines");
+        run("DELETE FROM SturdonInvoiceHeaders");
+        run("DELETE FROM SturdonAdditionalCharges");
+        run("DELETE FROM SturdonPlans");
+        fillPlans();
+        fillInvoices();
+        script().clear();
+        auto invoicing = openOn<cfrmSturdonInvoicing>(21);   // invoice 8, Alpha without a line
+        auto& w = *invoicing->Window();
+        ASSERT_EQ(invoicing->Invoice()->ID(), 8);
+        run("UPDATE SturdonInvoiceHeaders SET Notes = 'Theirs' WHERE ID = 8");
+        enter(*invoicing, w.Text1[2], 2, "4");
+        script().answerMsgBox(c.answer);
+        click(w.cmdButton[3]);   // Save
+        ASSERT_EQ(script().asked().size(), 1u);
+        EXPECT_EQ(script().last().prompt,
+                  ui::ChangedByOtherQuestion("Sturdon invoice 8 was changed by another user since you opened it."));
+        EXPECT_EQ(script().last().title, "Changed by Another User");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceLines WHERE InvoiceHeaderID = 8 AND UnitsBuilt = 4"),
+                  c.linesStored);
+        EXPECT_EQ(text("SELECT Notes FROM SturdonInvoiceHeaders WHERE ID = 8"), "Theirs");
+        EXPECT_EQ(w.Text1[2]->Text(), "4");
+        EXPECT_EQ(w.Text1[3]->Text(), "200");   // the line's total of the units typed
+        EXPECT_EQ(w.NoteBox->Text(), c.shownNotes);
+        EXPECT_EQ(invoicing->Invoice()->ID(), 8);
+        if (c.answer == forms::vbNo) {
+            picture(&w, "fSturdonReceipts_changed_by_other");
+            click(w.cmdButton[3]);   // the invoice is the one stored now: stored without a question
+            EXPECT_EQ(script().asked().size(), 1u);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceLines WHERE InvoiceHeaderID = 8 AND UnitsBuilt = 4"), 1);
+            EXPECT_EQ(text("SELECT Notes FROM SturdonInvoiceHeaders WHERE ID = 8"), "Theirs");
+        }
+        invoicing->Close(true);   // Cancel: closes without saving
+        script().clear();
+    }
+}
+
+// An invoice another user deleted is told; the list then shows the builder's invoices as stored.
+TEST_F(SturdonWindowTest, AnInvoiceAnotherUserDeletedIsToldAndTheListShownAgain) {
+    fillPlans();
+    fillInvoices();
+    auto invoicing = openOn<cfrmSturdonInvoicing>(21);
+    auto& w = *invoicing->Window();
+    ASSERT_EQ(invoicing->Invoice()->ID(), 8);
+    run("DELETE FROM SturdonInvoiceHeaders WHERE ID = 8");
+    w.NoteBox->setText("Mine");
+    script().answerMsgBox(forms::vbOK);
+    click(w.cmdButton[3]);
+    EXPECT_EQ(script().last().prompt.rfind("Sturdon invoice 8 was deleted by another user since you opened it.", 0), 0u);
+    EXPECT_EQ(w.lstLists[0]->ListCount(), 1);
+    EXPECT_EQ(invoicing->Invoice()->ID(), 7);
+    EXPECT_EQ(w.NoteBox->Text(), "First");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceHeaders"), 1);
+    // The window goes on as usual.
+    w.NoteBox->setText("First again");
+    click(w.cmdButton[3]);
+    EXPECT_EQ(text("SELECT Notes FROM SturdonInvoiceHeaders WHERE ID = 7"), "First again");
+    EXPECT_EQ(script().asked().size(), 1u);
+}
+
+// Whatever was to follow the invoice's save (another plan or invoice, a new invoice, the
+// delete, the close) does not happen when the user cancels the question.
+TEST_F(SturdonWindowTest, AStoppedInvoiceSaveLeavesTheInvoiceShown) {
+    fillPlans();
+    fillInvoices();
+    struct Case {
+        const char* what;
+        std::function<void(fSturdonReceipts&)> act;
+    };
+    const Case cases[] = {
+        {"another plan", [](fSturdonReceipts& w) { w.lstLists[1]->setListIndex(1); }},
+        {"another invoice", [](fSturdonReceipts& w) { w.lstLists[0]->setListIndex(1); }},
+        {"New Invoice", [](fSturdonReceipts& w) { w.cmdButton[2]->click(); }},
+        {"Delete", [](fSturdonReceipts& w) { w.cmdButton[4]->click(); }},
+        {"OK", [](fSturdonReceipts& w) { w.cmdButton[0]->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run("UPDATE SturdonInvoiceHeaders SET Notes = NULL WHERE ID = 8");
+        script().clear();
+        auto invoicing = openOn<cfrmSturdonInvoicing>(21);
+        auto& w = *invoicing->Window();
+        run("UPDATE SturdonInvoiceHeaders SET Notes = 'Theirs' WHERE ID = 8");
+        enter(*invoicing, w.Text1[2], 2, "4");
+        script().answerMsgBox(forms::vbCancel);
+        const QPointer<QWidget> open = &w;
+        c.act(w);
+        testsupport::ProcessEvents();
+        EXPECT_EQ(script().last().title, "Changed by Another User");
+        ASSERT_TRUE(open && w.isLoaded());
+        EXPECT_EQ(invoicing->Invoice()->ID(), 8);
+        EXPECT_EQ(invoicing->Plan()->ID(), 1);
+        EXPECT_EQ(w.lstLists[0]->ListIndex(), 0);
+        EXPECT_EQ(w.lstLists[1]->ListIndex(), 0);
+        EXPECT_EQ(w.Text1[2]->Text(), "4");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceHeaders"), 2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceLines WHERE InvoiceHeaderID = 8"), 0);
+        invoicing->Close(true);   // Cancel: closes without saving
+        script().clear();
+    }
+}
+
+// What the user stored is no change of another user's: a later change of theirs is not put
+// back by moving on, and an invoice the user deleted is not told as deleted by another.
+TEST_F(SturdonWindowTest, AStoredInvoiceWritesNothingMoreAndAsksNothing) {
+    fillPlans();
+    fillInvoices();
+    auto invoicing = openOn<cfrmSturdonInvoicing>(21);
+    auto& w = *invoicing->Window();
+    enter(*invoicing, w.Text1[2], 2, "4");
+    w.NoteBox->setText("Mine");
+    click(w.cmdButton[3]);   // Save
+    run("UPDATE SturdonInvoiceHeaders SET Notes = 'Theirs' WHERE ID = 8");
+    run("UPDATE SturdonInvoiceLines SET UnitsBuilt = 5 WHERE InvoiceHeaderID = 8");
+    w.lstLists[1]->setListIndex(1);   // Bravo: nothing typed since the save
+    w.lstLists[1]->setListIndex(0);
+    EXPECT_TRUE(script().asked().empty());
+    EXPECT_EQ(text("SELECT Notes FROM SturdonInvoiceHeaders WHERE ID = 8"), "Theirs");
+    EXPECT_EQ(count("SELECT UnitsBuilt FROM SturdonInvoiceLines WHERE InvoiceHeaderID = 8"), 5);
+
+    invoicing->Close(true);
+
+    // The user's own delete, after the save that goes before it: only its question is asked.
+    auto again = openOn<cfrmSturdonInvoicing>(21);
+    again->Window()->NoteBox->setText("Going");
+    script().answerMsgBox(forms::vbYes);
+    click(again->Window()->cmdButton[4]);
+    EXPECT_EQ(script().asked().size(), 1u);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SturdonInvoiceHeaders WHERE ID = 8"), 0);
+    EXPECT_EQ(again->Invoice()->ID(), 7);
 }

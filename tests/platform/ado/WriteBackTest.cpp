@@ -199,6 +199,40 @@ TEST_F(WriteBackTest, AnUpdateOverAnotherUsersChangeWritesNothingAndKeepsTheEdit
     EXPECT_EQ(scalar("SELECT Amount FROM Projection WHERE ProjectionID = 11").toDouble(), 3.75);
 }
 
+TEST_F(WriteBackTest, ADeleteOfARowAnotherUserChangedDeletesNothing) {
+    auto rs = adotest::openClient(cs, "SELECT * FROM Projection ORDER BY ProjectionID", adLockOptimistic);
+    struct Case {
+        const char* what;
+        const char* otherUser;
+    };
+    const Case cases[] = {
+        {"a text", "UPDATE Projection SET Note = 'theirs' WHERE ProjectionID = 12"},
+        {"an empty field filled", "UPDATE Projection SET Note = 'theirs' WHERE ProjectionID = 11"},
+        {"money", "UPDATE Projection SET Amount = 1.2345 WHERE ProjectionID = 13"},
+        {"a date", "UPDATE Projection SET StartDate = '2009-07-02' WHERE ProjectionID = 14"},
+        {"deleted", "DELETE FROM Projection WHERE ProjectionID = 15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        adotest::scalar(cs, c.otherUser);
+        const std::string id = std::string(c.otherUser).substr(std::string(c.otherUser).rfind(' ') + 1);
+        const int64_t before = scalar("SELECT COUNT(*) FROM Projection").toLong();
+        rs->MoveFirst();
+        rs->Find("ProjectionID = " + id);
+        basic::Error refused = adotest::caught([&] { rs->Delete(); });
+        EXPECT_EQ(refused.number(), provider::RowNotFound);
+        EXPECT_EQ(refused.description(),
+                  "Row cannot be located for deleting. Some values may have been changed since it was last read.");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Projection").toLong(), before);
+        EXPECT_EQ(rs->Fields("ProjectionID").Value().toLong(), std::stol(id));   // the row stays
+    }
+    // The row nobody changed goes, compared in every field as read: a real, money, a date.
+    rs->MoveFirst();
+    rs->Find("ProjectionID = 10");
+    rs->Delete();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Projection WHERE ProjectionID = 10").toLong(), 0);
+}
+
 TEST_F(WriteBackTest, AnAddedRowHoldsWhatTheDatabaseFilledInSoItCanBeEditedAgain) {
     adotest::runFixtureSql(cs, "CREATE TABLE Stamp (StampID INTEGER PRIMARY KEY, Name VARCHAR(20), Kind INT NOT NULL DEFAULT 7)");
     auto rs = adotest::openClient(cs, "SELECT StampID, Name, Kind FROM Stamp", adLockOptimistic);
