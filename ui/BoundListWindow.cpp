@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "common/forms/FrameWorkForms.h"
+#include "data/StoredRowCheck.h"
 #include "platform/ado/Backend.h"
 #include "platform/controls/grid/Grid.h"
 #include "platform/forms/Dialogs.h"
@@ -79,8 +80,9 @@ void BoundListWindow::removeRow(long row) {
     try {
         list_->RemoveItem(row);
     } catch (const basic::Error& e) {
-        if (e.number() != ado::provider::RowNotFound) throw;
-        forms::MsgBox("The change could not be stored: " + e.description(), forms::vbExclamation, caption(), this);
+        if (!IsChangedByOther(e)) throw;
+        FrameWork::ReportChangedByOther(e);
+        refill();
     }
 }
 

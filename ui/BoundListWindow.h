@@ -52,10 +52,12 @@ protected:
     void Form_Load() override;
     // The list's current row when it is a data row, else -1.
     long currentDataRow() const;
-    // Removes the row through the binding, so that its stored row goes too. A delete the
-    // database refuses (the row changed or gone meanwhile) is said as a refused edit is, and
-    // the row stays in the list.
+    // Removes the row through the binding, so that its stored row goes too. A delete refused
+    // because another user changed or deleted the row since the list read it is said as such
+    // ("Changed by Another User"), and the list is read again (refill), showing what is stored.
     void removeRow(long row);
+    // Reads the list again; a window whose list can be refused a delete gives it.
+    virtual void refill() {}
     // "[<window>_<procedure>]".
     std::string tag(const std::string& procedure) const;
 

@@ -25,6 +25,7 @@ protected:
     ui::ListRights rightsFor(const clsPermission& user) const override;
     void insertRow() override;
     void deleteRow() override;
+    void refill() override { PopulateGrid(); }
     void afterDataRefresh() override;
 
 private:

@@ -19,6 +19,7 @@ protected:
     ui::ListRights rightsFor(const clsPermission& user) const override;
     void insertRow() override;
     void deleteRow() override;
+    void refill() override { PopulateGrid(); }
 
 private:
     void PopulateGrid();

@@ -2,7 +2,6 @@
 
 #include "areas/customers/RetailerRules.h"
 #include "ui/GridEntry.h"
-#include "data/StoredRowCheck.h"
 #include "data/clsDB.h"
 #include "platform/controls/grid/Grid.h"
 #include "ui/GridGeneric.h"
@@ -43,14 +42,6 @@ void fRetailRetirement::insertRow() {
 
 void fRetailRetirement::deleteRow() {
     const long row = currentDataRow();
-    if (row < 0 || !GridGeneric::GridConfirmDelete(*grdRetire, "")) return;
-    // Through the binding the row leaves the table too, unless another user changed or deleted
-    // it since the list read it: the list then shows the rows as stored, and the handler says why.
-    try {
-        grdRetire->RemoveItem(row);
-    } catch (const basic::Error& e) {
-        if (!IsChangedByOther(e)) throw;
-        PopulateGrid();
-        throw;
-    }
+    // Through the binding the row leaves the table too.
+    if (row >= 0 && GridGeneric::GridConfirmDelete(*grdRetire, "")) removeRow(row);
 }

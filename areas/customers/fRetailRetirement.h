@@ -22,6 +22,7 @@ protected:
     ui::ListRights rightsFor(const clsPermission& user) const override;
     void insertRow() override;
     void deleteRow() override;
+    void refill() override { PopulateGrid(); }
     void validateEdit(long row, long col, bool& cancel) override;
 
 private:

@@ -120,6 +120,23 @@ TEST_F(BuilderWindowsTest, RetirementRowsAreInsertedTypedAndDeletedAtOnce) {
     w->Unload();
 }
 
+TEST_F(BuilderWindowsTest, ADeleteOfARetirementRowAnotherUserChangedIsToldAndTheListShowsTheStoredRows) {
+    run("INSERT INTO BuilderRetire (BuilderRegionID, StartYear, EndYear) VALUES (21, 2005, 2006)");
+    auto* w = new fBuilderRetirement();
+    w->Load();
+    w->setBuilderRegionID(21);
+    w->Show();
+    run("UPDATE BuilderRetire SET EndYear = 2009 WHERE BuilderRegionID = 21");
+    w->grdRetire->Select(1, 1);
+    script().answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
+    click(w->cmdDelete);
+    EXPECT_EQ(script().last().title, "Changed by Another User");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BuilderRetire WHERE BuilderRegionID = 21 AND EndYear = 2009"), 1);
+    EXPECT_EQ(rowsOf(*w->grdRetire, 2), (std::vector<std::string>{"2005|2009"}));
+    EXPECT_TRUE(w->isVisible());
+    w->Unload();
+}
+
 TEST_F(BuilderWindowsTest, BaseAmountsAreAddedEditedAndDeleted) {
     addBaseAmount(24, 1, "100");
     addBaseAmount(24, 99, "0");   // a program assignment: not a base amount
@@ -176,13 +193,14 @@ TEST_F(BuilderWindowsTest, ABaseAmountAnotherUserChangedOrDeletedIsNotOverwritte
     EXPECT_EQ(editor->text().toStdString(), "150");   // the user's edit kept
     EXPECT_EQ(text(stored), "300");
     QTest::keyClick(editor, Qt::Key_Escape);
-    // A row another user deleted meanwhile: the delete is refused and said, the row kept.
+    // A row another user deleted meanwhile: the delete is refused and said, and the list shows
+    // the rows as stored.
     run("DELETE FROM BuilderRebateBaseAmt WHERE BuilderRegionID = 24");
     script().answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
     w->grdBaseAmt->Select(1, 1);
     click(w->cmdDelete);
-    EXPECT_NE(script().last().prompt.find("Row cannot be located for deleting."), std::string::npos) << script().last().prompt;
-    EXPECT_EQ(w->grdBaseAmt->Rows(), 2);
+    EXPECT_EQ(script().last().title, "Changed by Another User");
+    EXPECT_EQ(w->grdBaseAmt->Rows(), w->grdBaseAmt->FixedRows());
     EXPECT_TRUE(w->isVisible());
     w->Unload();
 }
