@@ -238,7 +238,7 @@ void clsSturdonPlan::UpdateRow() {
         for (const auto& [flag, column] : kWrittenColumns)
             if (changed_[flag]) sturdon_detail::AppendSetClause(list, column, formatted(column));
         if (list.empty()) return;
-        check_.Save(*exec_, id_, storedRowSQL(), storedImage, "Sturdon plan \"" + flagText(name_) + "\"", [&] {
+        check_.Save(*exec_, id_, storedRowSQL(), storedImage, "Sturdon plan \"" + loadedName_ + "\"", [&] {
             exec_->ExecSQL("UPDATE SturdonPlans SET " + list + ", LastModified = GETDATE() WHERE ID = " +
                            util_.SQLFormatChar(Variant(id_), false));
         });
@@ -279,6 +279,7 @@ void clsSturdonPlan::PopulatePlan(int32_t planID) {
             status_ = Variant(status.empty() ? std::string("A") : status);
             regionTypeCode_ = text("RegionTypeCode");
             check_.Remember(id_, storedImage(*rs));
+            loadedName_ = flagText(name_);   // as read, for the message of a refused save
         }
         clsdb_detail::closeQuietly(rs);
     } catch (...) { basic::Reraise("[" + typeName() + ".PopulatePlan]"); }

@@ -114,6 +114,7 @@ private:
     std::string storedRowSQL() const;
     static std::string storedImage(ado::Recordset& rs);
     StoredRowCheck check_;
+    std::string loadedName_;
     void setMoney(int flag, basic::Currency& field, basic::Currency v);
     void setCount(int flag, int32_t& field, int32_t v);
     void setText(int flag, basic::Variant& field, const basic::Variant& v);

@@ -537,7 +537,7 @@ TEST_F(SturdonWindowTest, APlanAnotherUserChangedAsksAndEachAnswerDoesWhatItSays
         click(w.cmdButton[4]);   // Save
         ASSERT_EQ(script().asked().size(), 1u);
         EXPECT_EQ(script().last().prompt,
-                  ui::ChangedByOtherQuestion("Sturdon plan \"Alpha mine\" was changed by another user since you opened it."));
+                  ui::ChangedByOtherQuestion("Sturdon plan \"Alpha\" was changed by another user since you opened it."));
         EXPECT_EQ(script().last().title, "Changed by Another User");
         EXPECT_EQ(text("SELECT Name FROM SturdonPlans WHERE ID = 1"), c.storedName);
         EXPECT_EQ(text("SELECT InternalNotes FROM SturdonPlans WHERE ID = 1"), "Theirs");
@@ -616,7 +616,7 @@ TEST_F(SturdonWindowTest, APlanAnotherUserDeletedIsToldAndTheListShownAgain) {
     w.Text1[0]->setText("Bravo mine");
     script().answerMsgBox(forms::vbOK);
     click(w.cmdButton[4]);
-    EXPECT_EQ(script().last().prompt.rfind("Sturdon plan \"Bravo mine\" was deleted by another user", 0), 0u);
+    EXPECT_EQ(script().last().prompt.rfind("Sturdon plan \"Bravo\" was deleted by another user", 0), 0u);
     EXPECT_EQ(w.lstLists->ListCount(), 2);
     EXPECT_EQ(plans->Plan()->ID(), 1);
     EXPECT_EQ(w.Text1[0]->Text(), "Alpha");
