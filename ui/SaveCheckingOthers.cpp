@@ -30,6 +30,7 @@ bool SaveCheckingOthers(QWidget* owner, const SaveWithOthers& steps) {
         } catch (const basic::Error& e) {
             if (e.number() == kRecordDeletedByOther) {
                 FrameWork::ReportChangedByOther(e);
+                if (steps.gone) steps.gone();
                 return false;
             }
             if (e.number() != kRecordChangedByOther) throw;

@@ -15,8 +15,9 @@
 //   No      reload the record as it is stored now (the window keeps what the user typed where
 //           it can, see PanelTyping);
 //   Cancel  nothing: the user is back at their changes, which are not stored.
-// A record another user deleted is told, and nothing is stored. Any other error reaches the
-// caller unchanged.
+// A record another user deleted is told, nothing is stored, and `gone` (when given) shows what
+// is stored instead (the window's list read again): the window holds no such record any more,
+// so no command may go on with it. Any other error reaches the caller unchanged.
 //
 // Call it outside any unit of work: the save opens its own (which joins none, so the question
 // is asked after it rolled back).
@@ -34,9 +35,11 @@ struct SaveWithOthers {
     std::function<void()> save;
     std::function<void()> storeMine;
     std::function<void()> reload;
+    std::function<void()> gone = {};
 };
 
-// True when the save went through (at once, or after the user chose to store their version).
+// True when the save went through (at once, or after the user chose to store their version);
+// false for Cancel, No and a record another user deleted.
 bool SaveCheckingOthers(QWidget* owner, const SaveWithOthers& steps);
 
 // The question asked when another user changed the record `described` ("Retailer "Acme" was

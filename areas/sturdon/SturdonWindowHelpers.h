@@ -1,20 +1,16 @@
 #pragma once
 // What the Sturdon windows share: the placement of their controls (a label at its design place,
 // as wide as its text needs, a right-aligned one keeping its right edge and a centred one its
-// centre; a named control at its twips), a box's refusal when it is left, a new record bound
-// to a builder region, and the save of the record shown when another user may have changed it.
+// centre; a named control at its twips), a box's refusal when it is left, and a new record bound
+// to a builder region.
 #include <QLabel>
 #include <QString>
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "data/StoredRowCheck.h"
-#include "platform/basic/Error.h"
 #include "platform/forms/Dialogs.h"
-#include "ui/SaveCheckingOthers.h"
 
 #include "ui/WindowLayout.h"
 
@@ -62,25 +58,6 @@ std::shared_ptr<Record> BoundRecord(const std::string& connectString, const std:
     record->setRegionTypeCode(regionTypeCode);
     record->setRegionID(regionID);
     return record;
-}
-
-// The record shown saved through ui::SaveCheckingOthers; when another user deleted it meanwhile
-// (the user is told there), `gone` shows what is stored instead. True when it was stored.
-inline bool SaveCheckingOthers(QWidget* owner, const ui::SaveWithOthers& steps, const std::function<void()>& gone) {
-    bool deleted = false;
-    const bool stored = ui::SaveCheckingOthers(owner, {.save =
-                                                           [&] {
-                                                               try {
-                                                                   steps.save();
-                                                               } catch (const basic::Error& e) {
-                                                                   deleted = e.number() == kRecordDeletedByOther;
-                                                                   throw;
-                                                               }
-                                                           },
-                                                       .storeMine = steps.storeMine,
-                                                       .reload = steps.reload});
-    if (deleted) gone();
-    return stored;
 }
 
 }  // namespace sturdon_ui

@@ -17,6 +17,7 @@
 #include "platform/controls/ListBox.h"
 #include "platform/forms/Dialogs.h"
 #include "ui/FormsGeneric.h"
+#include "ui/SaveCheckingOthers.h"
 
 using basic::Currency;
 using basic::Variant;
@@ -188,11 +189,10 @@ bool cfrmSturdonInvoicing::storeInvoice() {
         invoice_->UpdateLine();
         unit.Commit();
     };
-    if (!sturdon_ui::SaveCheckingOthers(frm_.get(),
-                                        {.save = save,
-                                         .storeMine = [&] { invoice_->AcceptStoredRow(); },
-                                         .reload = [&] { reloadInvoice(); }},
-                                        [&] { showInvoicesAgain(); }))
+    if (!ui::SaveCheckingOthers(frm_.get(), {.save = save,
+                                             .storeMine = [&] { invoice_->AcceptStoredRow(); },
+                                             .reload = [&] { reloadInvoice(); },
+                                             .gone = [&] { showInvoicesAgain(); }}))
         return false;
     // The invoice shown as stored: what was stored is no change any more, so a later change by
     // another user is not put back by the next save.

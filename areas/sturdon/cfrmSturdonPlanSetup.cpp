@@ -29,6 +29,7 @@
 #include "ui/BuilderTree.h"
 #include "ui/FormsGeneric.h"
 #include "ui/TreeViewMaint.h"
+#include "ui/SaveCheckingOthers.h"
 
 using basic::Currency;
 using basic::Variant;
@@ -324,11 +325,10 @@ bool cfrmSturdonPlanSetup::Save() {
 
 bool cfrmSturdonPlanSetup::storePlan() {
     // A plan another user deleted is gone from the list too: the builder's plans as stored.
-    return sturdon_ui::SaveCheckingOthers(frm_.get(),
-                                          {.save = [&] { plan_->UpdateRow(); },
-                                           .storeMine = [&] { plan_->AcceptStoredRow(); },
-                                           .reload = [&] { reloadPlan(); }},
-                                          [&] { showFirstPlan(); });
+    return ui::SaveCheckingOthers(frm_.get(), {.save = [&] { plan_->UpdateRow(); },
+                                               .storeMine = [&] { plan_->AcceptStoredRow(); },
+                                               .reload = [&] { reloadPlan(); },
+                                               .gone = [&] { showFirstPlan(); }});
 }
 
 void cfrmSturdonPlanSetup::reloadPlan() {

@@ -18,7 +18,8 @@ std::string FatalErrorText(const basic::Error& error, std::string_view tag) {
 
 std::string ChangedByOtherText(const basic::Error& error) {
     // A record names itself; a bound grid's row cannot, and the provider's text says no cause.
-    if (error.number() == kRecordChangedByOther || error.number() == kRecordDeletedByOther)
+    if (error.number() == kRecordDeletedByOther) return error.description() + "\r\n\r\nYour changes were not stored.";
+    if (error.number() == kRecordChangedByOther)
         return error.description() + "\r\n\r\nYour changes were not stored. Open it again to see what is stored now.";
     return "Another user changed or deleted this row since it was read, so your change was not stored. Open the "
            "window again to see what is stored now.";

@@ -73,16 +73,18 @@ TEST_F(SaveCheckingOthersTest, ASaveNobodyCameBetweenAsksNothingAndOtherErrorsGo
 
 TEST_F(SaveCheckingOthersTest, ARecordAnotherUserDeletedIsToldAndNothingIsStored) {
     script().answerMsgBox(forms::vbOK);
-    bool reloaded = false;
+    bool reloaded = false, gone = false;
     EXPECT_FALSE(ui::SaveCheckingOthers(nullptr, {.save = [] {
                                                       basic::Raise(kRecordDeletedByOther, "Ledgra",
                                                                    "Payment 2 was deleted by another user since you opened it.");
                                                   },
                                                   .storeMine = [] {},
-                                                  .reload = [&] { reloaded = true; }}));
+                                                  .reload = [&] { reloaded = true; },
+                                                  .gone = [&] { gone = true; }}));
     EXPECT_FALSE(reloaded);
+    EXPECT_TRUE(gone);   // the window shows what is stored instead
     EXPECT_EQ(script().last().prompt, "Payment 2 was deleted by another user since you opened it.\r\n\r\nYour changes were "
-                                      "not stored. Open it again to see what is stored now.");
+                                      "not stored.");
 }
 
 TEST_F(SaveCheckingOthersTest, AnErrorOfAnotherUsersChangeIsToldAndClosesNoWindow) {
