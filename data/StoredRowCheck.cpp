@@ -82,15 +82,20 @@ void StoredRowCheck::remember(Row row) {
 
 void StoredRowCheck::Save(const SQLExec& exec, int32_t id, const std::string& rowSQL, const Image& image,
                           const std::string& what, const std::function<void()>& write) {
+    Save(exec, id, rowSQL, image, [&what] { return what; }, write);
+}
+
+void StoredRowCheck::Save(const SQLExec& exec, int32_t id, const std::string& rowSQL, const Image& image,
+                          const std::function<std::string()>& what, const std::function<void()>& write) {
     if (!Knows(id)) {
         write();
         return;
     }
     UnitOfWork uow;
     const std::optional<std::string> stored = storedImage(exec, rowSQL, image);
-    if (!stored) basic::Raise(kRecordDeletedByOther, kCheckSource, what + " was deleted by another user since you opened it.");
+    if (!stored) basic::Raise(kRecordDeletedByOther, kCheckSource, what() + " was deleted by another user since you opened it.");
     if (*stored != state_->current().image)
-        basic::Raise(kRecordChangedByOther, kCheckSource, what + " was changed by another user since you opened it.");
+        basic::Raise(kRecordChangedByOther, kCheckSource, what() + " was changed by another user since you opened it.");
     write();
     AcceptStored(exec, id, rowSQL, image);
     uow.Commit();

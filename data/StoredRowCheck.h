@@ -70,6 +70,9 @@ public:
     // Errors are raised untagged.
     void Save(const SQLExec& exec, int32_t id, const std::string& rowSQL, const Image& image, const std::string& what,
               const std::function<void()>& write);
+    // The same, the record named only when it is refused (naming it may read its names).
+    void Save(const SQLExec& exec, int32_t id, const std::string& rowSQL, const Image& image,
+              const std::function<std::string()>& what, const std::function<void()>& write);
     // Remembers the row as stored now (the user chose to store their own version over another
     // user's, or the record wrote it); forgets it when there is no such row.
     void AcceptStored(const SQLExec& exec, int32_t id, const std::string& rowSQL, const Image& image);

@@ -9,7 +9,10 @@ class clsBuilderRetailerRegion : public clsRecord {
 public:
     clsBuilderRetailerRegion() : clsRecord("BuilderRetailerRegion", DeleteStyle::A) {}
     std::string typeName() const override { return "clsBuilderRetailerRegion"; }
-    std::string DescribedAs() const override { return "The relation of builder " + std::to_string(builderRegionID_) + " and retailer " + std::to_string(retailerRegionID_); }
+    std::string DescribedAs() const override {
+        return "The relation of builder " + regionNamed(builderRegionID_, "B") + " and retailer " +
+               regionNamed(retailerRegionID_, "R");
+    }
 
     // The number of builder actuals on the relation; &H80040000 when the query fails.
     int32_t Dependencies() const { return dependencyWord("udf_BuilderRetailRegionDependencies"); }

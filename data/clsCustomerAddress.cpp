@@ -63,3 +63,10 @@ void clsCustomerAddress::readFields(ado::Fields& fields) {
     ftmID_ = column(fields, "FTM_ID");
     regionTypeCode_ = column(fields, "RegionTypeCode");
 }
+
+std::string clsCustomerAddress::DescribedAs() const {
+    const std::string kind = FrameWork::ConvertType(regionTypeCode_, basic::vbString).toString();
+    const char* word = kind == "R" ? "retailer" : kind == "D" ? "distributor" : kind == "B" ? "builder" : nullptr;
+    if (!word) return "The customer's address";
+    return std::string("The address of ") + word + " " + regionNamed(regionID_, kind == "R" ? "R" : kind == "D" ? "D" : "B");
+}

@@ -10,7 +10,7 @@ class clsCustomerAddress : public clsRecord {
 public:
     clsCustomerAddress() : clsRecord("CustomerAddress", DeleteStyle::A) {}
     std::string typeName() const override { return "clsCustomerAddress"; }
-    std::string DescribedAs() const override { return "The customer's address"; }
+    std::string DescribedAs() const override;
 
     int32_t AddressID() const { return id_; }
     void setAddressID(int32_t id) { id_ = id; }

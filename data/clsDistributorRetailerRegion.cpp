@@ -17,10 +17,11 @@ std::string clsDistributorRetailerRegion::updateSQL() const {
 }
 
 std::string clsDistributorRetailerRegion::DescribedAs() const {
-    if (distributorRegionName_.empty() || retailerRegionDesc_.empty())
-        return "The relation of distributor " + std::to_string(distributorRegionID_) + " and retailer " +
-               std::to_string(retailerRegionID_);
-    return "The relation of distributor \"" + distributorRegionName_ + "\" and retailer \"" + retailerRegionDesc_ + "\"";
+    const std::string distributor =
+        distributorRegionName_.empty() ? regionNamed(distributorRegionID_, "D") : "\"" + distributorRegionName_ + "\"";
+    const std::string retailer =
+        retailerRegionDesc_.empty() ? regionNamed(retailerRegionID_, "R") : "\"" + retailerRegionDesc_ + "\"";
+    return "The relation of distributor " + distributor + " and retailer " + retailer;
 }
 
 std::string clsDistributorRetailerRegion::deleteSQL() const {

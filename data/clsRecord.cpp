@@ -40,7 +40,7 @@ void clsRecord::UpdateRow() {
             exec_->ExecSQL(updateSQL());
             return;
         }
-        check_.Save(*exec_, recordID(), storedRowSQL(), [this](ado::Recordset& rs) { return imageOf(rs); }, DescribedAs(),
+        check_.Save(*exec_, recordID(), storedRowSQL(), [this](ado::Recordset& rs) { return imageOf(rs); }, [this] { return DescribedAs(); },
                     [this] { exec_->ExecSQL(updateSQL()); });
     } catch (...) { basic::Reraise("[" + recordName_ + ".UpdateRow]"); }
 }
@@ -82,6 +82,16 @@ void clsRecord::AcceptStoredRow() {
 }
 
 std::string clsRecord::DescribedAs() const { return recordName_ + " " + std::to_string(recordID()); }
+
+std::string clsRecord::regionNamed(int32_t id, const char* kind) const {
+    try {
+        const std::string name = clsdb_detail::firstText(exec_->ExecSimpleSQL(
+            "SELECT dbo.udf_ProperNameFromID(" + std::to_string(id) + ", '" + kind + "')", false));
+        if (!name.empty()) return "\"" + name + "\"";
+    } catch (...) {
+    }
+    return std::to_string(id);
+}
 
 std::string clsRecord::rowOf(const char* table, const char* keyColumn) const {
     return std::string("SELECT * FROM ") + table + " WHERE " + keyColumn + " = " + std::to_string(recordID());

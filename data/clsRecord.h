@@ -50,7 +50,7 @@ public:
     // now becomes the one this record saw, so the next UpdateRow writes it.
     void AcceptStoredRow();
     // The record as its user knows it, for the message of a save refused because another user
-    // changed the row ("Retailer "Acme"").
+    // changed the row ("Retailer "Acme""); asked only then, so it may read names.
     virtual std::string DescribedAs() const;
 
 protected:
@@ -97,6 +97,9 @@ protected:
     virtual std::unique_ptr<clsRecord> copyRecord() const { return nullptr; }
     // "SELECT * FROM <table> WHERE <keyColumn> = <the record's ID>".
     std::string rowOf(const char* table, const char* keyColumn) const;
+    // The name of region `id` of kind `kind` ('R', 'D', 'B') in double quotes, or the ID when it
+    // has none, read on the record's own command layer.
+    std::string regionNamed(int32_t id, const char* kind) const;
     // A copy made field by field compares with the row `other` saw.
     void keepStoredRowOf(const clsRecord& other) { check_ = other.check_; }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/clsAccrual.h"
+#include "data/clsBuilderMillAllocPayment.h"
 #include "data/clsBuilderRegion.h"
 #include "data/clsBuilderRegionPayment.h"
 #include "data/clsBuilderRetailerRegion.h"
@@ -18,6 +19,7 @@
 #include "data/clsDistributorRegion.h"
 #include "data/clsDistributorRetailerRegion.h"
 #include "data/clsRebateProgram.h"
+#include "data/clsRetailMillAllocPayment.h"
 #include "data/clsRetailerRegion.h"
 #include "data/clsRetailerRegionPayment.h"
 #include "data/clsRetailerRegionPaymentAdjust.h"
@@ -78,6 +80,7 @@ struct Kind {
 };
 
 inline basic::Currency amount(const std::string& text) { return basic::CCur(basic::Variant(text)); }
+inline basic::Date day(const std::string& text) { return basic::CDate(basic::Variant(text)); }
 
 template <class R>
 std::shared_ptr<R> loaded(clsDB& gateway, const std::string& sql) {
@@ -150,6 +153,54 @@ inline const std::vector<Kind>& kinds() {
              return std::make_unique<EditedAs<clsBuilderRegionPaymentAdjust>>(
                  loaded<clsBuilderRegionPaymentAdjust>(
                      db, "SELECT * FROM BuilderRegionPaymentAdjust WHERE BuilderRegionPaymentAdjID = 1"),
+                 [](auto& r, int f, auto& v) { f == 0 ? r.setAdjAmt(amount(v)) : r.setAdjNote(v); });
+         }},
+        {"allowance payment",
+         {"SELECT BuilderRegionPaymentAmt FROM BuilderRegionPayment WHERE BuilderRegionPaymentID = 2",
+          "SELECT BuilderRegionPaymentNote FROM BuilderRegionPayment WHERE BuilderRegionPaymentID = 2"},
+         {},
+         [](clsDB& db) -> std::unique_ptr<Edited> {
+             return std::make_unique<EditedAs<clsAllowancePayment>>(
+                 loaded<clsAllowancePayment>(db, "SELECT * FROM BuilderRegionPayment WHERE BuilderRegionPaymentID = 2"),
+                 [](auto& r, int f, auto& v) {
+                     f == 0 ? r.setBuilderRegionPaymentAmt(amount(v)) : r.setBuilderRegionPaymentNote(v);
+                 });
+         }},
+        {"mill allocation payment",
+         {"SELECT RebateAmt FROM RetailMillAllocPayment WHERE RetailMillAllocPaymentID = 1",
+          "SELECT RebateDate FROM RetailMillAllocPayment WHERE RetailMillAllocPaymentID = 1"},
+         {},
+         [](clsDB& db) -> std::unique_ptr<Edited> {
+             return std::make_unique<EditedAs<clsRetailMillAllocPayment>>(
+                 db.GetRetailerRegionMillAllocPayment(1),
+                 [](auto& r, int f, auto& v) { f == 0 ? r.setRebateAmt(amount(v)) : r.setRebateDate(day(v)); });
+         }},
+        {"mill allocation adjustment",
+         {"SELECT AdjAmt FROM RetailMillAllocAdjust WHERE RetailMillAllocAdjID = 1",
+          "SELECT AdjNote FROM RetailMillAllocAdjust WHERE RetailMillAllocAdjID = 1"},
+         {},
+         [](clsDB& db) -> std::unique_ptr<Edited> {
+             return std::make_unique<EditedAs<clsRetailMillAllocAdjust>>(
+                 db.GetRetailMillAllocAdjustment(1),
+                 [](auto& r, int f, auto& v) { f == 0 ? r.setAdjAmt(amount(v)) : r.setAdjNote(basic::Variant(v)); });
+         }},
+        {"builder mill allocation payment",
+         {"SELECT RebateAmt FROM BuilderMillAllocPayment WHERE BuilderMillAllocPaymentID = 1",
+          "SELECT RebateDate FROM BuilderMillAllocPayment WHERE BuilderMillAllocPaymentID = 1"},
+         {},
+         [](clsDB& db) -> std::unique_ptr<Edited> {
+             return std::make_unique<EditedAs<clsBuilderMillAllocPayment>>(
+                 loaded<clsBuilderMillAllocPayment>(
+                     db, "SELECT * FROM BuilderMillAllocPayment WHERE BuilderMillAllocPaymentID = 1"),
+                 [](auto& r, int f, auto& v) { f == 0 ? r.setRebateAmt(amount(v)) : r.setRebateDate(day(v)); });
+         }},
+        {"builder mill allocation adjustment",
+         {"SELECT AdjAmt FROM BuilderMillAllocAdjust WHERE BuilderMillAllocAdjID = 1",
+          "SELECT AdjNote FROM BuilderMillAllocAdjust WHERE BuilderMillAllocAdjID = 1"},
+         {},
+         [](clsDB& db) -> std::unique_ptr<Edited> {
+             return std::make_unique<EditedAs<clsBuilderMillAllocAdjust>>(
+                 loaded<clsBuilderMillAllocAdjust>(db, "SELECT * FROM BuilderMillAllocAdjust WHERE BuilderMillAllocAdjID = 1"),
                  [](auto& r, int f, auto& v) { f == 0 ? r.setAdjAmt(amount(v)) : r.setAdjNote(v); });
          }},
         {"customer address",

@@ -19,7 +19,7 @@ using namespace datatest;
 
 namespace {
 
-enum class Others { DifferentField, SameField, None };
+enum class Others { DifferentField, SameField };
 
 // The value a person types into a field of the kind in a round: a text, an amount or a date, a
 // different one for each person and round.
@@ -246,4 +246,25 @@ TEST_F(SavingOneRecordStatementsTest, ASaveItsUnitRolledBackIsNoChangeOfAnotherU
     // And a change another user makes after that committed save is still told.
     run("UPDATE RetailerRegion SET RetailerRegionContractTerms = 'Theirs' WHERE RetailerRegionID = 1");
     EXPECT_THROW(retailer->UpdateRow(), basic::Error);
+}
+
+TEST_F(SavingOneRecordStatementsTest, RecordsAreNamedAsTheirUsersKnowThem) {
+    run("INSERT INTO CustomerAddresses (AddressID, RegionID, RegionTypeCode, City) VALUES (1, 3, 'R', 'Seattle')");
+    auto address = db.GetCustomerAddress(3, "R");
+    auto relation = db.GetBuilderRetailerRegion(1, 3);
+    run("UPDATE CustomerAddresses SET City = 'Tacoma' WHERE AddressID = 1");
+    run("UPDATE BuilderRetailerRegion SET BuilderRetailerNotes = 'Theirs' WHERE BuilderRetailID = 1");
+    const auto told = [](clsRecord& record) {
+        try {
+            record.UpdateRow();
+        } catch (const basic::Error& e) {
+            return e.description();
+        }
+        return std::string("not told");
+    };
+    // By the names the program shows them with.
+    EXPECT_EQ(told(*address),
+              "The address of retailer \"Acme Store 12, WA #12\" was changed by another user since you opened it.");
+    EXPECT_EQ(told(*relation), "The relation of builder \"Hill Homes, WA\" and retailer \"Acme Store 12, WA #12\" was "
+                               "changed by another user since you opened it.");
 }

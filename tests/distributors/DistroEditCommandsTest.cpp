@@ -104,7 +104,7 @@ TEST_F(DistroEditCommandsTest, AManagerAnotherUserStoredSinceThePanelShowedItIsN
     script().answerMsgBox(forms::vbCancel);
     w.tbar_ButtonClick("Save");
     ASSERT_EQ(script().asked().size(), 1u);
-    EXPECT_TRUE(testsupport::AskedChangedByOther(script().last(), "The customer's address"));
+    EXPECT_TRUE(testsupport::AskedChangedByOther(script().last(), "The address of distributor \"Ajax Wholesale\""));
     EXPECT_EQ(addressManager(11), "32");
     EXPECT_EQ(stored(11, "DistributorRegionNote"), "NULL");
     // Reloaded, the panel shows their manager with the note kept, and the next save stores both.

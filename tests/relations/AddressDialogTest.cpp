@@ -152,7 +152,7 @@ TEST_F(AddressDialogTest, SavingOverAnotherUsersChangeAsksAndEachAnswerDoesWhatI
         if (c.closeBox) dlg.Unload(forms::vbFormControlMenu);
         else dlg.cmdOK_Click();
         ASSERT_EQ(script().asked().size(), c.closeBox ? 2u : 1u);
-        EXPECT_TRUE(testsupport::AskedChangedByOther(script().last(), "The customer's address"));
+        EXPECT_TRUE(testsupport::AskedChangedByOther(script().last(), "The address of retailer \"Bolt Supply\""));
         EXPECT_EQ(rows("SELECT Address, City FROM CustomerAddresses"), Rows{c.stored});
         auto* open = forms::Find<fCustomerAddress>();
         EXPECT_EQ(open && open->isVisible(), c.shownCity != nullptr);
