@@ -6,6 +6,7 @@
 #include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
 #include "data/UnitOfWork.h"
+#include "data/clsDB.h"
 #include "data/clsCustomerAddress.h"
 #include "data/clsRecord.h"
 #include "platform/basic/Error.h"
@@ -162,12 +163,19 @@ bool RegionEditorWindow::storeWithManager(const std::function<clsCustomerAddress
                .storeMine =
                    [&] {
                        shownRecord()->AcceptStoredRow();
-                       addressRow().AcceptStoredRow();
+                       // Another user's address, city or contact stays: the manager is set again
+                       // by the save.
+                       if (auto stored = gDB().GetCustomerAddress(id, regionTypeCode)) addressRow() = *stored;
+                       else addressRow().AcceptStoredRow();
                    },
-               .reload = [this] { typing_.Reload(client_, [this] { showShownAgain(); }); }});
+               .reload = [this] { showShownKeepingTyping(); }});
     // A failure between the writes leaves neither, and the window still knows no row.
     if (stored && added != 0) currentAddressID_ = added;
     return stored;
+}
+
+void RegionEditorWindow::showShownKeepingTyping() {
+    typing_.Reload(client_, [this] { showShownAgain(); });
 }
 
 void RegionEditorWindow::panelChanged() {

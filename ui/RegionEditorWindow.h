@@ -203,9 +203,14 @@ protected:
     // unit of work is committed. When another user changed the region (or its address row) since
     // the panel was filled, the user is asked (ui::SaveCheckingOthers): to store their version
     // over it, to see the region as stored now with what they typed kept, or to go back to their
-    // changes. True when it was stored.
+    // changes. The editor owns only the manager on the address row: the user's version keeps the
+    // rest of that row as stored now. True when it was stored.
     bool storeWithManager(const std::function<clsCustomerAddress&()>& address, const char* regionTypeCode, int32_t id,
                           const basic::Variant& manager);
+    // The shown region read again after the editor itself wrote its row (a move in the tree),
+    // with what the user typed into the panel kept: the record then knows its row as stored, so
+    // the next save does not take the editor's own write for another user's change.
+    void showShownKeepingTyping();
     // The user changed the panel: the shown region is marked, unless the window fills it.
     void panelChanged();
     // ConfirmChange for a command: true when the command may go on.

@@ -128,7 +128,9 @@ void fBuilderEdit::mnuToolsPasteBuilder_Click() {
             forms::MsgBox("'" + copiedText_ + "' was not moved: " + e.description(), forms::vbInformation, "", this);
         }
         PopulateTree();
-        // The panel keeps its builder, whose node the tree selects again.
+        // The panel keeps its builder, whose node the tree selects again. The move may have
+        // written the shown builder's row: it is read again, what the user typed kept.
+        if (builderLoaded()) showShownKeepingTyping();
         reselectCurrent();
     } catch (...) { reportFatal("[fBuilderEdit.mnuToolsPasteBuilder_Click]"); }
 }

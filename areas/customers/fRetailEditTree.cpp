@@ -146,6 +146,9 @@ void fRetailEdit::mnuToolsPasteRetailer_Click() {
         }
         copiedRegionID_ = moved;   // the region the procedure returned, when it returned one
         PopulateTree();
+        // The move may have written the shown region's row: it is read again, what the user
+        // typed kept, before the first node's click asks to save it.
+        if (current_->RetailerRegionID() != 0) showShownKeepingTyping();
         clickFirstNode();
     } catch (...) { reportFatal("[fRetailEdit_mnuToolsPasteRetailer_Click]"); }
 }

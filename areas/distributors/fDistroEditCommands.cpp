@@ -5,7 +5,9 @@
 
 #include "areas/distributors/clsDistributorImport.h"
 #include "areas/distributors/fDistroEdit.h"
+#include "common/FrameWork.h"
 #include "common/forms/FrameWorkForms.h"
+#include "data/clsCustomerAddress.h"
 #include "data/clsDB.h"
 #include "data/clsDistributorRegion.h"
 #include "platform/controls/grid/Grid.h"
@@ -82,7 +84,17 @@ void fDistroEdit::ShowAddress(const std::string& regionTypeCode, int32_t regionI
     try {
         // The dialog writes the address: it takes the right to save, whatever the toolbar shows.
         if (regionID == 0 || !Linked().address || !rights_.save) return;
-        Linked().address(regionTypeCode, regionID, name);   // nothing is read again afterwards
+        Linked().address(regionTypeCode, regionID, name);
+        // The dialog wrote the shown distributor's address row: the panel's next save writes the
+        // manager through the row as stored now, so the user's own edit is neither taken for
+        // another user's change nor put back. A manager another user stored meanwhile is still
+        // asked about: the dialog never writes one.
+        if (!shownAddress_ || regionID != current_->DistributorRegionID()) return;
+        auto stored = gDB().GetCustomerAddress(regionID, regionTypeCode);
+        if (stored && stored->AddressID() == shownAddress_->AddressID() &&
+            FrameWork::ConvertType(stored->FTM_ID(), basic::vbLong).toLong() ==
+                FrameWork::ConvertType(shownAddress_->FTM_ID(), basic::vbLong).toLong())
+            shownAddress_ = stored;
     } catch (...) { basic::Reraise("[fDistroEdit_ShowAddress]"); }
 }
 

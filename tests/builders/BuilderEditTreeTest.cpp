@@ -134,6 +134,26 @@ TEST_F(BuilderEditTreeTest, CopyAndPasteMoveABuilder) {
     EXPECT_EQ(stored(21, "BuilderRegionParentID"), "NULL");
 }
 
+TEST_F(BuilderEditTreeTest, MovingTheShownBuilderIsNoOtherUsersChange) {
+    // Harbor Homes South, shown with a location typed, made independent: the editor's own move
+    // is no change of another user's, so the save stores the location and keeps the move.
+    auto& w = openOn(23);
+    ASSERT_NE(stored(23, "BuilderRegionParentID"), "NULL");
+    w.txtLocation->setText("Mobile");
+    w.mnuToolsCopyBuilder->trigger();
+    script().answerMsgBox(forms::vbYes);
+    w.mnuToolsPasteBuilder->trigger();
+    EXPECT_EQ(stored(23, "BuilderRegionParentID"), "NULL");
+    EXPECT_EQ(w.txtLocation->Text(), "Mobile");
+    EXPECT_TRUE(w.IsDirty());
+    script().clear();
+    w.tbar_ButtonClick("Save");
+    EXPECT_TRUE(script().asked().empty());
+    EXPECT_EQ(stored(23, "BuilderRegionParentID"), "NULL");
+    EXPECT_EQ(stored(23, "BuilderRegionDesc"), "Mobile");
+    EXPECT_FALSE(w.IsDirty());
+}
+
 TEST_F(BuilderEditTreeTest, PasteBeforeAnyCopyDoesNothing) {
     auto& w = openOn(24);
     w.mnuToolsPasteBuilder->trigger();

@@ -185,6 +185,24 @@ TEST_F(RetailTreeOperationsTest, PasteMovesUnderAnotherParentMakesIndependentAnd
     EXPECT_EQ(text("SELECT ISNULL(RetailerRegionParentID, 0) FROM RetailerRegion WHERE RetailerRegionID = 1"), "0");
 }
 
+TEST_F(RetailTreeOperationsTest, MovingTheShownRegionIsNoOtherUsersChange) {
+    // Acme East, shown with a note typed, made independent: the editor's own move is no change
+    // of another user's, so the save the next click asks for goes through, the move kept.
+    auto& w = editorOn("TVP2");
+    w.txtNote->setText("Corner lot");
+    w.mnuToolsCopyRetailer->trigger();
+    script().answerMsgBox(forms::vbYes).answerMsgBox(forms::vbYes);   // the move, then Confirm Change
+    w.mnuToolsPasteRetailer->trigger();
+    EXPECT_EQ(questions(), (std::vector<std::string>{
+                               forms::AppTitle() + ": Are you sure you want to make Acme East an independent Retailer?",
+                               "Confirm Change: " + script().asked().back().prompt}));
+    EXPECT_EQ(script().asked().back().title, "Confirm Change");
+    EXPECT_EQ(text("SELECT ISNULL(RetailerRegionParentID, 0) FROM RetailerRegion WHERE RetailerRegionID = 2"), "0");
+    EXPECT_EQ(text("SELECT RetailerRegionNote FROM RetailerRegion WHERE RetailerRegionID = 2"), "Corner lot");
+    EXPECT_EQ(w.CurrentRegion()->RetailerRegionID(), 2);   // now the first top-level node
+    EXPECT_FALSE(w.IsDirty());
+}
+
 TEST_F(RetailTreeOperationsTest, PasteUnderAParentThatCameToLieBelowIsRefusedByTheDatabase) {
     auto& w = openEditor();
     clickNode(w.tvRetailers, "TVP2");

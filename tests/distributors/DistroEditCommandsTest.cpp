@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "DistributorFixture.h"
+#include "app/Areas.h"
 #include "areas/distributors/fDistroEdit.h"
+#include "areas/relations/fCustomerAddress.h"
 #include "data/RecordingRunner.h"
 #include "data/clsDistributorRegion.h"
 #include "platform/controls/CodeCombo.h"
@@ -115,6 +117,50 @@ TEST_F(DistroEditCommandsTest, AManagerAnotherUserStoredSinceThePanelShowedItIsN
     w.tbar_ButtonClick("Save");
     EXPECT_EQ(addressManager(11), "32");
     EXPECT_EQ(stored(11, "DistributorRegionNote"), "Cash only");
+}
+
+TEST_F(DistroEditCommandsTest, TheUsersOwnAddressEditIsNoOtherUsersChange) {
+    run("INSERT INTO CustomerAddresses (RegionID, RegionTypeCode, Address, City, FTM_ID) "
+        "VALUES (11, 'D', '1 Mill Road', 'Macon', 31)");
+    RegisterAreas();   // Edit Address opens the address dialog
+    struct Case {
+        const char* otherManager;   // a manager another user stores before the dialog, or none
+        int answer;                 // to the question that manager's change asks, if any
+        const char* stored;         // city | manager | note, afterwards
+    };
+    const Case cases[] = {
+        {nullptr, 0, "Savannah|31|Cash only"},               // the user's own edit: saved at once
+        {"32", forms::vbYes, "Savannah|31|Cash only"},       // their version: the city stays
+        {"32", forms::vbNo, "Savannah|32|NULL"},             // reloaded: nothing stored yet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        closeAll();
+        run("UPDATE CustomerAddresses SET City = 'Macon', FTM_ID = 31 WHERE RegionTypeCode = 'D' AND RegionID = 11");
+        run("UPDATE DistributorRegion SET DistributorRegionNote = NULL WHERE DistributorRegionID = 11");
+        auto& w = openEditor();
+        clickNode(w.tvDistro, "TVR11");
+        w.txtNote->setText("Cash only");
+        if (c.otherManager)
+            run(std::string("UPDATE CustomerAddresses SET FTM_ID = ") + c.otherManager +
+                " WHERE RegionTypeCode = 'D' AND RegionID = 11");
+        whenModal([](QWidget* dialog) {
+            auto& address = *static_cast<fCustomerAddress*>(dialog);
+            address.txtCity->setText("Savannah");
+            click(address.cmdOK);
+        });
+        w.tbar_ButtonClick("EditAddress");
+        script().clear();
+        if (c.otherManager) script().answerMsgBox(c.answer);
+        w.tbar_ButtonClick("Save");
+        ASSERT_EQ(script().asked().size(), c.otherManager ? 1u : 0u);
+        if (c.otherManager) {
+            EXPECT_TRUE(testsupport::AskedChangedByOther(script().last(), "The address of distributor \"Ajax Wholesale\""));
+        }
+        EXPECT_EQ(text("SELECT City FROM CustomerAddresses WHERE RegionTypeCode = 'D' AND RegionID = 11") + "|" +
+                      addressManager(11) + "|" + stored(11, "DistributorRegionNote"),
+                  c.stored);
+    }
 }
 
 TEST_F(DistroEditCommandsTest, SavingABranchShowsItsBareNameUntilTheTreeIsReadAgain) {
