@@ -7,6 +7,7 @@
 // assignment dialog and closing in region mode save the header and region settings first; when
 // another user changed them since the window read them the user is asked first, and a save that
 // did not go through (cancelled, or the program shown again as stored) stops what was to follow.
+// What the assignment dialog writes is the user's own: the program is read again after it.
 //
 // Loaded for one use and shown modally (ShowRebatePrograms); the opener unloads it.
 #include <QPointer>

@@ -79,6 +79,11 @@ void fTieredRebateProgram::cmdAssignRegion_Click() {
         dialog->PopulateForm(regionTypeCode_, selectedProgramID_, -1, cboProgramName->Text());
         dialog->ShowModal();
         if (dialog) dialog->Unload();
+        // The dialog wrote the program's assignments, among them maybe the row that holds its
+        // settings for this region: the program is read again, so that the user's own write
+        // is not taken for another user's at the next save. The boxes hold nothing unsaved
+        // (the program was saved before the dialog): they show the program as stored now.
+        showProgramAsStored();
     } catch (...) { reportFatal("[fTieredRebateProgram_cmdAssignRegion_Click]"); }
 }
 

@@ -1,15 +1,18 @@
 // A tier's factor and a note's text that another user changed through a recordset of their own
 // between the window's read and its write: the window says so, the cell keeps what the user
 // typed, the database keeps the other user's value, and the window goes on. And the program
-// itself, which the window saves whole, changed by another user meanwhile.
+// itself, which the window saves whole, changed by another user meanwhile, and written by the
+// user's own assignment dialog.
 #include <QAction>
 #include <QPointer>
+#include <QPushButton>
 #include <functional>
 
 #include "ProgramsFixture.h"
 #include "areas/programs/cfrmRebateNotesEdit.h"
 #include "areas/programs/clsRebateNotes.h"
 #include "areas/programs/fNotesEditor.h"
+#include "areas/programs/fSystemTieredRebates.h"
 #include "areas/programs/fTieredRebateProgram.h"
 #include "data/clsDB.h"
 #include "data/clsRebateProgram.h"
@@ -205,6 +208,51 @@ TEST_F(AnotherUsersEditTest, ARenameOfAProgramAnotherUserChangedAsksFirst) {
         EXPECT_EQ(text("SELECT RebatePayoutType" + where), yes ? "M" : "Q");
         EXPECT_EQ(w.cboProgramName->Text(), yes ? "Gold Max" : "Gold");
         EXPECT_EQ(w.cboPayoutType->Value().toString(), answer == forms::vbNo ? "Q" : "M");
+    }
+}
+
+// The assignment dialog writes the program's assignments, among them the row that holds the
+// program's settings for the window's region: the user's own write, which the next save (on a
+// pick of another program, on closing) neither asks about nor undoes. A change another user
+// stored while the dialog was open shows after it, and stays.
+TEST_F(AnotherUsersEditTest, TheUsersOwnAssignmentsAreNoOtherUsersChange) {
+    enum Trigger { kPick, kClose };
+    for (Trigger trigger : {kPick, kClose}) {
+        SCOPED_TRACE(trigger == kPick ? "pick" : "close");
+        run("DELETE FROM BuilderRebateBaseAmt");
+        run("DELETE FROM RebatePrograms");
+        script().clear();
+        const int gold = addProgram("B", "Gold", "R", {21, 23});
+        const int silver = addProgram("B", "Silver", "S", {21});
+        const std::string where = " WHERE RebateProgramID = " + std::to_string(gold);
+        QPointer<fTieredRebateProgram> w = &openEditor("B", 21);
+        ASSERT_EQ(w->SelectedProgramID(), gold);
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<fSystemTieredRebates*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            run("UPDATE RebatePrograms SET RebatePayoutType = 'Q'" + where);   // another user
+            // The user clears the window's own region, Harbor Homes.
+            auto* lines = dialog->grdTiers;
+            for (long r = lines->FixedRows(); r < lines->Rows(); ++r)
+                if (lines->TextMatrix(r, fSystemTieredRebates::kNumber) == "21")
+                    lines->setTextMatrix(r, fSystemTieredRebates::kAssigned, "False");
+            click(dialog->cmdOK);
+        });
+        click(w->cmdAssignRegion);
+        EXPECT_EQ(values("SELECT BuilderRegionID FROM BuilderRebateBaseAmt" + where), std::vector<std::string>{"23"});
+        EXPECT_EQ(w->cboPayoutType->Value().toString(), "Q");
+
+        w->cboCalcCode->setValue(Variant("N"));   // the user's change
+        if (trigger == kPick) w->cboProgramName->setListIndex(1);
+        else EXPECT_TRUE(w->Unload(forms::vbFormControlMenu));
+        for (const auto& asked : script().asked()) ADD_FAILURE() << "asked: " << asked.prompt;
+        EXPECT_EQ(text("SELECT RebateProgramTieredCalcCode FROM RebatePrograms" + where), "N");
+        EXPECT_EQ(text("SELECT RebatePayoutType FROM RebatePrograms" + where), "Q");
+        if (trigger == kPick) {
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->SelectedProgramID(), silver);
+            w->Unload();
+        }
     }
 }
 
