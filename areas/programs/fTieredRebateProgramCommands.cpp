@@ -124,7 +124,7 @@ void fTieredRebateProgram::mnuEditRenameProgram_Click() {
             program_->setRollupMethod(program_->RollupMethod());
             program_->setPayoutType(program_->PayoutType());
             program_->UpdateRow();
-        });
+        }) == SaveEnd::Stored;
         if (!saved) {
             // Not renamed: no later save stores the name either (a program shown again as
             // stored is another record, with the stored name).
@@ -161,9 +161,7 @@ void fTieredRebateProgram::mnuEditDeleteProgram_Click() {
                           "", this);
             return;
         }
-        selectedProgramID_ = 0;
-        cboProgramName->Clear();
-        PopulateForm(regionTypeCode_, regionID_, "");
+        showListAsStored();
     } catch (...) { reportFatal("[fTieredRebateProgram_mnuEditDeleteProgram_Click]"); }
 }
 
