@@ -168,8 +168,9 @@ bool cfrmAccrualEdit::ConfirmChange() {
         const int answer = forms::MsgBox("Do you want to save your current changes?  (Otherwise changes will be lost.)",
                                          forms::vbYesNoCancel, "Confirm Change", frm_.get());
         if (answer == forms::vbCancel) return true;
-        // A save that did not go through keeps the shown customer.
-        return answer == forms::vbYes && !Save();
+        // A save that did not go through keeps the shown customer; a plan another user deleted
+        // leaves nothing to keep it for.
+        return answer == forms::vbYes && saveShownPlan() == SaveEnd::Kept;
     } catch (...) { basic::Reraise("[cfrmAccrualEdit_ConfirmChange]"); }
 }
 
@@ -208,12 +209,22 @@ void cfrmAccrualEdit::PopulateHistory(int32_t regionID) {
 
 void cfrmAccrualEdit::ListBox_Click(int16_t index) {
     try {
-        if (!Save()) {
+        auto& list = *frm_->lstLists[0];
+        const int32_t picked = index == 0 && list.ListIndex() >= 0 ? list.ItemData(list.ListIndex()) : 0;
+        switch (saveShownPlan()) {
+        case SaveEnd::Kept:
             SelectShownPlan();
             return;
+        case SaveEnd::Gone: {
+            // The customer's plans show as stored; the pick goes on when its plan is still listed.
+            const int16_t at = FormsGeneric::FindListBoxItemData(list, picked, 0);
+            if (picked != 0 && at >= 0 && picked != plan_->ID()) list.setListIndex(at);   // raises this click again
+            return;
+        }
+        case SaveEnd::Stored:
+            break;
         }
         if (index != 0) return;
-        auto& list = *frm_->lstLists[0];
         if (list.ListIndex() < 0) return;
         plan_->setID(list.ItemData(list.ListIndex()));
         loading_ = true;
@@ -355,27 +366,27 @@ bool cfrmAccrualEdit::ValidatePlan() {
     } catch (...) { basic::Reraise("[cfrmAccrualEdit_ValidatePlan]"); }
 }
 
-bool cfrmAccrualEdit::Save() {
+cfrmAccrualEdit::SaveEnd cfrmAccrualEdit::saveShownPlan() {
     try {
         // Only a user who may save gets a header written.
-        if (!plan_ || !rights_.save) return true;
+        if (!plan_ || !rights_.save) return SaveEnd::Stored;
         const bool valid = ValidatePlan();
-        if (!valid || !plan_->HasChanged()) return true;
-        bool deleted = false;
-        const bool saved = ui::SaveCheckingOthers(frm_.get(), {.save =
-                                                                   [&] {
-                                                                       try {
-                                                                           plan_->UpdateRow();
-                                                                       } catch (const basic::Error& e) {
-                                                                           deleted = e.number() == kRecordDeletedByOther;
-                                                                           throw;
-                                                                       }
-                                                                   },
+        if (!valid || !plan_->HasChanged()) return SaveEnd::Stored;
+        bool gone = false;
+        const bool saved = ui::SaveCheckingOthers(frm_.get(), {.save = [this] { plan_->UpdateRow(); },
                                                                .storeMine = [this] { plan_->AcceptStoredRow(); },
-                                                               .reload = [this] { ShowPlanAsStored(); }});
+                                                               .reload = [this] { ShowPlanAsStored(); },
+                                                               .gone =
+                                                                   [&] {
+                                                                       // As after a delete here.
+                                                                       gone = true;
+                                                                       loading_ = true;
+                                                                       PopulateHistory(plan_->RegionID());
+                                                                   }});
+        if (!saved) return gone ? SaveEnd::Gone : SaveEnd::Kept;
         // The boxes now show what is stored.
-        if (saved) typing_.Shown(frm_.get());
-        return saved || deleted;
+        typing_.Shown(frm_.get());
+        return SaveEnd::Stored;
     } catch (...) { basic::Reraise("[cfrmAccrualEdit_Save]"); }
 }
 
@@ -553,7 +564,8 @@ void cfrmAccrualEdit::Form_QueryUnload(bool& cancel, int) {
             cancel = true;
             return;
         }
-        if (!cancel_ && rights_.save && !Save()) cancel = true;
+        // A plan another user deleted leaves nothing to save: the window closes.
+        if (!cancel_ && rights_.save && saveShownPlan() == SaveEnd::Kept) cancel = true;
     } catch (...) { basic::Reraise("[cfrmAccrualEdit_Form_QueryUnload]"); }
 }
 

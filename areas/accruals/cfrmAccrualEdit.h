@@ -11,7 +11,9 @@
 // whose allocations are not exactly 100%. A save of a plan another user changed since the
 // editor read it asks the user first; when it does not go through (cancelled, or the plan shown
 // again as stored) what was to follow it (closing, another plan or customer, a command) does
-// not happen.
+// not happen. A plan another user deleted is told and the customer's plans shown as stored, as
+// after a delete here: a command stops there, while closing and a pick of another plan or
+// customer go on (nothing of the plan is left to save).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,9 +40,9 @@ public:
     void Clone();
     // Copies the window into the plan and writes the header when it is valid and changed, for
     // a user who may save. False when that save did not go through: the user cancelled it at
-    // another user's change, or chose to see the plan as stored now. A plan another user
-    // deleted is told, and counts as saved (nothing is left to save).
-    bool Save();
+    // another user's change, or chose to see the plan as stored now, or another user deleted
+    // the plan (told, and the customer's plans shown as stored).
+    bool Save() { return saveShownPlan() == SaveEnd::Stored; }
     void CommandButton_Click(int16_t index);
     void Menu_Click(const std::string& menuName);
     // Fills the window for one customer without showing it; a region ID of 0 does nothing.
@@ -72,6 +74,14 @@ public:
     void Release();
 
 private:
+    // How a save of the shown plan ended.
+    enum class SaveEnd {
+        Stored,   // stored, or nothing to store
+        Kept,     // not stored, the plan still shown: the user cancelled at another user's
+                  // change, or chose to see the plan as stored now
+        Gone,     // not stored: another user deleted it, and the customer's plans show as stored
+    };
+    SaveEnd saveShownPlan();
     fAccrualEdit& window();
     void FormatGrid(controls::Grid& grid);
     void PopulateHistory(int32_t regionID);

@@ -223,9 +223,10 @@ void fTieredRebateProgram::Form_Activate() {
 void fTieredRebateProgram::Form_QueryUnload(bool& cancel, int) {
     try {
         // A tier value still being typed is written first (a refused one does not keep the
-        // window open); the window stays open when the program's save did not go through.
+        // window open); the window stays open when the program's save did not go through, but
+        // not for a program another user deleted: nothing of it is left to save.
         grdTiers->FinishEditing(false);
-        if (!allPrograms_ && program_ && !SaveProgram()) cancel = true;
+        if (!allPrograms_ && program_ && saveShownProgram() == SaveEnd::Kept) cancel = true;
     } catch (...) { reportFatal("[fTieredRebateProgram_Form_QueryUnload]"); }
 }
 
@@ -282,7 +283,17 @@ void fTieredRebateProgram::PopulateForm(const std::string& regionTypeCode, int32
             }
             SetTierColumnFormats();
         } else {
+            // No program: nothing of one shown before stays in the boxes.
             clearTiers();
+            for (auto* list : {cboCalcCode, cboPayoutMethod, cboRollupMethod}) list->Clear();
+            {
+                QSignalBlocker quiet(cboPayoutType);
+                cboPayoutType->setValue(Variant::Null());
+            }
+            for (auto* picker : {dtStart, dtEnd, dtExpirationDate, dtRenewalDate})
+                picker->setValue(Variant(basic::Date::today()));
+            chkPriceProtection->setValue(0);
+            chkAutoRenew->setValue(0);
         }
         SetButtonStates();
         setCaption(programs::EditorCaption(caption(), regionTypeCode_));
@@ -303,9 +314,11 @@ void fTieredRebateProgram::cboProgramName_Click() {
         const int32_t picked = FrameWork::ConvertType(cboProgramName->Value(), basic::vbLong).toLong();
         if (!populating_) {
             // The program shown is saved first, and stays listed while it is; a save that did
-            // not go through keeps it shown.
+            // not go through keeps it shown. One another user deleted leaves the list as stored,
+            // and the pick goes on when its program is still listed.
             showInList(selectedProgramID_);
-            if (!SaveProgram()) return;
+            const SaveEnd end = saveShownProgram();
+            if (end == SaveEnd::Kept || (end == SaveEnd::Gone && !listed(picked))) return;
             showInList(picked);
         }
         selectedProgramID_ = picked;
@@ -314,13 +327,13 @@ void fTieredRebateProgram::cboProgramName_Click() {
     } catch (...) { reportFatal("[fTieredRebateProgram_cboProgramName_Click]"); }
 }
 
-bool fTieredRebateProgram::SaveProgram() {
-    if (populating_ || !rights_.mayEdit || !program_) return true;
-    if (program_->ProgramID() == 0) return true;
+fTieredRebateProgram::SaveEnd fTieredRebateProgram::saveShownProgram() {
+    if (populating_ || !rights_.mayEdit || !program_) return SaveEnd::Stored;
+    if (program_->ProgramID() == 0) return SaveEnd::Stored;
     if (program_->ProgramID() != selectedProgramID_) {
         forms::MsgBox("Rebate Program mismatch, cannot save.  Please reopen the Rebate Program form and try again.",
                       forms::vbCritical | forms::vbOKCancel, "", this);
-        return true;
+        return SaveEnd::Stored;
     }
     return saveCheckingOthers([this] {
         program_->setRegionTypeCode(regionTypeCode_);
@@ -339,22 +352,20 @@ bool fTieredRebateProgram::SaveProgram() {
     });
 }
 
-bool fTieredRebateProgram::saveCheckingOthers(const std::function<void()>& write) {
-    bool deleted = false;
-    const bool saved = ui::SaveCheckingOthers(this, {.save =
-                                                         [&] {
-                                                             try {
-                                                                 write();
-                                                             } catch (const basic::Error& e) {
-                                                                 deleted = e.number() == kRecordDeletedByOther;
-                                                                 throw;
-                                                             }
-                                                         },
+fTieredRebateProgram::SaveEnd fTieredRebateProgram::saveCheckingOthers(const std::function<void()>& write) {
+    bool gone = false;
+    const bool saved = ui::SaveCheckingOthers(this, {.save = write,
                                                      .storeMine = [this] { program_->AcceptStoredRow(); },
-                                                     .reload = [this] { showProgramAsStored(); }});
+                                                     .reload = [this] { showProgramAsStored(); },
+                                                     .gone =
+                                                         [&] {
+                                                             gone = true;
+                                                             showListAsStored();
+                                                         }});
+    if (!saved) return gone ? SaveEnd::Gone : SaveEnd::Kept;
     // The boxes now show what is stored.
-    if (saved) typing_.Shown(this);
-    return saved || deleted;
+    typing_.Shown(this);
+    return SaveEnd::Stored;
 }
 
 void fTieredRebateProgram::showProgramAsStored() {
@@ -362,6 +373,18 @@ void fTieredRebateProgram::showProgramAsStored() {
         PopulateForm(regionTypeCode_, regionID_, "");
         PopulateGrid();
     });
+}
+
+void fTieredRebateProgram::showListAsStored() {
+    selectedProgramID_ = 0;
+    cboProgramName->Clear();
+    PopulateForm(regionTypeCode_, regionID_, "");
+}
+
+bool fTieredRebateProgram::listed(int32_t programID) const {
+    for (int i = 0; i < cboProgramName->ListCount(); ++i)
+        if (FrameWork::ConvertType(cboProgramName->Key(i), basic::vbLong).toLong() == programID) return true;
+    return false;
 }
 
 void fTieredRebateProgram::showInList(int32_t programID) {

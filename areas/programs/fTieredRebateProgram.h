@@ -7,6 +7,9 @@
 // assignment dialog and closing in region mode save the header and region settings first; when
 // another user changed them since the window read them the user is asked first, and a save that
 // did not go through (cancelled, or the program shown again as stored) stops what was to follow.
+// A program another user deleted is told and the list shown as stored, as after a delete here:
+// a command stops there, while a pick or a close goes on (nothing of the program is left to
+// save). What the assignment dialog writes is the user's own: the program is read again after it.
 //
 // Loaded for one use and shown modally (ShowRebatePrograms); the opener unloads it.
 #include <QPointer>
@@ -115,16 +118,26 @@ private:
     void buildLayout();
     void buildMenu();
     void connectEvents();
-    // False when the save did not go through: the user cancelled it at another user's change,
-    // or chose to see the program as stored now. A program another user deleted is told, and
-    // counts as saved (nothing is left to save).
-    bool SaveProgram();
+    // How a save of the shown program ended.
+    enum class SaveEnd {
+        Stored,   // stored, or nothing to store
+        Kept,     // not stored, the program still shown: the user cancelled at another user's
+                  // change, or chose to see the program as stored now
+        Gone,     // not stored: another user deleted it, and the list shows the programs as stored
+    };
+    // The header and the region's settings as the boxes hold them.
+    SaveEnd saveShownProgram();
+    // Whether the save went through; what was to follow it happens only then.
+    bool SaveProgram() { return saveShownProgram() == SaveEnd::Stored; }
     // The program's save, run so: the user is asked when another user changed it meanwhile.
-    bool saveCheckingOthers(const std::function<void()>& write);
+    SaveEnd saveCheckingOthers(const std::function<void()>& write);
     // The program as stored now, the user's choices in the boxes kept.
     void showProgramAsStored();
+    // The list as stored now, its first program shown (or none), as after a delete.
+    void showListAsStored();
     // The program list shows the entry of the program, without raising its click.
     void showInList(int32_t programID);
+    bool listed(int32_t programID) const;
     void SetButtonStates();
     void EnableControls(bool enabled);
     void PopulateGrid();

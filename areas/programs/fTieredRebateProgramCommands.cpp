@@ -79,6 +79,11 @@ void fTieredRebateProgram::cmdAssignRegion_Click() {
         dialog->PopulateForm(regionTypeCode_, selectedProgramID_, -1, cboProgramName->Text());
         dialog->ShowModal();
         if (dialog) dialog->Unload();
+        // The dialog wrote the program's assignments, among them maybe the row that holds its
+        // settings for this region: the program is read again, so that the user's own write
+        // is not taken for another user's at the next save. The boxes hold nothing unsaved
+        // (the program was saved before the dialog): they show the program as stored now.
+        showProgramAsStored();
     } catch (...) { reportFatal("[fTieredRebateProgram_cmdAssignRegion_Click]"); }
 }
 
@@ -119,7 +124,7 @@ void fTieredRebateProgram::mnuEditRenameProgram_Click() {
             program_->setRollupMethod(program_->RollupMethod());
             program_->setPayoutType(program_->PayoutType());
             program_->UpdateRow();
-        });
+        }) == SaveEnd::Stored;
         if (!saved) {
             // Not renamed: no later save stores the name either (a program shown again as
             // stored is another record, with the stored name).
@@ -156,9 +161,7 @@ void fTieredRebateProgram::mnuEditDeleteProgram_Click() {
                           "", this);
             return;
         }
-        selectedProgramID_ = 0;
-        cboProgramName->Clear();
-        PopulateForm(regionTypeCode_, regionID_, "");
+        showListAsStored();
     } catch (...) { reportFatal("[fTieredRebateProgram_mnuEditDeleteProgram_Click]"); }
 }
 

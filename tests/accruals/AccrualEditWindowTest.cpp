@@ -27,6 +27,7 @@
 #include "data/RecordingRunner.h"
 #include "support/TreeSteps.h"
 #include "support/WindowTest.h"
+#include "ui/FormsGeneric.h"
 #include "ui/SaveCheckingOthers.h"
 
 using namespace accrualtest;
@@ -452,8 +453,8 @@ TEST_F(AccrualEditTest, ALineAnotherEditorChangedKeepsTheTypedValue) {
 // it: on a pick of another plan, on OK, and on a pick of another customer in the tree (after
 // "save your changes?" answered Yes). The user is asked first; Yes stores the user's change and
 // goes on, No shows the plan as stored with the user's typing kept, Cancel keeps the typing on
-// screen; neither stores anything nor goes on. A plan another user deleted is told, and the
-// editor goes on.
+// screen; neither stores anything nor goes on. A plan another user deleted is told, the plans
+// are listed as stored, and the editor goes on.
 TEST_F(AccrualEditTest, SavingAPlanAnotherUserChangedAsksFirst) {
     struct Trigger {
         const char* name;
@@ -472,7 +473,12 @@ TEST_F(AccrualEditTest, SavingAPlanAnotherUserChangedAsksFirst) {
                            e.Window()->lstLists[0]->setListIndex(1);
                        },
                        [](cfrmAccrualEdit& e) {
-                           EXPECT_EQ(e.Window()->lstLists[0]->ListIndex(), e.Plan()->ID() == 2 ? 0 : 1);
+                           // The list selects the plan shown.
+                           const auto& list = *e.Window()->lstLists[0];
+                           EXPECT_GE(list.ListIndex(), 0);
+                           if (list.ListIndex() >= 0) {
+                               EXPECT_EQ(list.ItemData(list.ListIndex()), e.Plan()->ID());
+                           }
                            return e.Plan()->ID() == 1;
                        }};
     const Trigger ok{"OK", [&] { return openEditor("R", 4, "Boston"); }, 2, "2009 Current", "Current",
@@ -508,7 +514,7 @@ TEST_F(AccrualEditTest, SavingAPlanAnotherUserChangedAsksFirst) {
     const Case cases[] = {{pick, false, forms::vbYes}, {pick, false, forms::vbNo},  {pick, false, forms::vbCancel},
                           {ok, false, forms::vbYes},   {ok, false, forms::vbNo},    {ok, false, forms::vbCancel},
                           {tree, false, forms::vbYes}, {tree, false, forms::vbNo},  {tree, false, forms::vbCancel},
-                          {pick, true, forms::vbOK},   {ok, true, forms::vbOK}};
+                          {pick, true, forms::vbOK},   {ok, true, forms::vbOK},     {tree, true, forms::vbOK}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.trigger.name) + (c.deleted ? " deleted " : " ") + std::to_string(c.answer));
         run("DELETE FROM AccrualAllocations");
@@ -537,6 +543,9 @@ TEST_F(AccrualEditTest, SavingAPlanAnotherUserChangedAsksFirst) {
             EXPECT_EQ(script().last().prompt.rfind(described + "deleted by another user since you opened it.", 0), 0u)
                 << script().last().prompt;
             EXPECT_TRUE(c.trigger.wentOn(*editor));
+            if (const fAccrualEdit* w = editor->Window()) {
+                EXPECT_EQ(FormsGeneric::FindListBoxItemData(*w->lstLists[0], c.trigger.plan, 0), -1);
+            }
             continue;
         }
         EXPECT_EQ(script().last().prompt,
@@ -552,6 +561,63 @@ TEST_F(AccrualEditTest, SavingAPlanAnotherUserChangedAsksFirst) {
             EXPECT_EQ(w->Text1[5]->Text(), "Mine");
             EXPECT_EQ(w->Text1[0]->Text(), c.answer == forms::vbNo ? "Theirs" : c.trigger.description);
         }
+    }
+}
+
+// A plan another user deleted, saved first by a command of the editor: the user is told, the
+// customer's plans show as stored (the newest one left, or none), and the command goes no
+// further: no line for the plan that is gone, no new plan, no copy.
+TEST_F(AccrualEditTest, ACommandOnAPlanAnotherUserDeletedStops) {
+    struct Case {
+        const char* command;
+        bool lastOne;   // the customer's other plan is gone too
+        std::function<void(fAccrualEdit&)> command_;
+    };
+    const std::vector<Case> cases{
+        {"add adjustment", false, [](fAccrualEdit& w) { w.cmdButton[3]->click(); }},
+        {"add allocation", false, [](fAccrualEdit& w) { w.cmdButton[4]->click(); }},
+        {"add accrual", false, [](fAccrualEdit& w) { w.cmdButton[2]->click(); }},
+        {"copy", false, [](fAccrualEdit& w) { w.mnuEditCopy->trigger(); }},
+        {"add adjustment, the last plan", true, [](fAccrualEdit& w) { w.cmdButton[3]->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        run("DELETE FROM AccrualAllocations");
+        run("DELETE FROM AccrualDetails");
+        run("DELETE FROM AccrualHeaders");
+        fillPlans();
+        script().clear();
+        auto editor = openEditor("R", 4, "Boston");
+        auto& w = *editor->Window();
+        ASSERT_EQ(editor->Plan()->ID(), 2);
+        for (int id : c.lastOne ? std::vector<int>{2, 1} : std::vector<int>{2}) {
+            const std::string of = " WHERE HeaderID = " + std::to_string(id);
+            run("DELETE FROM AccrualAllocations" + of);
+            run("DELETE FROM AccrualDetails" + of);
+            run("DELETE FROM AccrualHeaders WHERE ID = " + std::to_string(id));
+        }
+        w.Text1[5]->setText("Mine");   // the user's typing
+        script().answerMsgBox(forms::vbOK);
+        c.command_(w);
+
+        ASSERT_EQ(script().asked().size(), 1u);
+        EXPECT_EQ(script().last().title, "Changed by Another User");
+        EXPECT_EQ(script().last().prompt.rfind("Accrual plan \"2009 Current\" was deleted by another user since you "
+                                               "opened it.", 0),
+                  0u)
+            << script().last().prompt;
+        for (const char* table : {"AccrualDetails", "AccrualAllocations"})
+            EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM ") + table + " WHERE HeaderID = 2"), 0) << table;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM AccrualHeaders WHERE RegionID = 4"), c.lastOne ? 0 : 1);
+
+        // The customer's plans as stored, as after a delete in the editor.
+        EXPECT_EQ(w.lstLists[0]->ListCount(), c.lastOne ? 0 : 1);
+        EXPECT_EQ(editor->Plan()->ID(), c.lastOne ? 0 : 1);
+        EXPECT_EQ(w.Text1[0]->Text(), c.lastOne ? "" : "Old plan");
+        EXPECT_EQ(w.Text1[5]->Text(), "");
+        EXPECT_EQ(w.VSFlexGrid1[0]->Rows(), w.VSFlexGrid1[0]->FixedRows());
+        editor->setCancel(true);
+        w.Unload();
     }
 }
 

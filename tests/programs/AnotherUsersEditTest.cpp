@@ -1,20 +1,26 @@
 // A tier's factor and a note's text that another user changed through a recordset of their own
 // between the window's read and its write: the window says so, the cell keeps what the user
 // typed, the database keeps the other user's value, and the window goes on. And the program
-// itself, which the window saves whole, changed by another user meanwhile.
+// itself, which the window saves whole, changed by another user meanwhile, deleted by another
+// user, and written by the user's own assignment dialog.
 #include <QAction>
 #include <QPointer>
+#include <QPushButton>
 #include <functional>
 
 #include "ProgramsFixture.h"
 #include "areas/programs/cfrmRebateNotesEdit.h"
 #include "areas/programs/clsRebateNotes.h"
 #include "areas/programs/fNotesEditor.h"
+#include "areas/programs/fSystemTieredRebates.h"
 #include "areas/programs/fTieredRebateProgram.h"
 #include "data/clsDB.h"
 #include "data/clsRebateProgram.h"
 #include "platform/controls/CodeCombo.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/grid/Grid.h"
+#include "support/Screenshot.h"
 #include "ui/SaveCheckingOthers.h"
 
 using namespace programstest;
@@ -113,7 +119,8 @@ TEST_F(AnotherUsersEditTest, TheWindowSaysSoAndTheTypedValueStays) {
 // leaves it: on a pick of another program and on closing. The user is asked first; Yes stores
 // the user's version and goes on, No shows the program as stored with the user's choice kept,
 // Cancel keeps the user's changes on screen; neither stores anything nor goes on. A program
-// another user deleted is told, and the window goes on.
+// another user deleted is told, and the window goes on: the pick to the program picked, from the
+// list as stored.
 TEST_F(AnotherUsersEditTest, SavingAProgramAnotherUserChangedAsksFirst) {
     enum Trigger { kPick, kClose };
     struct Case {
@@ -170,6 +177,9 @@ TEST_F(AnotherUsersEditTest, SavingAProgramAnotherUserChangedAsksFirst) {
             ASSERT_TRUE(w);
             EXPECT_EQ(w->SelectedProgramID(), c.goesOn ? silver : gold);
             EXPECT_EQ(w->cboProgramName->Text(), c.goesOn ? "Silver" : "Gold");
+            if (c.deleted) {
+                EXPECT_EQ(entries(w->cboProgramName), std::vector<std::string>{"Silver"});
+            }
         } else {
             EXPECT_EQ(w && w->isLoaded(), !c.goesOn);
         }
@@ -205,6 +215,132 @@ TEST_F(AnotherUsersEditTest, ARenameOfAProgramAnotherUserChangedAsksFirst) {
         EXPECT_EQ(text("SELECT RebatePayoutType" + where), yes ? "M" : "Q");
         EXPECT_EQ(w.cboProgramName->Text(), yes ? "Gold Max" : "Gold");
         EXPECT_EQ(w.cboPayoutType->Value().toString(), answer == forms::vbNo ? "Q" : "M");
+    }
+}
+
+// A program another user deleted, saved first by a command of the window: the user is told, the
+// list shows the programs as stored (the first one left, or none, with nothing of the program
+// that is gone left in the boxes), and the command writes nothing for that program.
+TEST_F(AnotherUsersEditTest, ACommandOnAProgramAnotherUserDeletedStops) {
+    struct Case {
+        const char* command;
+        bool lastOne;        // the program gone was the region's only one
+        const char* name;    // the new name the command asks for first
+        std::function<void(fTieredRebateProgram&)> command_;
+    };
+    const std::vector<Case> cases{
+        {"insert tier", false, nullptr, [](fTieredRebateProgram& w) { w.cmdInsertTier_Click(); }},
+        {"assign region", false, nullptr, [](fTieredRebateProgram& w) { w.cmdAssignRegion_Click(); }},
+        {"rename", false, "Gold Max", [](fTieredRebateProgram& w) { w.mnuEditRenameProgram_Click(); }},
+        {"insert tier, the last program", true, nullptr, [](fTieredRebateProgram& w) { w.cmdInsertTier_Click(); }},
+    };
+    // What the boxes show of a program.
+    auto boxes = [](const fTieredRebateProgram& w) {
+        return std::vector<std::string>{w.cboCalcCode->Text(),       w.cboPayoutMethod->Text(),
+                                        w.cboRollupMethod->Text(),   w.cboPayoutType->Text(),
+                                        w.dtStart->Text(),           w.dtEnd->Text(),
+                                        w.dtExpirationDate->Text(),  w.dtRenewalDate->Text(),
+                                        std::to_string(w.chkPriceProtection->Value()),
+                                        std::to_string(w.chkAutoRenew->Value())};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        run("DELETE FROM RebateTieredAmt");
+        run("DELETE FROM BuilderRebateBaseAmt");
+        run("DELETE FROM RebatePrograms");
+        script().clear();
+        const int gold = addProgram("B", "Gold", "R", {21, 23}, {{1, 0.01, 100}});
+        const int silver = c.lastOne ? 0 : addProgram("B", "Silver", "S", {21}, {{1, 0.05, 500}}, "Q");
+        auto& w = openEditor("B", 21);
+        ASSERT_EQ(w.SelectedProgramID(), gold);
+        const std::string of = " WHERE RebateProgramID = " + std::to_string(gold);
+        for (const char* table : {"RebateTieredAmt", "BuilderRebateBaseAmt", "RebatePrograms"})
+            run(std::string("DELETE FROM ") + table + of);
+        w.chkPriceProtection->setValue(1);   // the user's change
+        if (c.name) script().answerInput(c.name);
+        script().answerMsgBox(forms::vbOK);
+        c.command_(w);
+
+        std::vector<testsupport::AskedDialog> told;
+        for (const auto& asked : script().asked())
+            if (asked.kind == testsupport::DialogKind::MessageBox) told.push_back(asked);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].title, "Changed by Another User");
+        EXPECT_EQ(told[0].prompt.rfind("Rebate program \"Gold\" was deleted by another user since you opened it.", 0), 0u)
+            << told[0].prompt;
+        // Nothing written for the program that is gone; the other one as it was.
+        for (const char* table : {"RebateTieredAmt", "BuilderRebateBaseAmt", "RebatePrograms"})
+            EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM ") + table + of), 0) << table;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM RebateTieredAmt"), c.lastOne ? 0 : 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM RebatePrograms"), c.lastOne ? 0 : 1);
+
+        // The list as stored, as after a delete in the window.
+        EXPECT_EQ(entries(w.cboProgramName), c.lastOne ? std::vector<std::string>{} : std::vector<std::string>{"Silver"});
+        EXPECT_EQ(w.cboProgramName->Text(), c.lastOne ? "" : "Silver");
+        EXPECT_EQ(w.SelectedProgramID(), silver);
+        EXPECT_EQ(tierRows(w).size(), c.lastOne ? 0u : 1u);
+        if (c.lastOne) {
+            EXPECT_EQ(w.Program(), nullptr);
+            EXPECT_FALSE(w.cmdInsertTier->isEnabled());
+            // The boxes as on a region without programs.
+            auto& empty = openEditor("B", 24);
+            EXPECT_EQ(boxes(w), boxes(empty));
+            empty.Unload();
+            testsupport::SaveScreenshot(&w, "fTieredRebateProgram_lastProgramGone");
+        } else {
+            ASSERT_NE(w.Program(), nullptr);
+            EXPECT_EQ(w.Program()->ProgramID(), silver);
+            EXPECT_EQ(w.cboCalcCode->Value().toString(), "S");
+            EXPECT_EQ(w.cboPayoutType->Value().toString(), "Q");
+            EXPECT_EQ(w.chkPriceProtection->Value(), 0);
+            if (std::string(c.command) == "insert tier") testsupport::SaveScreenshot(&w, "fTieredRebateProgram_programGone");
+        }
+        w.Unload();
+    }
+}
+
+// The assignment dialog writes the program's assignments, among them the row that holds the
+// program's settings for the window's region: the user's own write, which the next save (on a
+// pick of another program, on closing) neither asks about nor undoes. A change another user
+// stored while the dialog was open shows after it, and stays.
+TEST_F(AnotherUsersEditTest, TheUsersOwnAssignmentsAreNoOtherUsersChange) {
+    enum Trigger { kPick, kClose };
+    for (Trigger trigger : {kPick, kClose}) {
+        SCOPED_TRACE(trigger == kPick ? "pick" : "close");
+        run("DELETE FROM BuilderRebateBaseAmt");
+        run("DELETE FROM RebatePrograms");
+        script().clear();
+        const int gold = addProgram("B", "Gold", "R", {21, 23});
+        const int silver = addProgram("B", "Silver", "S", {21});
+        const std::string where = " WHERE RebateProgramID = " + std::to_string(gold);
+        QPointer<fTieredRebateProgram> w = &openEditor("B", 21);
+        ASSERT_EQ(w->SelectedProgramID(), gold);
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<fSystemTieredRebates*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            run("UPDATE RebatePrograms SET RebatePayoutType = 'Q'" + where);   // another user
+            // The user clears the window's own region, Harbor Homes.
+            auto* lines = dialog->grdTiers;
+            for (long r = lines->FixedRows(); r < lines->Rows(); ++r)
+                if (lines->TextMatrix(r, fSystemTieredRebates::kNumber) == "21")
+                    lines->setTextMatrix(r, fSystemTieredRebates::kAssigned, "False");
+            click(dialog->cmdOK);
+        });
+        click(w->cmdAssignRegion);
+        EXPECT_EQ(values("SELECT BuilderRegionID FROM BuilderRebateBaseAmt" + where), std::vector<std::string>{"23"});
+        EXPECT_EQ(w->cboPayoutType->Value().toString(), "Q");
+
+        w->cboCalcCode->setValue(Variant("N"));   // the user's change
+        if (trigger == kPick) w->cboProgramName->setListIndex(1);
+        else EXPECT_TRUE(w->Unload(forms::vbFormControlMenu));
+        for (const auto& asked : script().asked()) ADD_FAILURE() << "asked: " << asked.prompt;
+        EXPECT_EQ(text("SELECT RebateProgramTieredCalcCode FROM RebatePrograms" + where), "N");
+        EXPECT_EQ(text("SELECT RebatePayoutType FROM RebatePrograms" + where), "Q");
+        if (trigger == kPick) {
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->SelectedProgramID(), silver);
+            w->Unload();
+        }
     }
 }
 
