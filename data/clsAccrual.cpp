@@ -156,24 +156,31 @@ std::shared_ptr<ado::Recordset> clsAccrual::Allocations(int32_t headerID) {
         std::to_string(headerOrSelf(headerID)));
 }
 
-void clsAccrual::addLine(int32_t headerID, const std::string& insertPrefix, const std::string& insertSuffix) {
+void clsAccrual::addLine(int32_t headerID, const std::string& insertColumns, const std::string& otherValues) {
     if (headerID == -1) {
         if (id_ == 0) id_ = AddRow();
         headerID = id_;
         if (headerID == -1) return;
     }
     if (headerID == 0) return;
-    exec_->ExecSQL(insertPrefix + std::to_string(headerID) + insertSuffix);
+    // The line goes in only while its plan is stored, in one statement: a plan another user
+    // deleted gets no line that no plan would ever show.
+    const std::string header = std::to_string(headerID);
+    if (exec_->ExecSQL(insertColumns + " SELECT " + header + otherValues +
+                       " WHERE EXISTS (SELECT 1 FROM AccrualHeaders WHERE ID = " + header + ")") == 0) {
+        const std::string what = headerID == id_ && !loadedName_.empty() ? "Accrual plan \"" + loadedName_ + "\""
+                                                                          : "Accrual plan " + header;
+        basic::Raise(kRecordDeletedByOther, "Ledgra", what + " was deleted by another user since you opened it.");
+    }
 }
 
 void clsAccrual::NewDetailLine(int32_t headerID) {
-    addLine(headerID,
-            "INSERT INTO AccrualDetails (HeaderID, TransactionAmount, TransactionFactor, TransactionType, GroupingID) VALUES (",
-            ", 0, 0, 0, 1)");
+    addLine(headerID, "INSERT INTO AccrualDetails (HeaderID, TransactionAmount, TransactionFactor, TransactionType, GroupingID)",
+            ", 0, 0, 0, 1");
 }
 
 void clsAccrual::NewAllocationLine(int32_t headerID) {
-    addLine(headerID, "INSERT INTO AccrualAllocations (HeaderID, MillID, PayPercent, AccrualPercent) VALUES (", ", 0, 0, 0)");
+    addLine(headerID, "INSERT INTO AccrualAllocations (HeaderID, MillID, PayPercent, AccrualPercent)", ", 0, 0, 0");
 }
 
 void clsAccrual::Clear() {

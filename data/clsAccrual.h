@@ -108,7 +108,7 @@ private:
     void LoadFieldSizes();
     // The earliest creation (or latest change) among the plan's lines of both kinds.
     basic::Date linesDate(bool latest);
-    void addLine(int32_t headerID, const std::string& insertPrefix, const std::string& insertSuffix);
+    void addLine(int32_t headerID, const std::string& insertColumns, const std::string& otherValues);
     int32_t headerOrSelf(int32_t headerID) const { return headerID == -1 ? id_ : headerID; }
     bool isBuilder() const { return regionTypeCode_ == "B"; }
     // The header's stored row, and what a save compares of it: the columns a save may write.

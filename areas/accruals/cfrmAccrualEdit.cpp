@@ -378,16 +378,31 @@ cfrmAccrualEdit::SaveEnd cfrmAccrualEdit::saveShownPlan() {
                                                                .reload = [this] { ShowPlanAsStored(); },
                                                                .gone =
                                                                    [&] {
-                                                                       // As after a delete here.
                                                                        gone = true;
-                                                                       loading_ = true;
-                                                                       PopulateHistory(plan_->RegionID());
+                                                                       showPlansAsStored();
                                                                    }});
         if (!saved) return gone ? SaveEnd::Gone : SaveEnd::Kept;
         // The boxes now show what is stored.
         typing_.Shown(frm_.get());
         return SaveEnd::Stored;
     } catch (...) { basic::Reraise("[cfrmAccrualEdit_Save]"); }
+}
+
+void cfrmAccrualEdit::showPlansAsStored() {
+    loading_ = true;
+    PopulateHistory(plan_->RegionID());
+}
+
+bool cfrmAccrualEdit::addLine(bool detail) {
+    // Only a deleted plan refuses a line: there is nothing of the user's to store or reload.
+    return ui::SaveCheckingOthers(frm_.get(), {.save =
+                                                   [&] {
+                                                       if (detail) plan_->NewDetailLine(-1);
+                                                       else plan_->NewAllocationLine(-1);
+                                                   },
+                                               .storeMine = [] {},
+                                               .reload = [] {},
+                                               .gone = [this] { showPlansAsStored(); }});
 }
 
 void cfrmAccrualEdit::ShowPlanAsStored() {
@@ -453,11 +468,7 @@ void cfrmAccrualEdit::CommandButton_Click(int16_t index) {
             break;
         case 3:
         case 4:
-            if (!rights_.save || !Save()) return;
-            if (index == 3)
-                plan_->NewDetailLine(-1);
-            else
-                plan_->NewAllocationLine(-1);
+            if (!rights_.save || !Save() || !addLine(index == 3)) return;
             PopulateGrid();
             CalculateTotals();
             break;

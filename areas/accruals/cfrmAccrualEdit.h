@@ -82,6 +82,11 @@ private:
         Gone,     // not stored: another user deleted it, and the customer's plans show as stored
     };
     SaveEnd saveShownPlan();
+    // A new detail (`detail`) or allocation line for the shown plan, stored at once; false when
+    // another user deleted the plan, which is told, and the customer's plans show as stored.
+    bool addLine(bool detail);
+    // The customer's plans as stored, as after a delete here.
+    void showPlansAsStored();
     fAccrualEdit& window();
     void FormatGrid(controls::Grid& grid);
     void PopulateHistory(int32_t regionID);

@@ -572,6 +572,7 @@ TEST_F(AccrualEditTest, ACommandOnAPlanAnotherUserDeletedStops) {
         const char* command;
         bool lastOne;   // the customer's other plan is gone too
         std::function<void(fAccrualEdit&)> command_;
+        bool typed = true;   // the user changed the plan first (an unchanged one is not saved)
     };
     const std::vector<Case> cases{
         {"add adjustment", false, [](fAccrualEdit& w) { w.cmdButton[3]->click(); }},
@@ -579,6 +580,8 @@ TEST_F(AccrualEditTest, ACommandOnAPlanAnotherUserDeletedStops) {
         {"add accrual", false, [](fAccrualEdit& w) { w.cmdButton[2]->click(); }},
         {"copy", false, [](fAccrualEdit& w) { w.mnuEditCopy->trigger(); }},
         {"add adjustment, the last plan", true, [](fAccrualEdit& w) { w.cmdButton[3]->click(); }},
+        {"add adjustment, nothing typed", false, [](fAccrualEdit& w) { w.cmdButton[3]->click(); }, false},
+        {"add allocation, nothing typed", false, [](fAccrualEdit& w) { w.cmdButton[4]->click(); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -596,7 +599,7 @@ TEST_F(AccrualEditTest, ACommandOnAPlanAnotherUserDeletedStops) {
             run("DELETE FROM AccrualDetails" + of);
             run("DELETE FROM AccrualHeaders WHERE ID = " + std::to_string(id));
         }
-        w.Text1[5]->setText("Mine");   // the user's typing
+        if (c.typed) w.Text1[5]->setText("Mine");   // the user's typing
         script().answerMsgBox(forms::vbOK);
         c.command_(w);
 
