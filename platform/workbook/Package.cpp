@@ -377,7 +377,7 @@ std::string CheckWrittenPackage(const std::string& path) {
         for (const auto& part : p.parts()) {
             // Drawings in the old vector markup (.vml) were never XML a strict reader takes.
             if (!EndsWith(part.name, ".xml") && !EndsWith(part.name, ".rels")) continue;
-            XmlReader xml(XmlSource(p.stream(part), part.name), part.name);
+            XmlReader xml(XmlSource(p.stream(part)), part.name);
             xml.requireDeclaredPrefixes();
             while (xml.next() != XmlReader::Done) {
             }

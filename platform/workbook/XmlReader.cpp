@@ -1,11 +1,8 @@
 // The pull reader of XML for the large parts of a workbook.
 #include "platform/workbook/XmlReader.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 
 #include "platform/basic/Strings.h"
 #include "platform/workbook/Parts.h"
@@ -430,29 +427,116 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Whether the start of a part says it is not UTF-8: a UTF-16 or UTF-32 byte order mark or
-// zero bytes, or an XML declaration naming Latin-1.
-bool needsConversion(std::string_view head) {
-    if (head.size() >= 2 && ((uint8_t(head[0]) == 0xFE && uint8_t(head[1]) == 0xFF) || (uint8_t(head[0]) == 0xFF && uint8_t(head[1]) == 0xFE)))
-        return true;
-    if (!head.empty() && head[0] == 0) return true;
-    if (head.size() >= 2 && head[1] == 0) return true;
-    if (head.compare(0, 5, "<?xml") != 0) return false;
+enum class Encoding { Utf8, Latin1, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
+
+// The encoding the first bytes of a part give, told as the DOM reader tells it: a byte order
+// mark, the zero bytes around a "<" in UTF-16 or UTF-32, or an XML declaration naming Latin-1.
+Encoding encodingOf(std::string_view head) {
+    if (head.size() < 4) return Encoding::Utf8;
+    auto at = [&](size_t i) { return uint8_t(head[i]); };
+    const uint8_t d0 = at(0), d1 = at(1), d2 = at(2), d3 = at(3);
+    if (d0 == 0 && d1 == 0 && ((d2 == 0xFE && d3 == 0xFF) || (d2 == 0 && d3 == '<'))) return Encoding::Utf32Be;
+    if (((d0 == 0xFF && d1 == 0xFE) || (d0 == '<' && d1 == 0)) && d2 == 0 && d3 == 0) return Encoding::Utf32Le;
+    if ((d0 == 0xFE && d1 == 0xFF) || (d0 == 0 && d1 == '<')) return Encoding::Utf16Be;
+    if ((d0 == 0xFF && d1 == 0xFE) || (d0 == '<' && d1 == 0)) return Encoding::Utf16Le;
+    if (head.compare(0, 5, "<?xml") != 0) return Encoding::Utf8;
     size_t close = head.find("?>");
     std::string_view decl = head.substr(0, close);
-    size_t at = decl.find("encoding");
-    if (at == std::string_view::npos) return false;
-    at = decl.find_first_of("\"'", at);
-    if (at == std::string_view::npos) return false;
-    size_t end = decl.find(decl[at], at + 1);
-    if (end == std::string_view::npos) return false;
-    std::string_view enc = decl.substr(at + 1, end - at - 1);
-    return equalsNoCase(enc, "iso-8859-1") || equalsNoCase(enc, "latin1");
+    size_t q = decl.find("encoding");
+    if (q == std::string_view::npos) return Encoding::Utf8;
+    q = decl.find_first_of("\"'", q);
+    if (q == std::string_view::npos) return Encoding::Utf8;
+    size_t end = decl.find(decl[q], q + 1);
+    if (end == std::string_view::npos) return Encoding::Utf8;
+    std::string_view enc = decl.substr(q + 1, end - q - 1);
+    return equalsNoCase(enc, "iso-8859-1") || equalsNoCase(enc, "latin1") ? Encoding::Latin1 : Encoding::Utf8;
 }
+
+// A part in another encoding as UTF-8, converted a piece at a time as the reader asks for it.
+// A byte order mark becomes UTF-8's, which the reader passes over. A surrogate that is not half
+// of a pair (and a number past U+10FFFF in UTF-32) goes on as bytes that are no UTF-8, as a
+// character reference to one does: such a text is refused where its cell is read.
+class Utf8Conversion {
+public:
+    Utf8Conversion(std::string head, std::unique_ptr<PartStream> in, Encoding encoding)
+        : raw_(std::move(head)), in_(std::move(in)), encoding_(encoding) {}
+
+    size_t read(char* into, size_t n) {
+        while (outAt_ == out_.size()) {
+            if (!in_) return 0;
+            convertPiece();
+        }
+        size_t k = std::min(n, out_.size() - outAt_);
+        std::memcpy(into, out_.data() + outAt_, k);
+        outAt_ += k;
+        return k;
+    }
+
+private:
+    void convertPiece() {
+        const size_t had = raw_.size();
+        raw_.resize(had + kReadPiece);
+        const size_t got = in_->read(raw_.data() + had, kReadPiece);
+        raw_.resize(had + got);
+        out_.clear();
+        outAt_ = 0;
+        const size_t unit = encoding_ == Encoding::Latin1 ? 1 : encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be ? 2 : 4;
+        const size_t whole = raw_.size() / unit * unit;
+        const auto* b = reinterpret_cast<const uint8_t*>(raw_.data());
+        auto little = [&](size_t at) {
+            uint32_t v = 0;
+            for (size_t k = unit; k-- > 0;) v = v << 8 | b[at + k];
+            return v;
+        };
+        auto big = [&](size_t at) {
+            uint32_t v = 0;
+            for (size_t k = 0; k < unit; ++k) v = v << 8 | b[at + k];
+            return v;
+        };
+        for (size_t i = 0; i < whole; i += unit) {
+            switch (encoding_) {
+            case Encoding::Latin1: basic::AppendUtf8(out_, b[i]); break;
+            case Encoding::Utf16Le: utf16(little(i)); break;
+            case Encoding::Utf16Be: utf16(big(i)); break;
+            case Encoding::Utf32Le: utf32(little(i)); break;
+            case Encoding::Utf32Be: utf32(big(i)); break;
+            case Encoding::Utf8: break;
+            }
+        }
+        raw_.erase(0, whole);
+        if (got == 0) {
+            // The end: a high surrogate left waiting is one alone; a unit cut short is no character.
+            if (high_) basic::AppendUtf8(out_, high_);
+            in_.reset();
+        }
+    }
+
+    void utf16(uint32_t u) {
+        if (high_) {
+            if (u >= 0xDC00 && u <= 0xDFFF) {
+                basic::AppendUtf8(out_, 0x10000 + ((high_ - 0xD800) << 10) + (u - 0xDC00));
+                high_ = 0;
+                return;
+            }
+            basic::AppendUtf8(out_, high_);
+            high_ = 0;
+        }
+        if (u >= 0xD800 && u <= 0xDBFF) high_ = u;
+        else basic::AppendUtf8(out_, u);
+    }
+    void utf32(uint32_t c) { basic::AppendUtf8(out_, std::min<uint32_t>(c, 0x110000)); }
+
+    std::string raw_;  // read and not yet converted: the head, then less than one unit
+    std::unique_ptr<PartStream> in_;  // none once the part has been read to its end
+    const Encoding encoding_;
+    std::string out_;
+    size_t outAt_ = 0;
+    uint32_t high_ = 0;  // a high surrogate waiting for its low half
+};
 
 }  // namespace
 
-XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream, const std::string& partName) {
+XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream) {
     // The first bytes tell the encoding.
     auto head = std::make_shared<std::string>();
     char piece[512];
@@ -461,19 +545,9 @@ XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream, const std::strin
         if (!got) break;
         head->append(piece, got);
     }
-    if (needsConversion(*head)) {
-        std::string all = *head;
-        std::vector<char> buffer(kReadPiece);
-        while (size_t got = stream->read(buffer.data(), buffer.size())) all.append(buffer.data(), got);
-        pugi::xml_document doc;
-        auto r = doc.load_buffer(all.data(), all.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype);
-        if (!r) Fail("The workbook's part " + partName + " cannot be read: " + r.description());
-        for (auto n : doc.children())
-            if (n.type() == pugi::node_doctype) Fail("The workbook's part " + partName + " cannot be read: " + kDoctypeRefused + ".");
-        std::ostringstream os;
-        doc.save(os, "", pugi::format_raw, pugi::encoding_utf8);
-        *head = os.str();
-        stream.reset();
+    if (const Encoding encoding = encodingOf(*head); encoding != Encoding::Utf8) {
+        auto utf8 = std::make_shared<Utf8Conversion>(std::move(*head), std::move(stream), encoding);
+        return [utf8](char* into, size_t n) { return utf8->read(into, n); };
     }
     auto in = std::shared_ptr<PartStream>(std::move(stream));
     size_t served = 0;
@@ -489,7 +563,7 @@ XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream, const std::strin
             }
             return k;
         }
-        return in ? in->read(into, n) : 0;
+        return in->read(into, n);
     };
 }
 
@@ -510,7 +584,7 @@ std::string PartXml(const Package& package, const Part& part) {
     ahead->in = package.stream(part);
     if (ahead->in->read(&ahead->first, 1) == 0) return "";
     std::string text;
-    XmlReader xml(XmlSource(std::move(ahead), part.name), part.name);
+    XmlReader xml(XmlSource(std::move(ahead)), part.name);
     xml.capture(&text);
     while (xml.next() != XmlReader::Done) {
     }

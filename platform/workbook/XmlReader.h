@@ -129,9 +129,11 @@ private:
     std::string* capture_ = nullptr;
 };
 
-// The input of an XmlReader for a part. A part in another encoding than UTF-8 (UTF-16, or
-// Latin-1 by its declaration, as the DOM reader takes them) is read whole and converted.
-XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream, const std::string& partName);
+// The input of an XmlReader for a part, in UTF-8. A part in another encoding (UTF-16 or
+// UTF-32 by its byte order mark or the zero bytes around its first "<", Latin-1 by its XML
+// declaration, as the DOM reader tells them) is converted as it is read, a piece at a time, so
+// the reader's bounds hold for it as for any part; what its declaration names no longer counts.
+XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream);
 
 // The XML of a part read whole for the DOM reader, as the pull reader reads it, so that its
 // bounds and its refusal of a document type hold for the small parts too (in UTF-8, whatever

@@ -192,12 +192,20 @@ std::string sheetWith(const std::string& rows) { return kSheetStart + rows + kSh
 
 std::string sharedStringsStart() { return std::string(R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns=")") + kMainNs + "\">"; }
 
+// Latin-1 text as UTF-16, little-endian; `bom` puts the byte order mark first.
+std::string utf16le(const std::string& latin1, bool bom = false) {
+    std::string out = bom ? "\xFF\xFE" : "";
+    for (char c : latin1) out += c, out += '\0';
+    return out;
+}
+
 }  // namespace
 
 // Texts no cell can hold, from well under a megabyte of file each: each is refused naming its
-// part as soon as it passes its bound, in a child whose memory could never hold it. What a cell
-// may hold still reads: its 32,767 characters each written as a character reference, with
-// whitespace between elements far beyond any writer's.
+// part as soon as it passes its bound, in a child whose memory could never hold it, in a part
+// in another encoding than UTF-8 too. What a cell may hold still reads: its 32,767 characters
+// each written as a character reference, with whitespace between elements far beyond any
+// writer's.
 TEST(WorkbookDamaged, TextsNoCellCanHoldAreRefusedBeforeTheyFillMemory) {
     auto dir = testsupport::FreshTestFolder("damaged");
     const std::string mb(size_t(1) << 20, 'x'), blanks(size_t(1) << 20, ' ');
@@ -209,6 +217,12 @@ TEST(WorkbookDamaged, TextsNoCellCanHoldAreRefusedBeforeTheyFillMemory) {
     const std::string cellEnd = std::string("</t></is></c></row>") + kSheetEnd;
     const std::string text = "it holds a text longer than any cell can hold";
     const std::string markup = "it holds a tag, comment or processing instruction longer than any workbook's";
+    // A cell of 900 MB in a sheet that declares Latin-1, and in one in UTF-16.
+    const uint64_t encodedTimes = 900;
+    std::string latin1Cell = inCell;
+    latin1Cell.replace(latin1Cell.find("UTF-8"), 5, "ISO-8859-1");
+    std::string utf16Cell = inCell;
+    utf16Cell.replace(utf16Cell.find("UTF-8"), 5, "UTF-16");
     struct Case {
         const char* name;
         wbtest::RawEntry entry;
@@ -221,6 +235,12 @@ TEST(WorkbookDamaged, TextsNoCellCanHoldAreRefusedBeforeTheyFillMemory) {
                                times, "</si></sst>"),
          text},
         {"inline-string", wbtest::repeatedEntry("xl/worksheets/sheet1.xml", inCell, mb, times, cellEnd), text},
+        {"latin1-string",
+         wbtest::repeatedEntry("xl/worksheets/sheet1.xml", latin1Cell, std::string(mb.size(), '\xE9'), encodedTimes, cellEnd), text},
+        {"utf16-string",
+         wbtest::repeatedEntry("xl/worksheets/sheet1.xml", utf16le(utf16Cell, true), utf16le(mb.substr(0, mb.size() / 2)),
+                               encodedTimes, utf16le(cellEnd)),
+         text},
         {"cdata", wbtest::repeatedEntry("xl/worksheets/sheet1.xml", inCell + "<![CDATA[", mb, times, "]]>" + cellEnd), text},
         {"blanks-between-rows",
          wbtest::repeatedEntry("xl/worksheets/sheet1.xml", std::string(kSheetStart) + R"(<row r="1"/>)",
