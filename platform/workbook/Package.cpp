@@ -379,6 +379,9 @@ std::string CheckWrittenPackage(const std::string& path) {
             if (!EndsWith(part.name, ".xml") && !EndsWith(part.name, ".rels")) continue;
             XmlReader xml(XmlSource(p.stream(part)), part.name);
             xml.requireDeclaredPrefixes();
+            // Parts the engine copies untouched may hold texts no cell could (a query's data in
+            // custom XML): this checks their markup, not their texts' length.
+            xml.allowTextsLongerThanCells();
             while (xml.next() != XmlReader::Done) {
             }
         }

@@ -58,19 +58,20 @@ const char* decodeEntity(std::string& out, const char* p, const char* end) {
 }
 
 // Text and attribute values as the DOM reader gives them: entities decoded, "\r\n" and "\r"
-// as "\n"; in attribute values every line end and tab is a space.
-void decode(std::string& out, const char* p, size_t n, bool attribute) {
-    out.clear();
-    const char* end = p + n;
-    while (p < end) {
+// as "\n"; in attribute values every line end and tab is a space. Appended to `out` from p up
+// to `stop`: an entity or line end that starts before it is read whole, looking on as far as
+// `end`. The position after what was read.
+const char* decodeTo(std::string& out, const char* p, const char* stop, const char* end, bool attribute) {
+    while (p < stop) {
         const char* q = p;
         if (attribute) {
-            while (q < end && *q != '&' && *q != '\r' && *q != '\n' && *q != '\t') ++q;
+            while (q < stop && *q != '&' && *q != '\r' && *q != '\n' && *q != '\t') ++q;
         } else {
-            while (q < end && *q != '&' && *q != '\r') ++q;
+            while (q < stop && *q != '&' && *q != '\r') ++q;
         }
         out.append(p, q);
-        if (q == end) break;
+        p = q;
+        if (q == stop) break;
         if (*q == '&') {
             p = decodeEntity(out, q, end);
         } else if (*q == '\r') {
@@ -81,6 +82,12 @@ void decode(std::string& out, const char* p, size_t n, bool attribute) {
             p = q + 1;
         }
     }
+    return p;
+}
+
+void decode(std::string& out, const char* p, size_t n, bool attribute) {
+    out.clear();
+    decodeTo(out, p, p + n, p + n, attribute);
 }
 
 }  // namespace
@@ -93,6 +100,8 @@ void XmlReader::fail(const std::string& what) const {
 
 bool XmlReader::more() {
     if (eof_) return false;
+    // A run of text is decoded as it comes, to be refused as soon as it holds more than a cell.
+    if (run_ != Run::None) runTo(buf_.size(), false);
     // The buffer holds the token being read from pos_ on, all of it read so far: past its
     // bound it is refused here, before any more of the part is inflated.
     if (buf_.size() - pos_ > limit_)
@@ -137,6 +146,42 @@ size_t XmlReader::skipSpaces(size_t at) {
 void XmlReader::take(size_t end) {
     if (capture_) capture_->append(buf_, pos_, end - pos_);
     pos_ = end;
+}
+
+void XmlReader::beginRun(size_t at, bool cdata) {
+    run_ = cdata ? Run::Cdata : Run::Text;
+    runAt_ = at;
+    runChars_ = 0;
+    runBlank_ = !cdata;
+    text_.clear();
+}
+
+void XmlReader::runTo(size_t end, bool last) {
+    size_t stop = end;
+    if (!last) {
+        // What could be the start of an entity (12 bytes at most, ";" and all), of a line end,
+        // or of the "]]>" that ends a CDATA section waits for the bytes after it.
+        const size_t wait = run_ == Run::Text ? 12 : 3;
+        if (end - runAt_ <= wait) return;
+        stop = end - wait;
+    }
+    const size_t from = runAt_, before = text_.size();
+    const char* const b = buf_.data();
+    if (run_ == Run::Text) {
+        runAt_ = size_t(decodeTo(text_, b + from, b + stop, b + end, false) - b);
+        for (size_t i = from; i < runAt_ && runBlank_; ++i) runBlank_ = isXmlSpace(b[i]);
+    } else {
+        // Line ends are read as in text; nothing else is decoded.
+        for (size_t i = from; i < stop; ++i) {
+            if (b[i] != '\r') text_ += b[i];
+            else if (i + 1 < end && b[i + 1] == '\n') continue;
+            else text_ += '\n';
+        }
+        runAt_ = stop;
+    }
+    for (size_t i = before; i < text_.size(); ++i) runChars_ += (uint8_t(text_[i]) & 0xC0) != 0x80;
+    if (charBound_ && !runBlank_ && runChars_ > MaxTextCharacters) fail(TextTooLong);
+    if (last) run_ = Run::None;
 }
 
 void XmlReader::token(size_t end) {
@@ -248,12 +293,12 @@ XmlReader::Token XmlReader::next() {
         }
         if (buf_[pos_] != '<') {
             limit_ = MaxTextBytes;
+            beginRun(pos_, false);
             size_t end = findChar(pos_, '<');
             if (end == kNone) end = buf_.size();
             if (end - pos_ > MaxTextBytes) fail(TextTooLong);
-            decode(text_, buf_.data() + pos_, end - pos_, false);
-            blank_ = true;
-            for (size_t i = pos_; i < end && blank_; ++i) blank_ = isXmlSpace(buf_[i]);
+            runTo(end, true);
+            blank_ = runBlank_;
             cdata_ = false;
             depth_ = int(nameStarts_.size());
             token(end);
@@ -280,16 +325,11 @@ XmlReader::Token XmlReader::next() {
             }
             if (startsAt(pos_, "<![CDATA[")) {
                 limit_ = MaxTextBytes;
+                beginRun(pos_ + 9, true);
                 size_t end = findText(pos_ + 9, "]]>");
                 if (end == kNone) fail("a CDATA section is not closed");
                 if (end - pos_ > MaxTextBytes) fail(TextTooLong);
-                // Line ends are read as in text; nothing else is decoded.
-                text_.clear();
-                for (size_t i = pos_ + 9; i < end; ++i) {
-                    if (buf_[i] != '\r') text_ += buf_[i];
-                    else if (i + 1 < end && buf_[i + 1] == '\n') continue;
-                    else text_ += '\n';
-                }
+                runTo(end, true);
                 blank_ = false;
                 cdata_ = true;
                 depth_ = int(nameStarts_.size());

@@ -286,6 +286,50 @@ TEST(WorkbookDamaged, TextsNoCellCanHoldAreRefusedBeforeTheyFillMemory) {
     EXPECT_EQ(wb->Worksheets(1)->Range("A2").Value(), basic::Variant(2.0));
 }
 
+// A run of text that is not all whitespace holds at most what a cell holds, 32,767 characters
+// once decoded, whatever its bytes, CDATA too; the bound is each run's, so a shared string of
+// runs (<r>) that together hold that many reads. A part the engine only copies (custom XML) may
+// hold longer texts and still passes the check of a written file.
+TEST(WorkbookDamaged, ARunOfTextHoldsAtMostWhatACellHolds) {
+    auto dir = testsupport::FreshTestFolder("damaged");
+    const std::string sheet = sheetWith(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
+    auto inlineCell = [](const std::string& t) {
+        return sheetWith(R"(<row r="1"><c r="A1" t="inlineStr"><is>)" + t + "</is></c></row>");
+    };
+    auto item = [](const std::string& si) { return sharedStringsStart() + "<si>" + si + "</si></sst>"; };
+    auto times = [](const std::string& unit, int n) { return repeated("", unit, n); };
+    const std::string refused = "cannot be read: it holds a text longer than any cell can hold.";
+    struct Case {
+        const char* name;
+        std::string sheet, sharedStrings;
+        size_t bytes;  // of the text A1 reads; 0: the part named is refused
+        const char* part = "";
+    };
+    const Case cases[] = {
+        {"one-run", sheet, item("<t>" + times("x", 32767) + "</t>"), 32767},
+        {"runs", sheet, item("<r><t>" + times("x", 16384) + "</t></r><r><t>" + times("x", 16383) + "</t></r>"), 32767},
+        {"one-run-over", sheet, item("<t>" + times("x", 32768) + "</t>"), 0, "xl/sharedStrings.xml"},
+        {"references-over", inlineCell("<t>" + times("&#x1F600;", 32768) + "</t>"), "", 0, "xl/worksheets/sheet1.xml"},
+        {"cdata-over", inlineCell("<t><![CDATA[" + times("\xC3\xA9", 32768) + "]]></t>"), "", 0, "xl/worksheets/sheet1.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / (std::string(c.name) + ".xlsx")).string();
+        wbtest::writeZip(path, wbtest::bookEntries(c.sheet, c.sharedStrings));
+        if (c.bytes) {
+            EXPECT_EQ(Workbook::open(path)->Worksheets(1)->Range("A1").Value().toString().size(), c.bytes);
+        } else {
+            EXPECT_EQ(openOutcome(path), "error 1004: The workbook \"" + path + "\" cannot be opened: The workbook's part " +
+                                             c.part + " " + refused);
+        }
+    }
+
+    const std::string path = (dir / "custom-xml.xlsx").string();
+    const auto custom = wbtest::deflatedEntry("customXml/item1.xml", "<data>" + times("QUFB", 10000) + "</data>");
+    wbtest::writeZip(path, wbtest::bookEntries(sheet, item("<t>a</t>"), {custom}));
+    EXPECT_EQ(CheckWrittenPackage(path), "");
+}
+
 // A part whose entry claims 4 KB but that inflates to 3 GB of blanks, read or never read, is
 // refused as soon as it inflates past what its entry claims.
 TEST(WorkbookDamaged, APartInflatingPastItsEntryIsRefusedAtOnce) {
