@@ -377,8 +377,11 @@ std::string CheckWrittenPackage(const std::string& path) {
         for (const auto& part : p.parts()) {
             // Drawings in the old vector markup (.vml) were never XML a strict reader takes.
             if (!EndsWith(part.name, ".xml") && !EndsWith(part.name, ".rels")) continue;
-            XmlReader xml(XmlSource(p.stream(part), part.name), part.name);
+            XmlReader xml(XmlSource(p.stream(part)), part.name);
             xml.requireDeclaredPrefixes();
+            // Parts the engine copies untouched may hold texts no cell could (a query's data in
+            // custom XML): this checks their markup, not their texts' length.
+            xml.allowTextsLongerThanCells();
             while (xml.next() != XmlReader::Done) {
             }
         }

@@ -19,7 +19,8 @@ class XmlReader;
 // XML parts small enough to hold as a DOM (XmlText.cpp)
 // ---------------------------------------------------------------------------------------
 // A part with a document type declaration is refused (no workbook has one), by the DOM
-// reader and the pull reader alike.
+// reader and the pull reader alike. The text is UTF-8 (as PartXml gives it), whatever
+// encoding its XML declaration names.
 std::unique_ptr<pugi::xml_document> ParseXml(const std::string& text, const char* what);
 extern const char* const kDoctypeRefused;  // why, after "cannot be read: "
 // The part's XML; every text and attribute value in it is made fit for XML first (AsXmlText).

@@ -170,7 +170,7 @@ void forEachItem(XmlReader& xml, bool rootRead, Fn fn) {
 }  // namespace
 
 void ReadSharedStrings(TextPool& texts, const Package& package, const Part& part) {
-    XmlReader xml(XmlSource(package.stream(part), part.name), part.name);
+    XmlReader xml(XmlSource(package.stream(part)), part.name);
     forEachItem(xml, false, [&] { texts.add(DecodeEscapes(ItemText(xml))); });
     texts.setFileCount(texts.size());
 }
@@ -183,7 +183,7 @@ std::string SharedStringsXml(const TextPool& texts, const Package& package, cons
     if (original) {
         // The file's root element is read first: the part goes out in its namespace, with
         // the prefixes it declares for what its items hold.
-        xml.emplace(XmlSource(package.stream(*original), original->name), original->name);
+        xml.emplace(XmlSource(package.stream(*original)), original->name);
         while (xml->next() != XmlReader::Start) {
         }
     }

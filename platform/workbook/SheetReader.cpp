@@ -258,7 +258,7 @@ private:
 }  // namespace
 
 void ReadSheet(BookModel& book, SheetModel& m, const Package& package, const Part& part) {
-    XmlReader xml(XmlSource(package.stream(part), part.name), part.name);
+    XmlReader xml(XmlSource(package.stream(part)), part.name);
     // Everything but the cells is kept as written, to be read as a DOM below.
     std::string rest;
     xml.capture(&rest);

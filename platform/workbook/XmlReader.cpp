@@ -1,11 +1,8 @@
 // The pull reader of XML for the large parts of a workbook.
 #include "platform/workbook/XmlReader.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 
 #include "platform/basic/Strings.h"
 #include "platform/workbook/Parts.h"
@@ -61,19 +58,20 @@ const char* decodeEntity(std::string& out, const char* p, const char* end) {
 }
 
 // Text and attribute values as the DOM reader gives them: entities decoded, "\r\n" and "\r"
-// as "\n"; in attribute values every line end and tab is a space.
-void decode(std::string& out, const char* p, size_t n, bool attribute) {
-    out.clear();
-    const char* end = p + n;
-    while (p < end) {
+// as "\n"; in attribute values every line end and tab is a space. Appended to `out` from p up
+// to `stop`: an entity or line end that starts before it is read whole, looking on as far as
+// `end`. The position after what was read.
+const char* decodeTo(std::string& out, const char* p, const char* stop, const char* end, bool attribute) {
+    while (p < stop) {
         const char* q = p;
         if (attribute) {
-            while (q < end && *q != '&' && *q != '\r' && *q != '\n' && *q != '\t') ++q;
+            while (q < stop && *q != '&' && *q != '\r' && *q != '\n' && *q != '\t') ++q;
         } else {
-            while (q < end && *q != '&' && *q != '\r') ++q;
+            while (q < stop && *q != '&' && *q != '\r') ++q;
         }
         out.append(p, q);
-        if (q == end) break;
+        p = q;
+        if (q == stop) break;
         if (*q == '&') {
             p = decodeEntity(out, q, end);
         } else if (*q == '\r') {
@@ -84,6 +82,12 @@ void decode(std::string& out, const char* p, size_t n, bool attribute) {
             p = q + 1;
         }
     }
+    return p;
+}
+
+void decode(std::string& out, const char* p, size_t n, bool attribute) {
+    out.clear();
+    decodeTo(out, p, p + n, p + n, attribute);
 }
 
 }  // namespace
@@ -96,6 +100,8 @@ void XmlReader::fail(const std::string& what) const {
 
 bool XmlReader::more() {
     if (eof_) return false;
+    // A run of text is decoded as it comes, to be refused as soon as it holds more than a cell.
+    if (run_ != Run::None) runTo(buf_.size(), false);
     // The buffer holds the token being read from pos_ on, all of it read so far: past its
     // bound it is refused here, before any more of the part is inflated.
     if (buf_.size() - pos_ > limit_)
@@ -140,6 +146,42 @@ size_t XmlReader::skipSpaces(size_t at) {
 void XmlReader::take(size_t end) {
     if (capture_) capture_->append(buf_, pos_, end - pos_);
     pos_ = end;
+}
+
+void XmlReader::beginRun(size_t at, bool cdata) {
+    run_ = cdata ? Run::Cdata : Run::Text;
+    runAt_ = at;
+    runChars_ = 0;
+    runBlank_ = !cdata;
+    text_.clear();
+}
+
+void XmlReader::runTo(size_t end, bool last) {
+    size_t stop = end;
+    if (!last) {
+        // What could be the start of an entity (12 bytes at most, ";" and all), of a line end,
+        // or of the "]]>" that ends a CDATA section waits for the bytes after it.
+        const size_t wait = run_ == Run::Text ? 12 : 3;
+        if (end - runAt_ <= wait) return;
+        stop = end - wait;
+    }
+    const size_t from = runAt_, before = text_.size();
+    const char* const b = buf_.data();
+    if (run_ == Run::Text) {
+        runAt_ = size_t(decodeTo(text_, b + from, b + stop, b + end, false) - b);
+        for (size_t i = from; i < runAt_ && runBlank_; ++i) runBlank_ = isXmlSpace(b[i]);
+    } else {
+        // Line ends are read as in text; nothing else is decoded.
+        for (size_t i = from; i < stop; ++i) {
+            if (b[i] != '\r') text_ += b[i];
+            else if (i + 1 < end && b[i + 1] == '\n') continue;
+            else text_ += '\n';
+        }
+        runAt_ = stop;
+    }
+    for (size_t i = before; i < text_.size(); ++i) runChars_ += (uint8_t(text_[i]) & 0xC0) != 0x80;
+    if (charBound_ && !runBlank_ && runChars_ > MaxTextCharacters) fail(TextTooLong);
+    if (last) run_ = Run::None;
 }
 
 void XmlReader::token(size_t end) {
@@ -251,12 +293,12 @@ XmlReader::Token XmlReader::next() {
         }
         if (buf_[pos_] != '<') {
             limit_ = MaxTextBytes;
+            beginRun(pos_, false);
             size_t end = findChar(pos_, '<');
             if (end == kNone) end = buf_.size();
             if (end - pos_ > MaxTextBytes) fail(TextTooLong);
-            decode(text_, buf_.data() + pos_, end - pos_, false);
-            blank_ = true;
-            for (size_t i = pos_; i < end && blank_; ++i) blank_ = isXmlSpace(buf_[i]);
+            runTo(end, true);
+            blank_ = runBlank_;
             cdata_ = false;
             depth_ = int(nameStarts_.size());
             token(end);
@@ -283,16 +325,11 @@ XmlReader::Token XmlReader::next() {
             }
             if (startsAt(pos_, "<![CDATA[")) {
                 limit_ = MaxTextBytes;
+                beginRun(pos_ + 9, true);
                 size_t end = findText(pos_ + 9, "]]>");
                 if (end == kNone) fail("a CDATA section is not closed");
                 if (end - pos_ > MaxTextBytes) fail(TextTooLong);
-                // Line ends are read as in text; nothing else is decoded.
-                text_.clear();
-                for (size_t i = pos_ + 9; i < end; ++i) {
-                    if (buf_[i] != '\r') text_ += buf_[i];
-                    else if (i + 1 < end && buf_[i + 1] == '\n') continue;
-                    else text_ += '\n';
-                }
+                runTo(end, true);
                 blank_ = false;
                 cdata_ = true;
                 depth_ = int(nameStarts_.size());
@@ -430,29 +467,116 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Whether the start of a part says it is not UTF-8: a UTF-16 or UTF-32 byte order mark or
-// zero bytes, or an XML declaration naming Latin-1.
-bool needsConversion(std::string_view head) {
-    if (head.size() >= 2 && ((uint8_t(head[0]) == 0xFE && uint8_t(head[1]) == 0xFF) || (uint8_t(head[0]) == 0xFF && uint8_t(head[1]) == 0xFE)))
-        return true;
-    if (!head.empty() && head[0] == 0) return true;
-    if (head.size() >= 2 && head[1] == 0) return true;
-    if (head.compare(0, 5, "<?xml") != 0) return false;
+enum class Encoding { Utf8, Latin1, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
+
+// The encoding the first bytes of a part give, told as the DOM reader tells it: a byte order
+// mark, the zero bytes around a "<" in UTF-16 or UTF-32, or an XML declaration naming Latin-1.
+Encoding encodingOf(std::string_view head) {
+    if (head.size() < 4) return Encoding::Utf8;
+    auto at = [&](size_t i) { return uint8_t(head[i]); };
+    const uint8_t d0 = at(0), d1 = at(1), d2 = at(2), d3 = at(3);
+    if (d0 == 0 && d1 == 0 && ((d2 == 0xFE && d3 == 0xFF) || (d2 == 0 && d3 == '<'))) return Encoding::Utf32Be;
+    if (((d0 == 0xFF && d1 == 0xFE) || (d0 == '<' && d1 == 0)) && d2 == 0 && d3 == 0) return Encoding::Utf32Le;
+    if ((d0 == 0xFE && d1 == 0xFF) || (d0 == 0 && d1 == '<')) return Encoding::Utf16Be;
+    if ((d0 == 0xFF && d1 == 0xFE) || (d0 == '<' && d1 == 0)) return Encoding::Utf16Le;
+    if (head.compare(0, 5, "<?xml") != 0) return Encoding::Utf8;
     size_t close = head.find("?>");
     std::string_view decl = head.substr(0, close);
-    size_t at = decl.find("encoding");
-    if (at == std::string_view::npos) return false;
-    at = decl.find_first_of("\"'", at);
-    if (at == std::string_view::npos) return false;
-    size_t end = decl.find(decl[at], at + 1);
-    if (end == std::string_view::npos) return false;
-    std::string_view enc = decl.substr(at + 1, end - at - 1);
-    return equalsNoCase(enc, "iso-8859-1") || equalsNoCase(enc, "latin1");
+    size_t q = decl.find("encoding");
+    if (q == std::string_view::npos) return Encoding::Utf8;
+    q = decl.find_first_of("\"'", q);
+    if (q == std::string_view::npos) return Encoding::Utf8;
+    size_t end = decl.find(decl[q], q + 1);
+    if (end == std::string_view::npos) return Encoding::Utf8;
+    std::string_view enc = decl.substr(q + 1, end - q - 1);
+    return equalsNoCase(enc, "iso-8859-1") || equalsNoCase(enc, "latin1") ? Encoding::Latin1 : Encoding::Utf8;
 }
+
+// A part in another encoding as UTF-8, converted a piece at a time as the reader asks for it.
+// A byte order mark becomes UTF-8's, which the reader passes over. A surrogate that is not half
+// of a pair (and a number past U+10FFFF in UTF-32) goes on as bytes that are no UTF-8, as a
+// character reference to one does: such a text is refused where its cell is read.
+class Utf8Conversion {
+public:
+    Utf8Conversion(std::string head, std::unique_ptr<PartStream> in, Encoding encoding)
+        : raw_(std::move(head)), in_(std::move(in)), encoding_(encoding) {}
+
+    size_t read(char* into, size_t n) {
+        while (outAt_ == out_.size()) {
+            if (!in_) return 0;
+            convertPiece();
+        }
+        size_t k = std::min(n, out_.size() - outAt_);
+        std::memcpy(into, out_.data() + outAt_, k);
+        outAt_ += k;
+        return k;
+    }
+
+private:
+    void convertPiece() {
+        const size_t had = raw_.size();
+        raw_.resize(had + kReadPiece);
+        const size_t got = in_->read(raw_.data() + had, kReadPiece);
+        raw_.resize(had + got);
+        out_.clear();
+        outAt_ = 0;
+        const size_t unit = encoding_ == Encoding::Latin1 ? 1 : encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be ? 2 : 4;
+        const size_t whole = raw_.size() / unit * unit;
+        const auto* b = reinterpret_cast<const uint8_t*>(raw_.data());
+        auto little = [&](size_t at) {
+            uint32_t v = 0;
+            for (size_t k = unit; k-- > 0;) v = v << 8 | b[at + k];
+            return v;
+        };
+        auto big = [&](size_t at) {
+            uint32_t v = 0;
+            for (size_t k = 0; k < unit; ++k) v = v << 8 | b[at + k];
+            return v;
+        };
+        for (size_t i = 0; i < whole; i += unit) {
+            switch (encoding_) {
+            case Encoding::Latin1: basic::AppendUtf8(out_, b[i]); break;
+            case Encoding::Utf16Le: utf16(little(i)); break;
+            case Encoding::Utf16Be: utf16(big(i)); break;
+            case Encoding::Utf32Le: utf32(little(i)); break;
+            case Encoding::Utf32Be: utf32(big(i)); break;
+            case Encoding::Utf8: break;
+            }
+        }
+        raw_.erase(0, whole);
+        if (got == 0) {
+            // The end: a high surrogate left waiting is one alone; a unit cut short is no character.
+            if (high_) basic::AppendUtf8(out_, high_);
+            in_.reset();
+        }
+    }
+
+    void utf16(uint32_t u) {
+        if (high_) {
+            if (u >= 0xDC00 && u <= 0xDFFF) {
+                basic::AppendUtf8(out_, 0x10000 + ((high_ - 0xD800) << 10) + (u - 0xDC00));
+                high_ = 0;
+                return;
+            }
+            basic::AppendUtf8(out_, high_);
+            high_ = 0;
+        }
+        if (u >= 0xD800 && u <= 0xDBFF) high_ = u;
+        else basic::AppendUtf8(out_, u);
+    }
+    void utf32(uint32_t c) { basic::AppendUtf8(out_, std::min<uint32_t>(c, 0x110000)); }
+
+    std::string raw_;  // read and not yet converted: the head, then less than one unit
+    std::unique_ptr<PartStream> in_;  // none once the part has been read to its end
+    const Encoding encoding_;
+    std::string out_;
+    size_t outAt_ = 0;
+    uint32_t high_ = 0;  // a high surrogate waiting for its low half
+};
 
 }  // namespace
 
-XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream, const std::string& partName) {
+XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream) {
     // The first bytes tell the encoding.
     auto head = std::make_shared<std::string>();
     char piece[512];
@@ -461,19 +585,9 @@ XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream, const std::strin
         if (!got) break;
         head->append(piece, got);
     }
-    if (needsConversion(*head)) {
-        std::string all = *head;
-        std::vector<char> buffer(kReadPiece);
-        while (size_t got = stream->read(buffer.data(), buffer.size())) all.append(buffer.data(), got);
-        pugi::xml_document doc;
-        auto r = doc.load_buffer(all.data(), all.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype);
-        if (!r) Fail("The workbook's part " + partName + " cannot be read: " + r.description());
-        for (auto n : doc.children())
-            if (n.type() == pugi::node_doctype) Fail("The workbook's part " + partName + " cannot be read: " + kDoctypeRefused + ".");
-        std::ostringstream os;
-        doc.save(os, "", pugi::format_raw, pugi::encoding_utf8);
-        *head = os.str();
-        stream.reset();
+    if (const Encoding encoding = encodingOf(*head); encoding != Encoding::Utf8) {
+        auto utf8 = std::make_shared<Utf8Conversion>(std::move(*head), std::move(stream), encoding);
+        return [utf8](char* into, size_t n) { return utf8->read(into, n); };
     }
     auto in = std::shared_ptr<PartStream>(std::move(stream));
     size_t served = 0;
@@ -489,7 +603,7 @@ XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream, const std::strin
             }
             return k;
         }
-        return in ? in->read(into, n) : 0;
+        return in->read(into, n);
     };
 }
 
@@ -510,7 +624,7 @@ std::string PartXml(const Package& package, const Part& part) {
     ahead->in = package.stream(part);
     if (ahead->in->read(&ahead->first, 1) == 0) return "";
     std::string text;
-    XmlReader xml(XmlSource(std::move(ahead), part.name), part.name);
+    XmlReader xml(XmlSource(std::move(ahead)), part.name);
     xml.capture(&text);
     while (xml.next() != XmlReader::Done) {
     }

@@ -34,9 +34,12 @@ public:
     // characters, 320 KB even as character references of ten bytes each; the rest leaves
     // generous room for whitespace between elements.
     static constexpr size_t MaxTextBytes = size_t(1) << 20;
+    // The most characters a run of text that is not all whitespace holds once decoded: what a
+    // cell holds. A cell's text may come in several runs (<r>); the bound is each run's.
+    static constexpr size_t MaxTextCharacters = 32767;
     // The longest tag (with its attributes), comment or processing instruction that is read.
     static constexpr size_t MaxMarkupBytes = size_t(64) << 20;
-    // Why a text past MaxTextBytes is refused, after "cannot be read: ".
+    // Why a text past MaxTextBytes or MaxTextCharacters is refused, after "cannot be read: ".
     static constexpr const char* TextTooLong = "it holds a text longer than any cell can hold";
     // The next token. A self-closing tag gives Start, then End.
     Token next();
@@ -70,6 +73,9 @@ public:
     // From now on a name whose prefix no declaration in scope names is refused as malformed,
     // as a reader that knows namespaces refuses it.
     void requireDeclaredPrefixes() { requireDeclared_ = true; }
+    // From now on a run of text is bounded by MaxTextBytes alone: for parts the engine never
+    // reads into cells (a workbook's custom XML may hold far longer texts).
+    void allowTextsLongerThanCells() { charBound_ = false; }
     // After a Start: reads on to the element's End.
     void skip();
     // After a Start: the element's text as the DOM reader gives an element's text: its first
@@ -97,6 +103,11 @@ private:
     size_t skipSpaces(size_t at);
     void take(size_t end);  // passes over [pos_, end), captured
     void token(size_t end);
+    // The run of text being read (its decoded text in text_) from `at` on, as a CDATA section
+    // or not; runTo decodes it up to `end`, all of it when `last`, else as far as what is read
+    // can be decoded, and refuses it as soon as it passes its bound.
+    void beginRun(size_t at, bool cdata);
+    void runTo(size_t end, bool last);
     void startTag();
     void endTag();
 
@@ -110,6 +121,12 @@ private:
     Token tok_ = Done;
     size_t nameAt_ = 0, nameLen_ = 0, rawAt_ = 0, rawLen_ = 0;
     bool selfClosing_ = false, pendingEnd_ = false, cdata_ = false, blank_ = false;
+    enum class Run { None, Text, Cdata };
+    Run run_ = Run::None;
+    size_t runAt_ = 0;     // of the run's bytes, the first not yet in text_
+    size_t runChars_ = 0;  // the characters in text_
+    bool runBlank_ = true;
+    bool charBound_ = true;
     int depth_ = 0;
     std::vector<Attribute> attrs_;
     size_t attrCount_ = 0;
@@ -129,9 +146,11 @@ private:
     std::string* capture_ = nullptr;
 };
 
-// The input of an XmlReader for a part. A part in another encoding than UTF-8 (UTF-16, or
-// Latin-1 by its declaration, as the DOM reader takes them) is read whole and converted.
-XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream, const std::string& partName);
+// The input of an XmlReader for a part, in UTF-8. A part in another encoding (UTF-16 or
+// UTF-32 by its byte order mark or the zero bytes around its first "<", Latin-1 by its XML
+// declaration, as the DOM reader tells them) is converted as it is read, a piece at a time, so
+// the reader's bounds hold for it as for any part; what its declaration names no longer counts.
+XmlReader::Source XmlSource(std::unique_ptr<PartStream> stream);
 
 // The XML of a part read whole for the DOM reader, as the pull reader reads it, so that its
 // bounds and its refusal of a document type hold for the small parts too (in UTF-8, whatever

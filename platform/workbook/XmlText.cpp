@@ -292,7 +292,10 @@ const char* const kDoctypeRefused = "it declares a document type (<!DOCTYPE>), w
 
 std::unique_ptr<pugi::xml_document> ParseXml(const std::string& text, const char* what) {
     auto d = std::make_unique<pugi::xml_document>();
-    auto r = d->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype);
+    // UTF-8 whatever encoding a declaration in it names: a part in another one was converted as
+    // it was read (XmlSource).
+    auto r = d->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype,
+                            pugi::encoding_utf8);
     if (!r) Fail(std::string("The workbook's part ") + what + " cannot be read: " + r.description());
     // Kept only to be seen: no workbook has one, and its entities would read as text.
     for (auto n : d->children())

@@ -192,12 +192,20 @@ std::string sheetWith(const std::string& rows) { return kSheetStart + rows + kSh
 
 std::string sharedStringsStart() { return std::string(R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns=")") + kMainNs + "\">"; }
 
+// Latin-1 text as UTF-16, little-endian; `bom` puts the byte order mark first.
+std::string utf16le(const std::string& latin1, bool bom = false) {
+    std::string out = bom ? "\xFF\xFE" : "";
+    for (char c : latin1) out += c, out += '\0';
+    return out;
+}
+
 }  // namespace
 
 // Texts no cell can hold, from well under a megabyte of file each: each is refused naming its
-// part as soon as it passes its bound, in a child whose memory could never hold it. What a cell
-// may hold still reads: its 32,767 characters each written as a character reference, with
-// whitespace between elements far beyond any writer's.
+// part as soon as it passes its bound, in a child whose memory could never hold it, in a part
+// in another encoding than UTF-8 too. What a cell may hold still reads: its 32,767 characters
+// each written as a character reference, with whitespace between elements far beyond any
+// writer's.
 TEST(WorkbookDamaged, TextsNoCellCanHoldAreRefusedBeforeTheyFillMemory) {
     auto dir = testsupport::FreshTestFolder("damaged");
     const std::string mb(size_t(1) << 20, 'x'), blanks(size_t(1) << 20, ' ');
@@ -209,6 +217,12 @@ TEST(WorkbookDamaged, TextsNoCellCanHoldAreRefusedBeforeTheyFillMemory) {
     const std::string cellEnd = std::string("</t></is></c></row>") + kSheetEnd;
     const std::string text = "it holds a text longer than any cell can hold";
     const std::string markup = "it holds a tag, comment or processing instruction longer than any workbook's";
+    // A cell of 900 MB in a sheet that declares Latin-1, and in one in UTF-16.
+    const uint64_t encodedTimes = 900;
+    std::string latin1Cell = inCell;
+    latin1Cell.replace(latin1Cell.find("UTF-8"), 5, "ISO-8859-1");
+    std::string utf16Cell = inCell;
+    utf16Cell.replace(utf16Cell.find("UTF-8"), 5, "UTF-16");
     struct Case {
         const char* name;
         wbtest::RawEntry entry;
@@ -221,6 +235,12 @@ TEST(WorkbookDamaged, TextsNoCellCanHoldAreRefusedBeforeTheyFillMemory) {
                                times, "</si></sst>"),
          text},
         {"inline-string", wbtest::repeatedEntry("xl/worksheets/sheet1.xml", inCell, mb, times, cellEnd), text},
+        {"latin1-string",
+         wbtest::repeatedEntry("xl/worksheets/sheet1.xml", latin1Cell, std::string(mb.size(), '\xE9'), encodedTimes, cellEnd), text},
+        {"utf16-string",
+         wbtest::repeatedEntry("xl/worksheets/sheet1.xml", utf16le(utf16Cell, true), utf16le(mb.substr(0, mb.size() / 2)),
+                               encodedTimes, utf16le(cellEnd)),
+         text},
         {"cdata", wbtest::repeatedEntry("xl/worksheets/sheet1.xml", inCell + "<![CDATA[", mb, times, "]]>" + cellEnd), text},
         {"blanks-between-rows",
          wbtest::repeatedEntry("xl/worksheets/sheet1.xml", std::string(kSheetStart) + R"(<row r="1"/>)",
@@ -264,6 +284,50 @@ TEST(WorkbookDamaged, TextsNoCellCanHoldAreRefusedBeforeTheyFillMemory) {
     auto wb = Workbook::open(path);
     EXPECT_EQ(wb->Worksheets(1)->Range("A1").Value().toString().size(), size_t(32767) * 4);
     EXPECT_EQ(wb->Worksheets(1)->Range("A2").Value(), basic::Variant(2.0));
+}
+
+// A run of text that is not all whitespace holds at most what a cell holds, 32,767 characters
+// once decoded, whatever its bytes, CDATA too; the bound is each run's, so a shared string of
+// runs (<r>) that together hold that many reads. A part the engine only copies (custom XML) may
+// hold longer texts and still passes the check of a written file.
+TEST(WorkbookDamaged, ARunOfTextHoldsAtMostWhatACellHolds) {
+    auto dir = testsupport::FreshTestFolder("damaged");
+    const std::string sheet = sheetWith(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
+    auto inlineCell = [](const std::string& t) {
+        return sheetWith(R"(<row r="1"><c r="A1" t="inlineStr"><is>)" + t + "</is></c></row>");
+    };
+    auto item = [](const std::string& si) { return sharedStringsStart() + "<si>" + si + "</si></sst>"; };
+    auto times = [](const std::string& unit, int n) { return repeated("", unit, n); };
+    const std::string refused = "cannot be read: it holds a text longer than any cell can hold.";
+    struct Case {
+        const char* name;
+        std::string sheet, sharedStrings;
+        size_t bytes;  // of the text A1 reads; 0: the part named is refused
+        const char* part = "";
+    };
+    const Case cases[] = {
+        {"one-run", sheet, item("<t>" + times("x", 32767) + "</t>"), 32767},
+        {"runs", sheet, item("<r><t>" + times("x", 16384) + "</t></r><r><t>" + times("x", 16383) + "</t></r>"), 32767},
+        {"one-run-over", sheet, item("<t>" + times("x", 32768) + "</t>"), 0, "xl/sharedStrings.xml"},
+        {"references-over", inlineCell("<t>" + times("&#x1F600;", 32768) + "</t>"), "", 0, "xl/worksheets/sheet1.xml"},
+        {"cdata-over", inlineCell("<t><![CDATA[" + times("\xC3\xA9", 32768) + "]]></t>"), "", 0, "xl/worksheets/sheet1.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / (std::string(c.name) + ".xlsx")).string();
+        wbtest::writeZip(path, wbtest::bookEntries(c.sheet, c.sharedStrings));
+        if (c.bytes) {
+            EXPECT_EQ(Workbook::open(path)->Worksheets(1)->Range("A1").Value().toString().size(), c.bytes);
+        } else {
+            EXPECT_EQ(openOutcome(path), "error 1004: The workbook \"" + path + "\" cannot be opened: The workbook's part " +
+                                             c.part + " " + refused);
+        }
+    }
+
+    const std::string path = (dir / "custom-xml.xlsx").string();
+    const auto custom = wbtest::deflatedEntry("customXml/item1.xml", "<data>" + times("QUFB", 10000) + "</data>");
+    wbtest::writeZip(path, wbtest::bookEntries(sheet, item("<t>a</t>"), {custom}));
+    EXPECT_EQ(CheckWrittenPackage(path), "");
 }
 
 // A part whose entry claims 4 KB but that inflates to 3 GB of blanks, read or never read, is

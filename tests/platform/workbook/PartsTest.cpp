@@ -374,30 +374,72 @@ TEST(WorkbookParts, TextsPutInAndReplacedOverAndOverKeepOnlyWhatCellsHold) {
     EXPECT_EQ(back->Worksheets(1)->Range("B1").Value(), Variant("kept from the start"));
 }
 
-TEST(WorkbookParts, SheetsInOtherEncodingsAreRead) {
-    // UTF-16 with its byte order mark, and Latin-1 by the XML declaration.
-    std::string utf8 = sheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Gr)"
-                                "\xC3\xBC\xC3\x9F"
-                                R"(e</t></is></c></row>)");
-    utf8.replace(utf8.find("UTF-8"), 5, "UTF-16");
-    std::string utf16 = "\xFF\xFE";
-    for (unsigned char ch : utf8) {
-        // Every character here below U+0100 is one byte in Latin-1 … or two in UTF-8.
-        utf16 += char(ch);
-        utf16 += '\0';
+namespace {
+
+// The UTF-8 text in UTF-16 after its byte order mark, "~" standing for a high surrogate alone.
+std::string utf16Of(const std::string& utf8, bool bigEndian) {
+    std::string out;
+    auto unit = [&](uint32_t u) {
+        out += char(bigEndian ? u >> 8 : u & 0xFF);
+        out += char(bigEndian ? u & 0xFF : u >> 8);
+    };
+    unit(0xFEFF);
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = uint8_t(utf8[i]);
+        const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        uint32_t c = n == 1 ? lead : lead & (0x7F >> n);
+        for (size_t k = 1; k < n; ++k) c = c << 6 | (uint8_t(utf8[i + k]) & 0x3F);
+        i += n;
+        if (c == '~') c = 0xD800;
+        if (c < 0x10000) {
+            unit(c);
+        } else {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
     }
-    // The two UTF-8 letters as the UTF-16 code units they are.
-    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
-             {std::string("\xC3\0\xBC\0", 4), std::string("\xFC\0", 2)}, {std::string("\xC3\0\x9F\0", 4), std::string("\xDF\0", 2)}})
-        utf16.replace(utf16.find(from), from.size(), to);
+    return out;
+}
+
+}  // namespace
+
+TEST(WorkbookParts, SheetsInOtherEncodingsAreRead) {
+    // UTF-16 in either byte order by its byte order mark, a letter past U+FFFF as its two
+    // surrogates; a surrogate alone is no text and is refused where its cell is read, as it is
+    // in a part in UTF-8.
+    const std::string rows = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Gr)"
+                             "\xC3\xBC\xC3\x9F"
+                             R"(e</t></is></c></row><row r="2"><c r="A2" t="inlineStr"><is><t>)"
+                             "\xF0\x9F\x98\x80"
+                             R"(</t></is></c></row><row r="3"><c r="A3" t="inlineStr"><is><t>a~b</t></is></c></row>)";
+    std::string utf8 = sheetXml(rows);
+    utf8.replace(utf8.find("UTF-8"), 5, "UTF-16");
+    for (bool bigEndian : {false, true}) {
+        std::string path = bookWithParts(bigEndian ? "utf16be.xlsx" : "utf16le.xlsx", [&](std::map<std::string, std::string>& p) {
+            p["xl/worksheets/sheet1.xml"] = utf16Of(utf8, bigEndian);
+        });
+        auto wb = Workbook::open(path);
+        auto ws = wb->Worksheets(1);
+        EXPECT_EQ(ws->Range("A1").Value(), Variant("Gr\xC3\xBC\xC3\x9F" "e")) << bigEndian;
+        EXPECT_EQ(ws->Range("A2").Value(), Variant("\xF0\x9F\x98\x80")) << bigEndian;
+        EXPECT_EQ(errorOf([&] { (void)ws->Range("A3").Value(); }),
+                  "1004: The text in cell A3 of the sheet Sheet1 cannot be read: it is not valid UTF-8.")
+            << bigEndian;
+    }
+    // Latin-1 by the XML declaration, in a sheet and in the workbook part read for its DOM.
     std::string latin1 = sheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Gr)"
                                   "\xFC\xDF"
                                   R"(e</t></is></c></row>)");
     latin1.replace(latin1.find("UTF-8"), 5, "ISO-8859-1");
-    for (const auto& [name, xml] : std::vector<std::pair<std::string, std::string>>{{"utf16.xlsx", utf16}, {"latin1.xlsx", latin1}}) {
-        std::string path = bookWithParts(name, [&](std::map<std::string, std::string>& p) { p["xl/worksheets/sheet1.xml"] = xml; });
-        EXPECT_EQ(Workbook::open(path)->Worksheets(1)->Range("A1").Value(), Variant("Gr\xC3\xBC\xC3\x9F" "e")) << name;
-    }
+    std::string path = bookWithParts("latin1.xlsx", [&](std::map<std::string, std::string>& p) {
+        p["xl/worksheets/sheet1.xml"] = latin1;
+        std::string& book = p["xl/workbook.xml"];
+        book.replace(book.find("UTF-8"), 5, "ISO-8859-1");
+        book.replace(book.find("name=\"Sheet1\""), 13, "name=\"Gr\xFC\xDF" "e\"");
+    });
+    auto wb = Workbook::open(path);
+    EXPECT_EQ(wb->Worksheets(1)->Range("A1").Value(), Variant("Gr\xC3\xBC\xC3\x9F" "e"));
+    EXPECT_EQ(wb->Worksheets(1)->Name(), "Gr\xC3\xBC\xC3\x9F" "e");
 }
 
 TEST(WorkbookParts, SharedStringsNamedButMissingAreWrittenOnSaving) {
