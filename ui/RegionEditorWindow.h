@@ -207,9 +207,9 @@ protected:
     // rest of that row as stored now. True when it was stored.
     bool storeWithManager(const std::function<clsCustomerAddress&()>& address, const char* regionTypeCode, int32_t id,
                           const basic::Variant& manager);
-    // The shown region read again after the editor itself wrote its row (a move in the tree),
-    // with what the user typed into the panel kept: the record then knows its row as stored, so
-    // the next save does not take the editor's own write for another user's change.
+    // The shown region read again after the editor itself wrote its row (a move in the tree, an
+    // import), with what the user typed into the panel kept: the record then knows its row as
+    // stored, so the next save does not take the editor's own write for another user's change.
     void showShownKeepingTyping();
     // The user changed the panel: the shown region is marked, unless the window fills it.
     void panelChanged();

@@ -256,7 +256,9 @@ void fBuilderEdit::mnuToolsImport_Click() {
         forms::MsgBox(import.ProcessedMessage(processed), forms::vbOKOnly, "Import", this);
         if (import.HasErrors()) LedgraForm::DisplayErrors(import.ErrorMessages(), import.ErrorCount(), false);
         PopulateTree();
-        // The panel keeps its builder, whose node the tree selects again.
+        // The panel keeps its builder, read again (the import may have linked it to a new
+        // parent), whose node the tree selects again.
+        if (builderLoaded()) showShownKeepingTyping();
         reselectCurrent();
     } catch (...) { reportFatal("[fBuilderEdit.mnuToolsImport_Click]"); }
 }

@@ -131,7 +131,10 @@ void fDistroEdit::mnuToolsImport_Click() {
         forms::MsgBox(import.ProcessedMessage(processed), forms::vbOKOnly, "Import", this);
         if (import.HasErrors()) LedgraForm::DisplayErrors(import.ErrorMessages(), import.ErrorCount(), false);
         PopulateTree();
-        // The panel keeps its distributor, and the tree marks its node again where it shows one.
+        // The panel keeps its distributor, read again: the import may have written its row (a
+        // stored distributor a sheet row names is linked to its new parent).
+        if (current_->DistributorRegionID() > 0) showShownKeepingTyping();
+        // The tree marks its node again where it shows one.
         if (controls::Node* node = tree_.NodeOf(current_->DistributorRegionID())) tvDistro->setSelectedItem(node);
     } catch (...) { reportFatal("[fDistroEdit.mnuToolsImport_Click]"); }
 }

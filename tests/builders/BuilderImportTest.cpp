@@ -212,6 +212,24 @@ TEST_F(BuilderImportTest, TheEditorsCommandReportsTheCountAndKeepsItsBuilder) {
     EXPECT_EQ(w.CurrentBuilder()->BuilderRegionID(), 24);
 }
 
+TEST_F(BuilderImportTest, TheEditorsImportOfItsShownBuilderIsNoOtherUsersChange) {
+    // The shown Summit Builders, named again by the sheet (Yes: the older record), is linked
+    // under the new Lakeview Homes: the editor's own write, which its next save keeps.
+    auto& w = openOn(24);
+    const std::string path =
+        workbookOf({{Variant("Lakeview Homes")}, {Variant("Summit Builders"), none(), none(), none(), none(), Variant(3.0)}});
+    script().answerMsgBox(forms::vbYes).answerOpenFile(path).answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
+    w.mnuToolsImport->trigger();
+    ASSERT_EQ(stored(24, "BuilderRegionParentID"), idOf("Lakeview Homes"));
+    ASSERT_EQ(w.CurrentBuilder()->BuilderRegionID(), 24);
+    w.txtLocation->setText("Mobile");
+    script().clear();
+    w.tbar_ButtonClick("Save");
+    EXPECT_TRUE(script().asked().empty());
+    EXPECT_EQ(stored(24, "BuilderRegionDesc"), "Mobile");
+    EXPECT_EQ(stored(24, "BuilderRegionParentID"), idOf("Lakeview Homes"));
+}
+
 TEST_F(BuilderImportTest, TheEditorsCommandTellsAFailedImportStoredNothing) {
     // A write that fails undoes the whole run; so does a workbook without the sheet.
     auto& w = openEditor();

@@ -304,6 +304,26 @@ TEST_F(DistributorImportTest, TheEditorsCommandReportsAndReadsTheTreeAgain) {
     EXPECT_EQ(script().last().prompt, "1 records processed.");
 }
 
+TEST_F(DistributorImportTest, TheEditorsImportOfItsShownDistributorIsNoOtherUsersChange) {
+    // The shown Macon branch, named again by the sheet (Yes: the older record), is linked under
+    // the new Lima Lumber: the editor's own write, which its next save keeps.
+    const std::string path = workbookOf(
+        {{Variant("Lima Lumber")}, {Variant("Ajax Wholesale"), Variant("Macon"), Variant("GA"), Variant(), Variant(3.0)}});
+    auto& w = openEditor();
+    clickNode(w.tvDistro, "TVR12");
+    script().answerMsgBox(forms::vbYes).answerOpenFile(path).answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
+    w.mnuToolsImport->trigger();
+    const std::string lima = idOf("Lima Lumber");
+    ASSERT_EQ(stored(12, "DistributorRegionParentID"), lima) << script().last().prompt;
+    ASSERT_EQ(w.CurrentDistributor()->DistributorRegionID(), 12);
+    w.txtNote->setText("Cash only");
+    script().clear();
+    w.tbar_ButtonClick("Save");
+    EXPECT_TRUE(script().asked().empty());
+    EXPECT_EQ(stored(12, "DistributorRegionNote"), "Cash only");
+    EXPECT_EQ(stored(12, "DistributorRegionParentID"), lima);
+}
+
 TEST_F(DistributorImportTest, TheEditorsCommandTellsAFailedImportStoredNothing) {
     // A write that fails undoes the whole run; so does a workbook without the sheet.
     auto& w = openEditor();
