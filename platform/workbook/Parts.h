@@ -27,6 +27,9 @@ extern const char* const kDoctypeRefused;  // why, after "cannot be read: "
 std::string SaveXml(pugi::xml_document& doc);
 // Decodes the _xHHHH_ escapes the file format uses for control characters.
 std::string DecodeEscapes(std::string s);
+// Whether an escape DecodeEscapes decodes (to one character) starts at s[i]: "_x", four hex
+// digits naming a character below U+0080, "_".
+bool DecodedEscapeAt(std::string_view s, size_t i);
 bool EndsWith(std::string_view s, std::string_view tail);
 // The attribute, added when the element has none of that name.
 pugi::xml_attribute EnsureAttr(pugi::xml_node node, const char* name);

@@ -151,7 +151,7 @@ void XmlReader::take(size_t end) {
 void XmlReader::beginRun(size_t at, bool cdata) {
     run_ = cdata ? Run::Cdata : Run::Text;
     runAt_ = at;
-    runChars_ = 0;
+    runChars_ = runCounted_ = 0;
     runBlank_ = !cdata;
     text_.clear();
 }
@@ -165,7 +165,7 @@ void XmlReader::runTo(size_t end, bool last) {
         if (end - runAt_ <= wait) return;
         stop = end - wait;
     }
-    const size_t from = runAt_, before = text_.size();
+    const size_t from = runAt_;
     const char* const b = buf_.data();
     if (run_ == Run::Text) {
         runAt_ = size_t(decodeTo(text_, b + from, b + stop, b + end, false) - b);
@@ -179,7 +179,22 @@ void XmlReader::runTo(size_t end, bool last) {
         }
         runAt_ = stop;
     }
-    for (size_t i = before; i < text_.size(); ++i) runChars_ += (uint8_t(text_[i]) & 0xC0) != 0x80;
+    // Counted as the cell will hold it: each escape DecodeEscapes decodes is one character.
+    // A "_" among the last six bytes decoded may start one; it waits for the rest of the run.
+    size_t i = runCounted_;
+    while (i < text_.size()) {
+        if (text_[i] == '_') {
+            if (!last && text_.size() - i < 7) break;
+            if (DecodedEscapeAt(text_, i)) {
+                ++runChars_;
+                i += 7;
+                continue;
+            }
+        }
+        runChars_ += (uint8_t(text_[i]) & 0xC0) != 0x80;
+        ++i;
+    }
+    runCounted_ = i;
     if (charBound_ && !runBlank_ && runChars_ > MaxTextCharacters) fail(TextTooLong);
     if (last) run_ = Run::None;
 }

@@ -34,8 +34,9 @@ public:
     // characters, 320 KB even as character references of ten bytes each; the rest leaves
     // generous room for whitespace between elements.
     static constexpr size_t MaxTextBytes = size_t(1) << 20;
-    // The most characters a run of text that is not all whitespace holds once decoded: what a
-    // cell holds. A cell's text may come in several runs (<r>); the bound is each run's.
+    // The most characters a run of text that is not all whitespace holds once decoded, an
+    // escape of a control character (_x000D_) as the one character it is: what a cell holds.
+    // A cell's text may come in several runs (<r>); the bound is each run's.
     static constexpr size_t MaxTextCharacters = 32767;
     // The longest tag (with its attributes), comment or processing instruction that is read.
     static constexpr size_t MaxMarkupBytes = size_t(64) << 20;
@@ -124,7 +125,8 @@ private:
     enum class Run { None, Text, Cdata };
     Run run_ = Run::None;
     size_t runAt_ = 0;     // of the run's bytes, the first not yet in text_
-    size_t runChars_ = 0;  // the characters in text_
+    size_t runChars_ = 0;    // the characters text_ holds for a cell, up to runCounted_
+    size_t runCounted_ = 0;  // the bytes of text_ counted
     bool runBlank_ = true;
     bool charBound_ = true;
     int depth_ = 0;

@@ -336,19 +336,25 @@ bool EndsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
+bool DecodedEscapeAt(std::string_view s, size_t i) {
+    if (i + 6 >= s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return false;
+    unsigned v = 0;
+    for (size_t k = i + 2; k < i + 6; ++k) {
+        const unsigned char d = static_cast<unsigned char>(s[k]);
+        if (!std::isxdigit(d)) return false;
+        v = v * 16 + unsigned(std::isdigit(d) ? d - '0' : (d | 0x20) - 'a' + 10);
+    }
+    return v < 0x80;
+}
+
 std::string DecodeEscapes(std::string s) {
     if (s.find("_x") == std::string::npos) return s;
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '_' && i + 6 < s.size() + 0 && s[i + 1] == 'x' && s[i + 6] == '_' &&
-            std::isxdigit(static_cast<unsigned char>(s[i + 2])) && std::isxdigit(static_cast<unsigned char>(s[i + 3])) &&
-            std::isxdigit(static_cast<unsigned char>(s[i + 4])) && std::isxdigit(static_cast<unsigned char>(s[i + 5]))) {
-            unsigned v = std::stoul(s.substr(i + 2, 4), nullptr, 16);
-            if (v < 0x80) {
-                out += static_cast<char>(v);
-                i += 6;
-                continue;
-            }
+        if (DecodedEscapeAt(s, i)) {
+            out += static_cast<char>(std::stoul(s.substr(i + 2, 4), nullptr, 16));
+            i += 6;
+            continue;
         }
         out += s[i];
     }

@@ -287,9 +287,11 @@ TEST(WorkbookDamaged, TextsNoCellCanHoldAreRefusedBeforeTheyFillMemory) {
 }
 
 // A run of text that is not all whitespace holds at most what a cell holds, 32,767 characters
-// once decoded, whatever its bytes, CDATA too; the bound is each run's, so a shared string of
-// runs (<r>) that together hold that many reads. A part the engine only copies (custom XML) may
-// hold longer texts and still passes the check of a written file.
+// once decoded, whatever its bytes, CDATA too; an escape of a control character (_x000D_) is
+// the one character it stands for, and one that is not decoded counts as written. The bound is
+// each run's, so a shared string of runs (<r>) that together hold that many reads. The longest
+// texts the engine writes, control characters and all, read back. A part the engine only copies
+// (custom XML) may hold longer texts and still passes the check of a written file.
 TEST(WorkbookDamaged, ARunOfTextHoldsAtMostWhatACellHolds) {
     auto dir = testsupport::FreshTestFolder("damaged");
     const std::string sheet = sheetWith(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
@@ -311,16 +313,41 @@ TEST(WorkbookDamaged, ARunOfTextHoldsAtMostWhatACellHolds) {
         {"one-run-over", sheet, item("<t>" + times("x", 32768) + "</t>"), 0, "xl/sharedStrings.xml"},
         {"references-over", inlineCell("<t>" + times("&#x1F600;", 32768) + "</t>"), "", 0, "xl/worksheets/sheet1.xml"},
         {"cdata-over", inlineCell("<t><![CDATA[" + times("\xC3\xA9", 32768) + "]]></t>"), "", 0, "xl/worksheets/sheet1.xml"},
+        // Line ends as another spreadsheet program writes them: each CR as an escape.
+        {"escaped-line-ends", sheet, item("<t>" + times("_x000D_\n", 100) + times("b", 32767 - 200) + "</t>"), 32767},
+        {"escapes-over", sheet, item("<t>" + times("_x000d_", 32768) + "</t>"), 0, "xl/sharedStrings.xml"},
+        {"undecoded-escape-over", sheet, item("<t>_x00E9_" + times("x", 32768 - 7) + "</t>"), 0, "xl/sharedStrings.xml"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = (dir / (std::string(c.name) + ".xlsx")).string();
         wbtest::writeZip(path, wbtest::bookEntries(c.sheet, c.sharedStrings));
         if (c.bytes) {
-            EXPECT_EQ(Workbook::open(path)->Worksheets(1)->Range("A1").Value().toString().size(), c.bytes);
+            const std::string outcome = openOutcome(path);
+            EXPECT_EQ(outcome, "opened");
+            if (outcome == "opened") {
+                EXPECT_EQ(Workbook::open(path)->Worksheets(1)->Range("A1").Value().toString().size(), c.bytes);
+            }
         } else {
             EXPECT_EQ(openOutcome(path), "error 1004: The workbook \"" + path + "\" cannot be opened: The workbook's part " +
                                              c.part + " " + refused);
+        }
+    }
+
+    // Every control character but tab and line feed is written as an escape.
+    std::string controls;
+    while (controls.size() < 32767)
+        for (char c = 1; c < 32 && controls.size() < 32767; ++c)
+            if (c != '\t' && c != '\n') controls += c;
+    for (const std::string& text : {std::string(32000, 'a') + std::string(200, '\r'), controls}) {
+        const std::string path = (dir / "written.xlsx").string();
+        auto wb = Workbook::create();
+        wb->Worksheets(1)->Range("A1").setValue(basic::Variant(text));
+        wb->SaveAs(path);
+        const std::string outcome = openOutcome(path);
+        EXPECT_EQ(outcome, "opened");
+        if (outcome == "opened") {
+            EXPECT_TRUE(Workbook::open(path)->Worksheets(1)->Range("A1").Value().toString() == text);
         }
     }
 
