@@ -26,6 +26,7 @@
 #include "ui/GridGeneric.h"
 #include "ui/LedgraForm.h"
 #include "ui/LedgraGrid.h"
+#include "ui/RecordsetRows.h"
 #include "ui/fMsgDisplay.h"
 #include "ui/BuilderTree.h"
 #include "ui/CustomerTreeFill.h"
@@ -393,6 +394,24 @@ void cfrmAccrualEdit::showPlansAsStored() {
     PopulateHistory(plan_->RegionID());
 }
 
+bool cfrmAccrualEdit::planStored() {
+    auto list = plan_->AccrualList(plan_->RegionID(), regionTypeCode_);
+    bool stored = false;
+    ui_detail::ForEachRow(*list, [&] { stored = stored || basic::CLng((*list)(basic::Variant("ID"))) == plan_->ID(); });
+    list->Close();
+    return stored;
+}
+
+void cfrmAccrualEdit::planGone() {
+    // Named as the plan names itself when a save finds it deleted.
+    const basic::Variant& description = plan_->Description();
+    const std::string name = basic::Trim(plan_->TimePeriod() + " " + ui_detail::TextOrEmpty(description));
+    FrameWork::ReportChangedByOther(basic::Error(kRecordDeletedByOther, "Ledgra",
+                                                 "Accrual plan \"" + name +
+                                                     "\" was deleted by another user since you opened it."));
+    showPlansAsStored();
+}
+
 bool cfrmAccrualEdit::addLine(bool detail) {
     // Only a deleted plan refuses a line: there is nothing of the user's to store or reload.
     return ui::SaveCheckingOthers(frm_.get(), {.save =
@@ -550,9 +569,20 @@ void cfrmAccrualEdit::Clone() {
         if (!rights_.popupMenu || !plan_ || plan_->ID() == 0) return;
         // Header edits not yet saved belong to the copy.
         if (!Save()) return;
+        // An unchanged plan is not saved, so one another user deleted is found here, before the
+        // user is asked for the period.
+        if (!planStored()) {
+            planGone();
+            return;
+        }
         const auto period = AskNewTimePeriod(plan_->MaxTimePeriodLength());
         if (!period) return;
-        if (!plan_->Clone(*period)) return;
+        if (!plan_->Clone(*period)) {
+            // Nothing copied. The copy procedure copies nothing only from a plan that is not
+            // stored (deleted while the period was asked): that alone is told as such.
+            if (!planStored()) planGone();
+            return;
+        }
         loading_ = true;
         PopulateHistory(plan_->RegionID());
     } catch (...) { FrameWork::ReportFatalError("[cfrmAccrualEdit_Clone]"); }

@@ -36,7 +36,9 @@ public:
     void setConnectString(const std::string& connectString) { connectString_ = connectString; }
     // Closing then neither checks the allocations nor saves.
     void setCancel(bool cancel) { cancel_ = cancel; }
-    // "Copy Accrual": saves the shown plan, asks for a new time period and shows the copy.
+    // "Copy Accrual": saves the shown plan, asks for a new time period and shows the copy. A plan
+    // another user deleted is told (an unchanged one before the period is asked), and the
+    // customer's plans shown as stored.
     void Clone();
     // Copies the window into the plan and writes the header when it is valid and changed, for
     // a user who may save. False when that save did not go through: the user cancelled it at
@@ -87,6 +89,11 @@ private:
     bool addLine(bool detail);
     // The customer's plans as stored, as after a delete here.
     void showPlansAsStored();
+    // Whether the shown plan is still stored.
+    bool planStored();
+    // The shown plan, found deleted by another user without a save: told as a save that found
+    // it deleted tells it, and the customer's plans shown as stored.
+    void planGone();
     fAccrualEdit& window();
     void FormatGrid(controls::Grid& grid);
     void PopulateHistory(int32_t regionID);

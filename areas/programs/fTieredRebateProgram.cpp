@@ -251,37 +251,13 @@ void fTieredRebateProgram::PopulateForm(const std::string& regionTypeCode, int32
             else LedgraForm::LoadRetailPayoutTypeEnhancedCombo(*cboPayoutType);
         }
 
+        bool gone = false;
         if (selectedProgramID_ > 0) {
-            ui::LoadingFlag populating(populating_);
             auto stored = gDB().GetRebateProgram(selectedProgramID_, regionID_);
-            clsRebateProgram codes;
-            codes.LoadCombo(*cboCalcCode, "C");
-            codes.LoadCombo(*cboPayoutMethod, "P");
-            codes.LoadCombo(*cboRollupMethod, "R");
-            const int year = basic::Date::today().year();
-            dtStart->setValue(Variant(basic::Date::fromParts(year, 1, 1)));
-            dtEnd->setValue(Variant(basic::Date::fromParts(year, 12, 31)));
-            if (!stored) {
-                // Deleted by another user since the list was read.
-                program_ = gDB().CreateRebateProgram(regionTypeCode_);
-                program_->setProgramID(selectedProgramID_);
-                program_->setCalcCode(Variant(""));
-                program_->setRegionTypeCode(regionTypeCode_);
-            } else {
-                program_ = stored;
-                if (!program_->RegionTypeCode().empty()) regionTypeCode_ = program_->RegionTypeCode();
-                cboCalcCode->setValue(program_->CalcCode());
-                dtEnd->setValue(Variant(program_->TerminateDate()));
-                dtStart->setValue(Variant(program_->EffectiveDate()));
-                cboPayoutMethod->setValue(program_->PayoutMethod());
-                cboRollupMethod->setValue(program_->RollupMethod());
-                cboPayoutType->setValue(program_->PayoutType());
-                dtExpirationDate->setValue(program_->ExpirationDate());
-                dtRenewalDate->setValue(program_->RenewalDate());
-                chkPriceProtection->setValue(program_->PriceProtection() ? 1 : 0);
-                chkAutoRenew->setValue(program_->AutoRenewal() ? 1 : 0);
-            }
-            SetTierColumnFormats();
+            // A program another user deleted since the list was read is shown by no record
+            // standing in for it (which would save unchecked): it is told below.
+            if (stored) showProgram(stored);
+            else gone = true;
         } else {
             // No program: nothing of one shown before stays in the boxes.
             clearTiers();
@@ -299,10 +275,46 @@ void fTieredRebateProgram::PopulateForm(const std::string& regionTypeCode, int32
         setCaption(programs::EditorCaption(caption(), regionTypeCode_));
         populating_ = false;
         typing_.Shown(this);
+        if (gone) programGone();
     } catch (...) {
         populating_ = false;
         basic::Reraise("[fTieredRebateProgram_PopulateForm]");
     }
+}
+
+void fTieredRebateProgram::showProgram(const std::shared_ptr<clsRebateProgram>& stored) {
+    ui::LoadingFlag populating(populating_);
+    clsRebateProgram codes;
+    codes.LoadCombo(*cboCalcCode, "C");
+    codes.LoadCombo(*cboPayoutMethod, "P");
+    codes.LoadCombo(*cboRollupMethod, "R");
+    const int year = basic::Date::today().year();
+    dtStart->setValue(Variant(basic::Date::fromParts(year, 1, 1)));
+    dtEnd->setValue(Variant(basic::Date::fromParts(year, 12, 31)));
+    program_ = stored;
+    if (!program_->RegionTypeCode().empty()) regionTypeCode_ = program_->RegionTypeCode();
+    cboCalcCode->setValue(program_->CalcCode());
+    dtEnd->setValue(Variant(program_->TerminateDate()));
+    dtStart->setValue(Variant(program_->EffectiveDate()));
+    cboPayoutMethod->setValue(program_->PayoutMethod());
+    cboRollupMethod->setValue(program_->RollupMethod());
+    cboPayoutType->setValue(program_->PayoutType());
+    dtExpirationDate->setValue(program_->ExpirationDate());
+    dtRenewalDate->setValue(program_->RenewalDate());
+    chkPriceProtection->setValue(program_->PriceProtection() ? 1 : 0);
+    chkAutoRenew->setValue(program_->AutoRenewal() ? 1 : 0);
+    SetTierColumnFormats();
+}
+
+void fTieredRebateProgram::programGone() {
+    std::string name;
+    for (int i = 0; i < cboProgramName->ListCount(); ++i)
+        if (FrameWork::ConvertType(cboProgramName->Key(i), basic::vbLong).toLong() == selectedProgramID_)
+            name = cboProgramName->ItemText(i);
+    FrameWork::ReportChangedByOther(basic::Error(kRecordDeletedByOther, "Ledgra",
+                                                 "Rebate program \"" + name +
+                                                     "\" was deleted by another user since you opened it."));
+    showListAsStored();
 }
 
 programs::EditorState fTieredRebateProgram::State() const {
@@ -356,7 +368,7 @@ fTieredRebateProgram::SaveEnd fTieredRebateProgram::saveCheckingOthers(const std
     bool gone = false;
     const bool saved = ui::SaveCheckingOthers(this, {.save = write,
                                                      .storeMine = [this] { program_->AcceptStoredRow(); },
-                                                     .reload = [this] { showProgramAsStored(); },
+                                                     .reload = [&] { gone = !showProgramAsStored(); },
                                                      .gone =
                                                          [&] {
                                                              gone = true;
@@ -368,11 +380,20 @@ fTieredRebateProgram::SaveEnd fTieredRebateProgram::saveCheckingOthers(const std
     return SaveEnd::Stored;
 }
 
-void fTieredRebateProgram::showProgramAsStored() {
-    typing_.Reload(this, [this] {
-        PopulateForm(regionTypeCode_, regionID_, "");
+bool fTieredRebateProgram::showProgramAsStored() {
+    // Read before the boxes are touched: what the user typed goes to no other program.
+    auto stored = gDB().GetRebateProgram(selectedProgramID_, regionID_);
+    if (!stored) {
+        programGone();
+        return false;
+    }
+    typing_.Reload(this, [&] {
+        showProgram(stored);
+        SetButtonStates();
+        typing_.Shown(this);
         PopulateGrid();
     });
+    return true;
 }
 
 void fTieredRebateProgram::showListAsStored() {

@@ -9,7 +9,9 @@
 // did not go through (cancelled, or the program shown again as stored) stops what was to follow.
 // A program another user deleted is told and the list shown as stored, as after a delete here:
 // a command stops there, while a pick or a close goes on (nothing of the program is left to
-// save). What the assignment dialog writes is the user's own: the program is read again after it.
+// save). A program found deleted when the window reads it (picked in the list, or read again)
+// is told the same way. What the assignment dialog writes is the user's own: the program is
+// read again after it.
 //
 // Loaded for one use and shown modally (ShowRebatePrograms); the opener unloads it.
 #include <QPointer>
@@ -131,8 +133,14 @@ private:
     bool SaveProgram() { return saveShownProgram() == SaveEnd::Stored; }
     // The program's save, run so: the user is asked when another user changed it meanwhile.
     SaveEnd saveCheckingOthers(const std::function<void()>& write);
-    // The program as stored now, the user's choices in the boxes kept.
-    void showProgramAsStored();
+    // The program as stored now, the user's choices in the boxes kept; false when another user
+    // deleted it (programGone).
+    bool showProgramAsStored();
+    // The program as read becomes the one shown, in the boxes.
+    void showProgram(const std::shared_ptr<clsRebateProgram>& stored);
+    // The selected program, found deleted by another user when the window read it: told as a
+    // save that found it deleted tells it, and the list shown as stored.
+    void programGone();
     // The list as stored now, its first program shown (or none), as after a delete.
     void showListAsStored();
     // The program list shows the entry of the program, without raising its click.

@@ -82,7 +82,8 @@ void fTieredRebateProgram::cmdAssignRegion_Click() {
         // The dialog wrote the program's assignments, among them maybe the row that holds its
         // settings for this region: the program is read again, so that the user's own write
         // is not taken for another user's at the next save. The boxes hold nothing unsaved
-        // (the program was saved before the dialog): they show the program as stored now.
+        // (the program was saved before the dialog): they show the program as stored now. One
+        // another user deleted meanwhile is told, and the list shown as stored.
         showProgramAsStored();
     } catch (...) { reportFatal("[fTieredRebateProgram_cmdAssignRegion_Click]"); }
 }

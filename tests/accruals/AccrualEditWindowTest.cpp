@@ -564,24 +564,40 @@ TEST_F(AccrualEditTest, SavingAPlanAnotherUserChangedAsksFirst) {
     }
 }
 
-// A plan another user deleted, saved first by a command of the editor: the user is told, the
-// customer's plans show as stored (the newest one left, or none), and the command goes no
-// further: no line for the plan that is gone, no new plan, no copy.
+// A plan another user deleted, saved first by a command of the editor, or found gone by a copy
+// of the unchanged plan (before the period is asked, or after it when the plan went meanwhile):
+// the user is told, the customer's plans show as stored (the newest one left, or none), and the
+// command goes no further: no line for the plan that is gone, no new plan, no copy.
 TEST_F(AccrualEditTest, ACommandOnAPlanAnotherUserDeletedStops) {
+    using Delete = std::function<void()>;
     struct Case {
         const char* command;
         bool lastOne;   // the customer's other plan is gone too
-        std::function<void(fAccrualEdit&)> command_;
+        // The command; the other user's delete comes before it, or, `meanwhile`, while it runs.
+        std::function<void(fAccrualEdit&, const Delete&)> command_;
         bool typed = true;   // the user changed the plan first (an unchanged one is not saved)
+        bool meanwhile = false;
     };
+    auto copy = [](fAccrualEdit& w, const Delete&) { w.mnuEditCopy->trigger(); };
     const std::vector<Case> cases{
-        {"add adjustment", false, [](fAccrualEdit& w) { w.cmdButton[3]->click(); }},
-        {"add allocation", false, [](fAccrualEdit& w) { w.cmdButton[4]->click(); }},
-        {"add accrual", false, [](fAccrualEdit& w) { w.cmdButton[2]->click(); }},
-        {"copy", false, [](fAccrualEdit& w) { w.mnuEditCopy->trigger(); }},
-        {"add adjustment, the last plan", true, [](fAccrualEdit& w) { w.cmdButton[3]->click(); }},
-        {"add adjustment, nothing typed", false, [](fAccrualEdit& w) { w.cmdButton[3]->click(); }, false},
-        {"add allocation, nothing typed", false, [](fAccrualEdit& w) { w.cmdButton[4]->click(); }, false},
+        {"add adjustment", false, [](fAccrualEdit& w, const Delete&) { w.cmdButton[3]->click(); }},
+        {"add allocation", false, [](fAccrualEdit& w, const Delete&) { w.cmdButton[4]->click(); }},
+        {"add accrual", false, [](fAccrualEdit& w, const Delete&) { w.cmdButton[2]->click(); }},
+        {"copy", false, copy},
+        {"add adjustment, the last plan", true, [](fAccrualEdit& w, const Delete&) { w.cmdButton[3]->click(); }},
+        {"add adjustment, nothing typed", false, [](fAccrualEdit& w, const Delete&) { w.cmdButton[3]->click(); }, false},
+        {"add allocation, nothing typed", false, [](fAccrualEdit& w, const Delete&) { w.cmdButton[4]->click(); }, false},
+        {"copy, nothing typed", false, copy, false},
+        {"copy, nothing typed, deleted while the period is asked", false,
+         [this](fAccrualEdit& w, const Delete& deletePlans) {
+             whenModal([&](QWidget* modal) {
+                 deletePlans();
+                 modal->findChild<controls::TextBox*>()->setText("2010");
+                 click(modal->findChild<QPushButton*>("OKButton"));
+             });
+             w.mnuEditCopy->trigger();
+         },
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -593,15 +609,18 @@ TEST_F(AccrualEditTest, ACommandOnAPlanAnotherUserDeletedStops) {
         auto editor = openEditor("R", 4, "Boston");
         auto& w = *editor->Window();
         ASSERT_EQ(editor->Plan()->ID(), 2);
-        for (int id : c.lastOne ? std::vector<int>{2, 1} : std::vector<int>{2}) {
-            const std::string of = " WHERE HeaderID = " + std::to_string(id);
-            run("DELETE FROM AccrualAllocations" + of);
-            run("DELETE FROM AccrualDetails" + of);
-            run("DELETE FROM AccrualHeaders WHERE ID = " + std::to_string(id));
-        }
+        const Delete deletePlans = [&] {
+            for (int id : c.lastOne ? std::vector<int>{2, 1} : std::vector<int>{2}) {
+                const std::string of = " WHERE HeaderID = " + std::to_string(id);
+                run("DELETE FROM AccrualAllocations" + of);
+                run("DELETE FROM AccrualDetails" + of);
+                run("DELETE FROM AccrualHeaders WHERE ID = " + std::to_string(id));
+            }
+        };
+        if (!c.meanwhile) deletePlans();
         if (c.typed) w.Text1[5]->setText("Mine");   // the user's typing
         script().answerMsgBox(forms::vbOK);
-        c.command_(w);
+        c.command_(w, deletePlans);
 
         ASSERT_EQ(script().asked().size(), 1u);
         EXPECT_EQ(script().last().title, "Changed by Another User");

@@ -218,21 +218,45 @@ TEST_F(AnotherUsersEditTest, ARenameOfAProgramAnotherUserChangedAsksFirst) {
     }
 }
 
-// A program another user deleted, saved first by a command of the window: the user is told, the
-// list shows the programs as stored (the first one left, or none, with nothing of the program
-// that is gone left in the boxes), and the command writes nothing for that program.
+// A program another user deleted, saved first by a command of the window, or found gone when the
+// window reads it (again after the assignment dialog, or picked in the list): the user is told,
+// the list shows the programs as stored (the first one left, or none, with nothing of the
+// program that is gone left in the boxes), and nothing is written for that program, then or by
+// a later command.
 TEST_F(AnotherUsersEditTest, ACommandOnAProgramAnotherUserDeletedStops) {
+    using Delete = std::function<void()>;
     struct Case {
         const char* command;
         bool lastOne;        // the program gone was the region's only one
         const char* name;    // the new name the command asks for first
-        std::function<void(fTieredRebateProgram&)> command_;
+        // The command; the other user's delete comes before it, or, `meanwhile`, while it runs.
+        std::function<void(fTieredRebateProgram&, const Delete&)> command_;
+        bool meanwhile = false;
     };
     const std::vector<Case> cases{
-        {"insert tier", false, nullptr, [](fTieredRebateProgram& w) { w.cmdInsertTier_Click(); }},
-        {"assign region", false, nullptr, [](fTieredRebateProgram& w) { w.cmdAssignRegion_Click(); }},
-        {"rename", false, "Gold Max", [](fTieredRebateProgram& w) { w.mnuEditRenameProgram_Click(); }},
-        {"insert tier, the last program", true, nullptr, [](fTieredRebateProgram& w) { w.cmdInsertTier_Click(); }},
+        {"insert tier", false, nullptr, [](fTieredRebateProgram& w, const Delete&) { w.cmdInsertTier_Click(); }},
+        {"assign region", false, nullptr, [](fTieredRebateProgram& w, const Delete&) { w.cmdAssignRegion_Click(); }},
+        {"rename", false, "Gold Max", [](fTieredRebateProgram& w, const Delete&) { w.mnuEditRenameProgram_Click(); }},
+        {"insert tier, the last program", true, nullptr,
+         [](fTieredRebateProgram& w, const Delete&) { w.cmdInsertTier_Click(); }},
+        {"assign region, deleted while the dialog is open", false, nullptr,
+         [this](fTieredRebateProgram& w, const Delete& deleteGold) {
+             whenModal([&](QWidget* modal) {
+                 auto* dialog = qobject_cast<fSystemTieredRebates*>(modal);
+                 ASSERT_NE(dialog, nullptr);
+                 deleteGold();
+                 click(dialog->cmdCancel);
+             });
+             click(w.cmdAssignRegion);
+         },
+         true},
+        {"pick, deleted while another program is shown", false, nullptr,
+         [](fTieredRebateProgram& w, const Delete& deleteGold) {
+             w.cboProgramName->setListIndex(1);
+             deleteGold();
+             w.cboProgramName->setListIndex(0);
+         },
+         true},
     };
     // What the boxes show of a program.
     auto boxes = [](const fTieredRebateProgram& w) {
@@ -254,12 +278,15 @@ TEST_F(AnotherUsersEditTest, ACommandOnAProgramAnotherUserDeletedStops) {
         auto& w = openEditor("B", 21);
         ASSERT_EQ(w.SelectedProgramID(), gold);
         const std::string of = " WHERE RebateProgramID = " + std::to_string(gold);
-        for (const char* table : {"RebateTieredAmt", "BuilderRebateBaseAmt", "RebatePrograms"})
-            run(std::string("DELETE FROM ") + table + of);
+        const Delete deleteGold = [&] {
+            for (const char* table : {"RebateTieredAmt", "BuilderRebateBaseAmt", "RebatePrograms"})
+                run(std::string("DELETE FROM ") + table + of);
+        };
+        if (!c.meanwhile) deleteGold();
         w.chkPriceProtection->setValue(1);   // the user's change
         if (c.name) script().answerInput(c.name);
         script().answerMsgBox(forms::vbOK);
-        c.command_(w);
+        c.command_(w, deleteGold);
 
         std::vector<testsupport::AskedDialog> told;
         for (const auto& asked : script().asked())
@@ -295,6 +322,11 @@ TEST_F(AnotherUsersEditTest, ACommandOnAProgramAnotherUserDeletedStops) {
             EXPECT_EQ(w.chkPriceProtection->Value(), 0);
             if (std::string(c.command) == "insert tier") testsupport::SaveScreenshot(&w, "fTieredRebateProgram_programGone");
         }
+        // A later command works on the program shown, never on the one gone, and tells nothing more.
+        script().clear();
+        w.cmdInsertTier_Click();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM RebateTieredAmt" + of), 0);
+        EXPECT_TRUE(script().asked().empty());
         w.Unload();
     }
 }

@@ -107,17 +107,19 @@ TEST_F(EditorWindowTest, ARegionWithoutProgramsAndAProgramGoneMeanwhile) {
     EXPECT_TRUE(script().asked().empty());
     empty.Unload();
 
-    addProgram("B", "Gold", "R", {21});
+    // A program another user deleted since the list was read, picked: no record stands in for it
+    // (its save would go unchecked); it is told, and the list shown as stored.
+    const int gold = addProgram("B", "Gold", "R", {21});
     const int gone = addProgram("B", "Silver", "N", {21});
     auto& w = openEditor("B", 21);
     run("DELETE FROM BuilderRebateBaseAmt WHERE RebateProgramID = " + std::to_string(gone));
     run("DELETE FROM RebatePrograms WHERE RebateProgramID = " + std::to_string(gone));
+    script().answerMsgBox(forms::vbOK);
     w.cboProgramName->setListIndex(1);
-    const int year = basic::Date::today().year();
-    EXPECT_EQ(w.dtStart->Text(), "1/1/" + std::to_string(year));
-    EXPECT_EQ(w.dtEnd->Text(), "12/31/" + std::to_string(year));
-    EXPECT_EQ(w.cboCalcCode->Text(), "");
-    EXPECT_EQ(w.Program()->ProgramID(), gone);
+    EXPECT_EQ(script().last().title, "Changed by Another User");
+    EXPECT_EQ(entries(w.cboProgramName), std::vector<std::string>{"Gold"});
+    ASSERT_NE(w.Program(), nullptr);
+    EXPECT_EQ(w.Program()->ProgramID(), gold);
 }
 
 TEST_F(EditorWindowTest, SavedOnAPickAndOnClosingInRegionModeOnly) {
