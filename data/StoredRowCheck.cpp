@@ -27,6 +27,14 @@ std::optional<std::string> storedImage(const SQLExec& exec, const std::string& r
 
 }  // namespace
 
+basic::Error DeletedByOtherError(const std::string& what) {
+    return basic::Error(kRecordDeletedByOther, kCheckSource, what + " was deleted by another user since you opened it.");
+}
+
+basic::Error ChangedByOtherError(const std::string& what) {
+    return basic::Error(kRecordChangedByOther, kCheckSource, what + " was changed by another user since you opened it.");
+}
+
 std::string StoredRowCheck::ColumnsImage(ado::Recordset& rs, std::initializer_list<const char*> columns) {
     std::string image;
     for (const char* column : columns) {
@@ -93,9 +101,8 @@ void StoredRowCheck::Save(const SQLExec& exec, int32_t id, const std::string& ro
     }
     UnitOfWork uow;
     const std::optional<std::string> stored = storedImage(exec, rowSQL, image);
-    if (!stored) basic::Raise(kRecordDeletedByOther, kCheckSource, what() + " was deleted by another user since you opened it.");
-    if (*stored != state_->current().image)
-        basic::Raise(kRecordChangedByOther, kCheckSource, what() + " was changed by another user since you opened it.");
+    if (!stored) throw DeletedByOtherError(what());
+    if (*stored != state_->current().image) throw ChangedByOtherError(what());
     write();
     AcceptStored(exec, id, rowSQL, image);
     uow.Commit();

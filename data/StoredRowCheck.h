@@ -40,6 +40,11 @@ inline bool IsChangedByOther(const basic::Error& error) {
            error.number() == ado::provider::RowNotFound;
 }
 
+// The refusals of a save, naming the record `what` ("Retailer "Acme""), for a record's own check
+// and for a window that finds its record gone when it reads it again.
+basic::Error DeletedByOtherError(const std::string& what);
+basic::Error ChangedByOtherError(const std::string& what);
+
 class StoredRowCheck {
 public:
     StoredRowCheck();

@@ -37,6 +37,16 @@ void clsAccrual::AppendSetField(std::string& list, const std::string& column, co
     list += column + " = " + literal;
 }
 
+std::string clsAccrual::DescribedAs() const {
+    return loadedName_.empty() ? "Accrual plan " + std::to_string(id_) : "Accrual plan \"" + loadedName_ + "\"";
+}
+
+bool clsAccrual::IsStored() const {
+    try {
+        return id_ > 0 && clsdb_detail::anyRow(exec_->ExecSimpleSQL(headerRowSQL(), false));
+    } catch (...) { basic::Reraise("[" + typeName() + ".IsStored]"); }
+}
+
 bool clsAccrual::HasChanged() const {
     return descriptionChanged_ || estimateDateChanged_ || notesChanged_ || timePeriodChanged_ || ewpAverageChanged_ ||
            ewpOrlinPexaChanged_ || ewpLVLChanged_;
@@ -168,9 +178,7 @@ void clsAccrual::addLine(int32_t headerID, const std::string& insertColumns, con
     const std::string header = std::to_string(headerID);
     if (exec_->ExecSQL(insertColumns + " SELECT " + header + otherValues +
                        " WHERE EXISTS (SELECT 1 FROM AccrualHeaders WHERE ID = " + header + ")") == 0) {
-        const std::string what = headerID == id_ && !loadedName_.empty() ? "Accrual plan \"" + loadedName_ + "\""
-                                                                          : "Accrual plan " + header;
-        basic::Raise(kRecordDeletedByOther, "Ledgra", what + " was deleted by another user since you opened it.");
+        throw DeletedByOtherError(headerID == id_ ? DescribedAs() : "Accrual plan " + header);
     }
 }
 
@@ -253,8 +261,7 @@ void clsAccrual::UpdateRow() {
         }
         if (list.empty()) return;
         AppendSetField(list, "LastModified", util_.SQLFormatDate(Variant(basic::Date::today()), false));
-        const std::string what = "Accrual plan \"" + loadedName_ + "\"";
-        check_.Save(*exec_, id_, headerRowSQL(), headerImage(), what, [&] {
+        check_.Save(*exec_, id_, headerRowSQL(), headerImage(), DescribedAs(), [&] {
             exec_->ExecSQL("UPDATE AccrualHeaders SET " + list + " WHERE ID = " +
                            util_.SQLFormatChar(Variant(std::to_string(id_)), false));
         });

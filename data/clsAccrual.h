@@ -35,6 +35,11 @@ public:
     int16_t MaxNotesLength() const { return maxNotesLength_; }
     int16_t MaxTimePeriodLength() const { return maxTimePeriodLength_; }
     bool HasChanged() const;
+    // The plan as its user knows it, named as it was read ("Accrual plan "2009 Current""), for
+    // the message of a save refused because another user changed or deleted it.
+    std::string DescribedAs() const;
+    // Whether the plan's header row is stored (another user may have deleted it).
+    bool IsStored() const;
     // Binds the own command layer (one test connection), then reads the two sizes.
     void setConnectString(const std::string& connectString);
     const std::string& ConnectString() const { return exec_->ConnectString(); }

@@ -26,7 +26,6 @@
 #include "ui/GridGeneric.h"
 #include "ui/LedgraForm.h"
 #include "ui/LedgraGrid.h"
-#include "ui/RecordsetRows.h"
 #include "ui/fMsgDisplay.h"
 #include "ui/BuilderTree.h"
 #include "ui/CustomerTreeFill.h"
@@ -394,21 +393,8 @@ void cfrmAccrualEdit::showPlansAsStored() {
     PopulateHistory(plan_->RegionID());
 }
 
-bool cfrmAccrualEdit::planStored() {
-    auto list = plan_->AccrualList(plan_->RegionID(), regionTypeCode_);
-    bool stored = false;
-    ui_detail::ForEachRow(*list, [&] { stored = stored || basic::CLng((*list)(basic::Variant("ID"))) == plan_->ID(); });
-    list->Close();
-    return stored;
-}
-
 void cfrmAccrualEdit::planGone() {
-    // Named as the plan names itself when a save finds it deleted.
-    const basic::Variant& description = plan_->Description();
-    const std::string name = basic::Trim(plan_->TimePeriod() + " " + ui_detail::TextOrEmpty(description));
-    FrameWork::ReportChangedByOther(basic::Error(kRecordDeletedByOther, "Ledgra",
-                                                 "Accrual plan \"" + name +
-                                                     "\" was deleted by another user since you opened it."));
+    FrameWork::ReportChangedByOther(DeletedByOtherError(plan_->DescribedAs()));
     showPlansAsStored();
 }
 
@@ -571,7 +557,7 @@ void cfrmAccrualEdit::Clone() {
         if (!Save()) return;
         // An unchanged plan is not saved, so one another user deleted is found here, before the
         // user is asked for the period.
-        if (!planStored()) {
+        if (!plan_->IsStored()) {
             planGone();
             return;
         }
@@ -580,7 +566,7 @@ void cfrmAccrualEdit::Clone() {
         if (!plan_->Clone(*period)) {
             // Nothing copied. The copy procedure copies nothing only from a plan that is not
             // stored (deleted while the period was asked): that alone is told as such.
-            if (!planStored()) planGone();
+            if (!plan_->IsStored()) planGone();
             return;
         }
         loading_ = true;

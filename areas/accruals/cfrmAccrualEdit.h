@@ -89,8 +89,6 @@ private:
     bool addLine(bool detail);
     // The customer's plans as stored, as after a delete here.
     void showPlansAsStored();
-    // Whether the shown plan is still stored.
-    bool planStored();
     // The shown plan, found deleted by another user without a save: told as a save that found
     // it deleted tells it, and the customer's plans shown as stored.
     void planGone();

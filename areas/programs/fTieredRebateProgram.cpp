@@ -307,13 +307,10 @@ void fTieredRebateProgram::showProgram(const std::shared_ptr<clsRebateProgram>& 
 }
 
 void fTieredRebateProgram::programGone() {
-    std::string name;
-    for (int i = 0; i < cboProgramName->ListCount(); ++i)
-        if (FrameWork::ConvertType(cboProgramName->Key(i), basic::vbLong).toLong() == selectedProgramID_)
-            name = cboProgramName->ItemText(i);
-    FrameWork::ReportChangedByOther(basic::Error(kRecordDeletedByOther, "Ledgra",
-                                                 "Rebate program \"" + name +
-                                                     "\" was deleted by another user since you opened it."));
+    // Named as the list shows it: no record of it was read.
+    const int index = listIndexOf(selectedProgramID_);
+    const std::string name = index < 0 ? "" : cboProgramName->ItemText(index);
+    FrameWork::ReportChangedByOther(DeletedByOtherError("Rebate program \"" + name + "\""));
     showListAsStored();
 }
 
@@ -330,7 +327,7 @@ void fTieredRebateProgram::cboProgramName_Click() {
             // and the pick goes on when its program is still listed.
             showInList(selectedProgramID_);
             const SaveEnd end = saveShownProgram();
-            if (end == SaveEnd::Kept || (end == SaveEnd::Gone && !listed(picked))) return;
+            if (end == SaveEnd::Kept || (end == SaveEnd::Gone && listIndexOf(picked) < 0)) return;
             showInList(picked);
         }
         selectedProgramID_ = picked;
@@ -402,10 +399,10 @@ void fTieredRebateProgram::showListAsStored() {
     PopulateForm(regionTypeCode_, regionID_, "");
 }
 
-bool fTieredRebateProgram::listed(int32_t programID) const {
+int fTieredRebateProgram::listIndexOf(int32_t programID) const {
     for (int i = 0; i < cboProgramName->ListCount(); ++i)
-        if (FrameWork::ConvertType(cboProgramName->Key(i), basic::vbLong).toLong() == programID) return true;
-    return false;
+        if (FrameWork::ConvertType(cboProgramName->Key(i), basic::vbLong).toLong() == programID) return i;
+    return -1;
 }
 
 void fTieredRebateProgram::showInList(int32_t programID) {

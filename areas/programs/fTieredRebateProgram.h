@@ -145,7 +145,8 @@ private:
     void showListAsStored();
     // The program list shows the entry of the program, without raising its click.
     void showInList(int32_t programID);
-    bool listed(int32_t programID) const;
+    // The program's entry in the list; -1 when it is not listed.
+    int listIndexOf(int32_t programID) const;
     void SetButtonStates();
     void EnableControls(bool enabled);
     void PopulateGrid();
