@@ -22,16 +22,16 @@ std::string ChangedByOtherQuestion(const std::string& described) {
            "what you typed kept where it can be. Cancel goes back to your changes without storing them.";
 }
 
-bool SaveCheckingOthers(QWidget* owner, const SaveWithOthers& steps) {
+SaveEnd SaveCheckingOthersEnd(QWidget* owner, const SaveWithOthers& steps) {
     for (;;) {
         try {
             steps.save();
-            return true;
+            return SaveEnd::Stored;
         } catch (const basic::Error& e) {
             if (e.number() == kRecordDeletedByOther) {
                 FrameWork::ReportChangedByOther(e);
                 if (steps.gone) steps.gone();
-                return false;
+                return SaveEnd::Gone;
             }
             if (e.number() != kRecordChangedByOther) throw;
             switch (forms::MsgBox(ChangedByOtherQuestion(e.description()),
@@ -41,9 +41,9 @@ bool SaveCheckingOthers(QWidget* owner, const SaveWithOthers& steps) {
                 continue;
             case forms::vbNo:
                 steps.reload();
-                return false;
+                return SaveEnd::Kept;
             default:
-                return false;
+                return SaveEnd::Kept;
             }
         }
     }

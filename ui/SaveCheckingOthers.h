@@ -38,9 +38,20 @@ struct SaveWithOthers {
     std::function<void()> gone = {};
 };
 
+// How a save ended, for a window whose next step differs between the two saves that did not
+// go through.
+enum class SaveEnd {
+    Stored,   // stored (at once, or after the user chose to store their version)
+    Kept,     // not stored, the record still shown: Cancel, or No (shown as stored now)
+    Gone,     // not stored: another user deleted it (told, and `gone` ran)
+};
+SaveEnd SaveCheckingOthersEnd(QWidget* owner, const SaveWithOthers& steps);
+
 // True when the save went through (at once, or after the user chose to store their version);
 // false for Cancel, No and a record another user deleted.
-bool SaveCheckingOthers(QWidget* owner, const SaveWithOthers& steps);
+inline bool SaveCheckingOthers(QWidget* owner, const SaveWithOthers& steps) {
+    return SaveCheckingOthersEnd(owner, steps) == SaveEnd::Stored;
+}
 
 // The question asked when another user changed the record `described` ("Retailer "Acme" was
 // changed by another user since you opened it."), for tests and the windows' own texts.

@@ -372,19 +372,13 @@ cfrmAccrualEdit::SaveEnd cfrmAccrualEdit::saveShownPlan() {
         if (!plan_ || !rights_.save) return SaveEnd::Stored;
         const bool valid = ValidatePlan();
         if (!valid || !plan_->HasChanged()) return SaveEnd::Stored;
-        bool gone = false;
-        const bool saved = ui::SaveCheckingOthers(frm_.get(), {.save = [this] { plan_->UpdateRow(); },
-                                                               .storeMine = [this] { plan_->AcceptStoredRow(); },
-                                                               .reload = [this] { ShowPlanAsStored(); },
-                                                               .gone =
-                                                                   [&] {
-                                                                       gone = true;
-                                                                       showPlansAsStored();
-                                                                   }});
-        if (!saved) return gone ? SaveEnd::Gone : SaveEnd::Kept;
+        const SaveEnd end = ui::SaveCheckingOthersEnd(frm_.get(), {.save = [this] { plan_->UpdateRow(); },
+                                                                   .storeMine = [this] { plan_->AcceptStoredRow(); },
+                                                                   .reload = [this] { ShowPlanAsStored(); },
+                                                                   .gone = [this] { showPlansAsStored(); }});
         // The boxes now show what is stored.
-        typing_.Shown(frm_.get());
-        return SaveEnd::Stored;
+        if (end == SaveEnd::Stored) typing_.Shown(frm_.get());
+        return end;
     } catch (...) { basic::Reraise("[cfrmAccrualEdit_Save]"); }
 }
 

@@ -76,13 +76,9 @@ public:
     void Release();
 
 private:
-    // How a save of the shown plan ended.
-    enum class SaveEnd {
-        Stored,   // stored, or nothing to store
-        Kept,     // not stored, the plan still shown: the user cancelled at another user's
-                  // change, or chose to see the plan as stored now
-        Gone,     // not stored: another user deleted it, and the customer's plans show as stored
-    };
+    using SaveEnd = ui::SaveEnd;
+    // The shown plan's header as the boxes hold it (Stored when there is nothing to store; Gone
+    // leaves the customer's plans shown as stored).
     SaveEnd saveShownPlan();
     // A new detail (`detail`) or allocation line for the shown plan, stored at once; false when
     // another user deleted the plan, which is told, and the customer's plans show as stored.

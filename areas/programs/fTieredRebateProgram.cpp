@@ -362,19 +362,14 @@ fTieredRebateProgram::SaveEnd fTieredRebateProgram::saveShownProgram() {
 }
 
 fTieredRebateProgram::SaveEnd fTieredRebateProgram::saveCheckingOthers(const std::function<void()>& write) {
-    bool gone = false;
-    const bool saved = ui::SaveCheckingOthers(this, {.save = write,
-                                                     .storeMine = [this] { program_->AcceptStoredRow(); },
-                                                     .reload = [&] { gone = !showProgramAsStored(); },
-                                                     .gone =
-                                                         [&] {
-                                                             gone = true;
-                                                             showListAsStored();
-                                                         }});
-    if (!saved) return gone ? SaveEnd::Gone : SaveEnd::Kept;
+    bool goneOnReload = false;   // No, and the program was found deleted when read again
+    const SaveEnd end = ui::SaveCheckingOthersEnd(this, {.save = write,
+                                                         .storeMine = [this] { program_->AcceptStoredRow(); },
+                                                         .reload = [&] { goneOnReload = !showProgramAsStored(); },
+                                                         .gone = [this] { showListAsStored(); }});
     // The boxes now show what is stored.
-    typing_.Shown(this);
-    return SaveEnd::Stored;
+    if (end == SaveEnd::Stored) typing_.Shown(this);
+    return goneOnReload ? SaveEnd::Gone : end;
 }
 
 bool fTieredRebateProgram::showProgramAsStored() {

@@ -120,14 +120,9 @@ private:
     void buildLayout();
     void buildMenu();
     void connectEvents();
-    // How a save of the shown program ended.
-    enum class SaveEnd {
-        Stored,   // stored, or nothing to store
-        Kept,     // not stored, the program still shown: the user cancelled at another user's
-                  // change, or chose to see the program as stored now
-        Gone,     // not stored: another user deleted it, and the list shows the programs as stored
-    };
-    // The header and the region's settings as the boxes hold them.
+    using SaveEnd = ui::SaveEnd;
+    // The header and the region's settings as the boxes hold them (Stored when there is nothing
+    // to store; Gone leaves the list showing the programs as stored).
     SaveEnd saveShownProgram();
     // Whether the save went through; what was to follow it happens only then.
     bool SaveProgram() { return saveShownProgram() == SaveEnd::Stored; }
